@@ -1,0 +1,120 @@
+# Helpers shared by every subsystem folder, test suite and tool.
+#
+# A subsystem is an object library named ormhold_<name> built from every .cpp
+# below src/<name>/. Subsystems call each other in both directions, so an
+# executable links the objects of a subsystem and of everything it depends on,
+# computed here from the DEPENDS lists.
+
+include(GoogleTest)
+
+set_property(GLOBAL PROPERTY ORMHOLD_SUBSYSTEMS "")
+
+# ormhold_subsystem(NAME [DEPENDS sub...] [LIBS target...])
+function(ormhold_subsystem NAME)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT sources)
+    # An empty folder still makes a (placeholder) library so DEPENDS lists stay valid.
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(ormhold_${NAME} OBJECT ${sources})
+  target_include_directories(ormhold_${NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
+  target_compile_definitions(ormhold_${NAME} PUBLIC ORMHOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(ARG_LIBS)
+    target_link_libraries(ormhold_${NAME} PUBLIC ${ARG_LIBS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY ORMHOLD_SUBSYSTEMS ${NAME})
+  set_property(GLOBAL PROPERTY ORMHOLD_DEPS_${NAME} ${ARG_DEPENDS})
+endfunction()
+
+# The subsystem and everything it depends on, transitively.
+function(ormhold_closure OUT)
+  set(todo ${ARGN})
+  set(done "")
+  while(todo)
+    list(POP_FRONT todo item)
+    if(item IN_LIST done)
+      continue()
+    endif()
+    list(APPEND done ${item})
+    get_property(deps GLOBAL PROPERTY ORMHOLD_DEPS_${item})
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${OUT} ${done} PARENT_SCOPE)
+endfunction()
+
+# ormhold_link(TARGET sub...): links the objects of the subsystems and their closure.
+function(ormhold_link TARGET)
+  ormhold_closure(all ${ARGN})
+  foreach(sub IN LISTS all)
+    target_link_libraries(${TARGET} PRIVATE ormhold_${sub})
+  endforeach()
+endfunction()
+
+# ormhold_link_all(TARGET): every subsystem, for the game itself.
+function(ormhold_link_all TARGET)
+  get_property(all GLOBAL PROPERTY ORMHOLD_SUBSYSTEMS)
+  ormhold_link(${TARGET} ${all})
+endfunction()
+
+# ormhold_test_suite(NAME [LINK sub...])
+# tests/<NAME>/*.cpp become <NAME>_tests; tests/<NAME>/gl/*.cpp become
+# <NAME>_gl_tests, which open OpenGL through SDL's offscreen driver. Leak
+# checking is off for those alone, since the GL drivers leak on purpose.
+function(ormhold_test_suite NAME)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  if(NOT ARG_LINK)
+    set(ARG_LINK ${NAME})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB gl_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gl/*.cpp)
+  set(common_env
+      "ORMHOLD_TEST_OUTPUT=${ORMHOLD_TEST_OUTPUT}"
+      "ORMHOLD_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      "ORMHOLD_RUN_DIR=${ORMHOLD_RUN_DIR}"
+      "ALSOFT_DRIVERS=null"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(sources)
+    add_executable(${NAME}_tests ${sources})
+    ormhold_link(${NAME}_tests ${ARG_LINK})
+    target_link_libraries(${NAME}_tests PRIVATE GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${NAME}_tests
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS ${NAME}
+                 ENVIRONMENT "${common_env};SDL_VIDEODRIVER=offscreen")
+  endif()
+  if(gl_sources)
+    add_executable(${NAME}_gl_tests ${gl_sources})
+    ormhold_link(${NAME}_gl_tests ${ARG_LINK})
+    target_link_libraries(${NAME}_gl_tests PRIVATE GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${NAME}_gl_tests
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS "${NAME};gl"
+                 ENVIRONMENT "${common_env};SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
+  endif()
+endfunction()
+
+# ormhold_tool(NAME sources... [LINK sub...]): a build-time tool in build/tools/.
+function(ormhold_tool NAME)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  add_executable(${NAME} ${ARG_UNPARSED_ARGUMENTS})
+  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tools)
+  target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tools)
+  if(ARG_LINK)
+    ormhold_link(${NAME} ${ARG_LINK})
+  endif()
+endfunction()
+
+# ormhold_bench(NAME sources... [LINK sub...]): a Google Benchmark program in build/bench/.
+function(ormhold_bench NAME)
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  add_executable(${NAME} ${ARG_UNPARSED_ARGUMENTS})
+  set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  if(ARG_LINK)
+    ormhold_link(${NAME} ${ARG_LINK})
+  endif()
+  target_link_libraries(${NAME} PRIVATE benchmark::benchmark)
+endfunction()
