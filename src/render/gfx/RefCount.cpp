@@ -1,0 +1,53 @@
+#include "render/gfx/RefCount.h"
+
+#include <algorithm>
+
+namespace {
+
+// Function-local so that objects made during static initialisation find it.
+std::vector<const RefCount*>& Live() {
+  static std::vector<const RefCount*> live;
+  return live;
+}
+
+int32_t gReferenceTotal = 0;
+
+}  // namespace
+
+RefCount::RefCount() : mHistory("+C"), mCount(1) {
+  ++gReferenceTotal;
+  Live().push_back(this);
+}
+
+RefCount::~RefCount() = default;
+
+void RefCount::Note(char sign, const char* tag) {
+  mHistory += sign;
+  if (tag) mHistory += tag;
+}
+
+void RefCount::AddRef(const char* tag) {
+  ++mCount;
+  ++gReferenceTotal;
+  Note('+', tag);
+}
+
+void RefCount::Unref(const char* tag) {
+  --mCount;
+  --gReferenceTotal;
+  Note('^', tag);
+}
+
+void RefCount::Release(RefCount* object, const char* tag) {
+  --gReferenceTotal;
+  --object->mCount;
+  object->Note('-', tag);
+  if (object->mCount != 0) return;
+  delete object;
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), object), live.end());
+}
+
+const std::vector<const RefCount*>& RefCount::LiveObjects() { return Live(); }
+
+int32_t RefCount::ReferenceTotal() { return gReferenceTotal; }

@@ -1,0 +1,101 @@
+#include "render/gfx/RefCount.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Records its own destruction, and its history as it died, so tests can see
+// when and after what Release deletes.
+class Probe : public RefCount {
+ public:
+  explicit Probe(int* deaths, std::string* lastWords = nullptr)
+      : mDeaths(deaths), mLastWords(lastWords) {}
+  ~Probe() override {
+    ++*mDeaths;
+    if (mLastWords) *mLastWords = History();
+  }
+
+ private:
+  int* mDeaths;
+  std::string* mLastWords;
+};
+
+bool IsLive(const RefCount* object) {
+  const auto& live = RefCount::LiveObjects();
+  return std::find(live.begin(), live.end(), object) != live.end();
+}
+
+}  // namespace
+
+TEST(RefCount, NewObjectIsCountedAndListedLast) {
+  int deaths = 0;
+  int32_t total = RefCount::ReferenceTotal();
+  auto* p = new Probe(&deaths);
+  EXPECT_EQ(p->GetCount(), 1);
+  EXPECT_EQ(p->History(), "+C");
+  ASSERT_FALSE(RefCount::LiveObjects().empty());
+  EXPECT_EQ(RefCount::LiveObjects().back(), p);
+  EXPECT_EQ(RefCount::ReferenceTotal(), total + 1);
+  RefCount::Release(p, "test");
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(RefCount::ReferenceTotal(), total);
+}
+
+TEST(RefCount, TaggedHistoryAndDeletionAtZero) {
+  int deaths = 0;
+  std::string lastWords;
+  auto* p = new Probe(&deaths, &lastWords);
+  p->AddRef("x");
+  p->Unref("y");
+  EXPECT_EQ(p->GetCount(), 1);
+  RefCount::Release(p, "z");
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(lastWords, "+C+x^y-z");
+  EXPECT_FALSE(IsLive(p));
+}
+
+TEST(RefCount, NullTagsAppendTheSignAlone) {
+  int deaths = 0;
+  Probe keep(&deaths);
+  keep.AddRef(nullptr);
+  keep.Unref(nullptr);
+  keep.AddRef("a");
+  RefCount::Release(&keep, nullptr);
+  EXPECT_EQ(keep.History(), "+C+^+a-");
+  EXPECT_EQ(keep.GetCount(), 1);
+  EXPECT_EQ(deaths, 0);
+}
+
+TEST(RefCount, UnrefToZeroNeverDeletesAndAddRefRevives) {
+  int deaths = 0;
+  auto* p = new Probe(&deaths);
+  p->Unref("CombatEvent");
+  EXPECT_EQ(p->GetCount(), 0);
+  EXPECT_EQ(deaths, 0);
+  EXPECT_TRUE(IsLive(p));
+  p->AddRef("mActiveDeck");
+  EXPECT_EQ(p->GetCount(), 1);
+  RefCount::Release(p, "REvents::RemoveSpent");
+  EXPECT_EQ(deaths, 1);
+  EXPECT_FALSE(IsLive(p));
+}
+
+TEST(RefCount, ReleaseKeepsTheOrderOfTheOthers) {
+  int deaths = 0;
+  auto* a = new Probe(&deaths);
+  auto* b = new Probe(&deaths);
+  auto* c = new Probe(&deaths);
+  RefCount::Release(b, "x");
+  const auto& live = RefCount::LiveObjects();
+  auto ia = std::find(live.begin(), live.end(), a);
+  auto ic = std::find(live.begin(), live.end(), c);
+  ASSERT_NE(ia, live.end());
+  ASSERT_NE(ic, live.end());
+  EXPECT_LT(ia, ic);
+  EXPECT_FALSE(IsLive(b));
+  RefCount::Release(a, "x");
+  RefCount::Release(c, "x");
+  EXPECT_EQ(deaths, 3);
+}
