@@ -1,0 +1,3 @@
+#include "render/gfx/D3DDevice.h"
+
+gfx::Device* D3DDevice = nullptr;
