@@ -183,6 +183,10 @@ GLDevice::GLDevice(int width, int height) : DeviceCommon(width, height) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glDisable(GL_DITHER);
+  // Toggling clip distances between draws proved unreliable on the software
+  // renderer: all six stay on and the programs pass what a plane that is off
+  // would not clip.
+  for (int i = 0; i < kMaxClipPlanes; ++i) glEnable(GL_CLIP_DISTANCE0 + i);
 
   glGenSamplers(kMaxStages, mStageSamplers.data());
   for (int s = 0; s < kMaxStages; ++s) {
@@ -263,6 +267,7 @@ bool GLDevice::Link(Program& p, const std::string& vs, const std::string& fs, st
   p.id = prog;
   p.adjust = glGetUniformLocation(prog, "uOrmAdjust");
   p.clip = glGetUniformLocation(prog, "uOrmClipPlanes");
+  p.clipMask = glGetUniformLocation(prog, "uOrmClipMask");
   p.alpha = glGetUniformLocation(prog, "uOrmAlpha");
   UseProgram(p);
   for (int s = 0; s < kMaxStages; ++s) {
@@ -358,6 +363,8 @@ void GLDevice::ApplyPrelude(Program& p) {
   float planes[kMaxClipPlanes * 4];
   for (int i = 0; i < kMaxClipPlanes; ++i) std::memcpy(planes + 4 * i, mClipPlanes[i].data(), 16);
   SetUniform(p, p.clip, kU4f, planes, kMaxClipPlanes);
+  const GLint clipMask = GLint(GetRenderState(RenderState::ClipPlaneMask) & ((1u << kMaxClipPlanes) - 1));
+  SetUniform(p, p.clipMask, kU1i, &clipMask, 1);
   const bool test = GetRenderState(RenderState::AlphaTestEnable);
   const float alpha[2] = {test ? float(std::min<uint32_t>(GetRenderState(RenderState::AlphaFunc), 7)) : 7.0f,
                           float(GetRenderState(RenderState::AlphaRef) & 0xff)};
@@ -616,12 +623,6 @@ void GLDevice::ApplyRaster() {
   if (cm != mGL.colourMask) {
     glColorMask(cm & 1, (cm >> 1) & 1, (cm >> 2) & 1, (cm >> 3) & 1);
     mGL.colourMask = cm;
-    ++mGLStateCalls;
-  }
-  const unsigned clip = GetRenderState(RenderState::ClipPlaneMask) & ((1u << kMaxClipPlanes) - 1);
-  if (clip != mGL.clipMask) {
-    for (int i = 0; i < kMaxClipPlanes; ++i) (clip >> i) & 1 ? glEnable(GL_CLIP_DISTANCE0 + i) : glDisable(GL_CLIP_DISTANCE0 + i);
-    mGL.clipMask = clip;
     ++mGLStateCalls;
   }
 }

@@ -29,7 +29,7 @@ class GLDevice : public DeviceCommon {
 
   struct Program {
     uint32_t id = 0;
-    int adjust = -1, clip = -1, alpha = -1;
+    int adjust = -1, clip = -1, clipMask = -1, alpha = -1;
     // Effect programs: per parameter its location, uploaded version, texture
     // unit and sampler object.
     std::vector<int> paramLoc;
@@ -92,7 +92,7 @@ class GLDevice : public DeviceCommon {
     uint32_t program = ~0u;
     int blend = -1, depthTest = -1, depthMask = -1, cull = -1;
     uint32_t blendSrc = 0, blendDst = 0, blendEq = 0, depthFunc = 0, frontFace = 0, polygonMode = 0;
-    unsigned colourMask = ~0u, clipMask = ~0u;
+    unsigned colourMask = ~0u;
     int activeUnit = -1;
     std::array<uint32_t, 32> tex2D, texCube, sampler;
     // vertex input

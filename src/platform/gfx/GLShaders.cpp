@@ -8,7 +8,8 @@ namespace {
 
 const char* kVersion = "#version 330 core\n";
 
-// Every vertex program ends in ormFinish: user clip planes, then the
+// Every vertex program ends in ormFinish: user clip planes (the six clip
+// distances stay enabled; a plane that is off passes everything), then the
 // Direct3D clip space made OpenGL's. Targets are stored top row first (as
 // Direct3D keeps them), so y is mirrored; pixel centres move from integer to
 // half-integer coordinates (half a pixel right and down); depth 0..1 becomes
@@ -16,9 +17,11 @@ const char* kVersion = "#version 330 core\n";
 const char* kVertexPrelude = R"(
 uniform vec4 uOrmAdjust;
 uniform vec4 uOrmClipPlanes[6];
+uniform int uOrmClipMask;
 out float gl_ClipDistance[6];
 void ormFinish(vec4 planePos) {
-  for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(planePos, uOrmClipPlanes[i]);
+  for (int i = 0; i < 6; ++i)
+    gl_ClipDistance[i] = (uOrmClipMask & (1 << i)) != 0 ? dot(planePos, uOrmClipPlanes[i]) : 1.0;
   vec4 p = gl_Position;
   p.xy += uOrmAdjust.xy * p.w;
   p.y = -p.y;

@@ -1,16 +1,37 @@
 // Drawing through the OpenGL device, read back and compared by areas.
 
+#include <cstring>
+
 #include "GLTestContext.h"
 
 namespace gltest {
 namespace {
 
 using gfx::RenderState;
+using gfx::SamplerState;
+using gfx::StageState;
 
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
     kWhite{255, 255, 255, 255};
 
-class GLDraw : public GLTest {};
+class GLDraw : public GLTest {
+ protected:
+  // A managed texture of one level filled with 0xAARRGGBB texels, row 0 first.
+  std::unique_ptr<gfx::Texture> MakeTexture(int w, int h, const std::vector<uint32_t>& texels, int levels = 1) {
+    auto tex = Dev().CreateTexture(w, h, levels);
+    gfx::LockedRect r = tex->Lock(0);
+    EXPECT_NE(r.bits, nullptr);
+    EXPECT_EQ(r.pitch, w * 4);
+    std::memcpy(r.bits, texels.data(), texels.size() * 4);
+    tex->Unlock(0);
+    return tex;
+  }
+  void BlackFrame() { Dev().Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xff000000u, 1.0f, 0); }
+  // Clip x or y of a pixel edge coordinate, Direct3D style (pixel centres at
+  // integers, y down).
+  static float ClipX(float px) { return px / kSize * 2.0f - 1.0f; }
+  static float ClipY(float py) { return 1.0f - py / kSize * 2.0f; }
+};
 
 TEST_F(GLDraw, ClearFillsTheViewportCountedFromTheTop) {
   Dev().Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xffff0000u, 1.0f, 0);
@@ -23,13 +44,427 @@ TEST_F(GLDraw, ClearFillsTheViewportCountedFromTheTop) {
 }
 
 TEST_F(GLDraw, VertexColoursAreBgraAndClipYUpIsTheTop) {
-  Dev().Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xff000000u, 1.0f, 0);
+  BlackFrame();
   Quad(-1, 0, 1, 1, 0.5f, 0xffff0000u);   // top half red
   Quad(-1, -1, 0, 0, 0.5f, 0xff0000ffu);  // bottom left blue
   auto img = Snapshot();
   EXPECT_TRUE(Area(img, 0, 0, 64, 32, kRed));
   EXPECT_TRUE(Area(img, 0, 32, 32, 64, kBlue));
   EXPECT_TRUE(Area(img, 32, 32, 64, 64, kBlack));
+}
+
+TEST_F(GLDraw, TextureRowZeroIsVZeroAndModulatesTheDiffuse) {
+  // Memory order: row 0 = red, green; row 1 = blue, white.
+  auto tex = MakeTexture(2, 2, {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu});
+  Dev().SetTexture(0, tex.get());
+  BlackFrame();
+  Quad(-1, 0, 1, 1, 0.5f, 0xffffffffu, 0, 0, 1, 1);  // top half: the whole texture
+  Quad(-1, -1, 1, 0, 0.5f, 0xff808080u, 0, 0, 1, 1);  // bottom half: the same at half brightness
+  auto img = Snapshot();
+  EXPECT_TRUE(Area(img, 0, 0, 32, 16, kRed));
+  EXPECT_TRUE(Area(img, 32, 0, 64, 16, kGreen));
+  EXPECT_TRUE(Area(img, 0, 16, 32, 32, kBlue));
+  EXPECT_TRUE(Area(img, 32, 16, 64, 32, kWhite));
+  EXPECT_TRUE(Area(img, 0, 32, 32, 48, {128, 0, 0, 255}));
+  EXPECT_TRUE(Area(img, 32, 48, 64, 64, {128, 128, 128, 255}));
+}
+
+TEST_F(GLDraw, PixelCentresSitOnIntegerCoordinates) {
+  // A picture drawn 1:1 with edges at -0.5 lands texel for pixel even with
+  // linear filtering, as on the original device; a rectangle from 9.5 to
+  // 19.5 covers pixels 10 to 19 exactly.
+  std::vector<uint32_t> texels(kSize * kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      texels[y * kSize + x] = 0xff000000u | uint32_t((x * 37 + y * 11) & 0xff) << 16 | uint32_t((x * 5 + y * 53) & 0xff) << 8 |
+                              uint32_t(((x ^ y) * 29) & 0xff);
+  auto tex = MakeTexture(kSize, kSize, texels);
+  Dev().SetTexture(0, tex.get());
+  Dev().SetFilters(0, gfx::Filter::Linear);
+  Dev().SetSamplerState(0, SamplerState::MipFilter, uint32_t(gfx::Filter::None));
+  BlackFrame();
+  Quad(ClipX(-0.5f), ClipY(kSize - 0.5f), ClipX(kSize - 0.5f), ClipY(-0.5f), 0.5f, 0xffffffffu);
+  auto img = Snapshot("_texels");
+  int misses = 0;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const uint32_t t = texels[y * kSize + x];
+      const Rgba want{int(t >> 16 & 0xff), int(t >> 8 & 0xff), int(t & 0xff), 255};
+      misses += !Area(img, x, y, x + 1, y + 1, want, 1);
+    }
+  EXPECT_EQ(misses, 0);
+
+  Dev().SetTexture(0, nullptr);
+  BlackFrame();
+  Quad(ClipX(9.5f), ClipY(19.5f), ClipX(19.5f), ClipY(9.5f), 0.5f, 0xffffffffu);
+  img = Snapshot("_rect");
+  EXPECT_TRUE(Area(img, 10, 10, 20, 20, kWhite, 0));
+  EXPECT_TRUE(Area(img, 9, 9, 21, 10, kBlack, 0));
+  EXPECT_TRUE(Area(img, 9, 20, 21, 21, kBlack, 0));
+  EXPECT_TRUE(Area(img, 9, 10, 10, 20, kBlack, 0));
+  EXPECT_TRUE(Area(img, 20, 10, 21, 20, kBlack, 0));
+}
+
+TEST_F(GLDraw, BlendingCombinesSourceAndTarget) {
+  struct Case {
+    gfx::Blend src, dst;
+    gfx::BlendOp op;
+    uint32_t colour;
+    Rgba want;  // over a blue target
+  };
+  const Case cases[] = {
+      {gfx::Blend::SrcAlpha, gfx::Blend::InvSrcAlpha, gfx::BlendOp::Add, 0x80ff0000u, {128, 0, 127, 191}},
+      {gfx::Blend::SrcAlpha, gfx::Blend::One, gfx::BlendOp::Add, 0x80ff0000u, {128, 0, 255, 255}},
+      {gfx::Blend::One, gfx::Blend::One, gfx::BlendOp::RevSubtract, 0xff000080u, {0, 0, 127, 0}},
+      {gfx::Blend::Zero, gfx::Blend::SrcColour, gfx::BlendOp::Add, 0xff808080u, {0, 0, 128, 255}},
+  };
+  Dev().SetStageState(0, StageState::AlphaOp, uint32_t(gfx::TexOp::SelectArg2));
+  Dev().SetBlend(true);
+  for (const Case& c : cases) {
+    Dev().Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xff0000ffu, 1.0f, 0);
+    Dev().SetBlendFunc(c.src, c.dst);
+    Dev().SetRenderState(RenderState::BlendOp, uint32_t(c.op));
+    Quad(-1, -1, 0, 1, 0.5f, c.colour);
+    auto img = Snapshot("_" + std::to_string(&c - cases));
+    EXPECT_TRUE(Area(img, 0, 0, 32, 64, c.want)) << "case " << (&c - cases);
+    EXPECT_TRUE(Area(img, 32, 0, 64, 64, kBlue)) << "case " << (&c - cases);
+  }
+}
+
+TEST_F(GLDraw, AlphaTestDiscardsByTheEightBitAlpha) {
+  Dev().SetStageState(0, StageState::AlphaOp, uint32_t(gfx::TexOp::SelectArg2));
+  Dev().SetAlphaTest(true, 0x80);
+  struct Case {
+    gfx::Compare func;
+    bool drawn[4];  // alphas 0x00, 0x7f, 0x80, 0xff
+  };
+  const Case cases[] = {{gfx::Compare::GreaterEqual, {false, false, true, true}},
+                        {gfx::Compare::Less, {true, true, false, false}},
+                        {gfx::Compare::Equal, {false, false, true, false}},
+                        {gfx::Compare::Always, {true, true, true, true}}};
+  const uint32_t alphas[4] = {0x00, 0x7f, 0x80, 0xff};
+  for (const Case& c : cases) {
+    BlackFrame();
+    Dev().SetRenderState(RenderState::AlphaFunc, uint32_t(c.func));
+    for (int i = 0; i < 4; ++i) Quad(-1 + i * 0.5f, -1, -0.5f + i * 0.5f, 1, 0.5f, alphas[i] << 24 | 0x00ffffffu);
+    auto img = Snapshot("_" + std::to_string(int(c.func)));
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(Area(img, i * 16, 0, i * 16 + 16, 64,
+                       c.drawn[i] ? Rgba{255, 255, 255, int(alphas[i])} : kBlack))
+          << "function " << int(c.func) << ", column " << i;
+  }
+}
+
+TEST_F(GLDraw, DepthTestsAndWritesAsSet) {
+  // The near quad (z 0.2) covers the left 3/4, the far one (z 0.8) the right 3/4.
+  auto scene = [&](bool nearWrites) {
+    BlackFrame();
+    Dev().SetRenderState(RenderState::DepthWrite, nearWrites);
+    Quad(-1, -1, 0.5f, 1, 0.2f, 0xffff0000u);
+    Dev().SetRenderState(RenderState::DepthWrite, 1);
+    Quad(-0.5f, -1, 1, 1, 0.8f, 0xff0000ffu);
+  };
+  scene(true);
+  auto img = Snapshot("_writes");
+  EXPECT_TRUE(Area(img, 0, 0, 48, 64, kRed));
+  EXPECT_TRUE(Area(img, 48, 0, 64, 64, kBlue));
+  scene(false);
+  img = Snapshot("_nowrites");
+  EXPECT_TRUE(Area(img, 0, 0, 16, 64, kRed));
+  EXPECT_TRUE(Area(img, 16, 0, 64, 64, kBlue));
+  // Without a depth surface the later draw always wins.
+  Dev().SetDepthSurface(nullptr);
+  scene(true);
+  img = Snapshot("_nodepth");
+  EXPECT_TRUE(Area(img, 0, 0, 16, 64, kRed));
+  EXPECT_TRUE(Area(img, 16, 0, 64, 64, kBlue));
+  Dev().SetDepthSurface(Dev().DefaultDepthSurface());
+  Dev().SetRenderState(RenderState::DepthFunc, uint32_t(gfx::Compare::Always));
+  scene(true);
+  img = Snapshot("_always");
+  EXPECT_TRUE(Area(img, 16, 0, 64, 64, kBlue));
+}
+
+TEST_F(GLDraw, CullingRemovesTheNamedScreenWindingOnEveryTarget) {
+  // Triangle over the whole left half, listed clockwise or counter-clockwise
+  // as seen on the screen.
+  const Vertex cw[3] = {{-1, 1, 0.5f, 0xffffffffu, 0, 0}, {0, 1, 0.5f, 0xffffffffu, 0, 0}, {-1, -1, 0.5f, 0xffffffffu, 0, 0}};
+  const Vertex ccw[3] = {cw[0], cw[2], cw[1]};
+  struct Case {
+    gfx::Cull mode;
+    bool cwDrawn, ccwDrawn;
+  };
+  const Case cases[] = {{gfx::Cull::None, true, true},
+                        {gfx::Cull::CounterClockwise, true, false},
+                        {gfx::Cull::Clockwise, false, true}};
+  auto target = Dev().CreateRenderTarget(kSize, kSize);
+  for (gfx::Texture* rt : {static_cast<gfx::Texture*>(nullptr), target.get()}) {
+    Dev().SetRenderTarget(rt);
+    for (const Case& c : cases)
+      for (bool clockwise : {true, false}) {
+        BlackFrame();
+        Dev().SetCull(c.mode);
+        Dev().DrawPrimitiveUP(gfx::Primitive::TriangleList, 1, clockwise ? cw : ccw, sizeof(Vertex));
+        auto img = Snapshot(std::string(rt ? "_target" : "_back") + "_" + std::to_string(int(c.mode)) +
+                            (clockwise ? "_cw" : "_ccw"));
+        const bool drawn = clockwise ? c.cwDrawn : c.ccwDrawn;
+        EXPECT_EQ(At(img, 4, 4).r, drawn ? 255 : 0)
+            << (rt ? "target" : "back buffer") << ", mode " << int(c.mode) << (clockwise ? ", cw" : ", ccw");
+      }
+  }
+  Dev().SetRenderTarget(nullptr);
+}
+
+TEST_F(GLDraw, LinearFogBlendsByViewDepthPerVertexOrPerPixel) {
+  Dev().SetRenderState(RenderState::FogEnable, 1);
+  Dev().SetRenderState(RenderState::FogColour, 0xff0000ffu);
+  Dev().SetRenderStateF(RenderState::FogStart, 0.0f);
+  Dev().SetRenderStateF(RenderState::FogEnd, 1.0f);
+  for (RenderState mode : {RenderState::FogVertexMode, RenderState::FogTableMode}) {
+    Dev().SetRenderState(RenderState::FogVertexMode, 0);
+    Dev().SetRenderState(RenderState::FogTableMode, 0);
+    Dev().SetRenderState(mode, uint32_t(gfx::FogMode::Linear));
+    BlackFrame();
+    Quad(-1, -1, 0, 1, 0.25f, 0xffff0000u);
+    Quad(0, -1, 1, 1, 0.75f, 0xffff0000u);
+    auto img = Snapshot(mode == RenderState::FogVertexMode ? "_vertex" : "_table");
+    EXPECT_TRUE(Area(img, 0, 0, 32, 64, {191, 0, 64, 255}, 3));
+    EXPECT_TRUE(Area(img, 32, 0, 64, 64, {64, 0, 191, 255}, 3));
+  }
+  Dev().SetRenderState(RenderState::FogEnable, 0);
+  BlackFrame();
+  Quad(-1, -1, 1, 1, 0.75f, 0xffff0000u);
+  EXPECT_TRUE(Area(Snapshot("_off"), 0, 0, 64, 64, kRed));
+}
+
+TEST_F(GLDraw, LightsColourByNormalRangeAndAmbient) {
+  struct LitVertex {
+    float x, y, z, nx, ny, nz;
+    uint32_t colour;
+  };
+  Dev().SetFvf(gfx::VF_POSITION | gfx::VF_NORMAL | gfx::VF_DIFFUSE);
+  Dev().SetRenderState(RenderState::Lighting, 1);
+  Dev().SetRenderState(RenderState::Ambient, 0xff404040u);
+  gfx::Material m;
+  m.ambient = {1, 1, 1, 1};
+  Dev().SetMaterial(m);
+  gfx::Light sun;
+  sun.type = gfx::LightType::Directional;
+  sun.diffuse = {1, 1, 1, 1};
+  sun.direction[0] = 0, sun.direction[1] = 0, sun.direction[2] = 1;  // travels into the screen
+  Dev().SetLight(0, sun);
+  Dev().LightEnable(0, true);
+  auto quad = [&](float x0, float x1, float nz, uint32_t colour) {
+    const LitVertex v[4] = {{x0, 1, 0.5f, 0, 0, nz, colour},
+                            {x1, 1, 0.5f, 0, 0, nz, colour},
+                            {x0, -1, 0.5f, 0, 0, nz, colour},
+                            {x1, -1, 0.5f, 0, 0, nz, colour}};
+    Dev().DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, v, sizeof(LitVertex));
+  };
+  BlackFrame();
+  quad(-1, 0, -1, 0xff00ff00u);  // faces the light: ambient + full diffuse
+  quad(0, 1, 1, 0xff00ff00u);    // faces away: ambient only
+  auto img = Snapshot("_directional");
+  EXPECT_TRUE(Area(img, 0, 0, 32, 64, {64, 255, 64, 255}));
+  EXPECT_TRUE(Area(img, 32, 0, 64, 64, {64, 64, 64, 255}));
+
+  // Lighting is per vertex: a point light in front of the left edge reaches
+  // every corner of the left quad (1.41 to 1.73 away) and none of the right
+  // one (2.06 and more).
+  Dev().LightEnable(0, false);
+  gfx::Light lamp;
+  lamp.type = gfx::LightType::Point;
+  lamp.diffuse = {1, 0, 0, 1};
+  lamp.position[0] = -1, lamp.position[1] = 0, lamp.position[2] = -0.5f;
+  lamp.range = 1.8f;
+  lamp.attenuation0 = 1;
+  Dev().SetLight(1, lamp);
+  Dev().LightEnable(1, true);
+  Dev().SetRenderState(RenderState::Ambient, 0);
+  BlackFrame();
+  quad(-1, 0, -1, 0xffffffffu);
+  quad(0.5f, 1, -1, 0xffffffffu);
+  img = Snapshot("_point");
+  EXPECT_GT(At(img, 16, 32).r, 140);
+  EXPECT_LT(At(img, 16, 32).r, 185);
+  EXPECT_EQ(At(img, 16, 32).g, 0);
+  EXPECT_TRUE(Area(img, 50, 0, 64, 64, kBlack));
+}
+
+TEST_F(GLDraw, WorldSpaceClipPlanesCutFixedFunctionDraws) {
+  const float keepRight[4] = {1, 0, 0, 0};
+  Dev().SetClipPlane(0, keepRight);
+  Dev().SetRenderState(RenderState::ClipPlaneMask, 1);
+  // The world matrix moves the quad left by 0.5: the plane applies after it.
+  const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.5f, 0, 0, 1};
+  Dev().SetTransform(gfx::TransformKind::World, world);
+  BlackFrame();
+  Quad(-0.5f, -1, 1.5f, 1, 0.5f, 0xffffffffu);
+  auto img = Snapshot();
+  EXPECT_TRUE(Area(img, 0, 0, 32, 64, kBlack));
+  EXPECT_TRUE(Area(img, 32, 0, 64, 64, kWhite));
+  Dev().SetRenderState(RenderState::ClipPlaneMask, 0);
+  BlackFrame();
+  Quad(-0.5f, -1, 1.5f, 1, 0.5f, 0xffffffffu);
+  EXPECT_TRUE(Area(Snapshot("_off"), 0, 0, 64, 64, kWhite));
+}
+
+TEST_F(GLDraw, RenderTargetIsReadAndSampledRightSideUp) {
+  auto rt = Dev().CreateRenderTarget(32, 32);
+  ASSERT_NE(rt, nullptr);
+  Dev().SetRenderTarget(rt.get());
+  Dev().SetDepthSurface(nullptr);
+  EXPECT_EQ(Dev().GetViewport().width, 32);
+  EXPECT_EQ(Dev().GetViewport().height, 32);
+  Dev().Clear(gfx::CLEAR_TARGET, 0xff000000u, 1.0f, 0);
+  Quad(-1, 0, 1, 1, 0.5f, 0xffff0000u);   // top red
+  Quad(-1, -1, 0, 0, 0.5f, 0xff00ff00u);  // bottom left green
+  std::vector<uint8_t> bgra;
+  ASSERT_TRUE(Dev().ReadTargetPixels(rt.get(), bgra));
+  ASSERT_EQ(bgra.size(), 32u * 32u * 4u);
+  EXPECT_EQ(bgra[2], 255);                        // row 0 (the top) is red
+  EXPECT_EQ(bgra[(31 * 32 + 0) * 4 + 1], 255);    // bottom-left green
+  EXPECT_EQ(bgra[(31 * 32 + 31) * 4 + 1], 0);     // bottom-right black
+  Snapshot("_target");
+
+  Dev().SetRenderTarget(nullptr);
+  Dev().SetDepthSurface(Dev().DefaultDepthSurface());
+  EXPECT_EQ(Dev().GetViewport().width, kSize);
+  BlackFrame();
+  Dev().SetTexture(0, rt.get());
+  Quad(-1, -1, 1, 1, 0.5f, 0xffffffffu, 0, 0, 1, 1);
+  auto img = Snapshot();
+  // Pixel centres of a full-target quad fall on texel edges: skip the seams.
+  EXPECT_TRUE(Area(img, 0, 0, 64, 31, kRed));
+  EXPECT_TRUE(Area(img, 0, 33, 31, 64, kGreen));
+  EXPECT_TRUE(Area(img, 33, 33, 64, 64, kBlack));
+
+  // A stretch copy of the back buffer keeps the orientation too.
+  auto small = Dev().CreateRenderTarget(16, 16);
+  ASSERT_TRUE(Dev().CopyRenderTarget(nullptr, small.get(), false));
+  ASSERT_TRUE(Dev().ReadTargetPixels(small.get(), bgra));
+  EXPECT_EQ(bgra[2], 255);
+  EXPECT_EQ(bgra[(15 * 16) * 4 + 1], 255);
+  EXPECT_EQ(bgra[(15 * 16 + 15) * 4 + 1], 0);
+}
+
+TEST_F(GLDraw, AddressModesRepeatClampOrMirror) {
+  auto tex = MakeTexture(2, 1, {0xffff0000u, 0xff00ff00u});
+  Dev().SetTexture(0, tex.get());
+  struct Case {
+    gfx::Address mode;
+    Rgba quarters[4];
+  };
+  const Case cases[] = {{gfx::Address::Wrap, {kRed, kGreen, kRed, kGreen}},
+                        {gfx::Address::Clamp, {kRed, kGreen, kGreen, kGreen}},
+                        {gfx::Address::Mirror, {kRed, kGreen, kGreen, kRed}}};
+  for (const Case& c : cases) {
+    Dev().SetAddress(0, c.mode);
+    BlackFrame();
+    Quad(-1, -1, 1, 1, 0.5f, 0xffffffffu, 0, 0, 2, 1);
+    auto img = Snapshot("_" + std::to_string(int(c.mode)));
+    for (int q = 0; q < 4; ++q)
+      EXPECT_TRUE(Area(img, q * 16 + 1, 0, q * 16 + 15, 64, c.quarters[q])) << "mode " << int(c.mode) << ", quarter " << q;
+  }
+}
+
+TEST_F(GLDraw, MipFilterPicksTheLevelsFilledOneByOne) {
+  auto tex = Dev().CreateTexture(8, 8, 0);
+  ASSERT_EQ(tex->Levels(), 4);
+  const uint32_t colours[4] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
+  for (int l = 0; l < tex->Levels(); ++l) {
+    gfx::LockedRect r = tex->Lock(l);
+    ASSERT_EQ(r.pitch, tex->LevelWidth(l) * 4);
+    for (int i = 0; i < tex->LevelWidth(l) * tex->LevelHeight(l); ++i) std::memcpy(r.bits + 4 * i, &colours[l], 4);
+    tex->Unlock(l);
+  }
+  Dev().SetTexture(0, tex.get());
+  // Half the texture's size on screen: level 1.
+  for (auto [mip, want] : {std::pair{gfx::Filter::None, kRed}, std::pair{gfx::Filter::Point, kGreen}}) {
+    Dev().SetSamplerState(0, SamplerState::MipFilter, uint32_t(mip));
+    BlackFrame();
+    Quad(ClipX(-0.5f), ClipY(3.5f), ClipX(3.5f), ClipY(-0.5f), 0.5f, 0xffffffffu);
+    EXPECT_TRUE(Area(Snapshot("_" + std::to_string(int(mip))), 0, 0, 4, 4, want)) << "mip filter " << int(mip);
+  }
+}
+
+TEST_F(GLDraw, ColourWriteMaskAndFillMode) {
+  BlackFrame();
+  Dev().SetRenderState(RenderState::ColourWriteMask, 1);  // red only
+  Quad(-1, -1, 1, 1, 0.5f, 0xffffffffu);
+  EXPECT_TRUE(Area(Snapshot("_mask"), 0, 0, 64, 64, kRed));
+  Dev().SetRenderState(RenderState::ColourWriteMask, 0xF);
+  BlackFrame();
+  Dev().SetRenderState(RenderState::FillMode, uint32_t(gfx::Fill::Wireframe));
+  Quad(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0xffffffffu);
+  auto img = Snapshot("_wire");
+  EXPECT_TRUE(Area(img, 20, 20, 28, 28, kBlack));  // inside the outline
+  int lit = 0;
+  for (int x = 16; x < 48; ++x) lit += At(img, x, 16).r > 0 || At(img, x, 15).r > 0;
+  EXPECT_GT(lit, 28);  // the top edge
+}
+
+TEST_F(GLDraw, BufferDrawsWith16And32BitIndicesAndBaseVertex) {
+  // Two quads: vertices 0-3 red over the left half, 4-7 blue over the right.
+  std::vector<Vertex> verts;
+  for (auto [x0, x1, c] : {std::tuple{-1.0f, 0.0f, 0xffff0000u}, std::tuple{0.0f, 1.0f, 0xff0000ffu}}) {
+    verts.push_back({x0, 1, 0.5f, c, 0, 0});
+    verts.push_back({x1, 1, 0.5f, c, 0, 0});
+    verts.push_back({x1, -1, 0.5f, c, 0, 0});
+    verts.push_back({x0, -1, 0.5f, c, 0, 0});
+  }
+  auto vb = Dev().CreateVertexBuffer(verts.size() * sizeof(Vertex), gfx::BufferUsage::Static);
+  std::memcpy(vb->Lock(0, 0, gfx::LOCK_NONE), verts.data(), verts.size() * sizeof(Vertex));
+  vb->Unlock();
+  Dev().SetStreamSource(vb.get(), 0, sizeof(Vertex));
+
+  // A plain fan from vertex 4 draws the right quad.
+  BlackFrame();
+  Dev().DrawPrimitive(gfx::Primitive::TriangleFan, 4, 2);
+  auto img = Snapshot("_plain");
+  EXPECT_TRUE(Area(img, 0, 0, 32, 64, kBlack));
+  EXPECT_TRUE(Area(img, 32, 0, 64, 64, kBlue));
+
+  for (gfx::IndexFormat format : {gfx::IndexFormat::U16, gfx::IndexFormat::U32}) {
+    const bool wide = format == gfx::IndexFormat::U32;
+    auto ib = Dev().CreateIndexBuffer((wide ? 4 : 2) * 6, format, gfx::BufferUsage::Dynamic);
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    void* p = ib->Lock(0, 0, gfx::LOCK_DISCARD);
+    for (int i = 0; i < 6; ++i) {
+      if (wide)
+        std::memcpy(static_cast<uint8_t*>(p) + 4 * i, &idx[i], 4);
+      else {
+        const uint16_t s = uint16_t(idx[i]);
+        std::memcpy(static_cast<uint8_t*>(p) + 2 * i, &s, 2);
+      }
+    }
+    ib->Unlock();
+    Dev().SetIndices(ib.get());
+    BlackFrame();
+    Dev().DrawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 0, 4, 0, 2);  // left, red
+    Dev().DrawIndexedPrimitive(gfx::Primitive::TriangleList, 4, 0, 4, 3, 1);  // right, second triangle only
+    img = Snapshot(wide ? "_32" : "_16");
+    EXPECT_TRUE(Area(img, 0, 0, 32, 64, kRed)) << (wide ? "32-bit" : "16-bit");
+    EXPECT_TRUE(Area(img, 34, 60, 36, 62, kBlue)) << (wide ? "32-bit" : "16-bit");  // below the diagonal
+    EXPECT_TRUE(Area(img, 60, 2, 62, 4, kBlack)) << (wide ? "32-bit" : "16-bit");   // above it
+    Dev().SetIndices(nullptr);
+  }
+  EXPECT_EQ(Dev().Counters().drawsRejected, 0);
+}
+
+TEST_F(GLDraw, RepeatedStatesDoNotReachOpenGL) {
+  BlackFrame();
+  Dev().SetBlend(true);
+  Dev().SetBlendFunc(gfx::Blend::SrcAlpha, gfx::Blend::InvSrcAlpha);
+  Quad(-1, -1, 1, 1, 0.5f, 0x80ffffffu);
+  const long long first = Dev().GLStateCalls();
+  Dev().SetBlend(true);
+  Dev().SetBlendFunc(gfx::Blend::SrcAlpha, gfx::Blend::InvSrcAlpha);
+  Quad(-1, -1, 1, 1, 0.5f, 0x80ffffffu);
+  EXPECT_EQ(Dev().GLStateCalls(), first);
+  Dev().SetBlendFunc(gfx::Blend::SrcAlpha, gfx::Blend::One);
+  Quad(-1, -1, 1, 1, 0.5f, 0x80ffffffu);
+  EXPECT_EQ(Dev().GLStateCalls(), first + 1);
 }
 
 }  // namespace
