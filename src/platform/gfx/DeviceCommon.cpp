@@ -436,6 +436,7 @@ void DeviceCommon::SetVertexDecl(const VertexDecl* decl) {
 void DeviceCommon::SetFvf(uint32_t fvf) {
   ++mCounters.setFvf;
   mFvf = fvf;
+  mFvfElements = ElementsOfFvf(fvf);
   mDecl = nullptr;
 }
 
@@ -457,9 +458,7 @@ void DeviceCommon::UseFixedFunction() {
 
 std::span<const VertexElement> DeviceCommon::InputElements() const {
   if (mDecl) return mDecl->Elements();
-  thread_local std::vector<VertexElement> fvf;
-  fvf = ElementsOfFvf(mFvf);
-  return fvf;
+  return mFvfElements;
 }
 
 bool DeviceCommon::CheckDraw(Primitive type, int primitiveCount, DrawCall& call) {

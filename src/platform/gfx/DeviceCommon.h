@@ -303,6 +303,7 @@ class DeviceCommon : public Device, public EffectBackend {
 
   const VertexDecl* mDecl = nullptr;
   uint32_t mFvf = 0;
+  std::vector<VertexElement> mFvfElements;
   Stream mStream;
   const IndexBufferImpl* mIndices = nullptr;
 

@@ -236,3 +236,91 @@ TEST_F(GLEffect, ShadersThatDoNotCompileMakeNoEffect) {
 
 }  // namespace
 }  // namespace gltest
+
+namespace gltest {
+namespace {
+
+// The renderer's declared vertices: elements reach the programs by usage,
+// wherever they sit in the vertex.
+TEST_F(GLEffect, DeclaredElementsReachTheirAttributes) {
+  // 60-byte vertex: position, texture coordinate, colour, normal, tangent,
+  // binormal (the static-model layout), drawn by the fixed-function program.
+  struct Simp {
+    float pos[3], uv[2];
+    uint32_t colour;
+    float n[3], t[3], b[3];
+  };
+  static_assert(sizeof(Simp) == 60);
+  const gfx::VertexElement simp[] = {{0, gfx::DeclType::Float3, gfx::DeclUsage::Position, 0},
+                                     {12, gfx::DeclType::Float2, gfx::DeclUsage::TexCoord, 0},
+                                     {20, gfx::DeclType::Colour, gfx::DeclUsage::Colour, 0},
+                                     {24, gfx::DeclType::Float3, gfx::DeclUsage::Normal, 0},
+                                     {36, gfx::DeclType::Float3, gfx::DeclUsage::Tangent, 0},
+                                     {48, gfx::DeclType::Float3, gfx::DeclUsage::Binormal, 0}};
+  auto simpDecl = Dev().CreateVertexDecl(simp);
+  auto tex = Dev().CreateTexture(2, 1, 1);
+  gfx::LockedRect r = tex->Lock(0);
+  const uint32_t texels[2] = {0xffffffffu, 0xff000000u};  // white, black
+  std::memcpy(r.bits, texels, 8);
+  tex->Unlock(0);
+  Dev().SetTexture(0, tex.get());
+  Dev().SetStageState(0, gfx::StageState::AlphaOp, uint32_t(gfx::TexOp::Modulate));
+  const uint32_t yellow = 0xffffff00u;
+  // u stays 0.25 (the white texel): the quad shows the vertex colour.
+  const Simp sv[4] = {{{-1, 1, 0.5f}, {0.25f, 0}, yellow, {}, {}, {}},
+                      {{0, 1, 0.5f}, {0.25f, 0}, yellow, {}, {}, {}},
+                      {{-1, -1, 0.5f}, {0.25f, 1}, yellow, {}, {}, {}},
+                      {{0, -1, 0.5f}, {0.25f, 1}, yellow, {}, {}, {}}};
+  Dev().SetVertexDecl(simpDecl.get());
+  Dev().DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, sv, sizeof(Simp));
+
+  // A vertex whose colours travel as texture coordinates (the smoke-puff
+  // layout), read by an effect.
+  struct Puff {
+    float pos[3], t0[4], t1[4];
+    uint32_t c2, c3, c4, c5, c6;
+  };
+  static_assert(sizeof(Puff) == 64);
+  const gfx::VertexElement puff[] = {{0, gfx::DeclType::Float3, gfx::DeclUsage::Position, 0},
+                                     {12, gfx::DeclType::Float4, gfx::DeclUsage::TexCoord, 0},
+                                     {28, gfx::DeclType::Float4, gfx::DeclUsage::TexCoord, 1},
+                                     {44, gfx::DeclType::Colour, gfx::DeclUsage::TexCoord, 2},
+                                     {48, gfx::DeclType::Colour, gfx::DeclUsage::TexCoord, 3},
+                                     {52, gfx::DeclType::Colour, gfx::DeclUsage::TexCoord, 4},
+                                     {56, gfx::DeclType::Colour, gfx::DeclUsage::TexCoord, 5},
+                                     {60, gfx::DeclType::Colour, gfx::DeclUsage::TexCoord, 6}};
+  auto puffDecl = Dev().CreateVertexDecl(puff);
+  gfx::EffectDesc d;
+  d.techniques.push_back({"Puff",
+                          {{"P0",
+                            R"(
+in vec3 aPosition;
+in vec4 aTexCoord1;
+in vec4 aTexCoord5;
+out vec4 vMix;
+void main() { gl_Position = vec4(aPosition, 1.0); vMix = vec4(aTexCoord5.rgb, 1.0) * aTexCoord1; }
+)",
+                            "in vec4 vMix; void main() { oColour = vMix; }",
+                            {}}}});
+  std::string log;
+  auto fx = Dev().CreateEffect(d, &log);
+  ASSERT_NE(fx, nullptr) << log;
+  auto make = [](float x, float y) {
+    return Puff{{x, y, 0.5f}, {9, 9, 9, 9}, {1, 1, 1, 1}, 0xffff0000u, 0xffff0000u, 0xffff0000u, 0xff00ffffu,
+                0xffff0000u};
+  };
+  const Puff pv[4] = {make(0, 1), make(1, 1), make(0, -1), make(1, -1)};
+  Dev().SetVertexDecl(puffDecl.get());
+  fx->SetTechnique("Puff");
+  fx->Begin();
+  fx->BeginPass(0);
+  Dev().DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, pv, sizeof(Puff));
+  fx->EndPass();
+  fx->End();
+  auto img = Snapshot();
+  EXPECT_TRUE(Area(img, 0, 0, 32, 64, {255, 255, 0, 255}));
+  EXPECT_TRUE(Area(img, 32, 0, 64, 64, {0, 255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace gltest
