@@ -1,0 +1,201 @@
+#include "render/textures/Texturehandler.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gfx/Effect.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/ShaderPath.h"
+#include "render/gfx/Technique.h"
+#include "render/textures/TextureDecode.h"
+
+namespace {
+
+Texturehandler* gHandler = nullptr;
+int gSizeLimit = kDefaultTextureSizeLimit;
+
+// Slots 0 to 12 and 20, in the order they are loaded.
+struct SlotFile {
+  int slot;
+  const char* name;
+};
+constexpr SlotFile kStartupTextures[] = {
+    {TEX_FONT, "Fonts/Normal.bmp"},
+    {TEX_GUI, "GUI/DedovuGUI.BMP"},
+    {TEX_ICONS, "GUI/Icons.PNG"},
+    {TEX_BACK, "GUI/Back2.BMP"},
+    {TEX_LAVA, "Tex/Lava.BMP"},
+    {TEX_CURSOR, "GUI/Cursor.BMP"},
+    {TEX_SHADES, "Tex/Shades.BMP"},
+    {TEX_MAP_CLOUD, "Clouds/MapCloud.bmp"},
+    {TEX_MAP_CLOUD1, "Clouds/MapCloud1.bmp"},
+    {TEX_STARS, "Stars.BMP"},
+    {TEX_CIRRUS, "Clouds/Cirrus.BMP"},
+    {TEX_MOON, "Tex/Moon.png"},
+    {TEX_FACE_ATLAS, "Randoms/Master.PNG"},
+    {TEX_FACE_BASE, "Randoms/cg_female512_png/cg_female512.psd.png"},
+};
+
+constexpr const char* kRecentFiles[kRecentTextureCount] = {
+    "GUI/quilmere.BMP", "GUI/black.BMP", "GUI/red.BMP", "GUI/tcol.BMP", "GUI/Smash.BMP", "GUI/Stripe.png",
+};
+
+}  // namespace
+
+std::unique_ptr<gfx::Texture> CreateMipmappedTexture(TextureImage& image) {
+  if (!D3DDevice || image.Empty()) return nullptr;
+  std::unique_ptr<gfx::Texture> tex = D3DDevice->CreateTexture(image.width, image.height, 0);
+  if (!tex) return nullptr;
+  int w = image.width, h = image.height;
+  for (int level = 0; level < tex->Levels(); ++level) {
+    gfx::LockedRect rect = tex->Lock(level);
+    if (rect.bits) {
+      const size_t rowBytes = size_t(w) * 4;
+      if (size_t(rect.pitch) == rowBytes) {
+        std::memcpy(rect.bits, image.pixels.data(), rowBytes * size_t(h));
+      } else {
+        for (int y = 0; y < h; ++y)
+          std::memcpy(rect.bits + size_t(y) * size_t(rect.pitch), image.pixels.data() + size_t(y) * rowBytes,
+                      rowBytes);
+      }
+      tex->Unlock(level);
+    }
+    ShrinkInPlace(image.pixels.data(), w, h);
+  }
+  return tex;
+}
+
+void TextureEntry::Load(const std::string& name) {
+  mName = name;
+  mTexture.reset();
+  mWidth = mHeight = 0;
+  TextureImage image;
+  const bool cached = TextureCacheEnabled();
+  if (!cached || !ReadTextureCache(name, image)) {
+    if (!DecodeTexture(name.c_str(), image)) return;
+    if (cached) WriteTextureCache(name, image);
+  }
+  HalveToLimit(image, gSizeLimit);
+  mWidth = image.width;
+  mHeight = image.height;
+  mTexture = CreateMipmappedTexture(image);
+}
+
+Texturehandler::Texturehandler() {
+  std::fill(std::begin(mSlots), std::end(mSlots), -1);
+  gHandler = this;
+}
+
+Texturehandler::~Texturehandler() {
+  if (gHandler == this) gHandler = nullptr;
+}
+
+Texturehandler* Texturehandler::Get() { return gHandler; }
+
+void Texturehandler::SetSizeLimit(int limit) { gSizeLimit = std::max(limit, 1); }
+int Texturehandler::GetSizeLimit() { return gSizeLimit; }
+
+int Texturehandler::Append(const std::string& name) {
+  auto entry = std::make_unique<TextureEntry>();
+  entry->Load(name);
+  mEntries.push_back(std::move(entry));
+  return int(mEntries.size()) - 1;
+}
+
+int Texturehandler::LoadTexture(const std::string& name, bool reload) {
+  for (size_t i = 0; i < mEntries.size(); ++i) {
+    if (mEntries[i]->mName != name) continue;
+    if (reload) mEntries[i]->Load(name);
+    return int(i);
+  }
+  return Append(name);
+}
+
+gfx::Texture* Texturehandler::GetTexture(int id) const {
+  if (id < 0 || id >= GetCount()) return nullptr;
+  return mEntries[id]->mTexture.get();
+}
+
+void Texturehandler::GetSize(int id, int32_t& width, int32_t& height) const {
+  width = height = 0;
+  if (id < 0 || id >= GetCount()) return;
+  width = mEntries[id]->mWidth;
+  height = mEntries[id]->mHeight;
+}
+
+const std::string& Texturehandler::GetName(int id) const {
+  static const std::string none;
+  if (id < 0 || id >= GetCount()) return none;
+  return mEntries[id]->mName;
+}
+
+void Texturehandler::Bind(int id, int stage) const {
+  if (!D3DDevice) return;
+  D3DDevice->SetTexture(stage, GetTexture(id));
+}
+
+void Texturehandler::SetSceneTexture(int id) const {
+  const gfx::BaseTexture* tex = GetTexture(id);
+  if (Gfx::IsShaderPath()) {
+    if (gfx::Effect* fx = Gfx::GetEffect()) fx->SetTexture("g_txScene", tex);
+  } else {
+    Gfx::SetFixedFunctionTexture(tex);
+  }
+}
+
+void Texturehandler::Reload(int id, const std::string& name) {
+  if (id < 0 || id >= GetCount()) return;
+  mEntries[id]->Load(name);
+}
+
+void Texturehandler::ReloadAll() {
+  for (auto& e : mEntries) e->Load(e->mName);
+}
+
+void Texturehandler::ReleaseAll() {
+  for (auto& e : mEntries) e->Release();
+}
+
+void Texturehandler::Clear() {
+  mEntries.clear();
+  mRecent.clear();
+  std::fill(std::begin(mSlots), std::end(mSlots), -1);
+}
+
+void Texturehandler::loadtextures() {
+  for (const auto& f : kStartupTextures) mSlots[f.slot] = LoadTexture(f.name, false);
+}
+
+int Texturehandler::gettextureid(int slot) const {
+  if (slot < 0 || slot >= TEX_SLOT_COUNT) return -1;
+  return mSlots[slot];
+}
+
+void Texturehandler::LoadExtraTextures() {
+  mRecent.clear();
+  for (int i = 0; i < kRecentTextureCount; ++i) {
+    mSlots[TEX_RECENT_FIRST + i] = LoadTexture(kRecentFiles[i], false);
+    mRecent.push_back(mSlots[TEX_RECENT_FIRST + i]);
+  }
+}
+
+int Texturehandler::GetRecentTexture(const std::string& name) {
+  if (mRecent.empty()) LoadExtraTextures();
+  auto found = std::find_if(mRecent.begin(), mRecent.end(), [&](int id) { return GetName(id) == name; });
+  int id;
+  if (found != mRecent.end()) {
+    id = *found;
+    mRecent.erase(found);
+  } else {
+    id = mRecent.front();
+    mRecent.erase(mRecent.begin());
+    Reload(id, name);
+  }
+  mRecent.push_back(id);
+  return id;
+}
+
+int LoadTexture(const char* name) {
+  Texturehandler* h = Texturehandler::Get();
+  return h ? h->LoadTexture(name, false) : -1;
+}

@@ -1,0 +1,140 @@
+#include "render/textures/Texturehandler.h"
+
+#include <cstring>
+
+#include "GfxFixture.h"
+#include "render/textures/TextureDecode.h"
+
+namespace {
+
+class TexturehandlerTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    mHandler = std::make_unique<Texturehandler>();
+    Texturehandler::SetSizeLimit(kDefaultTextureSizeLimit);
+  }
+  void TearDown() override {
+    mHandler.reset();
+    Texturehandler::SetSizeLimit(kDefaultTextureSizeLimit);
+    GfxTest::TearDown();
+  }
+  Texturehandler& H() { return *mHandler; }
+  std::unique_ptr<Texturehandler> mHandler;
+};
+
+}  // namespace
+
+TEST_F(TexturehandlerTest, SameNameSameIdAndCaseCounts) {
+  EXPECT_EQ(Texturehandler::Get(), mHandler.get());
+  int a = H().LoadTexture("Tex/A.BMP", false);
+  int b = H().LoadTexture("Tex/B.BMP", false);
+  EXPECT_EQ(H().LoadTexture("Tex/A.BMP", false), a);
+  EXPECT_EQ(LoadTexture("Tex/B.BMP"), b);
+  int lower = H().LoadTexture("tex/a.bmp", false);
+  EXPECT_NE(lower, a);
+  EXPECT_EQ(H().GetCount(), 3);
+  EXPECT_EQ(H().GetName(lower), "tex/a.bmp");
+  // A reload of the same name keeps the id.
+  EXPECT_EQ(H().LoadTexture("Tex/A.BMP", true), a);
+  EXPECT_EQ(H().GetCount(), 3);
+}
+
+TEST_F(TexturehandlerTest, MissingFileGivesAnIdWithoutTextureThatUnbinds) {
+  int id = H().LoadTexture("Tex/Missing.BMP", false);
+  EXPECT_GE(id, 0);
+  EXPECT_EQ(H().GetTexture(id), nullptr);
+  int32_t w = -1, h = -1;
+  H().GetSize(id, w, h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+
+  int cursor = H().LoadTexture(kCursorTextureName, false);
+  H().Bind(cursor, 0);
+  EXPECT_NE(Dev().GetTexture(0), nullptr);
+  H().Bind(id, 0);
+  EXPECT_EQ(Dev().GetTexture(0), nullptr);
+  H().Bind(cursor, 1);
+  H().Bind(-1, 1);
+  EXPECT_EQ(Dev().GetTexture(1), nullptr);
+  H().Bind(9999, 1);  // an id the handler never gave binds nothing
+  EXPECT_EQ(Dev().GetTexture(1), nullptr);
+
+  // The drawing layer binds through the handler on stage 0, inside a frame.
+  Gfx::BindTexture(Gfx::GFX_TEXTURE_2D, cursor);
+  EXPECT_EQ(Dev().GetTexture(0), H().GetTexture(cursor));
+}
+
+TEST_F(TexturehandlerTest, TexturesGetEveryMipLevelAndHalveToTheLimit) {
+  int cursor = H().LoadTexture(kCursorTextureName, false);
+  gfx::Texture* tex = H().GetTexture(cursor);
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->Width(), 32);
+  EXPECT_EQ(tex->Levels(), 6);
+  // The last level is the average of the whole picture, so neither empty
+  // nor the top-left texel alone.
+  gfx::LockedRect last = tex->Lock(5, gfx::LOCK_READONLY);
+  ASSERT_NE(last.bits, nullptr);
+  EXPECT_GT(last.bits[3], 0);
+  EXPECT_LT(last.bits[3], 255);
+  tex->Unlock(5);
+
+  Texturehandler::SetSizeLimit(8);
+  H().Reload(cursor, kCursorTextureName);
+  int32_t w, h;
+  H().GetSize(cursor, w, h);
+  EXPECT_EQ(w, 8);
+  EXPECT_EQ(h, 8);
+  EXPECT_EQ(H().GetTexture(cursor)->Levels(), 4);
+}
+
+TEST_F(TexturehandlerTest, ReleaseKeepsEntriesAndReloadBringsTexturesBack) {
+  int cursor = H().LoadTexture(kCursorTextureName, false);
+  int other = H().LoadTexture("GUI/Missing.png", false);
+  H().ReleaseAll();
+  EXPECT_EQ(H().GetTexture(cursor), nullptr);
+  EXPECT_EQ(H().GetName(cursor), kCursorTextureName);
+  H().ReloadAll();
+  EXPECT_NE(H().GetTexture(cursor), nullptr);
+  EXPECT_EQ(H().GetTexture(other), nullptr);
+  EXPECT_EQ(H().LoadTexture(kCursorTextureName, false), cursor);
+  H().Clear();
+  EXPECT_EQ(H().GetCount(), 0);
+}
+
+TEST_F(TexturehandlerTest, StartupSlotsFollowTheTable) {
+  H().loadtextures();
+  EXPECT_EQ(H().GetName(H().gettextureid(TEX_FONT)), "Fonts/Normal.bmp");
+  EXPECT_EQ(H().GetName(H().gettextureid(TEX_ICONS)), "GUI/Icons.PNG");
+  EXPECT_EQ(H().GetName(H().gettextureid(TEX_CURSOR)), "GUI/Cursor.BMP");
+  EXPECT_EQ(H().GetName(H().gettextureid(TEX_FACE_ATLAS)), "Randoms/Master.PNG");
+  EXPECT_EQ(H().GetName(H().gettextureid(TEX_FACE_BASE)), "Randoms/cg_female512_png/cg_female512.psd.png");
+  EXPECT_EQ(H().gettextureid(19), -1);
+  EXPECT_EQ(H().gettextureid(TEX_RECENT_FIRST), -1);  // filled only by LoadExtraTextures
+  // Loaded in table order: slot 0 is the first entry, slot 20 the fourteenth.
+  EXPECT_EQ(H().gettextureid(TEX_FONT), 0);
+  EXPECT_EQ(H().gettextureid(TEX_FACE_BASE), 13);
+  EXPECT_NE(H().GetTexture(H().gettextureid(TEX_CURSOR)), nullptr);
+}
+
+TEST_F(TexturehandlerTest, RecentSetReusesTheLeastRecentlyAskedEntry) {
+  H().LoadExtraTextures();
+  const std::vector<int> start = H().GetRecentSet();
+  ASSERT_EQ(start.size(), 6u);
+  EXPECT_EQ(H().GetName(start[0]), "GUI/quilmere.BMP");
+  EXPECT_EQ(H().GetName(H().gettextureid(18)), "GUI/Stripe.png");
+
+  // Asking for a file in the set hands back its id and makes it the newest.
+  EXPECT_EQ(H().GetRecentTexture("GUI/black.BMP"), start[1]);
+  EXPECT_EQ(H().GetRecentSet().back(), start[1]);
+
+  // A seventh file reuses the oldest entry (quilmere), which takes the name.
+  int seventh = H().GetRecentTexture("GUI/Loading.BMP");
+  EXPECT_EQ(seventh, start[0]);
+  EXPECT_EQ(H().GetName(seventh), "GUI/Loading.BMP");
+  // quilmere again now reuses the next oldest (red; black was asked for).
+  int again = H().GetRecentTexture("GUI/quilmere.BMP");
+  EXPECT_EQ(again, start[2]);
+  EXPECT_EQ(H().GetName(start[2]), "GUI/quilmere.BMP");
+  EXPECT_EQ(H().GetCount(), 6);  // no entry was added
+}
