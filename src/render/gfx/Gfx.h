@@ -32,13 +32,13 @@ inline constexpr float kDefaultDepth = 0.999f;
 inline constexpr int kStackDepth = 16;
 
 // ---- colour and vertex attributes
-void SetColour(uint32_t argb);
-uint32_t GetColour();
+inline void SetColour(uint32_t argb);
+inline uint32_t GetColour();
 void SetColour3f(float r, float g, float b);
 void SetColourVec3(const Vec3& colour);
 void SetColour4f(float r, float g, float b, float a);
 void SetColourVec4(const Vec4& colour);
-void SetTexCoord(float u, float v);
+inline void SetTexCoord(float u, float v);
 void SetTexCoordv(const float uv[2]);
 void SetNormal(const Vec3& n);
 void SetNormal(float x, float y, float z);
@@ -198,17 +198,21 @@ inline void Vertex3(float x, float y, float z) {
   if (b.count + kFlushMargin >= kBatchSize) [[unlikely]] {
     detail::FlushAndRestart();
   }
-  Vertex& out = detail::gVertices[b.count];
-  out.x = x;
-  out.y = y;
-  out.z = z;
-  out.colour = b.colour;
-  out.u = b.u;
-  out.v = b.v;
+  // One store of the whole vertex; the attributes are read before it.
+  detail::gVertices[b.count] = Vertex{x, y, z, b.colour, b.u, b.v};
   ++b.count;
-  if (b.mode == GFX_QUADS) detail::CompleteQuadCorner();
+  if (b.mode == GFX_QUADS) [[unlikely]] {
+    detail::CompleteQuadCorner();
+  }
 }
 
 inline void Vertex2(float x, float y) { Vertex3(x, y, detail::gBatch.depth); }
+
+inline void SetColour(uint32_t argb) { detail::gBatch.colour = argb; }
+inline uint32_t GetColour() { return detail::gBatch.colour; }
+inline void SetTexCoord(float u, float v) {
+  detail::gBatch.u = u;
+  detail::gBatch.v = v;
+}
 
 }  // namespace Gfx

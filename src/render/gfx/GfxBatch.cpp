@@ -43,8 +43,6 @@ uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 |
 
 }  // namespace
 
-void SetColour(uint32_t argb) { gBatch.colour = argb; }
-uint32_t GetColour() { return gBatch.colour; }
 
 void SetColour3f(float r, float g, float b) {
   gBatch.colour = Pack(255, ClampedByte(r), ClampedByte(g), ClampedByte(b));
@@ -57,11 +55,6 @@ void SetColour4f(float r, float g, float b, float a) {
 }
 
 void SetColourVec4(const Vec4& c) { SetColour4f(c.x, c.y, c.z, c.w); }
-
-void SetTexCoord(float u, float v) {
-  gBatch.u = u;
-  gBatch.v = v;
-}
 
 void SetTexCoordv(const float uv[2]) { SetTexCoord(uv[0], uv[1]); }
 
