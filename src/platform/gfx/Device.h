@@ -10,8 +10,9 @@
 //   translation in elements 12 to 14), handed over and uploaded as they are.
 //   In GLSL, `M * v` computes the row-vector product v x M.
 // - Clip-space depth runs 0 to 1; clip y = +1 is the top of the target.
-// - Pixel centres sit on integer coordinates (the half-pixel offset of 2D
-//   drawing is applied once, inside the device, to every draw).
+// - Pixel centres sit on integer coordinates, as on the original device: the
+//   device moves every draw by half a pixel (once, in its projection step),
+//   so 2D drawing that aims at -0.5 edges lands texel for pixel.
 // - Colours are packed 0xAARRGGBB: in memory (vertex colours, texels) the
 //   bytes are blue, green, red, alpha.
 // - Texels are uploaded in the order given: row 0 of a level is v = 0. The
@@ -28,7 +29,11 @@
 // - Every state starts at the Direct3D default (listed with each enum below);
 //   note that lighting starts ON and stage 0 alpha starts as "select texture".
 // - Redundant sets are filtered: a state set to its current value does not
-//   reach OpenGL.
+//   reach OpenGL (states reach it at the next draw).
+// - Fog, lighting, materials and texture stage operations serve the
+//   fixed-function draws (those outside an effect pass); blending, depth,
+//   culling, fill, colour mask, alpha test, clip planes and samplers apply to
+//   every draw.
 
 #include <algorithm>
 #include <bit>

@@ -91,7 +91,7 @@ class GLDevice : public DeviceCommon {
     float depthRange[2] = {-1, -1};
     uint32_t program = ~0u;
     int blend = -1, depthTest = -1, depthMask = -1, cull = -1;
-    uint32_t blendSrc = 0, blendDst = 0, blendEq = 0, depthFunc = 0, frontFace = 0, polygonMode = 0;
+    uint32_t blendSrc = ~0u, blendDst = ~0u, blendEq = ~0u, depthFunc = ~0u, frontFace = ~0u, polygonMode = ~0u;
     unsigned colourMask = ~0u;
     int activeUnit = -1;
     std::array<uint32_t, 32> tex2D, texCube, sampler;

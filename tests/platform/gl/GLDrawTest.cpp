@@ -467,5 +467,32 @@ TEST_F(GLDraw, RepeatedStatesDoNotReachOpenGL) {
   EXPECT_EQ(Dev().GLStateCalls(), first + 1);
 }
 
+TEST_F(GLDraw, ADeviceMadeAgainOnTheSameContextAssumesNothing) {
+  // The framework makes the device again on a mode change, on the context
+  // the last one left: a state the new device sets must reach OpenGL even
+  // if it equals what the new device would take for granted.
+  mDevice->EndScene();
+  mDevice.reset();
+  {
+    gfx::GLDevice old(kSize, kSize);
+    old.SetRenderState(RenderState::Lighting, 0);
+    old.SetFvf(kVertexFormat);
+    old.SetBlend(true);
+    old.SetBlendFunc(gfx::Blend::One, gfx::Blend::One);
+    const Vertex v[3] = {{-1, 1, 0.5f, 0xffffffffu, 0, 0}, {1, 1, 0.5f, 0xffffffffu, 0, 0}, {-1, -1, 0.5f, 0xffffffffu, 0, 0}};
+    old.DrawPrimitiveUP(gfx::Primitive::TriangleList, 1, v, sizeof(Vertex));
+  }
+  mDevice = std::make_unique<gfx::GLDevice>(kSize, kSize);
+  Dev().SetRenderState(RenderState::Lighting, 0);
+  Dev().SetCull(gfx::Cull::None);
+  Dev().SetFvf(kVertexFormat);
+  Dev().BeginScene();
+  Dev().Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xff0000ffu, 1.0f, 0);
+  Dev().SetBlend(true);
+  Dev().SetBlendFunc(gfx::Blend::Zero, gfx::Blend::Zero);
+  Quad(-1, -1, 1, 1, 0.5f, 0xffff0000u);
+  EXPECT_TRUE(Area(Snapshot(), 0, 0, 64, 64, {0, 0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace gltest
