@@ -134,7 +134,7 @@ void main() {
   vec4 view = uView * world;
   gl_Position = uProj * view;
   vec4 colour = uFlags.z != 0 ? aColour0 : vec4(1.0);
-  vec4 spec = vec4(0.0);
+  vec4 highlight = vec4(0.0);
   if (uFlags.x != 0) {
     vec3 n = uFlags.y != 0 ? uNormalMatrix * aNormal : vec3(0.0);
     vec4 md = uFlags.z != 0 ? aColour0 : uMatDiffuse;
@@ -163,10 +163,10 @@ void main() {
       }
     }
     colour = vec4(clamp(lit, 0.0, 1.0), md.a);
-    spec = vec4(clamp(sp, 0.0, 1.0), 0.0);
+    highlight = vec4(clamp(sp, 0.0, 1.0), 0.0);
   }
   vDiffuse = colour;
-  vSpecular = spec;
+  vSpecular = highlight;
   vTex0 = uTexIndex.x == 1 ? aTexCoord1 : aTexCoord0;
   vTex1 = uTexIndex.y == 0 ? aTexCoord0 : aTexCoord1;
   vFogDepth = view.z;
