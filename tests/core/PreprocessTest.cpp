@@ -109,7 +109,8 @@ TEST_F(PreprocessTest, UpdateWritesOnlyOnChangeAndTellsOnce) {
 }
 
 TEST_F(PreprocessTest, UnreadableInputWritesNothing) {
-  CodeNames names((dir / "missing.h").c_str(), output.c_str(), nullptr, 0, nullptr);
+  const std::string missing = (dir / "missing.h").string();  // the paths are not copied
+  CodeNames names(missing.c_str(), output.c_str(), nullptr, 0, nullptr);
   EXPECT_FALSE(names.Generate().has_value());
   Write(output, "kept");
   setenv("ORMHOLD_NO_MESSAGEBOX", "1", 1);
