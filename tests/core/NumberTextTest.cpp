@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 TEST(NumberText, Integers) {
   EXPECT_EQ(IntToString(-42), "-42");
@@ -46,16 +52,48 @@ TEST(NumberText, FloatSignificantDigits) {
   for (const Case& c : cases) EXPECT_EQ(FloatToString(c.x, c.n), c.text) << c.x << " " << c.n;
 }
 
+namespace {
+
+// A locale whose numbers use a decimal comma, compiled into a temp folder
+// (only its number category), so the test does not depend on installed locales.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    mDir = std::filesystem::temp_directory_path() /
+           ("ormhold_comma_locale_" + std::to_string(getpid()));
+    std::filesystem::create_directories(mDir);
+    const std::string src = (mDir / "comma.src").string();
+    std::ofstream(src) << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
+                          "grouping 3\nEND LC_NUMERIC\n";
+    const std::string cmd = "localedef -c -f UTF-8 -i '" + src + "' '" +
+                            (mDir / "xx_COMMA.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == -1) return;
+    setenv("LOCPATH", mDir.c_str(), 1);
+    mActive = std::setlocale(LC_NUMERIC, "xx_COMMA.UTF-8") != nullptr;
+  }
+  ~CommaLocale() {
+    std::setlocale(LC_NUMERIC, "C");
+    unsetenv("LOCPATH");
+    std::error_code ec;
+    std::filesystem::remove_all(mDir, ec);
+  }
+  bool Active() const { return mActive; }
+
+ private:
+  std::filesystem::path mDir;
+  bool mActive = false;
+};
+
+}  // namespace
+
 TEST(NumberText, IndependentOfTheLocale) {
-  const char* comma = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-    if (std::setlocale(LC_ALL, name)) {
-      comma = name;
-      break;
-    }
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  CommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "could not make a locale with a decimal comma";
+  char printed[16];
+  std::snprintf(printed, sizeof printed, "%.2f", 0.25);
+  ASSERT_STREQ(printed, "0,25");  // the C library now writes a comma
   EXPECT_EQ(FloatToString(0.25, 2), "0.25");
   EXPECT_EQ(FloatToString(123, 2), "1.2e+002");
+  EXPECT_EQ(FloatToString(0.05, 2), "5.e-002");
   EXPECT_EQ(IntToStringGrouped(1234567), "1,234,567");
-  std::setlocale(LC_ALL, "C");
 }
