@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ int main(int argc, char** argv) {
   fw::LaunchOptions options;
   std::string error;
   if (!fw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, &error)) return Usage(error);
+  // A screenshot named relative to where the program was started stays there.
+  if (!options.screenshot.empty()) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(options.screenshot, ec);
+    if (!ec) options.screenshot = absolute.string();
+  }
   if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0)
     return Usage("cannot use \"" + options.dataDir + "\" as the working folder");
   if (!options.headless && !fw::DisplayAvailable()) {

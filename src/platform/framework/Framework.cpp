@@ -87,7 +87,9 @@ void Framework::SendMessage(uint32_t msg, WParam w, LParam l) {
 // and is reset.
 void Framework::ResizeDeviceIfNeeded() {
   const BackBufferDesc wanted = WantedBackBuffer();
-  if (wanted.width <= 0 || wanted.height <= 0 || wanted == mBackBuffer) return;
+  if (wanted.width <= 0 || wanted.height <= 0) return;
+  if (wanted == mBackBuffer && !mResetWanted) return;
+  mResetWanted = false;
   if (mReset && mDeviceLost) mDeviceLost();
   mReset = false;
   mDevice->SetBackBufferSize(wanted.width, wanted.height);

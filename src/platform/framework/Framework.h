@@ -128,6 +128,9 @@ class Framework {
   // After the device is gone: the window and its context go too.
   virtual void CloseWindow() {}
 
+  // A change of video mode: the device is lost and reset at the next pass
+  // even when the back buffer keeps its size.
+  void RequestDeviceReset() { mResetWanted = true; }
   // Takes the new device and sends created and reset.
   bool StartDevice(std::unique_ptr<gfx::Device> device);
   // Loses and destroys the device as far as it got, and frees it.
@@ -159,6 +162,7 @@ class Framework {
   BackBufferDesc mBackBuffer;
   bool mCreated = false;  // created was sent and succeeded
   bool mReset = false;    // reset was sent and succeeded, no loss since
+  bool mResetWanted = false;
   bool mShowErrors = false;
   bool mQuit = false;
   int mExitCode = 0;

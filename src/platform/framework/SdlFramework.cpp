@@ -115,6 +115,7 @@ void SdlFramework::CloseWindow() {
   mContext = nullptr;
   if (mWindow) SDL_DestroyWindow(mWindow);
   mWindow = nullptr;
+  mHaveMode = false;
 }
 
 void SdlFramework::PumpMessages() {
@@ -127,10 +128,27 @@ void SdlFramework::PumpMessages() {
       Quit(ExitCode());
     } else if (e.type == SDL_WINDOWEVENT) {
       HandleWindowEvent(e.window);
+    } else if (e.type == SDL_DISPLAYEVENT) {
+      RequestDeviceReset();  // a monitor came, went or turned
     } else {
       mInput.Translate(e);
     }
   }
+  WatchDisplayMode();
+}
+
+// SDL sends no event when the desktop's video mode changes, so the mode of
+// the window's monitor is compared in every pass.
+void SdlFramework::WatchDisplayMode() {
+  if (!mWindow) return;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return;
+  if (mHaveMode && (mode.w != mMode.w || mode.h != mMode.h || mode.refresh_rate != mMode.refresh_rate ||
+                    mode.format != mMode.format))
+    RequestDeviceReset();
+  mMode = mode;
+  mHaveMode = true;
 }
 
 void SdlFramework::HandleWindowEvent(const SDL_WindowEvent& e) {
@@ -144,6 +162,9 @@ void SdlFramework::HandleWindowEvent(const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_MOVED:
       mInput.SetWindowOrigin(e.data1, e.data2);
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      RequestDeviceReset();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       mHasFocus = true;

@@ -41,6 +41,7 @@ class SdlFramework : public Framework {
  private:
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void SendSizeIfChanged();
+  void WatchDisplayMode();
   void FrameSize(int& top, int& left, int& bottom, int& right) const;
   bool CoversMonitor() const;
 
@@ -55,6 +56,8 @@ class SdlFramework : public Framework {
   // The last WM_SIZE sent, so repeated SDL size events make one message.
   WParam mSizeState = SIZE_RESTORED;
   int mSizeWidth = 0, mSizeHeight = 0;
+  SDL_DisplayMode mMode{};
+  bool mHaveMode = false;
 };
 
 }  // namespace fw

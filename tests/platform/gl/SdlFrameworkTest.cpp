@@ -63,6 +63,50 @@ TEST(SdlFramework, DeviceEventsOnStartResizeAndClose) {
   EXPECT_EQ(f.GetWindow(), nullptr) << "the window closes with the loop";
 }
 
+TEST(SdlFramework, AChangeOfMonitorsResetsTheDeviceAtTheSameSize) {
+  fw::SdlFramework f;
+  Recorder r(f);
+  r.onMove = [&](int frame) {
+    if (frame == 1) {
+      SDL_Event e{};
+      e.type = SDL_DISPLAYEVENT;
+      e.display.event = SDL_DISPLAYEVENT_ORIENTATION;
+      ASSERT_EQ(SDL_PushEvent(&e), 1);
+    }
+    if (frame == 2) PushWindowEvent(f, SDL_WINDOWEVENT_DISPLAY_CHANGED);
+  };
+  ASSERT_TRUE(f.CreateAppWindow("framework test", false));
+  ASSERT_TRUE(f.CreateDevice(96, 64));
+  f.SetFrameLimit(3);
+  f.MainLoop();
+  EXPECT_EQ(r.mLog, (Log{"created 96x64", "reset 96x64", "move", "render", "lost", "reset 96x64", "move", "render",
+                         "lost", "reset 96x64", "move", "render", "lost", "destroyed"}));
+}
+
+TEST(SdlFramework, ABorderlessWindowFittedToItsMonitorCoversIt) {
+  fw::SdlFramework f;
+  Recorder r(f);
+  fw::Rect monitor, window;
+  r.onMove = [&](int frame) {
+    if (frame == 1) {
+      monitor = f.GetMonitorRect();
+      f.SetWindowSize(monitor.width, monitor.height);
+    }
+    if (frame == 2) window = f.GetWindowRect();
+  };
+  ASSERT_TRUE(f.CreateAppWindow("framework test", true));
+  ASSERT_TRUE(f.CreateDevice(200, 100));
+  f.SetFrameLimit(2);
+  f.MainLoop();
+  ASSERT_GT(monitor.width, 0);
+  EXPECT_EQ(window.width, monitor.width);
+  EXPECT_EQ(window.height, monitor.height);
+  const std::string reset = "reset " + std::to_string(monitor.width) + "x" + std::to_string(monitor.height);
+  EXPECT_EQ(Filter(r.mLog), (Log{"created 200x100", "reset 200x100",
+                                 "WM_SIZE " + std::to_string(monitor.width) + "x" + std::to_string(monitor.height),
+                                 "lost", reset, "lost", "destroyed"}));
+}
+
 TEST(SdlFramework, TheMessageProcedureCanKeepTheWindowOpen) {
   fw::SdlFramework f;
   Recorder r(f);
