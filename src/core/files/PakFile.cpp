@@ -1,0 +1,312 @@
+#include "core/files/PakFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/files/DiskPath.h"
+
+namespace {
+
+// Every live package, so a companion can tell whether a stream is one of
+// theirs whichever package (the manager's or a tool's) opened it.
+std::vector<PakFile*>& LivePackages() {
+  static std::vector<PakFile*> packages;
+  return packages;
+}
+
+std::string AsciiLower(const char* text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool ReadInt32(FILE* f, int32_t& value) {
+  unsigned char b[4];
+  if (fread(b, 1, 4, f) != 4) return false;
+  value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+  return true;
+}
+
+// A package string: length (counting the zero), then the bytes. Only the
+// text up to the first zero byte is kept.
+bool ReadPakString(FILE* f, std::string& text) {
+  int32_t length = 0;
+  if (!ReadInt32(f, length)) return false;
+  if (length < 1 || length > kPakMaxString) return false;
+  char buffer[kPakMaxString];
+  if (fread(buffer, 1, static_cast<size_t>(length), f) != static_cast<size_t>(length)) return false;
+  text.assign(buffer, strnlen(buffer, static_cast<size_t>(length)));
+  return true;
+}
+
+// fopen of a read mode succeeds on a folder here; the game only ever means files.
+FILE* OpenFile(const std::string& path, const char* mode) {
+  FILE* f = fopen(DiskPath(path).c_str(), mode);
+  if (!f) return nullptr;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+}  // namespace
+
+// ---- PakFile ---------------------------------------------------------------
+
+PakFile::PakFile(std::string fileName, std::vector<std::string> kinds, int handleCount)
+    : mFileName(std::move(fileName)), mKinds(std::move(kinds)),
+      mHandles(static_cast<size_t>(std::max(1, handleCount))) {
+  LivePackages().push_back(this);
+}
+
+PakFile::~PakFile() {
+  CloseStreams();
+  auto& live = LivePackages();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+void PakFile::CloseStreams() {
+  for (PakHandle& h : mHandles) {
+    if (h.mStream) fclose(h.mStream);
+    h = PakHandle{};
+  }
+}
+
+bool PakFile::LoadDirectory() {
+  mDirectory.clear();
+  mError.clear();
+  mFileSize = 0;
+  CloseStreams();
+  for (PakHandle& h : mHandles) h.mStream = OpenFile(mFileName, "rb");
+
+  FILE* f = mHandles[0].mStream;
+  if (!f) {
+    mError = "cannot open the package";
+    return false;
+  }
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) {
+    mError = "cannot read the package's size";
+    return false;
+  }
+  mFileSize = st.st_size;
+
+  std::map<std::string, PakEntry> directory;
+  auto fail = [this](const char* why) {
+    mError = why;
+    return false;
+  };
+  std::string header;
+  int32_t offset = 0;
+  if (!ReadPakString(f, header)) return fail("bad or truncated header");
+  if (!ReadInt32(f, offset)) return fail("truncated header");
+  if (offset < 0 || offset > mFileSize - 4) return fail("directory offset outside the file");
+  if (fseeko(f, offset, SEEK_SET) != 0) return fail("cannot seek to the directory");
+  int32_t count = 0;
+  if (!ReadInt32(f, count)) return fail("truncated directory");
+  // The smallest record is a one-byte name string and two offsets.
+  constexpr int64_t kMinRecord = 4 + 1 + 4 + 4;
+  if (count < 0 || count > (mFileSize - offset - 4) / kMinRecord)
+    return fail("directory count does not fit the file");
+  for (int32_t i = 0; i < count; ++i) {
+    std::string name;
+    PakEntry entry;
+    if (!ReadPakString(f, name)) return fail("bad or truncated entry name");
+    if (!ReadInt32(f, entry.mStart) || !ReadInt32(f, entry.mEnd)) return fail("truncated directory");
+    // Every entry is preceded by its marker and size, and lies in the file.
+    if (entry.mStart < 8 || entry.mEnd < entry.mStart || entry.mEnd > mFileSize)
+      return fail("entry outside the file");
+    directory.emplace(std::move(name), entry);  // a repeated name keeps its first record
+  }
+  mDirectory = std::move(directory);
+  return true;
+}
+
+FILE* PakFile::Open(const std::string& name) {
+  auto it = mDirectory.find(name);
+  if (it == mDirectory.end()) return nullptr;
+  for (PakHandle& h : mHandles) {
+    if (h.mEntry) continue;
+    if (!h.mStream) return nullptr;
+    if (fseeko(h.mStream, it->second.mStart, SEEK_SET) != 0) return nullptr;
+    h.mEntry = &it->second;
+    h.mPos = it->second.mStart;
+    return h.mStream;
+  }
+  return nullptr;  // every handle is busy
+}
+
+PakHandle* PakFile::FindHandle(FILE* stream) {
+  if (!stream) return nullptr;
+  for (PakFile* p : LivePackages())
+    for (PakHandle& h : p->mHandles)
+      if (h.mStream == stream) return &h;
+  return nullptr;
+}
+
+// ---- PakManager ------------------------------------------------------------
+
+bool PakManager::sPackageMode = true;
+bool PakManager::sDiskFallback = false;
+bool PakManager::sLocOverride = true;
+
+PakManager::PakManager() {
+  mPackages.push_back(std::make_unique<PakFile>("main.pak", std::vector<std::string>{}, 1));
+  mPackages.push_back(std::make_unique<PakFile>("tex.pak", std::vector<std::string>{"tex"}, 1));
+  mPackages.push_back(std::make_unique<PakFile>("art.pak", std::vector<std::string>{"mdl", "obj", "png"}, 1));
+  mPackages.push_back(std::make_unique<PakFile>("snd.pak", std::vector<std::string>{"wav"}, 1));
+  // Two music streams can play at once.
+  mPackages.push_back(std::make_unique<PakFile>("mus.pak", std::vector<std::string>{"ogg"}, 2));
+  mPackages.push_back(std::make_unique<PakFile>("map.pak", std::vector<std::string>{"bmp", "mch"}, 1));
+  if (sPackageMode) LoadDirectories();
+}
+
+PakManager& PakManager::Get() {
+  static PakManager manager;
+  return manager;
+}
+
+void PakManager::LoadDirectories() {
+  for (auto& p : mPackages) p->LoadDirectory();
+}
+
+int PakManager::PackageIndexFor(const std::string& name) {
+  std::string kind = AsciiLower(name.substr(name.size() < 3 ? 0 : name.size() - 3).c_str());
+  static const std::vector<std::string> kinds[kPackageCount] = {
+      {}, {"tex"}, {"mdl", "obj", "png"}, {"wav"}, {"ogg"}, {"bmp", "mch"}};
+  for (int i = 0; i < kPackageCount; ++i)
+    if (std::find(kinds[i].begin(), kinds[i].end(), kind) != kinds[i].end()) return i;
+  return 0;
+}
+
+PakFile& PakManager::PackageFor(const std::string& name) { return *mPackages[PackageIndexFor(name)]; }
+
+FILE* PakManager::Open(const std::string& name) {
+  // The first package that holds the name answers, even when it is busy:
+  // a later package's copy must not stand in for it.
+  for (auto& p : mPackages)
+    if (p->Holds(name)) return p->Open(name);
+  return nullptr;
+}
+
+// ---- The C file function replacements ---------------------------------------
+
+FILE* PakFOpen(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+  if (mode[0] == 'a' || mode[0] == 'w') return fopen(DiskPath(path).c_str(), mode);
+  const std::string lower = AsciiLower(path);
+  if (FILE* f = OpenFile("mods\\" + lower, mode)) return f;
+  if (PakManager::sLocOverride)
+    if (FILE* f = OpenFile("loc\\" + lower, mode)) return f;
+  if (PakManager::sPackageMode)
+    if (FILE* f = PakManager::Get().Open(lower)) return f;
+  if (PakManager::sDiskFallback) return OpenFile(lower, mode);
+  return nullptr;
+}
+
+size_t PakFRead(void* buffer, size_t elementSize, size_t count, FILE* stream) {
+  if (!stream) return 0;
+  PakHandle* h = PakFile::FindHandle(stream);
+  if (!h) return fread(buffer, elementSize, count, stream);
+  if (!h->mEntry || elementSize == 0) return 0;
+  const int64_t left = h->mEntry->mEnd - h->mPos;
+  if (left <= 0) return 0;
+  const size_t whole = std::min(count, static_cast<size_t>(left) / elementSize);
+  if (whole == 0) return 0;
+  const size_t got = fread(buffer, elementSize, whole, stream);
+  if (got == whole) {
+    h->mPos += static_cast<int64_t>(whole * elementSize);
+  } else {
+    // The package shrank under us: trust the stream's own position.
+    const int64_t at = ftello(stream);
+    h->mPos = std::clamp<int64_t>(at < 0 ? h->mEntry->mEnd : at, h->mEntry->mStart, h->mEntry->mEnd);
+  }
+  return got;
+}
+
+char* PakFGets(char* buffer, int length, FILE* stream) {
+  if (!stream) return nullptr;
+  PakHandle* h = PakFile::FindHandle(stream);
+  if (!h) return fgets(buffer, length, stream);
+  if (!h->mEntry || length <= 0 || h->mPos >= h->mEntry->mEnd) return nullptr;
+  int n = 0;
+  while (n < length - 1 && h->mPos < h->mEntry->mEnd) {
+    const int c = getc(stream);
+    if (c == EOF) break;
+    ++h->mPos;
+    buffer[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (n == 0 && length > 1) return nullptr;
+  buffer[n] = 0;
+  return buffer;
+}
+
+int PakFSeek(FILE* stream, long offset, int origin) {
+  if (!stream) return -1;
+  PakHandle* h = PakFile::FindHandle(stream);
+  if (!h) return fseek(stream, offset, origin);
+  if (!h->mEntry) return -1;
+  const int64_t start = h->mEntry->mStart, end = h->mEntry->mEnd;
+  int64_t base;
+  switch (origin) {
+    case SEEK_SET: base = start; break;
+    case SEEK_CUR: base = h->mPos; break;
+    case SEEK_END: base = end; break;
+    default: return 0;
+  }
+  // The entry's bounds hold the position; compared before adding so a huge
+  // offset cannot overflow.
+  int64_t target;
+  if (offset > end - base) target = end;
+  else if (offset < start - base) target = start;
+  else target = base + offset;
+  if (fseeko(stream, target, SEEK_SET) == 0) h->mPos = target;
+  return 0;
+}
+
+long PakFTell(FILE* stream) {
+  if (!stream) return -1;
+  PakHandle* h = PakFile::FindHandle(stream);
+  if (!h) return ftell(stream);
+  if (!h->mEntry) return -1;
+  return static_cast<long>(h->mPos - h->mEntry->mStart);
+}
+
+int PakFGetc(FILE* stream) {
+  if (!stream) return EOF;
+  PakHandle* h = PakFile::FindHandle(stream);
+  if (!h) return fgetc(stream);
+  if (!h->mEntry || h->mPos >= h->mEntry->mEnd) return EOF;
+  const int c = getc(stream);
+  if (c != EOF) ++h->mPos;
+  return c;
+}
+
+int PakFClose(FILE* stream) {
+  if (!stream) return EOF;
+  PakHandle* h = PakFile::FindHandle(stream);
+  if (!h) return fclose(stream);
+  // The package stream stays open for the next entry.
+  if (!h->mEntry) return EOF;
+  h->mEntry = nullptr;
+  return 0;
+}
+
+std::unique_ptr<char[]> PakReadAll(FILE* stream, size_t& size) {
+  size = 0;
+  if (!stream || PakFSeek(stream, 0, SEEK_END) != 0) return nullptr;
+  const long total = PakFTell(stream);
+  if (total <= 0 || PakFSeek(stream, 0, SEEK_SET) != 0) return nullptr;
+  std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(total) + 1]);
+  size = PakFRead(buffer.get(), 1, static_cast<size_t>(total), stream);
+  buffer[size] = 0;
+  if (size == 0) return nullptr;
+  return buffer;
+}
