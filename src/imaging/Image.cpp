@@ -9,6 +9,17 @@
 
 CImage::CImage(int32_t bytesPerPixel) : mBytesPerPixel(bytesPerPixel) {}
 
+CImage::CImage(CImage&& other) noexcept
+    : mWidth(other.mWidth),
+      mHeight(other.mHeight),
+      mPixels(other.mPixels),
+      mBytesPerPixel(other.mBytesPerPixel),
+      mStride(other.mStride),
+      mCount(other.mCount) {
+  other.mPixels = nullptr;
+  other.Clear();
+}
+
 CImage::~CImage() { Clear(); }
 
 void CImage::Clear() {

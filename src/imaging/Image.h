@@ -19,9 +19,11 @@ class CImage {
   explicit CImage(int32_t bytesPerPixel);
   virtual ~CImage();
 
-  // Images are never copied as objects; contents go through CopyImage.
+  // Images are never copied as objects; contents go through CopyImage. A
+  // move hands the pixel block over and leaves the source empty.
   CImage(const CImage&) = delete;
   CImage& operator=(const CImage&) = delete;
+  CImage(CImage&& other) noexcept;
 
   // Same size: nothing changes, contents included. Any other size frees the
   // block and allocates a new one whose contents are undefined. A size whose
@@ -75,12 +77,14 @@ class CImageRGB : public CImage {
  public:
   CImageRGB() : CImage(3) {}
   ~CImageRGB() override = default;
+  CImageRGB(CImageRGB&&) noexcept = default;
 };
 
 class CImageRGBA : public CImage {
  public:
   CImageRGBA() : CImage(4) {}
   ~CImageRGBA() override = default;
+  CImageRGBA(CImageRGBA&&) noexcept = default;
 };
 
 // mChannels 32-bit floats per pixel.
@@ -88,6 +92,7 @@ class CImageF : public CImage {
  public:
   explicit CImageF(int32_t channels = 1) : CImage(4 * channels), mChannels(channels) {}
   ~CImageF() override = default;
+  CImageF(CImageF&&) noexcept = default;
 
   float* Data() { return reinterpret_cast<float*>(mPixels); }
   const float* Data() const { return reinterpret_cast<const float*>(mPixels); }
@@ -109,6 +114,7 @@ class CImageS32 : public CImage {
  public:
   CImageS32() : CImage(4) {}
   ~CImageS32() override = default;
+  CImageS32(CImageS32&&) noexcept = default;
 
   int32_t* Data() { return reinterpret_cast<int32_t*>(mPixels); }
   const int32_t* Data() const { return reinterpret_cast<const int32_t*>(mPixels); }
@@ -120,6 +126,7 @@ class CImageXY : public CImage {
  public:
   CImageXY() : CImage(2) {}
   ~CImageXY() override = default;
+  CImageXY(CImageXY&&) noexcept = default;
 };
 
 // Nothing when the source has no pixels; otherwise the destination takes the
