@@ -7,10 +7,10 @@
 
 int SaveVersion = kCurrentSaveVersion;
 
-SArc::SArc(bool loading, const char* path, int mode) : mLoading(loading) {
+SArc::SArc(bool loading, const char* path, SArcMode mode) : mLoading(loading) {
   if (path) {
-    if (mode == 0) mStream = UserFileOpen(path, loading ? "rb" : "wb");
-    else if (mode == 1) mStream = PakFOpen(path, loading ? "rb" : "wb");
+    if (mode == kArcUserFile) mStream = UserFileOpen(path, loading ? "rb" : "wb");
+    else if (mode == kArcPakFile) mStream = PakFOpen(path, loading ? "rb" : "wb");
   }
   if (!mStream) {
     mFailed = true;

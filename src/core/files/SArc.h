@@ -28,15 +28,18 @@ static_assert(std::endian::native == std::endian::little, "the archive moves raw
 constexpr int kCurrentSaveVersion = 138;
 extern int SaveVersion;
 
+// Where a file-mode archive opens its file: the per-user folder (else the
+// path as given), or through the package lookup when loading and the path
+// as given when saving. Other values open nothing.
+enum SArcMode : int { kArcUserFile = 0, kArcPakFile = 1 };
+
 class SArc {
  public:
   static constexpr uint32_t kFirstId = 0x2b000000u;
   static constexpr uint32_t kMaxStringLength = 5119;  // loads pass through a 5120-byte scratch buffer
 
-  // File mode. Mode 0: the path in the per-user folder (else as given);
-  // mode 1: loading through PakFOpen, saving to the path as given; any other
-  // mode opens nothing. Stream() is null when the file did not open.
-  SArc(bool loading, const char* path, int mode);
+  // File mode; Stream() is null when the file did not open.
+  SArc(bool loading, const char* path, SArcMode mode);
   // Memory mode over a caller's buffer.
   SArc(bool loading, void* buffer, size_t size);
   virtual ~SArc();
