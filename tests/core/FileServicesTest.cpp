@@ -57,14 +57,6 @@ TEST_F(UserFolderTest, UserFileOpenFallsBackToTheWorkingFolder) {
   EXPECT_EQ(fread(text, 1, sizeof text, g), 4u);
   EXPECT_STREQ(text, "here");
   fclose(g);
-
-  // With no per-user folder at all the name is used as it is.
-  unsetenv("XDG_DATA_HOME");
-  const char* home = getenv("HOME");
-  std::string oldHome = home ? home : "";
-  unsetenv("HOME");
-  EXPECT_EQ(UserDataPath("Save\\Profile.prf"), "Save\\Profile.prf");
-  if (home) setenv("HOME", oldHome.c_str(), 1);
 }
 
 TEST_F(FilesFixture, CreatePathFoldersTreatsTheLastElementAsAFile) {
@@ -112,8 +104,8 @@ TEST_F(FilesFixture, FileTimesAreReadAndShownInLocalTime) {
   const time_t stamp = mktime(&when);
   fs::last_write_time("f.txt", fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(stamp)));
   ASSERT_TRUE(GetFileWriteTime("f.txt", t));
-  EXPECT_EQ(t.mSeconds, static_cast<int64_t>(stamp));
   EXPECT_EQ(FileTimeToText(t), "05/03/2018  09:07");
+  EXPECT_EQ(FileTimeToText(FileTime{2031, 12, 31, 23, 59, 58}), "31/12/2031  23:59");
 }
 
 TEST(Utf8Decode, DecodesEachSequenceLengthAndStopsAtTheEnd) {

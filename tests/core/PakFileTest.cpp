@@ -110,6 +110,15 @@ TEST_F(PakFileTest, LookupOrderIsModsThenLocThenPackagesInOrder) {
   EXPECT_EQ(ReadEntry("missing.txt"), "<null>");
 }
 
+TEST_F(PakFileTest, LooseFilesAreFoundWhateverTheirCaseOnDisk) {
+  WriteFile("Mods/Words/FirstNames.txt", "mods");
+  WriteFile("Data/Map/Auto.BMP", "disk");
+  EXPECT_EQ(ReadEntry("Words\\FirstNames.txt"), "mods");
+  PakManager::sDiskFallback = true;
+  EXPECT_EQ(ReadEntry("data/map/auto.bmp"), "disk");
+  EXPECT_EQ(ReadEntry("data\\MAP\\auto.bmp"), "disk");
+}
+
 TEST_F(PakFileTest, DiskIsReadOnlyWithTheFallbackAndPackagesOnlyInPackageMode) {
   WriteFile("loose.txt", "disk");
   WritePackage("main.pak", {{"packed.txt", "pak"}});

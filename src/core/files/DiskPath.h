@@ -1,7 +1,10 @@
 #pragma once
-// Game paths keep the backslashes they are written with ("Save\\Auto\\Game.sav");
-// the disk wants '/'.
+// Game paths keep the backslashes they are written with; the disk wants '/'
+// and, where the exact case is missing, the case-insensitive match. Kept as a
+// name for code written before the platform layer had ResolvePath.
 
 #include <string>
 
-std::string DiskPath(const std::string& gamePath);
+#include "platform/os/OsPath.h"
+
+inline std::string DiskPath(const std::string& gamePath) { return os::ResolvePath(gamePath); }

@@ -1,14 +1,9 @@
 #include "core/files/FileServices.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <ctime>
 #include <vector>
 
-#include "core/files/DiskPath.h"
 #include "core/files/PakFile.h"
+#include "platform/os/OsPath.h"
 
 namespace {
 
@@ -36,50 +31,30 @@ std::string AppendPath(std::string base, const std::string& name) {
   return base + name;
 }
 
-std::string UserFolderPath() {
-  const char* xdg = getenv("XDG_DATA_HOME");
-  std::string base;
-  if (xdg && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = getenv("HOME");
-    if (!home || home[0] != '/') return {};
-    base = AppendPath(home, ".local/share");
-  }
-  return AppendPath(base, "Quilmere/Ormhold/");
-}
-
 }  // namespace
 
 void CreatePathFolders(const std::string& path) {
   const std::vector<std::string> elements = SplitPath(path);
-  std::string prefix;
-  size_t first = 0;
-  if (path.find(':') != std::string::npos && !elements.empty()) {
-    prefix = elements[0] + "/";  // a drive
-    first = 1;
-  } else if (!path.empty() && (path[0] == '/' || path[0] == '\\')) {
-    prefix = "/";
-  }
-  for (size_t i = first; i + 1 < elements.size(); ++i) {
+  // Drive letters have no meaning here; an absolute path starts at the root.
+  std::string prefix = !path.empty() && (path[0] == '/' || path[0] == '\\') ? "/" : "";
+  for (size_t i = 0; i + 1 < elements.size(); ++i) {
     prefix += elements[i];
-    struct stat st;
-    if (stat(prefix.c_str(), &st) != 0) mkdir(prefix.c_str(), 0755);
+    if (!os::FolderExists(prefix) && !os::FileExists(prefix)) os::MakeFolder(prefix);
     prefix += '/';
   }
 }
 
 std::string UserDataPath(const std::string& relativeName) {
-  const std::string folder = UserFolderPath();
+  const std::string folder = os::UserFolder();
   if (folder.empty()) return relativeName;
-  const std::string full = DiskPath(AppendPath(folder, relativeName));
+  const std::string full = os::ResolvePath(AppendPath(folder, relativeName));
   CreatePathFolders(full);
   return full;
 }
 
 FILE* UserFileOpen(const std::string& relativeName, const char* mode) {
   if (FILE* f = fopen(UserDataPath(relativeName).c_str(), mode)) return f;
-  return fopen(DiskPath(relativeName).c_str(), mode);
+  return fopen(os::ResolvePath(relativeName).c_str(), mode);
 }
 
 std::unique_ptr<char[]> ReadOpenFileWhole(FILE* file, size_t* size) {
@@ -103,19 +78,11 @@ std::unique_ptr<char[]> ReadFileWhole(const char* name, size_t* size) {
   return buffer;
 }
 
-bool GetFileWriteTime(const std::string& name, FileTime& out) {
-  struct stat st;
-  if (stat(DiskPath(name).c_str(), &st) != 0) return false;
-  out.mSeconds = static_cast<int64_t>(st.st_mtime);
-  return true;
-}
+bool GetFileWriteTime(const std::string& name, FileTime& out) { return os::GetFileLocalTime(name, out); }
 
 std::string FileTimeToText(const FileTime& time) {
-  const time_t t = static_cast<time_t>(time.mSeconds);
-  struct tm local {};
-  if (!localtime_r(&t, &local)) return {};
   char text[64];
-  snprintf(text, sizeof text, "%02d/%02d/%d  %02d:%02d", local.tm_mday, local.tm_mon + 1,
-           local.tm_year + 1900, local.tm_hour, local.tm_min);
+  snprintf(text, sizeof text, "%02d/%02d/%d  %02d:%02d", time.day, time.month, time.year, time.hour,
+           time.minute);
   return text;
 }

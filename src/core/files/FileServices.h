@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/OsFileTime.h"
+
 // The per-user folder followed by the relative name (a disk path with '/'),
 // after creating the folders along it. When there is no per-user folder the
 // relative name comes back unchanged and nothing is created.
@@ -27,11 +29,9 @@ std::unique_ptr<char[]> ReadFileWhole(const char* name, size_t* size = nullptr);
 // The same over a file the caller opened, read from its beginning; it stays open.
 std::unique_ptr<char[]> ReadOpenFileWhole(FILE* file, size_t* size = nullptr);
 
-// A file's last-write time: seconds since 1 January 1970, UTC.
-struct FileTime {
-  int64_t mSeconds = 0;
-};
+// A file's last-write time in the local time zone; false for a file that
+// cannot be opened.
+using FileTime = os::LocalTime;
 bool GetFileWriteTime(const std::string& name, FileTime& out);
-// The time in the local time zone as "%02d/%02d/%d  %02d:%02d": day, month,
-// year, hour, minute.
+// "%02d/%02d/%d  %02d:%02d": day, month, year, hour, minute.
 std::string FileTimeToText(const FileTime& time);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/files/DiskPath.h"
+#include "platform/os/OsPath.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool ReadPakString(FILE* f, std::string& text) {
 
 // fopen of a read mode succeeds on a folder here; the game only ever means files.
 FILE* OpenFile(const std::string& path, const char* mode) {
-  FILE* f = fopen(DiskPath(path).c_str(), mode);
+  FILE* f = fopen(os::ResolvePath(path).c_str(), mode);
   if (!f) return nullptr;
   struct stat st;
   if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -199,7 +199,7 @@ FILE* PakManager::Open(const std::string& name) {
 
 FILE* PakFOpen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
-  if (mode[0] == 'a' || mode[0] == 'w') return fopen(DiskPath(path).c_str(), mode);
+  if (mode[0] == 'a' || mode[0] == 'w') return fopen(os::ResolvePath(path).c_str(), mode);
   const std::string lower = AsciiLower(path);
   if (FILE* f = OpenFile("mods\\" + lower, mode)) return f;
   if (PakManager::sLocOverride)

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "core/files/DiskPath.h"
 #include "core/files/FileServices.h"
 #include "core/files/PakFile.h"
+#include "platform/os/OsPath.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool PakUnpackTo(PakFile& package, const std::string& folder, bool developerSkip
       fail("short entry " + name);
       continue;
     }
-    const std::string path = DiskPath(folder + "/" + name);
+    const std::string path = os::ResolvePath(folder + "/" + name);
     CreatePathFolders(path);
     FILE* out = fopen(path.c_str(), "wb");
     if (!out) {
@@ -84,7 +84,7 @@ void PakWriteLists() {
   for (int i = 0; i < PakManager::kPackageCount; ++i) {
     PakFile& package = manager.Package(i);
     package.LoadDirectory();
-    FILE* out = fopen(DiskPath(package.FileName() + ".csv").c_str(), "wb");
+    FILE* out = fopen(os::ResolvePath(package.FileName() + ".csv").c_str(), "wb");
     if (!out) continue;
     PakWriteList(package, out);
     fclose(out);

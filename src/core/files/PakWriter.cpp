@@ -2,8 +2,8 @@
 #include <limits>
 #include <set>
 
-#include "core/files/DiskPath.h"
 #include "core/files/PakFile.h"
+#include "platform/os/OsPath.h"
 
 namespace {
 constexpr char kHeaderText[] = "Ormhold package";
@@ -11,7 +11,7 @@ constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
 }  // namespace
 
 PakWriter::PakWriter(const std::string& path) : mPath(path) {
-  mStream = fopen(DiskPath(path).c_str(), "wb");
+  mStream = fopen(os::ResolvePath(path).c_str(), "wb");
   if (!mStream) {
     Fail("cannot create " + path);
     return;
@@ -61,7 +61,7 @@ bool PakWriter::AddBytes(const std::string& name, const void* data, size_t size)
 bool PakWriter::AddFile(const std::string& name, const std::string& sourcePath) {
   if (mFailed) return false;
   if (name.size() + 1 > static_cast<size_t>(kPakMaxString)) return Fail("name too long: " + name);
-  FILE* source = fopen(DiskPath(sourcePath).c_str(), "rb");
+  FILE* source = fopen(os::ResolvePath(sourcePath).c_str(), "rb");
   if (!source) return AddBytes(name, nullptr, 0);  // a missing source packs as an empty entry
   const int64_t at = ftello(mStream);
   if (at < 0 || !WriteInt(static_cast<int32_t>(kPakEntryMarker)) || !WriteInt(0)) {

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/files/DiskPath.h"
 #include "core/files/PakFile.h"
+#include "platform/os/OsPath.h"
 
 namespace {
 constexpr char kPlaceholder[] = "################";
@@ -15,7 +15,7 @@ static_assert(sizeof kAlphabet - 1 == 64);
 }  // namespace
 
 ParamFile::ParamFile(const char* path, bool reading) : mReading(reading) {
-  if (path) mStream = fopen(DiskPath(path).c_str(), reading ? "rb" : "wb+");
+  if (path) mStream = fopen(os::ResolvePath(path).c_str(), reading ? "rb" : "wb+");
 }
 
 ParamFile::~ParamFile() { Close(); }
