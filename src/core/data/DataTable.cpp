@@ -11,13 +11,6 @@
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
-}
-
 // Splits at commas outside double quotes; blanks outside quotes are dropped
 // at both ends of each field. The quotes themselves stay.
 std::vector<std::string> SplitFields(const std::string& line) {
@@ -189,21 +182,10 @@ int DataTable::FindColumn(const std::string& name) const {
 }
 
 std::vector<std::string> ListRowFiles(const std::string& folder) {
-  // The folder listing of the system layer will take this over; until then
-  // the standard library lists it, sorted as the system would.
-  namespace fs = std::filesystem;
   std::vector<std::string> names;
-  std::error_code error;
-  const std::string path = os::ResolvePath(folder);
-  for (fs::directory_iterator it(path.empty() ? "." : path, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_directory(error)) continue;
-    const std::string file = it->path().filename().string();
-    if (file.size() < 4) continue;
-    std::string extension = file.substr(file.size() - 4);
-    for (char& c : extension) c = AsciiLower(c);
-    if (extension != ".csv") continue;
-    names.push_back(file.substr(0, file.size() - 4));
+  for (const os::DirEntry& entry : os::ListFolder(folder, "*.csv")) {
+    if (entry.isFolder || entry.name.size() < 4) continue;
+    names.push_back(entry.name.substr(0, entry.name.size() - 4));
   }
-  std::sort(names.begin(), names.end(), LessIgnoringCase);
   return names;
 }
