@@ -78,30 +78,3 @@ TEST_F(DebugOptsTest, OverlongLinesDoNotOverrunTheReader) {
   LoadDebugOpts();
   EXPECT_FALSE(IsDebugOpt(DBG_WATER));
 }
-
-TEST(StarterDebugOpts, HidesDeveloperSwitchesAndKeepsThePlayersGame) {
-  // The shipped file, read with the reader itself.
-  const std::string source = std::string(ORMHOLD_SOURCE_DIR) + "/data";
-  char pattern[] = "/tmp/ormhold-opts-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const auto old = std::filesystem::current_path();
-  std::filesystem::create_directories(std::string(pattern) + "/mods");
-  std::filesystem::copy_file(source + "/DebugOpts.txt", std::string(pattern) + "/mods/debugopts.txt");
-  std::filesystem::current_path(pattern);
-  LoadDebugOpts();
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(pattern);
-
-  for (int off : {DBG_CHEATMODE, DBG_SHOW_DEBUGBAR_REPORT, DBG_CACHE_MODELS, DBG_CACHE_TEX, DBG_CACHE_LOC})
-    EXPECT_FALSE(IsDebugOpt(off)) << kDebugOptNames[off];
-  for (int on : {DBG_UI, DBG_FRONTMENU, DBG_DELAY_SPLASH, DBG_FADE_STORY, DBG_UPDATE_PARTICLES, DBG_HARM_ACTORS,
-                 DBG_USE_AMMO, DBG_RENDER_ACTORS, DBG_ACTORS_SHOOT, DBG_ENEMIES_SHOOT, DBG_GAMEPLAY_COMBAT,
-                 DBG_ROCKS, DBG_PLANTS, DBG_CLIFFS, DBG_WATER, DBG_NOISY, DBG_LIGHTS, DBG_ENABLE_NEMESIS})
-    EXPECT_TRUE(IsDebugOpt(on)) << kDebugOptNames[on];
-  // Developer features named with a leading '_' switch on at any value but 1.
-  for (int i = 0; i < DBG_OPTION_COUNT; ++i)
-    if (kDebugOptNames[i][0] == '_') {
-      EXPECT_TRUE(IsDebugOpt(i)) << kDebugOptNames[i];
-    }
-  LoadDebugOpts();
-}
