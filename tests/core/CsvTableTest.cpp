@@ -159,6 +159,13 @@ TEST_F(CsvLoaderTest, EmptyHeaderNamesAndExtraCellsStoreNothing) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->size(), 1u);  // the unnamed column and the cell past the header are dropped
   EXPECT_FALSE(r->Contains(0));
+  // A name whose identifier is that of the empty name stores nothing either.
+  CSTable other;
+  WriteData("N.csv", std::string("UID,\0,B\nr,1,2\n", 14));
+  CSVLoader::Load(other, "N");
+  const CSTable* n = AnyToTable(other.Get(Id("r")));
+  EXPECT_FALSE(n->Contains(0));
+  EXPECT_EQ(AnyToInt(n->Get(Id("B"))), 2);
 }
 
 TEST_F(CsvLoaderTest, RepeatedRowNamesMergeIntoTheFirst) {

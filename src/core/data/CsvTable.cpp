@@ -62,19 +62,17 @@ void CSVLoader::Load(CSTable& table, const std::string& name) {
 }
 
 void CSVLoader::Load(CSTable& table, FILE* stream) {
-  struct Column {
-    uint32_t id;
-    bool named;
-  };
   NamePool& names = NamePool::Get();
   std::string text;
 
   int flags = CSVReadCell(stream, text);
   if (!(flags & CSV_CELL) || (flags & CSV_FILE_END)) return;
-  std::vector<Column> columns;
+  // One identifier per header cell after the title; 0 (the empty name,
+  // whatever text produced it) marks a column whose values are not stored.
+  std::vector<uint32_t> columns;
   while (!(flags & CSV_LINE_END)) {
     flags = CSVReadCell(stream, text);
-    columns.push_back({names.Intern(text), !text.empty()});
+    columns.push_back(names.Intern(text));
   }
   if (flags & CSV_FILE_END) return;
 
@@ -88,8 +86,8 @@ void CSVLoader::Load(CSTable& table, FILE* stream) {
     CSTable* row = (flags & CSV_CELL) ? table.MakeTable(names.Intern(text)) : nullptr;
     for (size_t n = 0; !(flags & CSV_LINE_END); ++n) {
       flags = CSVReadCell(stream, text);
-      if (row && (flags & CSV_CELL) && n < columns.size() && columns[n].named)
-        (*row)[columns[n].id] = CSVTypeCell(text);
+      if (row && (flags & CSV_CELL) && n < columns.size() && columns[n] != 0)
+        (*row)[columns[n]] = CSVTypeCell(text);
     }
   }
 }

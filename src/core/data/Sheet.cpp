@@ -101,8 +101,8 @@ std::string SheetCellText(std::string_view content) {
   return text;
 }
 
-void Sheet::SetCell(int column, int row, const char* text) {
-  if (!text || column < 0 || row < 0) return;
+void Sheet::SetCell(int column, int row, const std::string& text) {
+  if (column < 0 || row < 0) return;
   mColumnCount = std::max(mColumnCount, column + 1);
   mRowCount = std::max(mRowCount, row + 1);
   if (static_cast<int>(mRows.size()) < mRowCount) mRows.resize(mRowCount);

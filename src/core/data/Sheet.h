@@ -28,8 +28,10 @@ class Sheet {
   // A null text, or a negative position, does nothing. Otherwise the counts
   // grow to include the cell, missing rows are added, the row is lengthened
   // to the column count and the text is set.
-  void SetCell(int column, int row, const char* text);
-  void SetCell(int column, int row, const std::string& text) { SetCell(column, row, text.c_str()); }
+  void SetCell(int column, int row, const char* text) {
+    if (text) SetCell(column, row, std::string(text));
+  }
+  void SetCell(int column, int row, const std::string& text);
   // Empty when the cell is absent or out of range.
   const std::string& CellText(int column, int row) const;
   bool HasCell(int column, int row) const;
