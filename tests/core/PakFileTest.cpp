@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "FilesFixture.h"
@@ -117,6 +120,33 @@ TEST_F(PakFileTest, LooseFilesAreFoundWhateverTheirCaseOnDisk) {
   PakManager::sDiskFallback = true;
   EXPECT_EQ(ReadEntry("data/map/auto.bmp"), "disk");
   EXPECT_EQ(ReadEntry("data\\MAP\\auto.bmp"), "disk");
+}
+
+// Folder listings are reused while a folder stands untouched; these folders
+// are made to look long untouched.
+void Settle(const std::vector<std::string>& folders) {
+  const timespec past[2] = {{1500000000, 0}, {1500000000, 0}};
+  for (const auto& f : folders) ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), past, 0), 0) << f;
+}
+
+TEST_F(PakFileTest, AFileAddedToASettledFolderIsFoundAtOnce) {
+  std::filesystem::create_directories("mods/Words");
+  Settle({".", "mods", "mods/Words"});
+  EXPECT_EQ(ReadEntry("words/new.txt"), "<null>");
+  WriteFile("mods/Words/NEW.txt", "added");
+  EXPECT_EQ(ReadEntry("words/new.txt"), "added");
+  std::filesystem::remove("mods/Words/NEW.txt");
+  EXPECT_EQ(ReadEntry("words/new.txt"), "<null>");
+}
+
+TEST_F(PakFileTest, ListingsOfOneFolderDoNotAnswerForAnotherOfTheSameName) {
+  WriteFile("a/mods/Only.txt", "A");
+  WriteFile("b/mods/ONLY.txt", "B");
+  Settle({"a", "a/mods", "b", "b/mods"});
+  std::filesystem::current_path("a");
+  EXPECT_EQ(ReadEntry("only.txt"), "A");
+  std::filesystem::current_path("../b");
+  EXPECT_EQ(ReadEntry("only.txt"), "B");
 }
 
 TEST_F(PakFileTest, DiskIsReadOnlyWithTheFallbackAndPackagesOnlyInPackageMode) {

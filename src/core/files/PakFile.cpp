@@ -1,10 +1,13 @@
 #include "core/files/PakFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
+#include "core/files/LooseFiles.h"
 #include "platform/os/OsPath.h"
 
 namespace {
@@ -43,19 +46,51 @@ bool ReadPakString(FILE* f, std::string& text) {
   return true;
 }
 
-// fopen of a read mode succeeds on a folder here; the game only ever means files.
-FILE* OpenFile(const std::string& path, const char* mode) {
-  FILE* f = fopen(os::ResolvePath(path).c_str(), mode);
-  if (!f) return nullptr;
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    fclose(f);
-    return nullptr;
+constexpr size_t kWindowSize = 16 << 10;
+
+// Positioned reads until n bytes or the end of the file.
+size_t ReadFully(int fd, char* out, size_t n, int64_t at) {
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t r = pread(fd, out + done, n - done, static_cast<off_t>(at + static_cast<int64_t>(done)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    done += static_cast<size_t>(r);
   }
-  return f;
+  return done;
 }
 
-}  // namespace
+// Up to n bytes of the open entry from its position on (the caller keeps n
+// within the entry); fewer only when the package file ends early.
+size_t ReadEntry(PakHandle& h, char* out, size_t n) {
+  const int fd = fileno(h.mStream);
+  size_t done = 0;
+  while (done < n) {
+    const int64_t windowEnd = h.mWindowStart + static_cast<int64_t>(h.mWindowLength);
+    if (h.mPos >= h.mWindowStart && h.mPos < windowEnd) {
+      const size_t k = std::min(n - done, static_cast<size_t>(windowEnd - h.mPos));
+      memcpy(out + done, h.mWindow.data() + (h.mPos - h.mWindowStart), k);
+      h.mPos += static_cast<int64_t>(k);
+      done += k;
+      continue;
+    }
+    const size_t left = n - done;
+    if (left >= kWindowSize) {  // large reads go straight to the caller
+      const size_t r = ReadFully(fd, out + done, left, h.mPos);
+      h.mPos += static_cast<int64_t>(r);
+      done += r;
+      break;
+    }
+    if (h.mWindow.empty()) h.mWindow.resize(kWindowSize);
+    const size_t want = static_cast<size_t>(std::min<int64_t>(kWindowSize, h.mEntry->mEnd - h.mPos));
+    h.mWindowStart = h.mPos;
+    h.mWindowLength = ReadFully(fd, h.mWindow.data(), want, h.mPos);
+    if (h.mWindowLength == 0) break;
+  }
+  return done;
+}
+
+}  // namespace}  // namespace
 
 // ---- PakFile ---------------------------------------------------------------
 
@@ -83,7 +118,7 @@ bool PakFile::LoadDirectory() {
   mError.clear();
   mFileSize = 0;
   CloseStreams();
-  for (PakHandle& h : mHandles) h.mStream = OpenFile(mFileName, "rb");
+  for (PakHandle& h : mHandles) h.mStream = OpenLooseFile(mFileName, "rb");
 
   FILE* f = mHandles[0].mStream;
   if (!f) {
@@ -134,9 +169,9 @@ FILE* PakFile::Open(const std::string& name) {
   for (PakHandle& h : mHandles) {
     if (h.mEntry) continue;
     if (!h.mStream) return nullptr;
-    if (fseeko(h.mStream, it->second.mStart, SEEK_SET) != 0) return nullptr;
     h.mEntry = &it->second;
     h.mPos = it->second.mStart;
+    h.mWindowLength = 0;
     return h.mStream;
   }
   return nullptr;  // every handle is busy
@@ -201,12 +236,12 @@ FILE* PakFOpen(const char* path, const char* mode) {
   if (!path || !mode) return nullptr;
   if (mode[0] == 'a' || mode[0] == 'w') return fopen(os::ResolvePath(path).c_str(), mode);
   const std::string lower = AsciiLower(path);
-  if (FILE* f = OpenFile("mods\\" + lower, mode)) return f;
+  if (FILE* f = OpenLooseFile("mods\\" + lower, mode)) return f;
   if (PakManager::sLocOverride)
-    if (FILE* f = OpenFile("loc\\" + lower, mode)) return f;
+    if (FILE* f = OpenLooseFile("loc\\" + lower, mode)) return f;
   if (PakManager::sPackageMode)
     if (FILE* f = PakManager::Get().Open(lower)) return f;
-  if (PakManager::sDiskFallback) return OpenFile(lower, mode);
+  if (PakManager::sDiskFallback) return OpenLooseFile(lower, mode);
   return nullptr;
 }
 
@@ -219,15 +254,8 @@ size_t PakFRead(void* buffer, size_t elementSize, size_t count, FILE* stream) {
   if (left <= 0) return 0;
   const size_t whole = std::min(count, static_cast<size_t>(left) / elementSize);
   if (whole == 0) return 0;
-  const size_t got = fread(buffer, elementSize, whole, stream);
-  if (got == whole) {
-    h->mPos += static_cast<int64_t>(whole * elementSize);
-  } else {
-    // The package shrank under us: trust the stream's own position.
-    const int64_t at = ftello(stream);
-    h->mPos = std::clamp<int64_t>(at < 0 ? h->mEntry->mEnd : at, h->mEntry->mStart, h->mEntry->mEnd);
-  }
-  return got;
+  const size_t got = ReadEntry(*h, static_cast<char*>(buffer), whole * elementSize);
+  return got / elementSize;
 }
 
 char* PakFGets(char* buffer, int length, FILE* stream) {
@@ -235,13 +263,24 @@ char* PakFGets(char* buffer, int length, FILE* stream) {
   PakHandle* h = PakFile::FindHandle(stream);
   if (!h) return fgets(buffer, length, stream);
   if (!h->mEntry || length <= 0 || h->mPos >= h->mEntry->mEnd) return nullptr;
-  int n = 0;
-  while (n < length - 1 && h->mPos < h->mEntry->mEnd) {
-    const int c = getc(stream);
-    if (c == EOF) break;
-    ++h->mPos;
-    buffer[n++] = static_cast<char>(c);
+  size_t n = 0;
+  const size_t limit = static_cast<size_t>(length - 1);
+  while (n < limit && h->mPos < h->mEntry->mEnd) {
+    // Through the window: fill it, then take up to the next line feed.
+    char c;
+    if (ReadEntry(*h, &c, 1) != 1) break;
+    buffer[n++] = c;
     if (c == '\n') break;
+    const int64_t windowEnd = h->mWindowStart + static_cast<int64_t>(h->mWindowLength);
+    if (h->mPos < h->mWindowStart || h->mPos >= windowEnd) continue;
+    const char* from = h->mWindow.data() + (h->mPos - h->mWindowStart);
+    size_t k = std::min({limit - n, static_cast<size_t>(windowEnd - h->mPos),
+                         static_cast<size_t>(h->mEntry->mEnd - h->mPos)});
+    if (const void* lf = memchr(from, '\n', k)) k = static_cast<size_t>(static_cast<const char*>(lf) - from) + 1;
+    memcpy(buffer + n, from, k);
+    n += k;
+    h->mPos += static_cast<int64_t>(k);
+    if (buffer[n - 1] == '\n') break;
   }
   if (n == 0 && length > 1) return nullptr;
   buffer[n] = 0;
@@ -267,7 +306,7 @@ int PakFSeek(FILE* stream, long offset, int origin) {
   if (offset > end - base) target = end;
   else if (offset < start - base) target = start;
   else target = base + offset;
-  if (fseeko(stream, target, SEEK_SET) == 0) h->mPos = target;
+  h->mPos = target;
   return 0;
 }
 
@@ -284,9 +323,9 @@ int PakFGetc(FILE* stream) {
   PakHandle* h = PakFile::FindHandle(stream);
   if (!h) return fgetc(stream);
   if (!h->mEntry || h->mPos >= h->mEntry->mEnd) return EOF;
-  const int c = getc(stream);
-  if (c != EOF) ++h->mPos;
-  return c;
+  char c;
+  if (ReadEntry(*h, &c, 1) != 1) return EOF;
+  return static_cast<unsigned char>(c);
 }
 
 int PakFClose(FILE* stream) {

@@ -40,10 +40,16 @@ struct PakEntry {
   int32_t mEnd = 0;    // one past the last data byte
 };
 
+// Entries are read with positioned reads on the stream's descriptor, so
+// opening and seeking an entry costs no system call; small reads are served
+// from a window of the entry read ahead.
 struct PakHandle {
   const PakEntry* mEntry = nullptr;  // the entry open on this handle; null when free
   FILE* mStream = nullptr;           // the package opened "rb"; null when it did not open
   int64_t mPos = 0;                  // absolute position of the next byte of the entry
+  std::vector<char> mWindow;
+  int64_t mWindowStart = 0;
+  size_t mWindowLength = 0;
 };
 
 class PakFile {
