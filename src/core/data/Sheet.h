@@ -4,6 +4,7 @@
 // document reader is a plain search for the few elements it needs.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
