@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "FilesFixture.h"
+#include "core/files/SArc.h"
 #include "core/files/Utf8Decode.h"
 
 namespace {
@@ -57,6 +58,28 @@ TEST_F(UserFolderTest, UserFileOpenFallsBackToTheWorkingFolder) {
   EXPECT_EQ(fread(text, 1, sizeof text, g), 4u);
   EXPECT_STREQ(text, "here");
   fclose(g);
+}
+
+TEST_F(UserFolderTest, ArchivesOfTheUserModeLiveInTheUserFolder) {
+  {
+    SArc save(false, "Save\\Game1.sav", kArcUserFile);
+    ASSERT_NE(save.Stream(), nullptr);
+    int32_t v = 138;
+    save.SerialiseInt(v);
+    EXPECT_TRUE(save.Close());
+  }
+  EXPECT_EQ(ReadFile(mUserBase + "/Quilmere/Ormhold/Save/Game1.sav"), std::string("\x8a\0\0\0", 4));
+  SArc load(true, "Save\\Game1.sav", kArcUserFile);
+  int32_t v = 0;
+  load.SerialiseInt(v);
+  EXPECT_EQ(v, 138);
+
+  // A file only in the working folder is still found.
+  WriteFile("Local.arc", std::string("\x07\0\0\0", 4));
+  SArc local(true, "Local.arc", kArcUserFile);
+  ASSERT_NE(local.Stream(), nullptr);
+  local.SerialiseInt(v);
+  EXPECT_EQ(v, 7);
 }
 
 TEST_F(FilesFixture, CreatePathFoldersTreatsTheLastElementAsAFile) {
