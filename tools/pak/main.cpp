@@ -105,12 +105,10 @@ int Build(const std::string& outDir, const std::string& dir, const std::set<std:
   if (!CollectSources(dir, excluded, sources)) return 1;
   std::vector<Source> routed[PakManager::kPackageCount];
   for (Source& s : sources) routed[PakManager::PackageIndexFor(s.name)].push_back(std::move(s));
-  static const char* const kFiles[PakManager::kPackageCount] = {"main.pak", "tex.pak", "art.pak",
-                                                                 "snd.pak",  "mus.pak", "map.pak"};
   std::error_code ec;
   fs::create_directories(outDir, ec);
   for (int i = 0; i < PakManager::kPackageCount; ++i)
-    if (!WritePackageFile((fs::path(outDir) / kFiles[i]).string(), routed[i])) return 1;
+    if (!WritePackageFile((fs::path(outDir) / PakManager::PackageFileName(i)).string(), routed[i])) return 1;
   return 0;
 }
 

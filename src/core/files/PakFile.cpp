@@ -191,14 +191,28 @@ bool PakManager::sPackageMode = true;
 bool PakManager::sDiskFallback = false;
 bool PakManager::sLocOverride = true;
 
+namespace {
+
+struct PackageKind {
+  const char* file;
+  int handles;
+  std::vector<std::string> kinds;  // last three characters of a name
+};
+
+// The lookup order; a name whose kind no package lists belongs to the first.
+const PackageKind kPackages[PakManager::kPackageCount] = {
+    {"main.pak", 1, {}},
+    {"tex.pak", 1, {"tex"}},
+    {"art.pak", 1, {"mdl", "obj", "png"}},
+    {"snd.pak", 1, {"wav"}},
+    {"mus.pak", 2, {"ogg"}},  // two music streams can play at once
+    {"map.pak", 1, {"bmp", "mch"}},
+};
+
+}  // namespace
+
 PakManager::PakManager() {
-  mPackages.push_back(std::make_unique<PakFile>("main.pak", std::vector<std::string>{}, 1));
-  mPackages.push_back(std::make_unique<PakFile>("tex.pak", std::vector<std::string>{"tex"}, 1));
-  mPackages.push_back(std::make_unique<PakFile>("art.pak", std::vector<std::string>{"mdl", "obj", "png"}, 1));
-  mPackages.push_back(std::make_unique<PakFile>("snd.pak", std::vector<std::string>{"wav"}, 1));
-  // Two music streams can play at once.
-  mPackages.push_back(std::make_unique<PakFile>("mus.pak", std::vector<std::string>{"ogg"}, 2));
-  mPackages.push_back(std::make_unique<PakFile>("map.pak", std::vector<std::string>{"bmp", "mch"}, 1));
+  for (const PackageKind& p : kPackages) mPackages.push_back(std::make_unique<PakFile>(p.file, p.kinds, p.handles));
   if (sPackageMode) LoadDirectories();
 }
 
@@ -212,13 +226,13 @@ void PakManager::LoadDirectories() {
 }
 
 int PakManager::PackageIndexFor(const std::string& name) {
-  std::string kind = AsciiLower(name.substr(name.size() < 3 ? 0 : name.size() - 3).c_str());
-  static const std::vector<std::string> kinds[kPackageCount] = {
-      {}, {"tex"}, {"mdl", "obj", "png"}, {"wav"}, {"ogg"}, {"bmp", "mch"}};
+  const std::string kind = AsciiLower(name.substr(name.size() < 3 ? 0 : name.size() - 3).c_str());
   for (int i = 0; i < kPackageCount; ++i)
-    if (std::find(kinds[i].begin(), kinds[i].end(), kind) != kinds[i].end()) return i;
+    if (std::find(kPackages[i].kinds.begin(), kPackages[i].kinds.end(), kind) != kPackages[i].kinds.end()) return i;
   return 0;
 }
+
+const char* PakManager::PackageFileName(int index) { return kPackages[index].file; }
 
 PakFile& PakManager::PackageFor(const std::string& name) { return *mPackages[PackageIndexFor(name)]; }
 

@@ -109,6 +109,7 @@ class PakManager {
   // The package a name is routed to by the last three characters of its name.
   PakFile& PackageFor(const std::string& name);
   static int PackageIndexFor(const std::string& name);
+  static const char* PackageFileName(int index);
 
   void LoadDirectories();
   // The first package holding the name gives the stream (null while all its
