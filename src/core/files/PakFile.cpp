@@ -90,7 +90,7 @@ size_t ReadEntry(PakHandle& h, char* out, size_t n) {
   return done;
 }
 
-}  // namespace}  // namespace
+}  // namespace
 
 // ---- PakFile ---------------------------------------------------------------
 
@@ -199,20 +199,28 @@ struct PackageKind {
   std::vector<std::string> kinds;  // last three characters of a name
 };
 
-// The lookup order; a name whose kind no package lists belongs to the first.
-const PackageKind kPackages[PakManager::kPackageCount] = {
-    {"main.pak", 1, {}},
-    {"tex.pak", 1, {"tex"}},
-    {"art.pak", 1, {"mdl", "obj", "png"}},
-    {"snd.pak", 1, {"wav"}},
-    {"mus.pak", 2, {"ogg"}},  // two music streams can play at once
-    {"map.pak", 1, {"bmp", "mch"}},
-};
+// The lookup order; a name whose kind no package lists belongs to the
+// first. Made on first use, so a reader running during static
+// initialisation finds it ready.
+const PackageKind* Packages() {
+  static const PackageKind packages[PakManager::kPackageCount] = {
+      {"main.pak", 1, {}},
+      {"tex.pak", 1, {"tex"}},
+      {"art.pak", 1, {"mdl", "obj", "png"}},
+      {"snd.pak", 1, {"wav"}},
+      {"mus.pak", 2, {"ogg"}},  // two music streams can play at once
+      {"map.pak", 1, {"bmp", "mch"}},
+  };
+  return packages;
+}
 
 }  // namespace
 
 PakManager::PakManager() {
-  for (const PackageKind& p : kPackages) mPackages.push_back(std::make_unique<PakFile>(p.file, p.kinds, p.handles));
+  for (int i = 0; i < kPackageCount; ++i) {
+    const PackageKind& p = Packages()[i];
+    mPackages.push_back(std::make_unique<PakFile>(p.file, p.kinds, p.handles));
+  }
   if (sPackageMode) LoadDirectories();
 }
 
@@ -227,12 +235,14 @@ void PakManager::LoadDirectories() {
 
 int PakManager::PackageIndexFor(const std::string& name) {
   const std::string kind = AsciiLower(name.substr(name.size() < 3 ? 0 : name.size() - 3).c_str());
-  for (int i = 0; i < kPackageCount; ++i)
-    if (std::find(kPackages[i].kinds.begin(), kPackages[i].kinds.end(), kind) != kPackages[i].kinds.end()) return i;
+  for (int i = 0; i < kPackageCount; ++i) {
+    const std::vector<std::string>& kinds = Packages()[i].kinds;
+    if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return i;
+  }
   return 0;
 }
 
-const char* PakManager::PackageFileName(int index) { return kPackages[index].file; }
+const char* PakManager::PackageFileName(int index) { return Packages()[index].file; }
 
 PakFile& PakManager::PackageFor(const std::string& name) { return *mPackages[PackageIndexFor(name)]; }
 
