@@ -58,6 +58,18 @@ function(ormhold_link_all TARGET)
   ormhold_link(${TARGET} ${all})
 endfunction()
 
+# gtest_discover_tests flattens list-valued PROPERTIES (only the first label
+# and no environment at all survive), so the labels and the environment are
+# set by a ctest script that runs after the discovered tests are added.
+function(ormhold_discovered_test_properties TARGET LABELS ENV)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_properties.cmake)
+  file(WRITE ${script}
+    "if(${TARGET}_TESTS)\n"
+    "  set_tests_properties(\${${TARGET}_TESTS} PROPERTIES LABELS [==[${LABELS}]==] ENVIRONMENT [==[${ENV}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # ormhold_test_suite(NAME [LINK sub...])
 # tests/<NAME>/*.cpp become <NAME>_tests; tests/<NAME>/gl/*.cpp become
 # <NAME>_gl_tests, which open OpenGL through SDL's offscreen driver. Leak
@@ -81,9 +93,8 @@ function(ormhold_test_suite NAME)
     target_link_libraries(${NAME}_tests PRIVATE GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${NAME}_tests
       DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS ${NAME}
-                 ENVIRONMENT "${common_env};SDL_VIDEODRIVER=offscreen")
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    ormhold_discovered_test_properties(${NAME}_tests "${NAME}" "${common_env};SDL_VIDEODRIVER=offscreen")
   endif()
   if(gl_sources)
     add_executable(${NAME}_gl_tests ${gl_sources})
@@ -91,9 +102,9 @@ function(ormhold_test_suite NAME)
     target_link_libraries(${NAME}_gl_tests PRIVATE GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${NAME}_gl_tests
       DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS "${NAME};gl"
-                 ENVIRONMENT "${common_env};SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    ormhold_discovered_test_properties(${NAME}_gl_tests "${NAME};gl"
+      "${common_env};SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
   endif()
 endfunction()
 

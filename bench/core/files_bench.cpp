@@ -1,0 +1,292 @@
+// The package layer and the archive against plain stdio in the same run.
+//  - An entry opened, read and closed from a package against the same bytes
+//    with fopen, fread and fclose of a loose file: in one read, and in 1 KB
+//    pieces.
+//  - An archive round trip (save, then load with identities and pointer
+//    fix-up) of an object graph against the same bytes written and read with
+//    stdio by hand, field by field, and as one block.
+// After the runs, one line per pair gives the plain time over ours (1 means
+// as fast as plain; above 1 faster).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/files/PakFile.h"
+#include "core/files/SArc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch working folder with a package and loose copies of its entries.
+struct Scratch {
+  fs::path dir;
+  fs::path old;
+  Scratch() {
+    char pattern[] = "/tmp/ormhold-bench-XXXXXX";
+    dir = mkdtemp(pattern);
+    old = fs::current_path();
+    fs::current_path(dir);
+    PakWriter writer("main.pak");
+    std::string filler(300, 'f');
+    for (int i = 0; i < 2000; ++i) writer.AddBytes("words/filler" + std::to_string(i) + ".txt", filler.data(), filler.size());
+    for (int64_t size : {4 << 10, 256 << 10}) {
+      std::string bytes(static_cast<size_t>(size), '\0');
+      for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + 7);
+      const std::string name = "data/entry" + std::to_string(size) + ".bin";
+      writer.AddBytes(name, bytes.data(), bytes.size());
+      FILE* f = fopen(("plain" + std::to_string(size) + ".bin").c_str(), "wb");
+      fwrite(bytes.data(), 1, bytes.size(), f);
+      fclose(f);
+    }
+    writer.Finish();
+    PakManager::Get().LoadDirectories();
+    // The game's working folder is not touched from one read to the next;
+    // with a fresh folder every override lookup would list it again.
+    const timespec past[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+    utimensat(AT_FDCWD, ".", past, 0);
+  }
+  ~Scratch() {
+    fs::current_path(old);
+    PakManager::Get().LoadDirectories();
+    fs::remove_all(dir);
+  }
+};
+
+Scratch& TheScratch() {
+  static Scratch scratch;
+  return scratch;
+}
+
+void PlainRead(benchmark::State& state) {
+  TheScratch();
+  const std::string path = "plain" + std::to_string(state.range(0)) + ".bin";
+  std::vector<char> buffer(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    FILE* f = fopen(path.c_str(), "rb");
+    benchmark::DoNotOptimize(fread(buffer.data(), 1, buffer.size(), f));
+    fclose(f);
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void PakRead(benchmark::State& state) {
+  TheScratch();
+  const std::string name = "Data/Entry" + std::to_string(state.range(0)) + ".bin";
+  std::vector<char> buffer(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    FILE* f = PakFOpen(name.c_str(), "rb");
+    benchmark::DoNotOptimize(PakFRead(buffer.data(), 1, buffer.size(), f));
+    PakFClose(f);
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// Streaming an entry in small pieces, as the table and image readers do.
+constexpr size_t kPiece = 1024;
+
+void PlainStream(benchmark::State& state) {
+  TheScratch();
+  const std::string path = "plain" + std::to_string(state.range(0)) + ".bin";
+  char piece[kPiece];
+  for (auto _ : state) {
+    FILE* f = fopen(path.c_str(), "rb");
+    size_t total = 0, n;
+    while ((n = fread(piece, 1, sizeof piece, f)) > 0) total += n;
+    benchmark::DoNotOptimize(total);
+    fclose(f);
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void PakStream(benchmark::State& state) {
+  TheScratch();
+  const std::string name = "data/entry" + std::to_string(state.range(0)) + ".bin";
+  char piece[kPiece];
+  for (auto _ : state) {
+    FILE* f = PakFOpen(name.c_str(), "rb");
+    size_t total = 0, n;
+    while ((n = PakFRead(piece, 1, sizeof piece, f)) > 0) total += n;
+    benchmark::DoNotOptimize(total);
+    PakFClose(f);
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(PlainRead)->Name("Read/Plain")->Arg(4 << 10)->Arg(256 << 10);
+BENCHMARK(PakRead)->Name("Read/Pak")->Arg(4 << 10)->Arg(256 << 10);
+BENCHMARK(PlainStream)->Name("Stream/Plain")->Arg(256 << 10);
+BENCHMARK(PakStream)->Name("Stream/Pak")->Arg(256 << 10);
+
+// ---- The object graph --------------------------------------------------------
+
+struct Node {
+  int32_t kind = 0;
+  float health = 0;
+  std::array<float, 3> pos{};
+  std::string name;
+  bool alive = false;
+  Node* target = nullptr;
+};
+
+constexpr int kNodes = 20000;
+
+std::vector<std::unique_ptr<Node>> MakeGraph() {
+  std::vector<std::unique_ptr<Node>> nodes;
+  for (int i = 0; i < kNodes; ++i) {
+    auto n = std::make_unique<Node>();
+    n->kind = i % 17;
+    n->health = static_cast<float>(i) * 0.5f;
+    n->pos = {static_cast<float>(i), 1.0f, -2.0f};
+    n->name = "unit" + std::to_string(i);
+    n->alive = i % 3 != 0;
+    nodes.push_back(std::move(n));
+  }
+  for (int i = 0; i < kNodes; ++i) nodes[i]->target = nodes[(i * 7919) % kNodes].get();
+  return nodes;
+}
+
+void SerialiseNode(SArc& ar, Node& n) {
+  ar.SerialiseIdentity(&n);
+  ar.SerialiseInt(n.kind);
+  ar.SerialiseFloat(n.health);
+  ar.SerialiseVec3(n.pos);
+  ar.SerialiseString(n.name);
+  ar.SerialiseBool(n.alive);
+  ar.SerialisePointer(n.target);
+}
+
+void ArchiveRoundTrip(benchmark::State& state) {
+  TheScratch();
+  auto graph = MakeGraph();
+  for (auto _ : state) {
+    fs::create_directories("mods");
+    {
+      SArc ar(false, "mods/graph.arc", kArcPakFile);
+      int32_t n = kNodes;
+      ar.SerialiseCount(n);
+      for (auto& node : graph) SerialiseNode(ar, *node);
+      ar.Close();
+    }
+    SArc ar(true, "graph.arc", kArcPakFile);
+    int32_t n = 0;
+    ar.SerialiseCount(n, 1 << 20, 25);
+    std::vector<std::unique_ptr<Node>> loaded;
+    loaded.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i) {
+      loaded.push_back(std::make_unique<Node>());
+      SerialiseNode(ar, *loaded.back());
+    }
+    ar.mFixup = true;
+    for (auto& node : loaded) ar.SerialisePointer(node->target);
+    if (ar.Failed() || loaded[1]->target != loaded[7919 % kNodes].get()) state.SkipWithError("bad load");
+    benchmark::DoNotOptimize(loaded.data());
+  }
+}
+
+// The same bytes by hand with stdio: identities are the node's index plus the
+// archive's first identifier, resolved through the index on load.
+void HandRoundTrip(benchmark::State& state) {
+  TheScratch();
+  auto graph = MakeGraph();
+  std::map<const Node*, uint32_t> ids;
+  for (auto _ : state) {
+    ids.clear();
+    for (int i = 0; i < kNodes; ++i) ids[graph[i].get()] = SArc::kFirstId + static_cast<uint32_t>(i);
+    {
+      fs::create_directories("mods");
+      FILE* f = fopen("mods/graph.raw", "wb");
+      int32_t n = kNodes;
+      fwrite(&n, 4, 1, f);
+      for (auto& node : graph) {
+        const uint32_t id = ids[node.get()], target = ids[node->target];
+        const uint32_t length = static_cast<uint32_t>(node->name.size());
+        const uint8_t alive = node->alive;
+        fwrite(&id, 4, 1, f);
+        fwrite(&node->kind, 4, 1, f);
+        fwrite(&node->health, 4, 1, f);
+        fwrite(node->pos.data(), 4, 3, f);
+        fwrite(&length, 4, 1, f);
+        fwrite(node->name.data(), 1, length, f);
+        fwrite(&alive, 1, 1, f);
+        fwrite(&target, 4, 1, f);
+      }
+      fclose(f);
+    }
+    FILE* f = fopen("mods/graph.raw", "rb");
+    int32_t n = 0;
+    if (fread(&n, 4, 1, f) != 1) n = 0;
+    std::vector<std::unique_ptr<Node>> loaded;
+    std::vector<uint32_t> targets(static_cast<size_t>(n));
+    loaded.reserve(static_cast<size_t>(n));
+    bool ok = true;
+    for (int32_t i = 0; i < n; ++i) {
+      loaded.push_back(std::make_unique<Node>());
+      Node& node = *loaded.back();
+      uint32_t id = 0, length = 0;
+      uint8_t alive = 0;
+      char name[5120];
+      ok &= fread(&id, 4, 1, f) == 1 && fread(&node.kind, 4, 1, f) == 1 && fread(&node.health, 4, 1, f) == 1 &&
+            fread(node.pos.data(), 4, 3, f) == 3 && fread(&length, 4, 1, f) == 1 && length < sizeof name &&
+            fread(name, 1, length, f) == length && fread(&alive, 1, 1, f) == 1 &&
+            fread(&targets[static_cast<size_t>(i)], 4, 1, f) == 1;
+      node.name.assign(name, length);
+      node.alive = alive != 0;
+    }
+    fclose(f);
+    for (int32_t i = 0; i < n; ++i) loaded[i]->target = loaded[targets[i] - SArc::kFirstId].get();
+    if (!ok || loaded[1]->target != loaded[7919 % kNodes].get()) state.SkipWithError("bad load");
+    benchmark::DoNotOptimize(loaded.data());
+  }
+}
+
+BENCHMARK(ArchiveRoundTrip)->Name("Graph/Archive")->Unit(benchmark::kMillisecond);
+BENCHMARK(HandRoundTrip)->Name("Graph/Hand")->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.aggregate_name.empty()) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Ratio(const char* label, const std::string& plain, const std::string& ours, double aim) const {
+    auto p = mTimes.find(plain), o = mTimes.find(ours);
+    if (p == mTimes.end() || o == mTimes.end() || o->second <= 0) return;
+    const double ratio = p->second / o->second;
+    std::printf("  %-44s %.2fx (aim %.1fx)%s\n", label, ratio, aim, ratio < aim ? "  BELOW AIM" : "");
+  }
+
+ private:
+  std::map<std::string, double> mTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nplain time / our time (1 = as fast as plain stdio)\n");
+  for (const char* size : {"4096", "262144"}) {
+    const std::string s = std::string("/") + size;
+    reporter.Ratio(("entry of " + std::string(size) + " B, open + one read + close").c_str(), "Read/Plain" + s,
+                   "Read/Pak" + s, 0.9);
+  }
+  reporter.Ratio("entry of 262144 B, open + 1 KB reads + close", "Stream/Plain/262144", "Stream/Pak/262144", 0.9);
+  reporter.Ratio("archive round trip of 20000 nodes", "Graph/Hand", "Graph/Archive", 0.5);
+  benchmark::Shutdown();
+  return 0;
+}

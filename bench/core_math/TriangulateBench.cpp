@@ -1,0 +1,73 @@
+// Triangulation of a 200-point star-shaped room outline against one linear
+// pass over its points (the signed area), the cheapest thing any caller does
+// with an outline. The PostScript trace is part of the work; it goes to
+// /dev/null while the benchmark runs.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "Ratio.h"
+#include "core/math/Triangulate.h"
+
+namespace {
+
+std::vector<Vec2> StarOutline(int n) {
+  std::vector<Vec2> p;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * 3.14159265358979 * i / n;
+    const double r = i % 2 ? 6.0 : 10.0;
+    p.push_back({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+  }
+  return p;
+}
+
+class QuietStdout {
+ public:
+  QuietStdout() {
+    std::fflush(stdout);
+    mSaved = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    close(null);
+  }
+  ~QuietStdout() {
+    std::fflush(stdout);
+    dup2(mSaved, STDOUT_FILENO);
+    close(mSaved);
+  }
+
+ private:
+  int mSaved;
+};
+
+void Triangulate200VsAreaPass(benchmark::State& state) {
+  const std::vector<Vec2> outline = StarOutline(200);
+  std::vector<int32_t> tris;
+  bool ok = true;
+  {
+    QuietStdout quiet;
+    RunRatio(
+        state,
+        [&] {
+          ok = Triangulate(outline, tris) && ok;
+          benchmark::DoNotOptimize(tris.data());
+        },
+        [&] {
+          double area = 0;
+          for (size_t i = 0; i < outline.size(); ++i) {
+            const Vec2& u = outline[i];
+            const Vec2& v = outline[(i + 1) % outline.size()];
+            area += static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y;
+          }
+          benchmark::DoNotOptimize(area);
+        });
+  }
+  if (!ok || tris.size() != 3 * 198) state.SkipWithError("the outline did not triangulate");
+}
+BENCHMARK(Triangulate200VsAreaPass)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// Story data kept in spreadsheets: a Sheet is a grid of text cells, a
+// SheetDocument the named sheets of an OpenDocument "content.xml". The
+// document reader is a plain search for the few elements it needs.
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Sheet {
+ public:
+  // Repeated cells beyond this column are dropped, so a repeat count read
+  // from a file cannot size the grid (the largest sheet the spreadsheet
+  // application itself makes has this many columns).
+  static constexpr int kMaxColumns = 16384;
+
+  Sheet() = default;
+  explicit Sheet(std::string name) : mName(std::move(name)) {}
+
+  // One row per line (the header is row 0) and one column per cell; an
+  // empty cell is not written but still takes its column. A missing file
+  // leaves the sheet empty.
+  void LoadCSV(const char* path);
+  void LoadCSV(FILE* stream);
+
+  // A null text, or a negative position, does nothing. Otherwise the counts
+  // grow to include the cell, missing rows are added, the row is lengthened
+  // to the column count and the text is set.
+  void SetCell(int column, int row, const char* text) {
+    if (text) SetCell(column, row, std::string(text));
+  }
+  void SetCell(int column, int row, const std::string& text);
+  // Empty when the cell is absent or out of range.
+  const std::string& CellText(int column, int row) const;
+  bool HasCell(int column, int row) const;
+
+  // The n-th row (from 0) whose column 0 is the text; 0 when there is none
+  // (row 0 is the header).
+  int FindRow(const std::string& text, int n = 0) const;
+  // The first column whose cell in the row is the text; 0 when there is none
+  // (column 0 holds the row's name).
+  int FindColumn(int row, const std::string& text) const;
+
+  void Clear();
+
+  int ColumnCount() const { return mColumnCount; }
+  int RowCount() const { return mRowCount; }
+  // The cells kept for a row: the column count when a cell of it was last written.
+  int RowLength(int row) const;
+  const std::string& Name() const { return mName; }
+
+ private:
+  int32_t mColumnCount = 0;
+  int32_t mRowCount = 0;
+  std::string mName;
+  std::vector<std::vector<std::unique_ptr<std::string>>> mRows;
+};
+
+class SheetDocument {
+ public:
+  // Reads the whole file through PakFOpen and appends one sheet per table
+  // found. A missing file adds none.
+  void Load(const char* path);
+  // The same over the file's text.
+  void LoadText(std::string_view text);
+
+  int Count() const { return static_cast<int>(mSheets.size()); }
+  Sheet& At(int index) { return *mSheets[index]; }
+  const Sheet& At(int index) const { return *mSheets[index]; }
+  // The first sheet of that name; null when none.
+  const Sheet* Find(const std::string& name) const;
+
+ private:
+  std::vector<std::unique_ptr<Sheet>> mSheets;
+};
+
+// A cell's content as plain text: paragraphs become lines, the few entities
+// and typographic characters the story files use are replaced, and one
+// trailing line feed is removed; other markup stays.
+std::string SheetCellText(std::string_view content);

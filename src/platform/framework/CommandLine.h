@@ -1,0 +1,36 @@
+#pragma once
+// The program's command line: the window-size option "-V" and the options of
+// the Linux build.
+
+#include <string>
+#include <vector>
+
+namespace fw {
+
+struct LaunchOptions {
+  // "-V": given at all, and the size it asked for (1280 x 720 unless it
+  // carried two numbers).
+  bool sizeOverrideGiven = false;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+
+  bool headless = false;   // --headless
+  int frames = 0;          // --frames N; 0 runs until closed
+  std::string screenshot;  // --screenshot FILE
+  std::string dataDir;     // --data DIR
+};
+
+// The first "-V" anywhere in the text; the text two characters after it is
+// read as "%d,%d", and only a pair of numbers replaces the size.
+void ParseSizeOption(const std::string& commandLine, LaunchOptions& options);
+
+// The arguments after the program name, joined by blanks, as one text.
+std::string JoinArguments(const std::vector<std::string>& args);
+
+// args excludes the program name. False, with a one-line reason in *error,
+// for an unknown option, a missing value or a bad one.
+bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& options, std::string* error);
+
+std::string UsageText();
+
+}  // namespace fw

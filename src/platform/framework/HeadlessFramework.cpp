@@ -1,0 +1,46 @@
+#include "platform/framework/HeadlessFramework.h"
+
+#include <algorithm>
+
+namespace fw {
+
+HeadlessFramework::~HeadlessFramework() { EndDevice(); }
+
+bool HeadlessFramework::CreateAppWindow(const std::string& title, bool) {
+  mTitle = title;
+  return true;
+}
+
+bool HeadlessFramework::CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify) {
+  if (GetDevice()) return false;
+  DeviceSettings settings;
+  settings.width = width;
+  settings.height = height;
+  if (modify && !modify(settings)) {
+    ReportError("No graphics device the game accepts was found.");
+    Quit(1);
+    return false;
+  }
+  if (settings.width < 1 || settings.height < 1) {
+    ReportError("The window size " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                " is not usable.");
+    Quit(1);
+    return false;
+  }
+  mWidth = mMonitorWidth = settings.width;
+  mHeight = mMonitorHeight = settings.height;
+  return StartDevice(gfx::CreateNullDevice(mWidth, mHeight));
+}
+
+void HeadlessFramework::SetWindowSize(int width, int height) {
+  mWidth = std::max(1, width);
+  mHeight = std::max(1, height);
+}
+
+// Counted, not summed, so the time after n frames is exactly n / 60 s.
+FrameTime HeadlessFramework::NextFrameTime() {
+  ++mSteps;
+  return {static_cast<double>(mSteps) / 60.0, static_cast<float>(kStep)};
+}
+
+}  // namespace fw

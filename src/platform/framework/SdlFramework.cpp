@@ -1,0 +1,283 @@
+#include "platform/framework/SdlFramework.h"
+
+#include <algorithm>
+
+#include "platform/os/OsTime.h"
+
+namespace fw {
+
+SdlFramework::SdlFramework()
+    : mInput([this](uint32_t msg, WParam w, LParam l) { SendMessage(msg, w, l); }),
+      mClock(os::HighResCounter, os::HighResFrequency()) {}
+
+SdlFramework::~SdlFramework() {
+  EndDevice();
+  CloseWindow();
+  if (mSdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlFramework::CreateAppWindow(const std::string& title, bool borderless) {
+  mTitle = title;
+  mBorderless = borderless;
+  if (!mSdlStarted) {
+    // Closing the window is the message procedure's to decide.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      ReportError(std::string("Cannot open the display: ") + SDL_GetError());
+      Quit(1);
+      return false;
+    }
+    mSdlStarted = true;
+  }
+  return true;
+}
+
+bool SdlFramework::CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify) {
+  if (!mSdlStarted || mWindow) return false;
+  DeviceSettings settings;
+  settings.width = width;
+  settings.height = height;
+  if (modify && !modify(settings)) {
+    ReportError("No graphics device the game accepts was found.");
+    Quit(1);
+    return false;
+  }
+  if (settings.width < 1 || settings.height < 1) {
+    ReportError("The window size " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                " is not usable.");
+    Quit(1);
+    return false;
+  }
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  if (settings.multisampleSamples > 0) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, settings.multisampleSamples);
+  }
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  flags |= mBorderless ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
+  mWindow = SDL_CreateWindow(mTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, settings.width,
+                             settings.height, flags);
+  if (!mWindow) {
+    ReportError(std::string("Cannot create the window: ") + SDL_GetError());
+    Quit(1);
+    return false;
+  }
+  mContext = SDL_GL_CreateContext(mWindow);
+  if (!mContext) {
+    ReportError(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
+    CloseWindow();
+    Quit(1);
+    return false;
+  }
+  SDL_GL_MakeCurrent(mWindow, mContext);
+  SDL_GL_SetSwapInterval(1);
+
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(mWindow, &w, &h);
+  std::unique_ptr<gfx::Device> device = gfx::CreateGLDevice(w, h);
+  if (!device) {
+    ReportError("The OpenGL context cannot run the game (OpenGL 3.3 core is needed).");
+    CloseWindow();
+    Quit(1);
+    return false;
+  }
+
+  SDL_ShowWindow(mWindow);
+  SDL_StartTextInput();
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(mWindow, &x, &y);
+  mInput.SetWindowOrigin(x, y);
+  mSizeState = SIZE_RESTORED;
+  mSizeWidth = w;
+  mSizeHeight = h;
+  if (!StartDevice(std::move(device))) {
+    CloseWindow();
+    return false;
+  }
+  ApplyCursorSettings();
+  return true;
+}
+
+void SdlFramework::CloseWindow() {
+  if (mWindow) SDL_SetWindowMouseGrab(mWindow, SDL_FALSE);
+  if (mContext) SDL_GL_DeleteContext(mContext);
+  mContext = nullptr;
+  if (mWindow) SDL_DestroyWindow(mWindow);
+  mWindow = nullptr;
+  mHaveMode = false;
+}
+
+void SdlFramework::PumpMessages() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      // Asked from outside the window (a signal): the game hears of it, but
+      // the process ends whatever it answers.
+      SendMessage(WM_CLOSE, 0, 0);
+      Quit(ExitCode());
+    } else if (e.type == SDL_WINDOWEVENT) {
+      HandleWindowEvent(e.window);
+    } else if (e.type == SDL_DISPLAYEVENT) {
+      RequestDeviceReset();  // a monitor came, went or turned
+    } else {
+      mInput.Translate(e);
+    }
+  }
+  WatchDisplayMode();
+}
+
+// SDL sends no event when the desktop's video mode changes, so the mode of
+// the window's monitor is compared in every pass.
+void SdlFramework::WatchDisplayMode() {
+  if (!mWindow) return;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return;
+  if (mHaveMode && (mode.w != mMode.w || mode.h != mMode.h || mode.refresh_rate != mMode.refresh_rate ||
+                    mode.format != mMode.format))
+    RequestDeviceReset();
+  mMode = mode;
+  mHaveMode = true;
+}
+
+void SdlFramework::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      SendSizeIfChanged();
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      mInput.SetWindowOrigin(e.data1, e.data2);
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      RequestDeviceReset();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      mHasFocus = true;
+      SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+      SendMessage(WM_SETFOCUS, 0, 0);
+      ApplyCursorSettings();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      mHasFocus = false;
+      mInput.ReleaseAll();
+      ApplyCursorSettings();
+      SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+      SendMessage(WM_KILLFOCUS, 0, 0);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      SendMessage(WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlFramework::SendSizeIfChanged() {
+  if (!mWindow) return;
+  const Uint32 flags = SDL_GetWindowFlags(mWindow);
+  WParam state = SIZE_RESTORED;
+  int w = 0, h = 0;
+  if (flags & SDL_WINDOW_MINIMIZED) {
+    state = SIZE_MINIMIZED;
+  } else {
+    if (flags & SDL_WINDOW_MAXIMIZED) state = SIZE_MAXIMIZED;
+    SDL_GL_GetDrawableSize(mWindow, &w, &h);
+  }
+  if (state == mSizeState && w == mSizeWidth && h == mSizeHeight) return;
+  mSizeState = state;
+  mSizeWidth = w;
+  mSizeHeight = h;
+  SendMessage(WM_SIZE, state, MakeLParam(w, h));
+}
+
+BackBufferDesc SdlFramework::WantedBackBuffer() const {
+  BackBufferDesc d;
+  if (mWindow && !(SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED))
+    SDL_GL_GetDrawableSize(mWindow, &d.width, &d.height);
+  return d;
+}
+
+// A minimised window draws nothing and its time stands still.
+bool SdlFramework::WaitWhileHidden() {
+  const bool hidden = mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED);
+  if (hidden) {
+    if (!mHiddenPaused) mClock.Pause();
+    mHiddenPaused = true;
+    SDL_WaitEventTimeout(nullptr, 100);
+    return true;
+  }
+  if (mHiddenPaused) mClock.Resume();
+  mHiddenPaused = false;
+  return false;
+}
+
+void SdlFramework::Present() { SDL_GL_SwapWindow(mWindow); }
+
+void SdlFramework::ApplyCursorSettings() {
+  SDL_ShowCursor(mShowCursor ? SDL_ENABLE : SDL_DISABLE);
+  if (mWindow) SDL_SetWindowMouseGrab(mWindow, (mClipCursor && mHasFocus && CoversMonitor()) ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlFramework::SetBorderless(bool borderless) {
+  mBorderless = borderless;
+  if (!mWindow) return;
+  SDL_SetWindowBordered(mWindow, borderless ? SDL_FALSE : SDL_TRUE);
+  SDL_SetWindowResizable(mWindow, borderless ? SDL_FALSE : SDL_TRUE);
+}
+
+void SdlFramework::ShowMaximised() {
+  if (!mWindow) return;
+  SDL_ShowWindow(mWindow);
+  SDL_MaximizeWindow(mWindow);
+}
+
+void SdlFramework::FrameSize(int& top, int& left, int& bottom, int& right) const {
+  top = left = bottom = right = 0;
+  // Without a window manager (or with a borderless window) there is no frame.
+  if (SDL_GetWindowBordersSize(mWindow, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+}
+
+Rect SdlFramework::GetWindowRect() const {
+  if (!mWindow) return {};
+  int x = 0, y = 0, w = 0, h = 0, top, left, bottom, right;
+  SDL_GetWindowPosition(mWindow, &x, &y);
+  SDL_GetWindowSize(mWindow, &w, &h);
+  FrameSize(top, left, bottom, right);
+  return {x - left, y - top, w + left + right, h + top + bottom};
+}
+
+Rect SdlFramework::GetMonitorRect() const {
+  if (!mWindow) return {};
+  SDL_Rect r;
+  const int display = SDL_GetWindowDisplayIndex(mWindow);
+  if (display < 0 || SDL_GetDisplayBounds(display, &r) != 0) return GetWindowRect();
+  return {r.x, r.y, r.w, r.h};
+}
+
+void SdlFramework::SetWindowSize(int width, int height) {
+  if (!mWindow) return;
+  int top, left, bottom, right;
+  FrameSize(top, left, bottom, right);
+  SDL_SetWindowSize(mWindow, std::max(1, width - left - right), std::max(1, height - top - bottom));
+}
+
+bool SdlFramework::CoversMonitor() const {
+  return mWindow && GetWindowRect() == GetMonitorRect();
+}
+
+}  // namespace fw

@@ -1,0 +1,63 @@
+#pragma once
+// The framework with a real window: SDL2 for the window and its events,
+// an OpenGL 3.3 core context for the device.
+
+#include <SDL.h>
+
+#include "platform/framework/Framework.h"
+#include "platform/framework/InputTranslator.h"
+
+namespace fw {
+
+class SdlFramework : public Framework {
+ public:
+  SdlFramework();
+  ~SdlFramework() override;
+
+  bool CreateAppWindow(const std::string& title, bool borderless) override;
+  bool CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify = {}) override;
+
+  bool IsKeyDown(int vk) const override { return mInput.IsKeyDown(vk); }
+
+  WindowHandle GetWindow() const override { return mWindow; }
+  void SetBorderless(bool borderless) override;
+  void ShowMaximised() override;
+  Rect GetWindowRect() const override;
+  Rect GetMonitorRect() const override;
+  void SetWindowSize(int width, int height) override;
+
+ protected:
+  void PumpMessages() override;
+  BackBufferDesc WantedBackBuffer() const override;
+  bool WaitWhileHidden() override;
+  void StartClock() override { mClock.Start(); }
+  FrameTime NextFrameTime() override { return mClock.Tick(); }
+  void PauseClock() override { mClock.Pause(); }
+  void ResumeClock() override { mClock.Resume(); }
+  void Present() override;
+  void ApplyCursorSettings() override;
+  void CloseWindow() override;
+
+ private:
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  void SendSizeIfChanged();
+  void WatchDisplayMode();
+  void FrameSize(int& top, int& left, int& bottom, int& right) const;
+  bool CoversMonitor() const;
+
+  bool mSdlStarted = false;
+  bool mBorderless = false;
+  bool mHasFocus = false;
+  bool mHiddenPaused = false;
+  SDL_Window* mWindow = nullptr;
+  SDL_GLContext mContext = nullptr;
+  InputTranslator mInput;
+  FrameClock mClock;
+  // The last WM_SIZE sent, so repeated SDL size events make one message.
+  WParam mSizeState = SIZE_RESTORED;
+  int mSizeWidth = 0, mSizeHeight = 0;
+  SDL_DisplayMode mMode{};
+  bool mHaveMode = false;
+};
+
+}  // namespace fw

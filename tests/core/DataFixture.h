@@ -1,0 +1,59 @@
+#pragma once
+// A scratch working folder for the data reader tests: made for each test and
+// entered; files are written under "mods/", which every read looks at first,
+// so nothing depends on packages. A name pool exists during each test.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/data/NamePool.h"
+#include "core/files/PakFile.h"
+
+class DataFixture : public ::testing::Test {
+ public:
+  // A stream over the bytes, as the readers get from PakFOpen.
+  static FILE* MemoryStream(const std::string& bytes) {
+    FILE* f = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::rewind(f);
+    return f;
+  }
+
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ormhold-data-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mDir = pattern;
+    mOldDir = std::filesystem::current_path();
+    std::filesystem::current_path(mDir);
+    mNames = std::make_unique<NamePool>();
+  }
+  void TearDown() override {
+    mNames.reset();
+    std::filesystem::current_path(mOldDir);
+    std::filesystem::remove_all(mDir);
+  }
+
+  // A data file as the game asks for it (its lower-cased name under "mods/").
+  static void WriteData(std::string path, const std::string& bytes) {
+    for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    WriteDisk("mods/" + path, bytes);
+  }
+  static void WriteDisk(const std::string& path, const std::string& bytes) {
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string ReadDisk(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::path mDir, mOldDir;
+  std::unique_ptr<NamePool> mNames;
+};

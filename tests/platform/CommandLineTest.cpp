@@ -1,0 +1,116 @@
+#include "platform/framework/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/framework/Display.h"
+
+namespace {
+
+using fw::LaunchOptions;
+using Args = std::vector<std::string>;
+
+struct SizeCase {
+  Args args;
+  bool given;
+  int width, height;
+};
+
+TEST(CommandLine, SizeOption) {
+  const SizeCase cases[] = {
+      {{}, false, 1280, 720},
+      {{"-V1600,900"}, true, 1600, 900},
+      {{"-V", "1600,900"}, true, 1600, 900},
+      {{"-V", " 1024,768"}, true, 1024, 768},
+      {{"--headless", "-V800,600", "--frames", "3"}, true, 800, 600},
+      // Given without two numbers: only the fact that it was given counts.
+      {{"-V"}, true, 1280, 720},
+      {{"-V", "1600"}, true, 1280, 720},
+      {{"-V1600x900"}, true, 1280, 720},
+      {{"-V1600,"}, true, 1280, 720},
+      {{"-V", "--headless"}, true, 1280, 720},
+      // The first "-V" decides.
+      {{"-V640,480", "-V1600,900"}, true, 640, 480},
+      // Numbers scanf cannot hold leave the default.
+      {{"-V99999999999,900"}, true, 1280, 720},
+      // Read as given; the framework refuses sizes it cannot make.
+      {{"-V0,0"}, true, 0, 0},
+      {{"-V-5,100"}, true, -5, 100},
+  };
+  for (const SizeCase& c : cases) {
+    LaunchOptions o;
+    std::string error;
+    ASSERT_TRUE(fw::ParseCommandLine(c.args, o, &error)) << fw::JoinArguments(c.args) << ": " << error;
+    EXPECT_EQ(o.sizeOverrideGiven, c.given) << fw::JoinArguments(c.args);
+    EXPECT_EQ(o.windowWidth, c.width) << fw::JoinArguments(c.args);
+    EXPECT_EQ(o.windowHeight, c.height) << fw::JoinArguments(c.args);
+  }
+}
+
+TEST(CommandLine, LinuxOptions) {
+  LaunchOptions o;
+  std::string error;
+  ASSERT_TRUE(fw::ParseCommandLine({"--headless", "--frames", "30", "--screenshot", "out/shot.png", "--data", "/srv/game"},
+                                   o, &error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 30);
+  EXPECT_EQ(o.screenshot, "out/shot.png");
+  EXPECT_EQ(o.dataDir, "/srv/game");
+  EXPECT_FALSE(o.sizeOverrideGiven);
+
+  LaunchOptions none;
+  ASSERT_TRUE(fw::ParseCommandLine({}, none, &error));
+  EXPECT_FALSE(none.headless);
+  EXPECT_EQ(none.frames, 0) << "no limit";
+  EXPECT_TRUE(none.screenshot.empty());
+  EXPECT_TRUE(none.dataDir.empty());
+}
+
+TEST(CommandLine, UnknownOptionsAndBadValuesAreRefused) {
+  const Args cases[] = {
+      {"--bogus"},
+      {"-v"},
+      {"--Headless"},
+      {"stray"},
+      {"-V", "1600,900", "stray"},
+      {"--frames"},
+      {"--frames", "0"},
+      {"--frames", "-3"},
+      {"--frames", "ten"},
+      {"--frames", "12x"},
+      {"--frames", "99999999999"},
+      {"--frames", ""},
+      {"--screenshot"},
+      {"--screenshot", ""},
+      {"--data"},
+      {"--frames=30"},
+  };
+  for (const Args& args : cases) {
+    LaunchOptions o;
+    std::string error;
+    EXPECT_FALSE(fw::ParseCommandLine(args, o, &error)) << fw::JoinArguments(args);
+    EXPECT_FALSE(error.empty()) << fw::JoinArguments(args);
+  }
+  EXPECT_NE(fw::UsageText().find("--headless"), std::string::npos);
+}
+
+TEST(Display, AvailableWithXWaylandOrTheOffscreenDriver) {
+  const struct {
+    const char *display, *wayland, *driver;
+    bool available;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, false},
+      {":0", nullptr, nullptr, true},
+      {nullptr, "wayland-0", nullptr, true},
+      {nullptr, nullptr, "offscreen", true},
+      {"", "", nullptr, false},
+      {nullptr, nullptr, "x11", false},
+      {nullptr, nullptr, "", false},
+      {":99", nullptr, "x11", true},
+  };
+  for (auto c : cases)
+    EXPECT_EQ(fw::DisplayAvailable(c.display, c.wayland, c.driver), c.available)
+        << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " " << (c.driver ? c.driver : "-");
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs the game once and checks how it ended.
+#   smoke_run.sh RC [--output TEXT] [--png CHECKER FILE W H RRGGBB] -- COMMAND...
+# RC is the exit code expected; --output wants TEXT in what the command
+# printed; --png checks the screenshot the command wrote.
+set -uo pipefail
+want_rc=$1; shift
+want_text=""; png=()
+while [ $# -gt 0 ]; do
+  case $1 in
+    --output) want_text=$2; shift 2 ;;
+    --png) png=("$2" "$3" "$4" "$5" "$6"); shift 6 ;;
+    --) shift; break ;;
+    *) echo "smoke_run.sh: bad argument $1"; exit 2 ;;
+  esac
+done
+if [ ${#png[@]} -gt 0 ]; then rm -f "${png[1]}"; fi
+
+out=$("$@" 2>&1); rc=$?
+printf '%s\n' "$out"
+if [ "$rc" -ne "$want_rc" ]; then
+  echo "FAIL: exit code $rc, expected $want_rc"; exit 1
+fi
+if [ -n "$want_text" ] && ! grep -qF -- "$want_text" <<<"$out"; then
+  echo "FAIL: the output lacks \"$want_text\""; exit 1
+fi
+if [ ${#png[@]} -gt 0 ]; then
+  "${png[@]}" || { echo "FAIL: screenshot check"; exit 1; }
+fi
+echo "ok"
