@@ -129,3 +129,15 @@ function(ormhold_bench NAME)
   endif()
   target_link_libraries(${NAME} PRIVATE benchmark::benchmark)
 endfunction()
+
+# ormhold_generated_data(TARGET OUTPUTS file...): files a build-time tool makes
+# below ${ORMHOLD_GENERATED_DATA} (build/generated-data/), packed with data/
+# into the game's packages. Call it before data/ is configured (tools/ is).
+set(ORMHOLD_GENERATED_DATA ${PROJECT_BINARY_DIR}/generated-data)
+set_property(GLOBAL PROPERTY ORMHOLD_GENERATED_DATA_FILES "")
+set_property(GLOBAL PROPERTY ORMHOLD_GENERATED_DATA_TARGETS "")
+function(ormhold_generated_data TARGET)
+  cmake_parse_arguments(ARG "" "" "OUTPUTS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY ORMHOLD_GENERATED_DATA_FILES ${ARG_OUTPUTS})
+  set_property(GLOBAL APPEND PROPERTY ORMHOLD_GENERATED_DATA_TARGETS ${TARGET})
+endfunction()

@@ -2,9 +2,11 @@
 // with the same package code the game reads them with.
 //
 //   pak create OUT.pak DIR            every file below DIR in one package
-//   pak build OUTDIR DIR [--exclude NAME]...
-//                                     DIR split into the game's six packages
-//                                     by the kind of each file
+//   pak build OUTDIR DIR... [--exclude NAME]...
+//                                     the folders split into the game's six
+//                                     packages by the kind of each file; a
+//                                     later folder's file wins over an
+//                                     earlier one of the same name
 //   pak list PACKAGE                  one "name,size" line per entry
 //   pak unpack PACKAGE DIR            every entry written below DIR
 
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
@@ -26,7 +29,7 @@ namespace {
 int Usage() {
   fprintf(stderr,
           "usage: pak create OUT.pak DIR\n"
-          "       pak build OUTDIR DIR [--exclude NAME]...\n"
+          "       pak build OUTDIR DIR... [--exclude NAME]...\n"
           "       pak list PACKAGE\n"
           "       pak unpack PACKAGE DIR\n");
   return 2;
@@ -100,11 +103,15 @@ int Create(const std::string& out, const std::string& dir) {
   return WritePackageFile(out, sources) ? 0 : 1;
 }
 
-int Build(const std::string& outDir, const std::string& dir, const std::set<std::string>& excluded) {
-  std::vector<Source> sources;
-  if (!CollectSources(dir, excluded, sources)) return 1;
+int Build(const std::string& outDir, const std::vector<std::string>& dirs, const std::set<std::string>& excluded) {
+  std::map<std::string, Source> byName;  // name order, later folders winning
+  for (const std::string& dir : dirs) {
+    std::vector<Source> found;
+    if (!CollectSources(dir, excluded, found)) return 1;
+    for (Source& s : found) byName[s.name] = std::move(s);
+  }
   std::vector<Source> routed[PakManager::kPackageCount];
-  for (Source& s : sources) routed[PakManager::PackageIndexFor(s.name)].push_back(std::move(s));
+  for (auto& [name, s] : byName) routed[PakManager::PackageIndexFor(name)].push_back(std::move(s));
   std::error_code ec;
   fs::create_directories(outDir, ec);
   for (int i = 0; i < PakManager::kPackageCount; ++i)
@@ -146,11 +153,17 @@ int main(int argc, char** argv) {
   if (command == "unpack" && argc == 4) return Unpack(argv[2], argv[3]);
   if (command == "build" && argc >= 4) {
     std::set<std::string> excluded;
-    for (int i = 4; i < argc; ++i) {
-      if (strcmp(argv[i], "--exclude") != 0 || i + 1 >= argc) return Usage();
-      excluded.insert(EntryName(argv[++i]));
+    std::vector<std::string> dirs;
+    for (int i = 3; i < argc; ++i) {
+      if (strcmp(argv[i], "--exclude") == 0) {
+        if (i + 1 >= argc) return Usage();
+        excluded.insert(EntryName(argv[++i]));
+      } else {
+        dirs.push_back(argv[i]);
+      }
     }
-    return Build(argv[2], argv[3], excluded);
+    if (dirs.empty()) return Usage();
+    return Build(argv[2], dirs, excluded);
   }
   return Usage();
 }
