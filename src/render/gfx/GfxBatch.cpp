@@ -20,6 +20,7 @@ Vertex gVertices[kBatchSize];
 using detail::gBatch;
 using detail::gVertices;
 using detail::State;
+using detail::WrappedByte;
 
 namespace {
 
@@ -29,20 +30,9 @@ uint32_t ClampedByte(float f) {
   return uint32_t(f * 255.0f);
 }
 
-// x 255, truncated, then taken modulo 256 as a byte store would. Done in
-// double so that values far outside a byte wrap instead of overflowing.
-uint32_t WrappedByte(float f) {
-  double v = std::trunc(double(f * 255.0f));
-  if (!std::isfinite(v)) return 0;
-  v = std::fmod(v, 256.0);
-  if (v < 0) v += 256.0;
-  return uint32_t(v);
-}
-
 uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
 }  // namespace
-
 
 void SetColour3f(float r, float g, float b) {
   gBatch.colour = Pack(255, ClampedByte(r), ClampedByte(g), ClampedByte(b));
