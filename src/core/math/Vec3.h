@@ -31,3 +31,6 @@ void SwapFloats(float& a, float& b);
 // The sine taken in double precision and rounded to float.
 float SinF(float x);
 Vec2& Vec2DivAssign(Vec2& v, float s);
+// One immediate-mode vertex at v; defined with the drawing layer it
+// forwards to, so the core itself links no renderer.
+void VertexVec3(const Vec3& v);

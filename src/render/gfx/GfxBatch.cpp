@@ -192,3 +192,6 @@ void ResetFrameDrawCount() { State().frameDraws = 0; }
 int GetFrameDrawCount() { return State().frameDraws; }
 
 }  // namespace Gfx
+
+// Declared with the core's vector type.
+void VertexVec3(const Vec3& v) { Gfx::Vertex3v(v); }
