@@ -11,14 +11,10 @@
 //
 // Members are defined by the file that owns their job:
 //   Graphics.cpp          construction, destruction, device events, fonts,
-//                         built-in models, declarations, textures, logging
+//                         built-in models, declarations, textures, the
+//                         registry and builder members (forwarding to
+//                         ModelRegistry.h and MeshStuffer.h)
 //   GraphicsEffect.cpp    loading the effect, the pixel-to-texel conversion
-//   the model registry    FindModel, GetModelId, ClearFreeModelIds,
-//                         DestroyModels, CreateModel
-//   the batch builders    CreateBatchMeshes, DestroyBatchMeshes,
-//                         StuffBatchMesh, StuffBuiltinModel,
-//                         StuffImmediateBatch
-//   the render queue      BeginFixedPass
 
 #include <array>
 #include <cstdint>
