@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "core/files/SArc.h"
 
 namespace {
 
@@ -98,4 +101,32 @@ TEST(RefCount, ReleaseKeepsTheOrderOfTheOthers) {
   RefCount::Release(a, "x");
   RefCount::Release(c, "x");
   EXPECT_EQ(deaths, 3);
+}
+
+TEST(RefCount, ArchiveCarriesTheCountAlone) {
+  int deaths = 0;
+  Probe source(&deaths);
+  source.AddRef("a");
+  source.AddRef("b");
+  uint8_t buffer[16] = {};
+  {
+    SArc save(false, buffer, sizeof buffer);
+    source.Serialise(save);
+  }
+  int32_t stored;
+  std::memcpy(&stored, buffer, 4);
+  EXPECT_EQ(stored, 3);
+  EXPECT_EQ(buffer[4], 0);  // four bytes, nothing more
+
+  Probe target(&deaths);
+  {
+    SArc load(true, buffer, sizeof buffer);
+    target.Serialise(load);
+  }
+  EXPECT_EQ(target.GetCount(), 3);
+  EXPECT_EQ(target.History(), "+C");
+  RefCount::Release(&source, "x");
+  RefCount::Release(&source, "y");
+  target.Unref("x");
+  target.Unref("y");
 }

@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "fontbake/Atlas.h"
-#include "fontbake/BmpWrite.h"
 #include "fontbake/DistanceField.h"
 #include "fontbake/FaceRaster.h"
 #include "fontbake/Sprites.h"
+#include "imaging/BmpFile.h"
 #include "render/engine/FontFile.h"
 #include "render/engine/FontTable.h"
 
@@ -222,6 +223,7 @@ BakeResult BakeFonts(const std::string& faceFolder, const std::string& outFolder
     float u0, v0, u1, v1;
     SetTextureCorners(u0, v0, u1, v1, *spriteCells[static_cast<size_t>(s)], atlas);
     FontSprite& sprite = sprites[static_cast<size_t>(s)];
+    // The last word repeats the advance that the symbol tag derives, x0 + x1.
     const float words[9] = {q.mX0, q.mY0, q.mX1, q.mY1, u0, v0, u1, v1, q.mX0 + q.mX1};
     for (int w = 0; w < 9; ++w) sprite.SetFloat(w, words[w]);
   }
@@ -239,8 +241,16 @@ BakeResult BakeFonts(const std::string& faceFolder, const std::string& outFolder
     result.mGlyphs += static_cast<int>(file.mGlyphs.size());
     WriteFile(outFolder + "/Normal" + std::to_string(font) + ".Fnt", WriteFontFile(file));
   }
-  if (!WriteGreyBmp(outFolder + "/Normal.bmp", atlas.mWidth, atlas.mHeight, atlas.mColour) ||
-      !WriteGreyBmp(outFolder + "/Normal_A.BMP", atlas.mWidth, atlas.mHeight, atlas.mAlpha))
+  // 24-bit pictures carry no alpha: it goes into the "_A" companion that
+  // the texture loader reads beside a bitmap.
+  std::vector<uint8_t> pixels(atlas.mColour.size() * 4);
+  for (size_t i = 0; i < atlas.mColour.size(); ++i) {
+    pixels[i * 4 + 0] = pixels[i * 4 + 1] = pixels[i * 4 + 2] = atlas.mColour[i];
+    pixels[i * 4 + 3] = atlas.mAlpha[i];
+  }
+  const std::string picture = outFolder + "/Normal.bmp";
+  if (!WriteBmpFlipped(picture.c_str(), pixels.data(), atlas.mWidth * 4, atlas.mWidth, atlas.mHeight, true) ||
+      !std::filesystem::exists(MakeBmpNameA(picture.c_str())))
     throw std::runtime_error("cannot write the font texture in " + outFolder);
   result.mAtlasWidth = atlas.mWidth;
   result.mAtlasHeight = atlas.mHeight;

@@ -1,6 +1,9 @@
 #include "render/engine/FontGlyphs.h"
 
+#include <memory>
 #include <utility>
+
+#include "core/files/PakFile.h"
 
 FontGlyphs::FontGlyphs() { Reset(); }
 
@@ -17,6 +20,19 @@ void FontGlyphs::Clear() {
   mSprites = {};
   mPixelSize = 0.0f;
   mFirstWord = 0;
+}
+
+bool FontGlyphs::Load(const char* fileName) {
+  Reset();
+  FILE* file = PakFOpen(fileName, "rb");
+  if (!file) {
+    Clear();
+    return false;
+  }
+  size_t size = 0;
+  const std::unique_ptr<char[]> bytes = PakReadAll(file, size);
+  PakFClose(file);
+  return LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.get()), size);
 }
 
 bool FontGlyphs::LoadFromMemory(const uint8_t* data, size_t size) {

@@ -180,30 +180,29 @@ void Reset();
 namespace detail {
 struct BatchState {
   int count = 0;
+  // The count at which the next vertex takes the slow path: the early flush,
+  // or the fourth corner of a quad.
+  int slowAt = kBatchSize - kFlushMargin;
   int mode = 0;
-  int quadCorner = 0;
+  int quadStart = 0;  // the batch slot of the current quad's first corner
   uint32_t colour = 0;
   float u = 0, v = 0;
   float depth = kDefaultDepth;
 };
 extern BatchState gBatch;
 extern Vertex gVertices[kBatchSize];
-// The slow paths of a vertex: the early flush and the quad split.
-void FlushAndRestart();
-void CompleteQuadCorner();
+void SlowVertex(float x, float y, float z);
 }  // namespace detail
 
 inline void Vertex3(float x, float y, float z) {
   detail::BatchState& b = detail::gBatch;
-  if (b.count + kFlushMargin >= kBatchSize) [[unlikely]] {
-    detail::FlushAndRestart();
+  if (b.count >= b.slowAt) [[unlikely]] {
+    detail::SlowVertex(x, y, z);
+    return;
   }
   // One store of the whole vertex; the attributes are read before it.
   detail::gVertices[b.count] = Vertex{x, y, z, b.colour, b.u, b.v};
   ++b.count;
-  if (b.mode == GFX_QUADS) [[unlikely]] {
-    detail::CompleteQuadCorner();
-  }
 }
 
 inline void Vertex2(float x, float y) { Vertex3(x, y, detail::gBatch.depth); }

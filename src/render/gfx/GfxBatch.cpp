@@ -20,6 +20,7 @@ Vertex gVertices[kBatchSize];
 using detail::gBatch;
 using detail::gVertices;
 using detail::State;
+using detail::WrappedByte;
 
 namespace {
 
@@ -29,20 +30,9 @@ uint32_t ClampedByte(float f) {
   return uint32_t(f * 255.0f);
 }
 
-// x 255, truncated, then taken modulo 256 as a byte store would. Done in
-// double so that values far outside a byte wrap instead of overflowing.
-uint32_t WrappedByte(float f) {
-  double v = std::trunc(double(f * 255.0f));
-  if (!std::isfinite(v)) return 0;
-  v = std::fmod(v, 256.0);
-  if (v < 0) v += 256.0;
-  return uint32_t(v);
-}
-
 uint32_t Pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
 }  // namespace
-
 
 void SetColour3f(float r, float g, float b) {
   gBatch.colour = Pack(255, ClampedByte(r), ClampedByte(g), ClampedByte(b));
@@ -66,11 +56,22 @@ void SetDepth(float z) { gBatch.depth = z; }
 void ResetDepth() { gBatch.depth = kDefaultDepth; }
 float GetDepth() { return gBatch.depth; }
 
+namespace {
+
+constexpr int kFlushAt = kBatchSize - kFlushMargin;
+
+void UpdateSlowAt() {
+  gBatch.slowAt = gBatch.mode == GFX_QUADS ? std::min(kFlushAt, gBatch.quadStart + 3) : kFlushAt;
+}
+
+}  // namespace
+
 void Begin(int mode) {
   ++State().beginBalance;
   gBatch.count = 0;
-  if (mode == GFX_QUADS) gBatch.quadCorner = 0;
+  if (mode == GFX_QUADS) gBatch.quadStart = 0;
   gBatch.mode = mode;
+  UpdateSlowAt();
 }
 
 void Vertex2v(const float xy[2]) { Vertex2(xy[0], xy[1]); }
@@ -79,20 +80,25 @@ void Vertex3v(const float xyz[3]) { Vertex3(xyz[0], xyz[1], xyz[2]); }
 
 namespace detail {
 
-void FlushAndRestart() {
-  int mode = gBatch.mode;
-  End();
-  Begin(mode);
-}
-
-// A quad (a, b, c, d) becomes the triangles (a, b, c) and (d, a, c).
-void CompleteQuadCorner() {
-  if (++gBatch.quadCorner < 4) return;
-  int n = gBatch.count;
-  gVertices[n] = gVertices[n - 4];
-  gVertices[n + 1] = gVertices[n - 2];
-  gBatch.count = n + 2;
-  gBatch.quadCorner = 0;
+void SlowVertex(float x, float y, float z) {
+  if (gBatch.count >= kFlushAt) {
+    // Draw the batch as it stands and start the same primitive again with
+    // this vertex; strips and fans restart here.
+    const int mode = gBatch.mode;
+    End();
+    Begin(mode);
+  }
+  gVertices[gBatch.count] = Vertex{x, y, z, gBatch.colour, gBatch.u, gBatch.v};
+  ++gBatch.count;
+  if (gBatch.mode == GFX_QUADS && gBatch.count - gBatch.quadStart == 4) {
+    // A quad (a, b, c, d) becomes the triangles (a, b, c) and (d, a, c).
+    const int n = gBatch.count;
+    gVertices[n] = gVertices[n - 4];
+    gVertices[n + 1] = gVertices[n - 2];
+    gBatch.count = n + 2;
+    gBatch.quadStart = gBatch.count;
+  }
+  UpdateSlowAt();
 }
 
 }  // namespace detail

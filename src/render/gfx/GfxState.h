@@ -1,6 +1,7 @@
 #pragma once
 // State shared by the drawing layer's source files (not for drawers).
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/gfx/Device.h"
@@ -48,5 +49,15 @@ LayerState& State();
 
 // Light code 18, 19 or 60 to its record index, -1 for other codes.
 int LightIndex(int lightCode);
+
+// x 255, truncated, then taken modulo 256 as a byte store would. Done in
+// double so that values far outside a byte wrap instead of overflowing.
+inline uint32_t WrappedByte(float f) {
+  double v = std::trunc(double(f * 255.0f));
+  if (!std::isfinite(v)) return 0;
+  v = std::fmod(v, 256.0);
+  if (v < 0) v += 256.0;
+  return uint32_t(v);
+}
 
 }  // namespace Gfx::detail

@@ -36,6 +36,7 @@ int LightIndex(int lightCode) {
 }  // namespace detail
 
 using detail::State;
+using detail::WrappedByte;
 using gfx::RenderState;
 
 namespace {
@@ -43,14 +44,6 @@ namespace {
 void SetState(RenderState state, uint32_t value) { D3DDevice->SetRenderState(state, value); }
 
 uint32_t RoundedByte(float f) { return uint32_t(std::floor(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f)); }
-
-uint32_t WrappedByte(float f) {
-  double v = std::trunc(double(f * 255.0f));
-  if (!std::isfinite(v)) return 0;
-  v = std::fmod(v, 256.0);
-  if (v < 0) v += 256.0;
-  return uint32_t(v);
-}
 
 void EnableLight(int index, bool on) {
   if (on) D3DDevice->SetLight(index, State().lights[index]);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/files/SArc.h"
+
 namespace {
 
 // Function-local so that objects made during static initialisation find it.
@@ -20,6 +22,8 @@ RefCount::RefCount() : mHistory("+C"), mCount(1) {
 }
 
 RefCount::~RefCount() = default;
+
+void RefCount::Serialise(SArc& ar) { ar.SerialiseInt(mCount); }
 
 void RefCount::Note(char sign, const char* tag) {
   mHistory += sign;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class SArc;
+
 class RefCount {
  public:
   RefCount();
@@ -16,7 +18,9 @@ class RefCount {
   RefCount(const RefCount&) = delete;
   RefCount& operator=(const RefCount&) = delete;
 
-  // SERIALISE_PENDING
+  // The count alone goes through the archive; the history stays behind.
+  virtual void Serialise(SArc& ar);
+
   void AddRef(const char* tag);
   // Drops a reference without ever deleting, even at 0: factories use it so
   // that a new object belongs to whoever takes the first AddRef.

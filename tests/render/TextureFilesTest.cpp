@@ -1,0 +1,321 @@
+// Texture decoding and the texture handler over real files: small pictures
+// made by the tests in a temporary working folder, read with the disk
+// fallback of the package files.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <system_error>
+
+#include "GfxFixture.h"
+#include "core/data/DebugOpts.h"
+#include "core/files/FileServices.h"
+#include "core/files/PakFile.h"
+#include "imaging/BmpFile.h"
+#include "imaging/PngFile.h"
+#include "render/gfx/RenderStats.h"
+#include "render/textures/DecodeRules.h"
+#include "render/textures/TextureDecode.h"
+#include "render/textures/Texturehandler.h"
+
+namespace fs = std::filesystem;
+using Px = std::array<uint8_t, 4>;
+
+namespace {
+
+class TextureFilesTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    mOldCwd = fs::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    mDir = fs::temp_directory_path() / (std::string("ormhold-tex-") + info->name() + "-" +
+                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::remove_all(mDir);
+    fs::create_directories(mDir);
+    fs::current_path(mDir);
+    mOldFallback = PakManager::sDiskFallback;
+    PakManager::sDiskFallback = true;
+    SetDebugOptions("CACHE_TEX 0\n");
+    mHandler = std::make_unique<Texturehandler>();
+  }
+  void TearDown() override {
+    mHandler.reset();
+    SetIconSheetSources({});
+    SetIconSheetDumps(false);
+    Texturehandler::SetSizeLimit(kDefaultTextureSizeLimit);
+    PakManager::sDiskFallback = mOldFallback;
+    fs::current_path(mOldCwd);
+    std::error_code ec;
+    fs::remove_all(mDir, ec);
+    std::remove("DebugOpts.txt");
+    LoadDebugOpts();
+    GfxTest::TearDown();
+  }
+
+  static void SetDebugOptions(const char* text) {
+    std::ofstream("DebugOpts.txt") << text;
+    LoadDebugOpts();
+  }
+
+  // A 24-bit bitmap; `pixel` gives blue, green, red of (x, y), y counted
+  // from the bottom row as the file stores it.
+  static void WriteBmp(const std::string& name, int w, int h,
+                       const std::function<std::array<uint8_t, 3>(int, int)>& pixel) {
+    CreatePathFolders(name);
+    BmpFile bmp;
+    bmp.Allocate(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        auto p = pixel(x, y);
+        std::copy(p.begin(), p.end(), bmp.mPixels + (size_t(y) * w + x) * 3);
+      }
+    ASSERT_TRUE(bmp.Save(name.c_str()));
+  }
+  static void WriteFlatBmp(const std::string& name, int w, int h, std::array<uint8_t, 3> bgr) {
+    WriteBmp(name, w, h, [&](int, int) { return bgr; });
+  }
+  // An RGBA PNG; `pixel` gives red, green, blue, alpha of (x, y), y from the top.
+  static void WritePng(const std::string& name, int w, int h, const std::function<Px(int, int)>& pixel) {
+    CreatePathFolders(name);
+    std::vector<uint8_t> rgba(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        Px p = pixel(x, y);
+        std::copy(p.begin(), p.end(), &rgba[(size_t(y) * w + x) * 4]);
+      }
+    ASSERT_TRUE(SavePng(name.c_str(), rgba.data(), w, h));
+  }
+
+  static Px PixelOf(const TextureImage& t, int x, int y) {
+    const uint8_t* p = t.At(x, y);
+    return {p[0], p[1], p[2], p[3]};
+  }
+
+  fs::path mOldCwd, mDir;
+  bool mOldFallback = false;
+  std::unique_ptr<Texturehandler> mHandler;
+};
+
+}  // namespace
+
+TEST_F(TextureFilesTest, ColourKeyAndAlphaCompanions) {
+  WriteBmp("Tex/Key.BMP", 2, 1, [](int x, int) {
+    return x == 0 ? std::array<uint8_t, 3>{255, 0, 255} : std::array<uint8_t, 3>{1, 2, 3};
+  });
+  TextureImage t;
+  ASSERT_TRUE(DecodeTexture("Tex/Key.BMP", t));
+  EXPECT_EQ(PixelOf(t, 0, 0), (Px{0, 0, 0, 0}));
+  EXPECT_EQ(PixelOf(t, 1, 0), (Px{1, 2, 3, 255}));
+
+  WriteFlatBmp("Tex/Key_A.BMP", 2, 1, {200, 0, 0});
+  ASSERT_TRUE(DecodeTexture("Tex/Key.BMP", t));
+  EXPECT_EQ(PixelOf(t, 0, 0), (Px{255, 0, 255, 200}));
+
+  // A companion of another size is ignored.
+  WriteBmp("Tex/Odd.BMP", 2, 1, [](int, int) { return std::array<uint8_t, 3>{255, 0, 255}; });
+  WriteFlatBmp("Tex/Odd_A.BMP", 2, 2, {200, 0, 0});
+  WriteFlatBmp("Tex/Odd_R.BMP", 3, 1, {9, 9, 9});
+  WriteFlatBmp("Tex/Odd_G.BMP", 2, 1, {77, 9, 9});
+  ASSERT_TRUE(DecodeTexture("Tex/Odd.BMP", t));
+  EXPECT_EQ(PixelOf(t, 1, 0), (Px{255, 77, 255, 255}));  // the "_G" companion broke the key
+}
+
+TEST_F(TextureFilesTest, HeightAndNormalMapsByName) {
+  WriteFlatBmp("Tex/Ground_H.BMP", 1024, 512, {90, 0, 0});
+  TextureImage t;
+  ASSERT_TRUE(DecodeTexture("Tex/Ground_H.BMP", t));
+  EXPECT_EQ(t.width, 256);
+  EXPECT_EQ(t.height, 128);
+  EXPECT_EQ(PixelOf(t, 100, 50), (Px{255, 127, 127, 90}));
+
+  WriteFlatBmp("Tex/Rock_N.BMP", 4, 4, {128, 128, 33});
+  ASSERT_TRUE(DecodeTexture("Tex/Rock_N.BMP", t));
+  EXPECT_EQ(PixelOf(t, 3, 3), (Px{254, 127, 127, 33}));
+
+  WriteFlatBmp("Tex/Sky_C.BMP", 8, 4, {10, 20, 30});
+  ASSERT_TRUE(DecodeTexture("Tex/Sky_C.BMP", t));
+  EXPECT_EQ(PixelOf(t, 5, 2), (Px{30, 20, 10, 255}));
+
+  // Lower-case letters are not rule letters: the plain rule applies.
+  WriteFlatBmp("Tex/Flat_h.BMP", 2, 2, {90, 0, 0});
+  ASSERT_TRUE(DecodeTexture("Tex/Flat_h.BMP", t));
+  EXPECT_EQ(PixelOf(t, 0, 0), (Px{90, 0, 0, 255}));
+}
+
+TEST_F(TextureFilesTest, PngRowsAlphaCompanionAndRotation) {
+  WritePng("GUI/Pic.png", 2, 2, [](int x, int y) { return Px{uint8_t(10 * x), uint8_t(10 * y), 200, 255}; });
+  TextureImage t;
+  ASSERT_TRUE(DecodeTexture("GUI/Pic.png", t));
+  // Buffer row 0 is the picture's bottom row; bytes are blue, green, red, alpha.
+  EXPECT_EQ(PixelOf(t, 1, 0), (Px{200, 10, 10, 255}));
+  EXPECT_EQ(PixelOf(t, 1, 1), (Px{200, 0, 10, 255}));
+
+  WritePng("GUI/Pic_A.png", 2, 2, [](int x, int y) { return Px{0, 0, uint8_t(100 + x + 2 * y), 255}; });
+  ASSERT_TRUE(DecodeTexture("GUI/Pic.png", t));
+  EXPECT_EQ(PixelOf(t, 1, 1)[3], 101);  // alpha of pixel i from byte 0 of the companion's pixel i
+
+  WritePng("Tex/ambient_normals.png", 1, 1, [](int, int) { return Px{1, 2, 3, 4}; });
+  ASSERT_TRUE(DecodeTexture("Tex/ambient_normals.png", t));
+  EXPECT_EQ(PixelOf(t, 0, 0), (Px{2, 1, 3, 4}));  // (3, 2, 1) rotated
+}
+
+TEST_F(TextureFilesTest, NamesWithoutAPictureGiveNothing) {
+  int32_t decodes = RenderStats::Get(RenderStats::IMAGE_DECODES);
+  TextureImage t;
+  EXPECT_FALSE(DecodeTexture("Tex/Missing.BMP", t));
+  EXPECT_FALSE(DecodeTexture("Tex/NoDot", t));
+  std::ofstream("Tex.tga") << "x";
+  EXPECT_FALSE(DecodeTexture("Tex.tga", t));
+  std::ofstream("Broken.png") << "not a picture";
+  EXPECT_FALSE(DecodeTexture("Broken.png", t));
+  EXPECT_TRUE(t.Empty());
+  // The pointer is built in: no file is needed.
+  ASSERT_TRUE(DecodeTexture(kCursorTextureName, t));
+  EXPECT_EQ(t.width, 32);
+  EXPECT_EQ(t.height, 32);
+  EXPECT_EQ(RenderStats::Get(RenderStats::IMAGE_DECODES), decodes + 5);
+
+  // A bad picture leaves the handler's entry without texture, never a crash.
+  int id = mHandler->LoadTexture("Broken.png", false);
+  EXPECT_EQ(mHandler->GetTexture(id), nullptr);
+  EXPECT_EQ(mHandler->LoadTexture("Broken.png", false), id);
+}
+
+TEST_F(TextureFilesTest, IconSheetGetsTimerHalvesAndHeads) {
+  // A 320-pixel sheet of 10-pixel cells; only head 5 lies on it.
+  WritePng(kIconSheetName, 320, 320, [](int, int) { return Px{50, 60, 70, 255}; });
+  WritePng("Heads/Left.png", 4, 2, [](int x, int) { return Px{uint8_t(x == 0 ? 255 : 0), 0, 0, 255}; });
+  std::vector<int> asked;
+  SetIconSheetSources({[&](int i) -> std::string {
+                         asked.push_back(i);
+                         return i <= 5 ? "Heads/Left.png" : "";
+                       },
+                       [](int i) { return i == 5; }});
+  SetIconSheetDumps(true);
+  TextureImage t;
+  ASSERT_TRUE(DecodeTexture(kIconSheetName, t));
+  EXPECT_EQ(asked.back(), 6);  // asked until the names ran out
+
+  // Cell 354: column 2, row 11 from the top; its right half is transparent.
+  const int y = 320 - 1 - 11 * 10;
+  EXPECT_EQ(PixelOf(t, 2 * 10 + 2, y)[3], 255);
+  EXPECT_EQ(PixelOf(t, 2 * 10 + 7, y)[3], 0);
+  EXPECT_EQ(PixelOf(t, 3 * 10 + 7, y)[3], 0);  // cell 355 as well
+
+  // Head 5 at column 320 + 1 - 16 - 258 = 47, row 17 from the top, mirrored:
+  // its red column lands on the right.
+  const int headY = 320 - 1 - 17;
+  EXPECT_EQ(PixelOf(t, 47 + 3, headY), (Px{0, 0, 255, 255}));
+  EXPECT_EQ(PixelOf(t, 47, headY), (Px{0, 0, 0, 255}));
+
+  EXPECT_TRUE(fs::exists("Out/Atlas.BMP"));
+  auto atlas = BmpFile::CreateFromFileKeepOrder("Out/Atlas.BMP");
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->mWidth, 320);
+  auto icon = BmpFile::CreateFromFileKeepOrder("Out/IconDump/TIMER_BACK_HALF.BMP");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->mWidth, 10);
+  EXPECT_FALSE(fs::exists("Out/IconDump/.BMP"));  // cells without a name are not dumped
+}
+
+TEST_F(TextureFilesTest, TextureCacheRoundTrip) {
+  SetDebugOptions("CACHE_TEX 1\n");
+  WriteBmp("GUI/Back2.BMP", 64, 16, [](int x, int y) { return std::array<uint8_t, 3>{uint8_t(x), uint8_t(y), 7}; });
+  Texturehandler::SetSizeLimit(32);
+  int id = mHandler->LoadTexture("GUI/Back2.BMP", false);
+  int32_t w, h;
+  mHandler->GetSize(id, w, h);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 8);
+  // The cache keeps the decoded size and pixels, before halving.
+  const std::string cache = "Cache/tex/GUI/Back2.BMP.tex";
+  ASSERT_TRUE(fs::exists(cache));
+  EXPECT_EQ(fs::file_size(cache), 8u + 64u * 16u * 4u);
+  std::ifstream in(cache, std::ios::binary);
+  uint8_t header[12];
+  in.read(reinterpret_cast<char*>(header), 12);
+  EXPECT_EQ(header[0] | header[1] << 8, 64);
+  EXPECT_EQ(header[4] | header[5] << 8, 16);
+  EXPECT_EQ(header[8], 0);    // pixel (0, 0): blue 0, green 0, red 7
+  EXPECT_EQ(header[10], 7);
+
+  // The next run never opens the picture.
+  fs::remove("GUI/Back2.BMP");
+  Texturehandler second;
+  int again = second.LoadTexture("GUI/Back2.BMP", false);
+  ASSERT_NE(second.GetTexture(again), nullptr);
+  second.GetSize(again, w, h);
+  EXPECT_EQ(w, 32);
+  EXPECT_EQ(h, 8);
+}
+
+TEST_F(TextureFilesTest, CacheFilesThatLieAboutTheirSizeAreRefused) {
+  SetDebugOptions("CACHE_TEX 1\n");
+  struct Case {
+    const char* what;
+    uint32_t w, h;
+    size_t pixelBytes;
+  };
+  const Case cases[] = {
+      {"short", 4, 4, 4 * 4 * 4 - 1},
+      {"long", 4, 4, 4 * 4 * 4 + 4},
+      {"huge", 100000, 100000, 16},
+      {"wraps", 0x80000000u, 2, 16},
+      {"empty", 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = std::string("Tex/") + c.what + ".BMP";
+    CreatePathFolders(TextureCachePath(name));
+    {
+      std::ofstream out(TextureCachePath(name), std::ios::binary);
+      const uint8_t header[8] = {uint8_t(c.w), uint8_t(c.w >> 8), uint8_t(c.w >> 16), uint8_t(c.w >> 24),
+                                 uint8_t(c.h), uint8_t(c.h >> 8), uint8_t(c.h >> 16), uint8_t(c.h >> 24)};
+      out.write(reinterpret_cast<const char*>(header), 8);
+      std::vector<char> zeros(c.pixelBytes);
+      out.write(zeros.data(), std::streamsize(zeros.size()));
+    }
+    TextureImage t;
+    EXPECT_FALSE(ReadTextureCache(name, t));
+    EXPECT_TRUE(t.Empty());
+    // With the picture present, the handler decodes it instead and mends the cache.
+    WriteFlatBmp(name, 2, 2, {1, 2, 3});
+    int id = mHandler->LoadTexture(name, false);
+    int32_t w, h;
+    mHandler->GetSize(id, w, h);
+    EXPECT_EQ(w, 2);
+    EXPECT_TRUE(ReadTextureCache(name, t));
+    EXPECT_EQ(t.width, 2);
+  }
+}
+
+TEST_F(TextureFilesTest, HandlerKeepsIdsAndMipsForFiles) {
+  WriteFlatBmp("Tex/A.BMP", 256, 64, {1, 2, 3});
+  int a = mHandler->LoadTexture("Tex/A.BMP", false);
+  ASSERT_NE(mHandler->GetTexture(a), nullptr);
+  EXPECT_EQ(mHandler->GetTexture(a)->Levels(), 9);
+  gfx::LockedRect last = mHandler->GetTexture(a)->Lock(8, gfx::LOCK_READONLY);
+  ASSERT_NE(last.bits, nullptr);
+  EXPECT_EQ(last.bits[0], 1);  // an even picture averages to itself
+  EXPECT_EQ(last.bits[2], 3);
+  EXPECT_EQ(last.bits[3], 255);
+  mHandler->GetTexture(a)->Unlock(8);
+
+  EXPECT_EQ(mHandler->LoadTexture("Tex/A.BMP", false), a);
+  int lower = mHandler->LoadTexture("tex/a.bmp", false);
+  EXPECT_NE(lower, a);  // a second entry, though the file system finds the same file
+  EXPECT_NE(mHandler->GetTexture(lower), nullptr);
+
+  // A missing file, then the file appears: the id stays, and only a reload reads it.
+  int late = mHandler->LoadTexture("Tex/Late.BMP", false);
+  EXPECT_EQ(mHandler->GetTexture(late), nullptr);
+  WriteFlatBmp("Tex/Late.BMP", 4, 4, {1, 2, 3});
+  EXPECT_EQ(mHandler->LoadTexture("Tex/Late.BMP", false), late);
+  EXPECT_EQ(mHandler->GetTexture(late), nullptr);
+  EXPECT_EQ(mHandler->LoadTexture("Tex/Late.BMP", true), late);
+  EXPECT_NE(mHandler->GetTexture(late), nullptr);
+}
