@@ -1,0 +1,6 @@
+#include "render/sky/SkyInputs.h"
+
+SkyInputs& GetSkyInputs() {
+  static SkyInputs inputs;
+  return inputs;
+}
