@@ -1,5 +1,7 @@
 #include "imaging/ImageFilters.h"
 
+#include "core/math/Colour.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -152,39 +154,6 @@ void StarBlurInto(CImageF& d, const CImageF& s, const CImageF& radius, const CIm
 
 // --- FloatImageToColour ------------------------------------------------------
 
-// The 240-step hue/saturation/lightness model of the colour tools.
-float HueToRgb(float lo, float hi, float a) {
-  if (a > 360.0f) a -= 360.0f;
-  if (a < 0.0f) a += 360.0f;
-  float value = lo;
-  if (a < 60.0f) {
-    value = lo + (hi - lo) * a / 60.0f;
-  } else if (a < 180.0f) {
-    value = hi;
-  } else if (a < 240.0f) {
-    value = lo + (hi - lo) * (240.0f - a) / 60.0f;
-  }
-  return value * 255.0f + 0.5f;
-}
-
-void HslToRgb(float hue, float saturation, float lightness, float rgb[3]) {
-  const float hh = std::clamp(hue * 239.0f, 0.0f, 239.0f);
-  const float ss = std::clamp(saturation * 240.0f, 0.0f, 240.0f);
-  const float ll = std::clamp(lightness * 240.0f, 0.0f, 240.0f);
-  const float S = ss / 240.0f;
-  const float L = ll / 240.0f;
-  if (S <= 1e-9f) {
-    rgb[0] = rgb[1] = rgb[2] = (L * 255.0f + 0.5f) / 255.0f;
-    return;
-  }
-  const float m2 = ll <= 120.0f ? L + S * L : L + S - S * L;
-  const float m1 = 2.0f * L - m2;
-  const float a = hh * 360.0f / 240.0f;
-  rgb[0] = HueToRgb(m1, m2, a + 120.0f) / 255.0f;
-  rgb[1] = HueToRgb(m1, m2, a) / 255.0f;
-  rgb[2] = HueToRgb(m1, m2, a - 120.0f) / 255.0f;
-}
-
 uint8_t ColourToByte(float c) {
   const float v = c * 256.0f;
   if (!(v > 0.0f)) return 0;
@@ -281,8 +250,10 @@ void FloatImageToColour(CImage& destination, const CImageF& source) {
   for (int64_t i = 0; i < source.mCount; ++i, out += bpp) {
     // An all-zero field has nothing to scale by: it shows as the middle.
     const float g = d > 0.0f ? (v[i * sc] + d) / (2.0f * d) : 0.5f;
-    float rgb[3];
-    HslToRgb(g > 0.5f ? 0.0f : 0.5f, 0.5f, 0.1f + 1.1f * std::fabs(g - 0.5f), rgb);
-    for (int k = 0; k < 3; ++k) out[k] = ColourToByte(rgb[k]);
+    Vec3 rgb;
+    HSLToRGB(Vec3(g > 0.5f ? 0.0f : 0.5f, 0.5f, 0.1f + 1.1f * std::fabs(g - 0.5f)), rgb);
+    out[0] = ColourToByte(rgb.x);
+    out[1] = ColourToByte(rgb.y);
+    out[2] = ColourToByte(rgb.z);
   }
 }

@@ -94,7 +94,7 @@ TEST_F(DataTableTest, SavedRowsLoadBackRoundedToThreeDigits) {
   row.Vec4At(0) = {0.123456f, 2.0f, 1234.5f, -0.5f};
   row.StringAt(1) = "Tex/Night sky.png";
   row.IntAt(2) = -12;
-  EXPECT_EQ(mTable.RowText(row), "Fog,0.123,2,1.23e+03,-0.5\r\nSky,\"Tex/Night sky.png\"\r\nRain,-12\r\n");
+  EXPECT_EQ(mTable.RowText(row), "Fog,0.123,2.,1.23e+003,-0.5\r\nSky,\"Tex/Night sky.png\"\r\nRain,-12\r\n");
 
   PakManager::sPackageMode = false;
   std::filesystem::create_directories("out");

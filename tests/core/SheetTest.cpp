@@ -212,7 +212,8 @@ TEST(ValueText, FloatsKeepThreeSignificantDigits) {
     float value;
     const char* text;
   };
-  const Case cases[] = {{2.5f, "2.5"}, {1.0f, "1"}, {0.125f, "0.125"}, {1234.5f, "1.23e+03"},
-                        {-0.0001f, "-0.0001"}, {0.00001f, "1e-05"}, {99.96f, "100"}};
+  // The gcvt form: the point kept, three-digit exponents.
+  const Case cases[] = {{2.5f, "2.5"}, {1.0f, "1."}, {0.125f, "0.125"}, {1234.5f, "1.23e+003"},
+                        {-0.0001f, "-1.e-004"}, {0.00001f, "1.e-005"}, {99.96f, "100."}};
   for (const Case& c : cases) EXPECT_EQ(ValueToText(c.value), c.text) << c.value;
 }

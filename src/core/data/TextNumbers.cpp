@@ -1,5 +1,7 @@
 #include "core/data/TextNumbers.h"
 
+#include "core/math/NumberText.h"
+
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -61,10 +63,4 @@ bool ScanFloatC(const char* text, float& value) {
   return true;
 }
 
-std::string GcvtText(double value, int digits) {
-  if (digits < 1) digits = 1;
-  char buffer[64];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-  if (result.ec != std::errc()) return "0";
-  return std::string(buffer, result.ptr);
-}
+std::string GcvtText(double value, int digits) { return FloatToString(value, digits < 1 ? 1 : digits); }

@@ -17,6 +17,6 @@ bool ScanIntC(const char* text, int& value);
 bool ScanFloatC(const char* text, float& value);
 
 // The value with the given number of significant digits in the C runtime's
-// gcvt form: plain notation, or an exponent when the exponent is below -4 or
-// not below the digit count ("1.23e+03").
+// gcvt form, the same text as FloatToString: plain notation with the point
+// kept ("10."), or a three-digit exponent ("1.23e+003").
 std::string GcvtText(double value, int digits);
