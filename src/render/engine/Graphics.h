@@ -11,10 +11,15 @@
 //
 // Members are defined by the file that owns their job:
 //   Graphics.cpp          construction, destruction, device events, fonts,
-//                         built-in models, declarations, textures, the
-//                         registry and builder members (forwarding to
-//                         ModelRegistry.h and MeshStuffer.h)
-//   GraphicsEffect.cpp    loading the effect, the pixel-to-texel conversion
+//                         built-in models, declarations, textures
+//   GraphicsEffect.cpp    the effect, its developer reloads, the
+//                         pixel-to-texel conversion
+//   ModelRegistry.cpp     FindModel, GetModelId, ClearFreeModelIds,
+//                         DestroyModels, CreateModel
+//   GraphicsBatches.cpp   CreateBatchMeshes, DestroyBatchMeshes,
+//                         GetBatchMesh, StuffBatchMesh, StuffBuiltinModel,
+//                         StuffImmediateBatch
+//   RenderQueue.cpp       BeginFixedPass
 
 #include <array>
 #include <cstdint>
@@ -96,6 +101,15 @@ class CGraphics {
   void ReloadAllTextures();
   // One line "name,result" in "Out\\Techniques.csv" per distinct name.
   void LogTechnique(const char* technique);
+
+  // The shell's developer triggers "Graphics.LoadEffects",
+  // "Graphics.Load.Fonts" and "Graphics.Load.Models". Each does nothing and
+  // returns false unless the debug-keys option is on. The effect reload
+  // deletes "Shaders.bc" of the working folder first, the model reload the
+  // model cache folder; neither deletes through a symbolic link.
+  bool DevReloadEffects();
+  bool DevReloadFonts();
+  bool DevReloadModels();
 
   FontGlyphs* GetFont(int index) const;
   const gfx::VertexDecl* GetVertexDecl(VertexKind kind) const { return mDecls[int(kind)].get(); }
