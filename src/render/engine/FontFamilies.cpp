@@ -92,6 +92,12 @@ void Scan(const std::string& folder, int depth, std::vector<std::string>& out) {
 
 }  // namespace
 
+std::vector<std::string> InstalledFonts::FamiliesInFolder(const std::string& folder) {
+  std::vector<std::string> out;
+  Scan(folder, 0, out);
+  return out;
+}
+
 std::vector<std::string> InstalledFonts::EnumerateSystemFamilies() {
   std::vector<std::string> out;
   std::vector<std::string> roots = {"/usr/share/fonts", "/usr/local/share/fonts"};

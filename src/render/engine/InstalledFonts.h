@@ -18,5 +18,7 @@ void Clear();
 // The families found on the system: each TrueType or OpenType file's family
 // name, in the order found.
 std::vector<std::string> EnumerateSystemFamilies();
+// The same for the font files below one folder (symbolic links are passed by).
+std::vector<std::string> FamiliesInFolder(const std::string& folder);
 
 }  // namespace InstalledFonts
