@@ -399,7 +399,7 @@ TEST_F(GraphicsCoreTest, DeveloperReloadsDeleteOnlyWithDebugKeysAndNeverThroughL
     CGraphics& g = Core();
     EXPECT_EQ(g.DevReloadEffects(), c.debugKeys);
     EXPECT_EQ(g.DevReloadModels(), c.debugKeys);
-    EXPECT_EQ(g.DevReloadFonts(), c.debugKeys);
+    EXPECT_TRUE(g.DevReloadFonts());  // deletes nothing, so never held back
     if (c.links) {
       EXPECT_TRUE(fs::is_symlink("Shaders.bc"));
       EXPECT_TRUE(fs::exists(outside / "keep.bc"));

@@ -103,10 +103,11 @@ class CGraphics {
   void LogTechnique(const char* technique);
 
   // The shell's developer triggers "Graphics.LoadEffects",
-  // "Graphics.Load.Fonts" and "Graphics.Load.Models". Each does nothing and
-  // returns false unless the debug-keys option is on. The effect reload
-  // deletes "Shaders.bc" of the working folder first, the model reload the
-  // model cache folder; neither deletes through a symbolic link.
+  // "Graphics.Load.Fonts" and "Graphics.Load.Models". The two that delete
+  // files do nothing and return false unless the debug-keys option is on:
+  // the effect reload deletes "Shaders.bc" of the working folder first, the
+  // model reload the model cache folder, and neither deletes through a
+  // symbolic link or outside the working folder.
   bool DevReloadEffects();
   bool DevReloadFonts();
   bool DevReloadModels();

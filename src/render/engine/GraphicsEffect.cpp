@@ -125,7 +125,6 @@ bool CGraphics::DevReloadEffects() {
 }
 
 bool CGraphics::DevReloadFonts() {
-  if (!DebugKeysOn()) return false;
   LoadFonts();
   return true;
 }
