@@ -48,6 +48,9 @@ class ModelsFixture : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  gfx::NullDevice& Dev() { return *mDevice; }
+  const gfx::DeviceCounters& Counts() { return mDevice->Counters(); }
+
   std::filesystem::path mDir, mOldDir;
   bool mOldFallback = false;
   std::unique_ptr<gfx::NullDevice> mDevice;
