@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "../EffectFixture.h"
 #include "GLFixture.h"
 #include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
 #include "imaging/PngFile.h"
 #include "platform/gfx/Effect.h"
+#include "render/engine/ShaderEffect.h"
 #include "render/engine/VertexTypes.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/ShaderPath.h"
@@ -142,6 +144,21 @@ in vec2 vUV; uniform sampler2D sStage0; uniform vec4 gPostBlur;
 void main() { oColour = vec4(texture(sStage0, vUV).rgb * 3.0, gPostBlur.w); }
 )";
 
+// A white square filling the middle quarter of a black screen.
+void DrawWhiteSquare() {
+  SetClearColour(0, 0, 0, 1);
+  Clear(GFX_COLOUR_BUFFER_BIT | GFX_DEPTH_BUFFER_BIT);
+  ResetRenderStates();
+  for (int stack : {GFX_WORLD, GFX_VIEW, GFX_PROJECTION}) {
+    MatrixMode(stack);
+    LoadIdentity();
+  }
+  MatrixMode(GFX_WORLD_2);
+  Disable(GFX_TEXTURE_2D);
+  SetColour(0xFFFFFFFFu);
+  DrawTexturedRect(-0.25f, -0.25f, 0.25f, 0.25f, 0, 0, 0, 0);
+}
+
 }  // namespace
 
 TEST_F(ScreenGL, BlurSpreadsABrightSquareWhileTheFlashLasts) {
@@ -161,19 +178,7 @@ TEST_F(ScreenGL, BlurSpreadsABrightSquareWhileTheFlashLasts) {
   ::SetCtnVertexDecl(mDecl.get());
   ASSERT_EQ(RenderTargets::Get().Create(), 0);
 
-  auto drawScene = [] {
-    SetClearColour(0, 0, 0, 1);
-    Clear(GFX_COLOUR_BUFFER_BIT | GFX_DEPTH_BUFFER_BIT);
-    ResetRenderStates();
-    for (int stack : {GFX_WORLD, GFX_VIEW, GFX_PROJECTION}) {
-      MatrixMode(stack);
-      LoadIdentity();
-    }
-    MatrixMode(GFX_WORLD_2);
-    Disable(GFX_TEXTURE_2D);
-    SetColour(0xFFFFFFFFu);
-    DrawTexturedRect(-0.25f, -0.25f, 0.25f, 0.25f, 0, 0, 0, 0);
-  };
+  const auto drawScene = DrawWhiteSquare;
 
   PostProcess::PostBlur() = {1, 1, 0.8f, 1};
   GetScreenInputs().frameDelta = 0.05f;
@@ -295,4 +300,52 @@ TEST_F(ScreenGL, CubeFacesEachSeeTheirSideOfTheSurroundings) {
   SavePng(OutputPath("ScreenGL.CubeFaces.png").c_str(), sheet.data(), kEdge * 3, kEdge * 2);
   in = saved;
   gCube = nullptr;
+}
+
+// The same frame through the effect the build ships: the flash shows a glow
+// around the square that the frame without it lacks.
+TEST_F(ScreenGL, BlurWithTheShippedEffectGlowsOnlyDuringTheFlash) {
+  const std::filesystem::path run = fxtest::RunFolder();
+  if (run.empty()) GTEST_SKIP() << "ORMHOLD_RUN_DIR is not set";
+  std::filesystem::current_path(run);
+  const bool oldPackageMode = PakManager::sPackageMode;
+  PakManager::sPackageMode = true;
+  PakManager::sDiskFallback = false;
+  PakManager::Get().LoadDirectories();
+  fx::LoadResult load = fx::LoadCompiledEffect(Dev());
+  std::filesystem::current_path(mOldDir);
+  PakManager::Get().LoadDirectories();
+  PakManager::sPackageMode = oldPackageMode;
+  ASSERT_EQ(load.status, fx::LoadStatus::Loaded) << load.message;
+  mEffect = std::move(load.effect);
+  Gfx::SetEffect(mEffect.get());
+  mDecl = Dev().CreateVertexDecl(kCtnVertElements);
+  ::SetCtnVertexDecl(mDecl.get());
+
+  // The passes' texture offsets are half a texel of the quarter targets of
+  // this screen, so here the glow sits centred on the square.
+  Screen(1366, 768);
+  ASSERT_EQ(RenderTargets::Get().Create(), 0);
+  PostProcess::PostBlur() = {1, 1, 0.8f, 1};
+  GetScreenInputs().frameDelta = 0.05f;
+
+  PostProcess::Flash() = 0;
+  DrawWhiteSquare();
+  PostProcess::RenderBlur();
+  gfx::ReadbackImage plain;
+  ASSERT_TRUE(Dev().ReadBack(plain));
+
+  PostProcess::Flash() = 1.0f;
+  DrawWhiteSquare();
+  PostProcess::RenderBlur();
+  const gfx::ReadbackImage img = Snapshot();
+  // The square spans x 512 to 853 and y 288 to 480.
+  const int above = Brightness(At(img, 683, 270)), below = Brightness(At(img, 683, 498));
+  const int left = Brightness(At(img, 494, 384)), right = Brightness(At(img, 871, 384));
+  EXPECT_EQ(Brightness(At(plain, 683, 270)), 0);
+  EXPECT_GT(above, 10);
+  EXPECT_NEAR(above, below, 8);
+  EXPECT_NEAR(left, right, 8);
+  EXPECT_GT(Brightness(At(img, 683, 384)), 600);
+  EXPECT_EQ(Brightness(At(img, 10, 10)), 0);
 }
