@@ -88,6 +88,7 @@ void ResetRenderStates() {
     D3DDevice->SetTexture(stage, nullptr);
   }
   ResetTransformCache();
+  UploadTransforms();
 }
 
 void SetGameFrustum(float aspect) {
