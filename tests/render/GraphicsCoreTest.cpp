@@ -416,3 +416,26 @@ TEST_F(GraphicsCoreTest, DeveloperReloadsDeleteOnlyWithDebugKeysAndNeverThroughL
   Core().LoadEffects(false);
   EXPECT_TRUE(fs::exists("Shaders.bc"));
 }
+
+TEST_F(GraphicsCoreTest, EffectSourceCompilesIntoTheEffectOrLeavesNone) {
+  CGraphics& g = Core();
+  EXPECT_FALSE(g.CompileEffect());  // no "Shaders.fx"
+  EXPECT_EQ(Graphics::GetEffect(), nullptr);
+
+  WriteFile("mods/Shaders.fx",
+            "param gTint vector = 1 0.5 0.25 1\n"
+            "glsl VS\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\nend\n"
+            "glsl FS\nvoid main() { oColour = gTint; }\nend\n"
+            "technique Tinted\n  pass P0 vertex=VS fragment=FS\n");
+  ASSERT_TRUE(g.CompileEffect());
+  ASSERT_NE(Graphics::GetEffect(), nullptr);
+  EXPECT_EQ(Gfx::GetEffect(), Graphics::GetEffect());
+  EXPECT_TRUE(Graphics::GetEffect()->HasTechnique("Tinted"));
+  EXPECT_EQ(Floats("gTint", 4), (std::vector<float>{1, 0.5f, 0.25f, 1}));
+
+  // A source with a fault leaves no effect rather than half of one.
+  WriteFile("mods/Shaders.fx", "technique Broken\n  pass P0 vertex=Nowhere fragment=Nowhere\n");
+  EXPECT_FALSE(g.CompileEffect());
+  EXPECT_EQ(Graphics::GetEffect(), nullptr);
+  EXPECT_EQ(Gfx::GetEffect(), nullptr);
+}
