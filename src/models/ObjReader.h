@@ -44,8 +44,9 @@ class ObjReader {
   std::vector<ObjCorner> mCorners;
   std::vector<ObjFace> mFaces;
 
-  // Face lines refused: a corner that is not a number, a relative index that
-  // reaches before the first element, or an index past the end of its list.
+  // Polygons refused whole (a corner that is not a number, or a relative
+  // index reaching before the first element), and triangles dropped for
+  // naming an element past the end of its list.
   int32_t mRejectedFaces = 0;
 
  private:

@@ -16,13 +16,6 @@
 #include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
 
-namespace StaticModelSettings {
-FbxScene* sCurrentScene = nullptr;
-bool sWindingSwap = false;
-bool sSeamSmoothing = false;
-bool sFrameFlip = false;
-}  // namespace StaticModelSettings
-
 namespace {
 
 using xm::Vector3;
