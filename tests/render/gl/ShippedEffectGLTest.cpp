@@ -67,6 +67,19 @@ class ShippedEffectGL : public GLGfxTest {
     fx.End();
   }
 
+  // A texture whose texel (x, y) is fill(x) in every row: BGRA bytes.
+  std::unique_ptr<gfx::Texture> Columns(uint32_t (*fill)(int x)) {
+    std::unique_ptr<gfx::Texture> tex = Dev().CreateTexture(kSize, kSize, 1);
+    gfx::LockedRect rect = tex->Lock(0);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        const uint32_t texel = fill(x);
+        std::memcpy(rect.bits + y * rect.pitch + x * 4, &texel, 4);
+      }
+    tex->Unlock(0);
+    return tex;
+  }
+
   std::filesystem::path mOldDir;
   fx::LoadResult mLoad;
 };
@@ -100,17 +113,7 @@ TEST_F(ShippedEffectGL, SoftMaskCutsAtItsEdges) {
 // The blur passes: over a picture white on the left and black on the
 // right, the horizontal pass softens the edge and the vertical one keeps it.
 TEST_F(ShippedEffectGL, GaussianPassesBlurAlongTheirAxis) {
-  std::unique_ptr<gfx::Texture> tex = Dev().CreateTexture(kSize, kSize, 1);
-  ASSERT_NE(tex, nullptr);
-  gfx::LockedRect rect = tex->Lock(0);
-  ASSERT_NE(rect.bits, nullptr);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      uint8_t* texel = rect.bits + y * rect.pitch + x * 4;
-      std::memset(texel, x < kSize / 2 ? 0xFF : 0, 3);
-      texel[3] = 0xFF;
-    }
-  tex->Unlock(0);
+  std::unique_ptr<gfx::Texture> tex = Columns([](int x) { return x < kSize / 2 ? 0xFFFFFFFFu : 0xFF000000u; });
   Dev().SetTexture(0, tex.get());
   Dev().SetFilters(0, gfx::Filter::Point);
   Dev().SetAddress(0, gfx::Address::Clamp);
@@ -137,6 +140,58 @@ TEST_F(ShippedEffectGL, GaussianPassesBlurAlongTheirAxis) {
     }
   }
   Dev().SetTexture(0, nullptr);
+}
+
+// Signed-distance text: the distance in the font texture's alpha rises from
+// left to right; the glyph covers what lies beyond the edge value, and the
+// outline variant also covers a band of the given width before it, in black.
+TEST_F(ShippedEffectGL, SignedEdgeCoversBeyondTheEdgeValue) {
+  std::unique_ptr<gfx::Texture> font = Columns([](int x) { return uint32_t(x * 4) << 24 | 0xFFFFFFu; });
+  Dev().SetTexture(0, font.get());
+  Dev().SetFilters(0, gfx::Filter::Point);
+  Dev().SetAddress(0, gfx::Address::Clamp);
+  Dev().SetBlend(true);
+  Dev().SetBlendFunc(gfx::Blend::SrcAlpha, gfx::Blend::InvSrcAlpha);
+  gfx::Effect& fx = *mLoad.effect;
+  // Sharp edges at alpha 0.5 (texel 32); an outline 0.25 wide reaches texel 16.
+  const float aa[4] = {200, 0.5f, 0.25f, 0};
+  fx.SetVector("gSignedEdgeAA", aa);
+  struct Case {
+    const char* technique;
+    int firstCovered;
+    Rgba band;  // between the outline's start and the edge
+  };
+  for (const Case& c : {Case{"UISignedEdge", 33, kGrey}, Case{"UISignedEdgeOutline", 17, Rgba{0, 0, 0, 255}}}) {
+    Dev().Clear(gfx::CLEAR_TARGET, 0xFF333333u, 1, 0);
+    DrawScreen(c.technique, 0xFF00FF00u);
+    gfx::ReadbackImage img = Snapshot();
+    EXPECT_TRUE(Area(img, 0, 0, 15, 64, kGrey)) << c.technique;
+    EXPECT_TRUE(Area(img, c.firstCovered, 0, 31, 64, c.band)) << c.technique;
+    EXPECT_TRUE(Area(img, 34, 0, 64, 64, Rgba{0, 255, 0, 255})) << c.technique;
+  }
+  Dev().SetTexture(0, nullptr);
+}
+
+// Portraits: the atlas's alpha cuts the panel, the face is mapped from the
+// screen position through g_UVOfs = (corner, size).
+TEST_F(ShippedEffectGL, PortraitShowsTheFaceInsideTheAtlasAlpha) {
+  std::unique_ptr<gfx::Texture> atlas = Columns([](int x) { return x < 32 ? 0xFFFFFFFFu : 0x00FFFFFFu; });
+  std::unique_ptr<gfx::Texture> face = Columns([](int x) { return x < 32 ? 0xFFFF0000u : 0xFF0000FFu; });
+  gfx::Effect& fx = *mLoad.effect;
+  fx.SetTexture("g_txScene", atlas.get());
+  fx.SetTexture("g_txScene2", face.get());
+  // The face spans screen x -1 to 0 only: its red half lands on x -1 to -0.5.
+  const float ofs[4] = {-1, -1, 1, 2};
+  fx.SetVector("g_UVOfs", ofs);
+  Dev().SetBlend(true);
+  Dev().SetBlendFunc(gfx::Blend::SrcAlpha, gfx::Blend::InvSrcAlpha);
+  DrawScreen("ImgGUI", 0xFFFFFFFFu);
+  gfx::ReadbackImage img = Snapshot();
+  EXPECT_TRUE(Area(img, 1, 0, 15, 64, Rgba{255, 0, 0, 255}));
+  EXPECT_TRUE(Area(img, 17, 0, 31, 64, Rgba{0, 0, 255, 255}));
+  EXPECT_TRUE(Area(img, 33, 0, 64, 64, kGrey));
+  fx.SetTexture("g_txScene", nullptr);
+  fx.SetTexture("g_txScene2", nullptr);
 }
 
 }  // namespace
