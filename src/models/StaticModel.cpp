@@ -24,6 +24,8 @@ using xm::Vector3;
 class LockedMesh {
  public:
   explicit LockedMesh(MeshBuffer& mesh) : mMesh(mesh) {
+    // The edits read the vertices as D3D_SIMP_VERT and nothing else.
+    if (mesh.mVertexStride != CSModel::kStride) return;
     mVerts = static_cast<D3D_SIMP_VERT*>(mesh.LockVertices(gfx::LOCK_NONE));
     if (mesh.mIndexBuffer) mIndices = static_cast<uint32_t*>(mesh.LockIndices(gfx::LOCK_NONE));
   }
@@ -159,6 +161,7 @@ void CSModel::TransformPositions(const xm::Matrix& matrix) {
 void CSModel::SwapWinding() {
   if (!HasMesh()) return;
   LockedMesh m(*mMesh);
+  if (!m.Ok()) return;
   for (int t = 0; t < m.TriangleCount(); ++t) std::swap(m.Indices()[3 * t], m.Indices()[3 * t + 1]);
 }
 
