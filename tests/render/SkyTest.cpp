@@ -231,6 +231,9 @@ TEST_F(SkyTest, MoonsAreLitOnOneSideAndDimmedByTheSkyInMapStyle) {
     for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].colour, (i % 24) < 12 ? c.lit : 0xFF000000u) << i;
     EXPECT_EQ(d.State(RenderState::DepthWrite), 0u);
     EXPECT_EQ(d.State(RenderState::AlphaTestEnable), 0u);
+    // Whole discs, whatever culling the caller left; its culling comes back.
+    EXPECT_EQ(d.State(RenderState::CullMode), uint32_t(gfx::Cull::None));
+    EXPECT_EQ(RS(RenderState::CullMode), uint32_t(gfx::Cull::CounterClockwise));
     EXPECT_EQ(mDevice->GetSamplerState(0, gfx::SamplerState::AddressU), uint32_t(gfx::Address::Wrap));
     EXPECT_EQ(RS(RenderState::AlphaTestEnable), 1u);
     EXPECT_EQ(RS(RenderState::DepthWrite), 1u);

@@ -134,9 +134,14 @@ void RenderMoons(bool planetStyle) {
   // The planet technique took its matrix before the turn by the day.
   if (planetStyle) SetWorldViewProj();
   const MoonLayout layout = ComputeMoons(in.calendarDay);
+  // The four quarters of a moon alternate their winding, so culling would
+  // take half of each disc away; whatever culling was set comes back after.
+  const uint32_t cull = D3DDevice->GetRenderState(gfx::RenderState::CullMode);
+  D3DDevice->SetCull(gfx::Cull::None);
   Begin(GFX_QUADS);
   for (int k : layout.order) DrawMoonQuad(layout.moon[k].position, layout.moon[k].size, dimming, planetStyle);
   End();
+  D3DDevice->SetRenderState(gfx::RenderState::CullMode, cull);
 
   PopView();
   PopWorld();
