@@ -207,15 +207,23 @@ TEST_F(StarBatchTest, BeamTextureScrollsByItsFlags) {
   }
 }
 
-TEST_F(StarBatchTest, BeamsFacingAwayTurnTheirWidthInTheView) {
-  // A view turned a quarter about z: a beam along world x runs along view y.
-  const xm::Matrix view = xm::RotationZ(std::numbers::pi_v<float> / 2);
-  const BeamRecord beam = Beam(0xFFFFFFFFu, 0xFFFFFFFFu);
+TEST_F(StarBatchTest, BeamWidthLiesAcrossTheBeamAndTheLineOfSight) {
+  const Vec3 eye(3, -5, 4);
+  const xm::Matrix view = xm::LookAtLH(eye, Vec3(5, 0, 0), Vec3(0, 0, 1));
+  const BeamRecord beam{{0, 0, 0}, {10, 2, 1}, 0xFFFFFFFFu, 0xFFFFFFFFu, 3.0f, 0, 0.0f};
   std::vector<CtnVertex> v;
-  StarBeamBatches::BuildBeamVertices(&beam, 1, 0, 1.0f, &view.m[0][0], v);
+  StarBeamBatches::BuildBeamVertices(&beam, 1, 0, 0.5f, &view.m[0][0], v);
+  const Vec3 along = xm::Normalise(Vec3(10, 2, 1));
   for (const CtnVertex& p : v) {
-    EXPECT_NEAR(std::abs(p.normal[0]), 2.0f, 1e-5f);
-    EXPECT_NEAR(p.normal[1], 0.0f, 1e-5f);
+    const Vec3 n(p.normal[0], p.normal[1], p.normal[2]);
+    EXPECT_NEAR(xm::Length(n), 1.5f, 1e-4f);
+    EXPECT_NEAR(xm::Dot(n, along), 0, 1e-4f);
+    // Side-on to the camera: near the normal of the plane through the eye
+    // and the beam (exactly so only on the view axis, as the ribbon faces
+    // the view direction, not each point's line of sight).
+    const Vec3 toPoint = xm::Normalise(xm::Subtract(Vec3(p.position[0], p.position[1], p.position[2]), eye));
+    const Vec3 planeNormal = xm::Normalise(xm::Cross(along, toPoint));
+    EXPECT_NEAR(std::abs(xm::Dot(xm::Normalise(n), planeNormal)), 1.0f, 0.2f);
   }
 }
 

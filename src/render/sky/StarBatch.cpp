@@ -125,6 +125,8 @@ void StarBeamBatches::BuildBeamVertices(const BeamRecord* beams, int count, floa
                                         const float view[16], std::vector<CtnVertex>& out) {
   xm::Matrix viewMatrix;
   std::copy(view, view + 16, &viewMatrix.m[0][0]);
+  xm::Matrix inverseView;
+  if (!xm::Inverse(inverseView, viewMatrix)) inverseView = xm::Identity();
   out.resize(size_t(count) * kVerticesPerBeam);
   CtnVertex* v = out.data();
   for (int i = 0; i < count; ++i) {
@@ -144,13 +146,14 @@ void StarBeamBatches::BuildBeamVertices(const BeamRecord* beams, int count, floa
       else
         x = 0.5f;
     }
-    // Across the beam as the camera sees it.
+    // Across the beam as the camera sees it, then back into the world.
     const xm::Vector3 sv = xm::TransformCoord(s, viewMatrix), ev = xm::TransformCoord(e, viewMatrix);
     const xm::Vector3 across = xm::Normalise(xm::Vector3{sv.y - ev.y, ev.x - sv.x, 0.0f});
     const float half = b.width * widthFactor;
-    const float nx = across.x * half, ny = across.y * half;
+    const xm::Vector3 offset = xm::TransformNormal(xm::Scale(across, half), inverseView);
+    const float nx = offset.x, ny = offset.y, nz = offset.z;
     const auto corner = [&](int k, float side) {
-      return CtnVertex{{points[k].x, points[k].y, points[k].z}, {nx * side, ny * side, 0.0f}, colours[k], u[k],
+      return CtnVertex{{points[k].x, points[k].y, points[k].z}, {nx * side, ny * side, nz * side}, colours[k], u[k],
                        side > 0 ? 1.0f : 0.0f};
     };
     for (int seg = 0; seg < 3; ++seg) {
@@ -262,7 +265,8 @@ void StarBeamBatches::RenderBeams() {
       }
       fx->End();
     } else if (!shaded) {
-      ApplyOffsets(mVertices, mVertices.size(), 1.0f);
+      for (CtnVertex& v : mVertices)
+        for (int k = 0; k < 3; ++k) v.position[k] += v.normal[k];
       Gfx::MatrixMode(Gfx::GFX_WORLD);
       Gfx::PushMatrix();
       Gfx::LoadIdentity();

@@ -6,11 +6,13 @@
 // in one user-pointer draw and empties it.
 //
 // Vertices are the 36-byte D3D_CTN_VERT. A star corner's normal holds its
-// offset from the centre in view-space x and y (z: -0.002575); a beam
-// vertex's normal holds its half-width offset across the beam, likewise in
-// view space. The "RenderStar" and "RenderBeam" vertex shaders add these
-// offsets; the fixed-function path turns them back by the inverse view
-// rotation and adds them to the positions in memory.
+// offset from the centre in view-space x and y (z: -0.002575), which the
+// "RenderStar" vertex shader adds after the projection (x already squeezed
+// by the screen's height over width); the fixed-function path turns it back
+// by the inverse view rotation and adds it to the position in memory. A beam
+// vertex's normal holds its half-width offset across the beam as the camera
+// sees it, turned into world space: "RenderBeam" adds it to the position
+// before the projection, and the fixed-function path adds it in memory.
 
 #include <cstdint>
 #include <vector>
