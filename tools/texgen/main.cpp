@@ -21,6 +21,7 @@ bool WriteStars(const std::string& outDir);
 bool WriteLava(const std::string& outDir);
 bool WriteShades(const std::string& outDir);
 bool WriteMoon(const std::string& outDir);
+bool WriteRecentSet(const std::string& outDir);
 }  // namespace texgen
 
 namespace {
@@ -40,6 +41,7 @@ const Family kFamilies[] = {
     {"lava", texgen::WriteLava},            // Tex/Lava.BMP
     {"shades", texgen::WriteShades},        // Tex/Shades.BMP
     {"moon", texgen::WriteMoon},            // Tex/Moon.png
+    {"recent", texgen::WriteRecentSet},     // GUI/black.BMP, GUI/red.BMP, GUI/Stripe.png
 };
 
 int Usage() {
