@@ -86,7 +86,9 @@ TEST_F(StarBatchTest, ShadedStarsAreCentredSquaresWithTheirOffsetsInTheNormals) 
   EXPECT_EQ(d.State(RenderState::BlendEnable), 0u);
   EXPECT_EQ(d.State(RenderState::AlphaTestEnable), 1u);
   EXPECT_EQ(d.State(RenderState::AlphaRef), 128u);
+  EXPECT_EQ(d.State(RenderState::CullMode), uint32_t(gfx::Cull::None));
   EXPECT_EQ(RS(RenderState::AlphaRef), 1u);
+  EXPECT_EQ(RS(RenderState::CullMode), uint32_t(gfx::Cull::CounterClockwise));
   EXPECT_EQ(d.fvf, uint32_t(gfx::VF_POSITION | gfx::VF_NORMAL | gfx::VF_DIFFUSE | gfx::VF_TEX1));
 
   const auto v = d.As<CtnVertex>();

@@ -182,10 +182,15 @@ void StarBeamBatches::RenderStars() {
     const bool shaded = Gfx::IsShaderPath();
     const float hx = shaded ? k / ScreenAspect() : k;
     BuildStarVertices(mStars.data(), count, mEffectTime, hx, k, mVertices);
+    // The squares face the camera but wind counter-clockwise on screen, so
+    // they are drawn without culling; the caller's culling comes back.
+    const uint32_t cull = D3DDevice->GetRenderState(gfx::RenderState::CullMode);
+    D3DDevice->SetCull(gfx::Cull::None);
     if (shaded)
       DrawStarsShaded(count);
     else
       DrawStarsFixed(count);
+    D3DDevice->SetRenderState(gfx::RenderState::CullMode, cull);
   }
   mStars.clear();
 }

@@ -25,6 +25,9 @@
 #include "render/gfx/Technique.h"
 #include "render/sky/Sky.h"
 #include "render/sky/SkyInputs.h"
+#include "render/sky/StarBatch.h"
+#include "core/math/ScreenCoords.h"
+#include "render/gfx/ShaderPath.h"
 #include "render/textures/Texturehandler.h"
 
 namespace fs = std::filesystem;
@@ -341,4 +344,38 @@ TEST_F(GLSkyTest, BattleBandRingsTheHorizonUnderOpenSky) {
     changed += std::abs(c.r - 76) + std::abs(c.b - 204) > 30;
   }
   EXPECT_GT(changed, kWidth / 4);
+}
+
+// The batches' fixed-function path with every matrix the identity, so world
+// positions are clip positions: a red star with its white core, and a white
+// beam faded in over its first fifth and out over its last.
+TEST_F(GLSkyTest, FixedPathStarHasAWhiteCoreAndBeamFadesAtItsEnds) {
+  const UIScreenSizeRecord oldScreen = UIScreenSize;
+  UIScreenSize = {kWidth, kHeight};
+  Gfx::SetShaderPath(false);
+  const float black[3] = {0, 0, 0};
+  Clear(black);
+  Gfx::Disable(Gfx::GFX_DEPTH_TEST);
+  StarBeamBatches batches;
+  batches.AddStar(StarRecord{{0.5f, 0.5f, 0.5f}, 0xFFFF0000u, 2.0f});
+  batches.AddBeam(BeamRecord{{-0.8f, -0.5f, 0.5f}, {0.8f, -0.5f, 0.5f}, 0xFFFFFFFFu, 0xFFFFFFFFu, 0.1f, 0, 0.0f});
+  batches.RenderStars();
+  batches.RenderBeams();
+  const gfx::ReadbackImage img = Snapshot();
+  Gfx::SetShaderPath(true);
+  UIScreenSize = oldScreen;
+
+  // Star at clip (0.5, 0.5): pixel (192, 48); half-size 2 x 0.08 = 0.16.
+  EXPECT_TRUE(Area(img, 190, 46, 195, 51, {255, 255, 255, 255}, 3));
+  EXPECT_TRUE(Area(img, 203, 46, 208, 51, {255, 0, 0, 255}, 3));
+  EXPECT_TRUE(Area(img, 220, 46, 230, 51, {0, 0, 0, 255}, 3));
+  // Beam along y = -0.5 (row 144), half-width 0.06: x from pixel 13 to 243.
+  const auto at = [&](float fraction) { return At(img, int(13 + fraction * 230), 144).r; };
+  EXPECT_LT(at(0.03f), 60);
+  EXPECT_GT(at(0.3f), 250);
+  EXPECT_GT(at(0.5f), 250);
+  EXPECT_GT(at(0.7f), 250);
+  EXPECT_LT(at(0.97f), 60);
+  EXPECT_LT(at(0.1f), at(0.15f));
+  EXPECT_TRUE(Area(img, 0, 150, kWidth, 160, {0, 0, 0, 255}, 3));
 }
