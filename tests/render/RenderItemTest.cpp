@@ -12,6 +12,7 @@
 #include "core/math/ScreenCoords.h"
 #include "models/StaticModel.h"
 #include "render/engine/Graphics.h"
+#include "render/engine/MeshStuffer.h"
 #include "render/engine/RenderQueue.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/ShaderPath.h"
@@ -163,4 +164,51 @@ TEST_F(RenderItemTest, AMissingModelGivesAnItemThatDrawsNothing) {
   mCore->GetRenderQueue()->Render();
   EXPECT_EQ(Counts().drawIndexedPrimitive, draws);
   EXPECT_EQ(item->GetCTNMesh(), nullptr);
+}
+
+using CoreBatchSlotsTest = RenderItemTest;
+
+TEST_F(CoreBatchSlotsTest, TheCoreMakesSixBuildersAndAppendsThroughTheActiveOne) {
+  struct Slot {
+    int slot;
+    bool simp;
+    int capacity;
+  } slots[] = {{13, true, 500000}, {14, true, 500000}, {15, true, 100000},
+               {16, false, 42840}, {17, false, 42840}, {18, false, 42840}};
+  for (const Slot& s : slots) {
+    SCOPED_TRACE(s.slot);
+    CMeshStuffer* b = mCore->GetBatchMesh(s.slot);
+    ASSERT_NE(b, nullptr);
+    if (s.simp) {
+      auto* simp = dynamic_cast<CSimpStuffer*>(b);
+      ASSERT_NE(simp, nullptr);
+      EXPECT_EQ(simp->Capacity(), s.capacity);
+      EXPECT_EQ(simp->mMesh.mVertexBuffer->Size(), size_t(s.capacity) * 60);
+    } else {
+      auto* ctn = dynamic_cast<CCtnStuffer*>(b);
+      ASSERT_NE(ctn, nullptr);
+      EXPECT_EQ(ctn->Capacity(), s.capacity);
+      EXPECT_EQ(ctn->mMesh.mVertexBuffer->Size(), size_t(s.capacity) * 36);
+    }
+  }
+  EXPECT_EQ(mCore->GetBatchMesh(12), nullptr);
+  EXPECT_EQ(mCore->GetBatchMesh(19), nullptr);
+
+  auto* ctn = static_cast<CCtnStuffer*>(mCore->GetBatchMesh(16));
+  mCore->SetActiveBatchMesh(ctn);
+  Gfx::Begin(Gfx::GFX_TRIANGLE_FAN);
+  for (int i = 0; i < 4; ++i) Gfx::Vertex3(float(i), 0, 0);
+  mCore->StuffImmediateBatch();
+  EXPECT_EQ(ctn->Count(), 6);
+  CRenderSimple* item = Keep(CreateRenderItem("Rock", "Tex/Rock", false, false));
+  mCore->StuffBatchMesh(item->mModel);
+  EXPECT_EQ(ctn->Count(), 12);
+
+  // Destroyed with the device: the active slot goes with its builder.
+  mCore->DestroyBatchMeshes();
+  EXPECT_EQ(mCore->GetActiveBatchMesh(), nullptr);
+  EXPECT_EQ(mCore->GetBatchMesh(16), nullptr);
+  mCore->StuffImmediateBatch();  // nothing to append to, nothing happens
+  mCore->CreateBatchMeshes();
+  EXPECT_EQ(static_cast<CCtnStuffer*>(mCore->GetBatchMesh(16))->Count(), 0);
 }
