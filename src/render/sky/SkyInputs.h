@@ -35,8 +35,11 @@ struct SkyInputs {
   int arenaIndex = 0;                           // 1 while the 3D views' arena is current
   Vec3 eye = {0.0f, 0.0f, 0.0f};                // camera eye in world space
   // The vertex and index buffers of a built-in model slot; null (or a null
-  // function) while the model is absent.
-  const MeshBuffer* (*builtinMesh)(int slot) = nullptr;
+  // function) while the model is absent. The renderer core's models unless
+  // replaced.
+  const MeshBuffer* (*builtinMesh)(int slot) = CoreBuiltinMesh;
+
+  static const MeshBuffer* CoreBuiltinMesh(int slot);
 };
 
 SkyInputs& GetSkyInputs();

@@ -8,6 +8,7 @@
 #include "core/data/DebugOpts.h"
 #include "core/math/ScreenCoords.h"
 #include "platform/gfx/Effect.h"
+#include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/DrawCalls.h"
 #include "render/gfx/Gfx.h"
@@ -168,8 +169,9 @@ void StarBeamBatches::BuildBeamVertices(const BeamRecord* beams, int count, floa
 }
 
 void StarBeamBatches::SetVertexInput() {
-  if (mDecl)
-    D3DDevice->SetVertexDecl(mDecl);
+  const gfx::VertexDecl* decl = mDecl ? mDecl : gGraphics ? gGraphics->GetVertexDecl(VertexKind::Ctn) : nullptr;
+  if (decl)
+    D3DDevice->SetVertexDecl(decl);
   else
     D3DDevice->SetFvf(kCtnFormat);
 }

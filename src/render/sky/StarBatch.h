@@ -82,8 +82,8 @@ class StarBeamBatches {
   // GameClock's effect time in seconds, which swings the stars and scrolls
   // the beams; the frame sets it before the batches draw.
   void SetEffectTime(float seconds) { mEffectTime = seconds; }
-  // The renderer core's D3D_CTN_VERT; without one the equivalent flexible
-  // format is used.
+  // The declaration the batches draw with; without one, the renderer core's
+  // D3D_CTN_VERT, and without a core the equivalent flexible format.
   void SetVertexDecl(const gfx::VertexDecl* decl) { mDecl = decl; }
 
   // The vertices of a draw, exposed for inspection: hx and hy are the
