@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "GfxFixture.h"
 #include "core/math/ScreenCoords.h"
 #include "render/screen/ScreenImage.h"
+#include "render/screen/ScreenInputs.h"
 #include "render/textures/Texturehandler.h"
 
 using namespace Gfx;
@@ -255,4 +258,49 @@ TEST(ScreenImage, WarnsOnlyWhenDeletedInUse) {
   whole.Set(4, 0, 0, 0.5f, 0.5f);
   EXPECT_EQ(whole.mUseCount, 2);  // Set leaves the count
   whole.mUseCount = 0;
+}
+
+namespace {
+
+struct LabelDraw {
+  std::string text;
+  int font;
+  float size;
+  Vec3 at;
+};
+std::vector<LabelDraw>* gLabels = nullptr;
+
+}  // namespace
+
+TEST_F(ScreenDrawTest, WorldLabelsDrawAtTheirPositionSizedByTheCameraDistance) {
+  std::vector<LabelDraw> labels;
+  gLabels = &labels;
+  ScreenInputs& in = GetScreenInputs();
+  const ScreenInputs saved = in;
+  in.drawTextCentred = [](const char* text, int font, float size) {
+    gLabels->push_back({text, font, size, GetWorldPosition()});
+  };
+  in.cameraEye = [](Vec3& eye) {
+    eye = {0, 0, 80};
+    return true;
+  };
+  MatrixMode(GFX_WORLD_2);
+  LoadIdentity();
+  const int depth = GetStackDepth(STACK_WORLD);
+  DrawWorldLabel({3, 4, 0}, "fixed", false);
+  DrawWorldLabel({0, 0, 0}, "far", true);   // 80 units away: twice the size
+  DrawWorldLabel({0, 0, 60}, "near", true); // 20 units away: half
+  EXPECT_EQ(GetStackDepth(STACK_WORLD), depth);
+  EXPECT_FLOAT_EQ(GetWorldPosition().x, 0.0f);
+
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[0].font, 8);
+  EXPECT_FLOAT_EQ(labels[0].size, 24 * 20);
+  EXPECT_FLOAT_EQ(labels[0].at.x, 3);
+  EXPECT_FLOAT_EQ(labels[0].at.y, 4);
+  EXPECT_FLOAT_EQ(labels[1].size, 48 * 20);
+  EXPECT_FLOAT_EQ(labels[2].size, 12 * 20);
+  EXPECT_FLOAT_EQ(labels[2].at.z, 60);
+  in = saved;
+  gLabels = nullptr;
 }
