@@ -4,7 +4,6 @@
 #include "render/screen/ScreenDraw.h"
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
