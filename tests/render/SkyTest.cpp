@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "SkyFixture.h"
+#include "core/math/ScreenCoords.h"
+#include "models/StaticModel.h"
+#include "render/engine/Graphics.h"
 #include "render/sky/Sky.h"
 
 using gfx::RenderState;
@@ -408,4 +411,37 @@ TEST_F(SkyTest, HexOutlineIsAClosedRingOfSixDebugLines) {
   // The first corner at 30 degrees.
   EXPECT_NEAR(lines[0].from[0], 10 + 2 * std::cos(3.14159265f / 6), 1e-5f);
   EXPECT_NEAR(lines[0].from[1], 21, 1e-5f);
+}
+
+// Left to itself the sky takes its balls from the renderer core's built-in
+// models.
+TEST_F(SkyTest, DomesDrawTheCoresOwnBallsUnlessTold) {
+  // A tetrahedron with texture coordinates stands for both balls.
+  const char* obj =
+      "v 0 0 1\nv 1 0 -1\nv -1 1 -1\nv -1 -1 -1\nvt 0 0\nvt 1 0\nvt 0 1\n"
+      "f 1/1 2/2 3/3\nf 1/1 3/3 4/2\nf 1/1 4/2 2/3\nf 2/1 4/2 3/3\n";
+  for (const char* name : {"BallMid.obj", "BallHi.obj", "StarBall.obj"}) std::ofstream(name) << obj;
+  GetSkyInputs() = SkyInputs{};
+  const UIScreenSizeRecord oldScreen = UIScreenSize;
+  UIScreenSize = {640, 480};
+  {
+    auto core = std::make_unique<CGraphics>();
+    Gfx::SetEffect(mEffect.get());
+    ASSERT_NE(core->GetBuiltinModel(CGraphics::kBuiltinStarBall), nullptr);
+    Draws().clear();
+    Sky::RenderStarDome(1.0f);
+    Sky::RenderSkyDome();
+    int balls = 0;
+    for (const Draw& d : Draws())
+      if (d.indexed) {
+        EXPECT_EQ(d.primitives, 4);
+        ++balls;
+      }
+    EXPECT_EQ(balls, 2);  // the star ball, then the first cloud layer
+    core.reset();
+  }
+  UIScreenSize = oldScreen;
+  Draws().clear();
+  Sky::RenderStarDome(1.0f);  // no core: the ground plane alone
+  EXPECT_EQ(Draws().size(), 1u);
 }
