@@ -37,7 +37,12 @@ void ApplyTechnique(const char* name) {
   if (gCtnDecl) D3DDevice->SetVertexDecl(gCtnDecl);
   // The immediate vertex takes the declaration's place.
   D3DDevice->SetFvf(kVertexFormat);
-  gEffect->SetTechnique(name);
+  if (!gEffect->SetTechnique(name)) {
+    // The effect lacks it (and says so once): rather than run whatever
+    // technique was selected before, this stretch draws fixed-function.
+    D3DDevice->UseFixedFunction();
+    return;
+  }
   gEffect->Begin();
   gEffect->BeginPass(0);
   gStack.running = true;

@@ -1,0 +1,11 @@
+#include "render/engine/VertexTypes.h"
+
+namespace {
+const gfx::VertexDecl* gSimpDecl = nullptr;
+const gfx::VertexDecl* gCtnDecl = nullptr;
+}  // namespace
+
+void SetSimpVertexDecl(const gfx::VertexDecl* decl) { gSimpDecl = decl; }
+void SetCtnVertexDecl(const gfx::VertexDecl* decl) { gCtnDecl = decl; }
+const gfx::VertexDecl* GetSimpVertexDecl() { return gSimpDecl; }
+const gfx::VertexDecl* GetCtnVertexDecl() { return gCtnDecl; }

@@ -1,0 +1,6 @@
+#include "render/screen/ScreenInputs.h"
+
+ScreenInputs& GetScreenInputs() {
+  static ScreenInputs inputs;
+  return inputs;
+}

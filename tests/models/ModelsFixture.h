@@ -1,0 +1,57 @@
+#pragma once
+// A scratch working folder in which loose files are read from the disk (as
+// the game does with its disk fallback on), and the null device installed
+// as the process's device.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/files/PakFile.h"
+#include "platform/gfx/NullDevice.h"
+#include "render/gfx/D3DDevice.h"
+
+class ModelsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/ormhold-models-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mDir = pattern;
+    mOldDir = std::filesystem::current_path();
+    std::filesystem::current_path(mDir);
+    mOldFallback = PakManager::sDiskFallback;
+    PakManager::sDiskFallback = true;
+    PakManager::Get().LoadDirectories();
+    mDevice = std::make_unique<gfx::NullDevice>(640, 480);
+    D3DDevice = mDevice.get();
+  }
+  void TearDown() override {
+    D3DDevice = nullptr;
+    mDevice.reset();
+    std::filesystem::current_path(mOldDir);
+    PakManager::sDiskFallback = mOldFallback;
+    PakManager::Get().LoadDirectories();
+    std::filesystem::remove_all(mDir);
+  }
+
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::filesystem::path p(path);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  gfx::NullDevice& Dev() { return *mDevice; }
+  const gfx::DeviceCounters& Counts() { return mDevice->Counters(); }
+
+  std::filesystem::path mDir, mOldDir;
+  bool mOldFallback = false;
+  std::unique_ptr<gfx::NullDevice> mDevice;
+};

@@ -1,0 +1,134 @@
+// The renderer root: what it owns, the order of its device-event fan-out and
+// of its frame step, on the null device.
+
+#include "render/screen/GfxRoot.h"
+
+#include <string>
+#include <vector>
+
+#include "GfxFixture.h"
+#include "render/gfx/ShaderPath.h"
+#include "render/screen/RenderTargets.h"
+#include "render/sky/EnvMap.h"
+#include "render/textures/TextureDecode.h"
+#include "render/textures/Texturehandler.h"
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+class LoggedPart : public GfxRootPart {
+ public:
+  explicit LoggedPart(const char* name) : mName(name) {}
+  ~LoggedPart() override { gLog->push_back(std::string("delete ") + mName); }
+  void Update(float) override { gLog->push_back(mName); }
+  std::string mName;
+};
+
+class GfxRootTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    gLog = &mLog;
+    GfxRoot::SetNotificationsFactory(
+        []() -> std::unique_ptr<GfxRootPart> { return std::make_unique<LoggedPart>("notifications"); });
+    GfxRoot::SetWorldLabelsFactory(
+        []() -> std::unique_ptr<GfxRootPart> { return std::make_unique<LoggedPart>("world labels"); });
+    mRoot = std::make_unique<GfxRoot>();
+  }
+  void TearDown() override {
+    mRoot.reset();
+    GfxRoot::SetNotificationsFactory(nullptr);
+    GfxRoot::SetWorldLabelsFactory(nullptr);
+    EnvMap::Get().OnLostDevice();
+    RenderTargets::Get().Release();
+    gLog = nullptr;
+    GfxTest::TearDown();
+  }
+  // Wraps a seat's steps so that each call is logged before it runs.
+  void Record(GfxRoot::DeviceSeat seat, const std::string& name, bool hasLostStep) {
+    GfxRoot::DeviceStep& step = mRoot->Seat(seat);
+    step.reset = [name, inner = step.reset] {
+      gLog->push_back("reset " + name);
+      if (inner) inner();
+    };
+    if (!hasLostStep) return;
+    step.lost = [name, inner = step.lost] {
+      gLog->push_back("lost " + name);
+      if (inner) inner();
+    };
+  }
+
+  std::vector<std::string> mLog;
+  std::unique_ptr<GfxRoot> mRoot;
+};
+
+}  // namespace
+
+TEST_F(GfxRootTest, OwnsTheTextureHandlerAndDestroysItsPartsInReverse) {
+  EXPECT_EQ(GfxRoot::Get(), mRoot.get());
+  EXPECT_EQ(Texturehandler::Get(), mRoot->Textures());
+  mRoot->Destroy();
+  EXPECT_EQ(mLog, (std::vector<std::string>{"delete world labels", "delete notifications"}));
+  EXPECT_EQ(Texturehandler::Get(), nullptr);
+  EXPECT_EQ(GfxRoot::Get(), nullptr);
+}
+
+TEST_F(GfxRootTest, WithoutFactoriesThePartsAreLeftOut) {
+  mRoot.reset();
+  GfxRoot::SetNotificationsFactory(nullptr);
+  GfxRoot::SetWorldLabelsFactory(nullptr);
+  mLog.clear();
+  mRoot = std::make_unique<GfxRoot>();
+  EXPECT_EQ(mRoot->Notifications(), nullptr);
+  mRoot->Update(0.016f);
+  EXPECT_TRUE(mLog.empty());
+}
+
+TEST_F(GfxRootTest, DeviceResetAndLossFanOutInTheirFixedOrder) {
+  const char* names[] = {"env map", "unit view", "ground shading", "cloud layer", "render targets", "movement test"};
+  for (int seat = 0; seat < GfxRoot::DEVICE_SEAT_COUNT; ++seat) {
+    // The movement test only takes part in the reset.
+    Record(GfxRoot::DeviceSeat(seat), names[seat], seat != GfxRoot::DEVICE_MOVEMENT_TEST);
+  }
+  mRoot->OnResetDevice();
+  mRoot->OnLostDevice();
+  EXPECT_EQ(mLog, (std::vector<std::string>{"reset env map", "reset unit view", "reset ground shading",
+                                             "reset cloud layer", "reset render targets", "reset movement test",
+                                             "lost env map", "lost unit view", "lost ground shading",
+                                             "lost cloud layer", "lost render targets"}));
+}
+
+TEST_F(GfxRootTest, TargetsAreMadeOnEveryResetAndTextureIdsSurviveALoss) {
+  const int cursor = mRoot->Textures()->LoadTexture(kCursorTextureName, false);
+  for (int round = 0; round < 2; ++round) {
+    mRoot->OnResetDevice();
+    EXPECT_TRUE(EnvMap::HasTarget());
+    EXPECT_TRUE(IsEnvMapDirty());
+    for (int slot = 0; slot < RenderTargets::SLOT_COUNT; ++slot) {
+      EXPECT_NE(RenderTargets::Get().Target(slot), nullptr) << slot;
+    }
+    mRoot->OnLostDevice();
+    EXPECT_FALSE(EnvMap::HasTarget());
+    EXPECT_EQ(RenderTargets::Get().Target(RenderTargets::FRAME_COPY), nullptr);
+  }
+  // The device's own objects went with the loss; the handler's id still
+  // names its picture and binds it.
+  EXPECT_EQ(mRoot->Textures()->LoadTexture(kCursorTextureName, false), cursor);
+  mRoot->Textures()->Bind(cursor, 0);
+  EXPECT_NE(Dev().GetTexture(0), nullptr);
+}
+
+TEST_F(GfxRootTest, FrameStepRunsEverySeatInOrderAndSkipsEmptyOnes) {
+  const char* names[] = {"camera shots", "location camera", "map view", "map effects",
+                         nullptr,        nullptr,           "hud",      "ui mouse"};
+  for (int seat = 0; seat < GfxRoot::FRAME_SEAT_COUNT; ++seat) {
+    if (names[seat]) {
+      mRoot->Seat(GfxRoot::FrameSeat(seat)) = [name = names[seat]](float) { gLog->push_back(name); };
+    }
+  }
+  mRoot->Seat(GfxRoot::FRAME_MAP_VIEW) = nullptr;  // a subsystem that is not there
+  mRoot->Update(0.016f);
+  EXPECT_EQ(mLog, (std::vector<std::string>{"camera shots", "location camera", "map effects", "notifications",
+                                             "world labels", "hud", "ui mouse"}));
+}
