@@ -41,6 +41,8 @@ class CSModel;
 class CMeshStuffer;
 class FontGlyphs;
 class RenderQueue;
+struct StarRecord;
+struct BeamRecord;
 
 // Makes and loads a model for the registry (out model, id, name).
 using ModelFactory = void (*)(CSModel*& out, int32_t id, const char* name);
@@ -136,6 +138,22 @@ class CGraphics {
   CSModel* GetModel(int32_t id) const {
     return id >= 0 && size_t(id) < mModels.size() ? mModels[size_t(id)] : nullptr;
   }
+
+  // --- sky drawers and the star and beam batches (GraphicsSky.cpp) ---
+  // Plain forwards to the sky drawers and the core's batches.
+  void BeginCameraCentred();
+  void EndCameraCentred();
+  void RenderStarDome(float alpha);
+  void RenderSkyDome();
+  void RenderMoons(bool planetStyle);
+  void RenderHorizonGlow(float alpha);
+  void RenderSkyBand(int textureId, bool fadedTop, float alpha);
+  void RenderWeatherRing(int textureId, float repeats, float vExtent, float height, float vOffset,
+                         uint32_t colour);
+  bool AddStar(const StarRecord& star);
+  bool AddBeam(const BeamRecord& beam);
+  void RenderStars();
+  void RenderBeams();
 
   // --- render queue ---
   bool BeginFixedPass(int pass);
