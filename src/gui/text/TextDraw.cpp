@@ -5,6 +5,7 @@
 #include "gui/text/TextState.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/Font.h"
+#include "render/gfx/D3DDevice.h"
 #include "render/engine/FontGlyphs.h"
 #include "render/engine/FontTable.h"
 #include "render/gfx/Gfx.h"
@@ -83,9 +84,17 @@ void FlushSignedDistance(int font) {
     Gfx::End();
     Gfx::PopTechnique();
   } else {
-    // No effect (or not this technique): the distance texture drawn plainly,
-    // blended, is soft at the edge but legible.
+    // No effect (or not this technique): the alpha test cuts the distance
+    // field at its middle, which gives a hard but clean edge.
+    const uint32_t oldFunc = D3DDevice->GetRenderState(gfx::RenderState::AlphaFunc);
+    const uint32_t oldRef = D3DDevice->GetRenderState(gfx::RenderState::AlphaRef);
+    D3DDevice->SetRenderState(gfx::RenderState::AlphaFunc, static_cast<uint32_t>(gfx::Compare::GreaterEqual));
+    Gfx::Enable(Gfx::GFX_ALPHA_TEST);
+    Gfx::AlphaFunc(Gfx::GFX_ALWAYS, 0.5f);
     Gfx::End();
+    Gfx::Disable(Gfx::GFX_ALPHA_TEST);
+    D3DDevice->SetRenderState(gfx::RenderState::AlphaFunc, oldFunc);
+    D3DDevice->SetRenderState(gfx::RenderState::AlphaRef, oldRef);
   }
 }
 
