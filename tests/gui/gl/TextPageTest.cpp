@@ -217,14 +217,18 @@ TEST_F(TextPageTest, MarkedUpPageInSeveralFontsSizesAndColours) {
 
 TEST_F(TextPageTest, EveryFontAtItsOwnSize) {
   Gfx::SetColour(0xFFFFFFFFu);
-  float y = 40;
+  float y = 4;
   for (int font = 0; font < kFontCount; ++font) {
-    TextStyle style(font, font >= 9 ? 36.0f : 0.0f, true);
+    // Fonts 5 to 7 have no glyphs of their own: they are always drawn as
+    // their substitute.
+    const bool substituted = font >= 5 && font <= 7;
+    TextStyle style(font, font >= 9 ? 34.0f : 0.0f, !substituted);
     const std::string line = std::string(GetFontName(font)) + " " + std::to_string(font) +
+                             (substituted ? " (as " + std::to_string(style.mFont) + ")" : std::string()) +
                              ": The quick brown fox jumps over the lazy dog 0123456789";
+    y += std::min(style.GetSize(), 48.0f) + 4;
     DrawTextAt(line, Vec2{10, y}, style);
-    y += style.GetSize() > 0 ? std::min(style.GetSize(), 48.0f) + 4 : 20;
   }
   const gfx::ReadbackImage img = Snapshot("EveryFont");
-  EXPECT_GT(Ink(img, 10, 20, 500, 45), 200);
+  EXPECT_GT(Ink(img, 10, 4, 500, 24), 200);
 }
