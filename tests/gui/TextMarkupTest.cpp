@@ -145,6 +145,17 @@ TEST_F(TextMarkupTest, LinksOfferTheirCommandOnlyWhereTheTextMayPostIt) {
     EXPECT_EQ(sLink, c.want) << c.text << (c.dataText ? " (data)" : "");
   }
   EXPECT_FALSE(IsDrawingDataText());
+  // A link left open (its closer is no tag) is not closed by a later text.
+  sMouse = {110, 290};
+  for (bool bounds : {false, true}) {
+    float rect[4] = {0, 0, 0, 0};
+    Text().mBounds = bounds ? rect : nullptr;
+    Draw("<!20,7>Load<!x");
+    Text().mBounds = nullptr;
+    sLink = {0, 0};
+    Draw("x<!>");
+    EXPECT_EQ(sLink, std::make_pair(0, 0)) << (bounds ? "after a bounds pass" : "after a render pass");
+  }
   sLink = {0, 0};
   sMouse = {600, 100};
   Draw("<!6,3>Help<!>");
@@ -161,6 +172,11 @@ TEST_F(TextMarkupTest, TooltipRegionRequestsItsIdUnderThePointer) {
   sTooltip = {-1, -1};
   sMouse = {300, 290};  // beyond the region's end
   Draw("<?12,4>tip text<?>");
+  EXPECT_EQ(sTooltip, std::make_pair(-1, -1));
+  // A region left open is not ended by another text.
+  sMouse = {110, 290};
+  Draw("<?12,4>tip text");
+  Draw("x<?>");
   EXPECT_EQ(sTooltip, std::make_pair(-1, -1));
 }
 

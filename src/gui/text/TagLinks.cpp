@@ -19,6 +19,7 @@ namespace {
 
 // Between an opening link tag and its closer within one pass.
 struct LinkState {
+  unsigned mPass = 0;  // the pass the opening tag ran in
   int mCode = 0, mArg = 0;
   float mRect[4] = {0, 0, 0, 0};
 };
@@ -79,6 +80,7 @@ class TagButton : public Tag {
     const float c = (r[3] - r[1]) / 2;
     r[0] = x - c, r[2] = x + width + c;
     gLink.mCode = code, gLink.mArg = arg;
+    gLink.mPass = block.mSerial;
     if (!block.IsRendering()) return;
 
     const uint32_t colour = Gfx::GetColour();
@@ -98,9 +100,11 @@ class TagButton : public Tag {
 
  private:
   void Close(TextBlock& block) {
+    if (gLink.mPass != block.mSerial) gLink = LinkState{};  // opened in another text
     if (float* bounds = block.GetBounds()) {
       if (gLink.mCode != 0 || gLink.mArg != 0)
         JoinTextBounds(bounds, gLink.mRect[0], gLink.mRect[1], gLink.mRect[2], gLink.mRect[3]);
+      gLink = LinkState{};  // a later stray closer must not find this link
       return;
     }
     if (!block.IsRendering()) return;

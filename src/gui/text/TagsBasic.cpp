@@ -162,8 +162,10 @@ class TagTip : public Tag {
       if (fields < 2) mArg = -1;
       if (fields < 1) mId = 0;
       mStartX = *a.mPenX, mStartY = *a.mPenY;
+      mPass = a.mBlock->mSerial;
       return;
     }
+    if (mPass != a.mBlock->mSerial) mId = -1;  // opened in another text
     const float endX = *a.mPenX, endY = *a.mPenY + a.mBlock->mH;
     float mx, my;
     if (mId != -1 && GetTextServices().mMouse && GetTextServices().mMouse(mx, my)) {
@@ -177,6 +179,7 @@ class TagTip : public Tag {
 
  private:
   int mId = -1, mArg = -1;
+  unsigned mPass = 0;
   float mStartX = 0, mStartY = 0;
 };
 

@@ -19,6 +19,7 @@ float H() { return static_cast<float>(UIScreenSize.h); }
 // outermost one empties the colour stack, or an inner pass would throw away
 // the colours its host still has to restore.
 int gPassDepth = 0;
+unsigned gPassSerial = 0;
 
 bool IsSpaceOrTab(uint32_t c) { return c == ' ' || c == '\t'; }
 
@@ -28,7 +29,7 @@ bool IsSpaceOrTab(uint32_t c) { return c == ' ' || c == '\t'; }
 
 TextBase::TextBase(const std::string& text, const Vec2& position, const TextStyle& style)
     : mText(&text), mPosition(&position), mStyle(style), mH(style.mScale), mStart(text.c_str()),
-      mCursor(text.c_str()), mBoldWas(Text().mBold), mItalicWas(Text().mItalic) {
+      mCursor(text.c_str()), mSerial(++gPassSerial), mBoldWas(Text().mBold), mItalicWas(Text().mItalic) {
   ++gPassDepth;
   PushTextStyle(mStyle);
 }

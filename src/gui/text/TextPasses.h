@@ -35,6 +35,9 @@ class TextBase {
   bool mFirstGlyph = true;
   // Bold pushes made by this pass's tags, undone when it ends.
   int mBoldPushes = 0;
+  // Tells passes apart, so that state a tag keeps until its closer is never
+  // picked up by a later text.
+  const unsigned mSerial;
 
  private:
   bool mBoldWas, mItalicWas;
