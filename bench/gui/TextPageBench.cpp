@@ -48,7 +48,7 @@ struct Setup {
     SetTextFonts(fonts);
     Font::setfont(0);
     RegisterTags();
-    Text().mSubstitute = false;
+    GetTextSwitches().mSubstitute = false;
   }
   std::unique_ptr<gfx::NullDevice> device;
   FontGlyphs font;

@@ -13,7 +13,7 @@ TEST_F(TextDrawTest, EmptyStringMeasuresAsTheSnappedStart) {
   EXPECT_FLOAT_EQ(MeasureTextWidth("", Style()), want);
   EXPECT_LT(want, 0.0f);
   EXPECT_GT(want, -2.0f / 600);  // a fraction of a pixel
-  Text().mSnapX = false;
+  GetTextSwitches().mSnapX = false;
   EXPECT_EQ(MeasureTextWidth("", Style()), 0.0f);
   EXPECT_NEAR(MeasureTextWidth("abc", Style()), 3 * kAdvance, 1e-6);
 }
@@ -32,7 +32,7 @@ TEST_F(TextDrawTest, NothingIsDrawnWithoutTheFontTextureOrText) {
 }
 
 TEST_F(TextDrawTest, TabsGoToStopsCountedFromTheTextStart) {
-  Text().mSnapX = false;
+  GetTextSwitches().mSnapX = false;
   struct Case {
     const char* text;
     float want;
@@ -47,7 +47,7 @@ TEST_F(TextDrawTest, TabsGoToStopsCountedFromTheTextStart) {
 }
 
 TEST_F(TextDrawTest, DrawingAppliesTheFirstGlyphBearingAndMeasuringDoesNot) {
-  Text().mSnapX = Text().mSnapY = false;
+  GetTextSwitches().mSnapX = GetTextSwitches().mSnapY = false;
   DrawTextBlock("x", Vec2{0, 0}, Style());
   const auto v = AllVertices();
   ASSERT_EQ(v.size(), 6u);
@@ -59,9 +59,9 @@ TEST_F(TextDrawTest, DrawingAppliesTheFirstGlyphBearingAndMeasuringDoesNot) {
 }
 
 TEST_F(TextDrawTest, BoundsCaptureGrowsARectangleInsteadOfDrawing) {
-  Text().mSnapX = Text().mSnapY = false;
+  GetTextSwitches().mSnapX = GetTextSwitches().mSnapY = false;
   float bounds[4] = {0, 0, 0, 0};
-  Text().mBounds = bounds;
+  GetTextSwitches().mBounds = bounds;
   DrawTextAt("x", Vec2{400, 300}, TextStyle(0, 30, true));
   EXPECT_TRUE(sDraws.empty());
   // One glyph: the line-height square at the (bearing-adjusted) pen.
@@ -72,18 +72,18 @@ TEST_F(TextDrawTest, BoundsCaptureGrowsARectangleInsteadOfDrawing) {
   DrawTextAt("xxxxxxxxxxxxxxxxxxxx", Vec2{400, 300}, TextStyle(0, 30, true));
   EXPECT_GT(bounds[2], 19 * kAdvance);
   EXPECT_NEAR(bounds[3], kH, 1e-6);  // glyph tops stay inside the first square
-  Text().mBounds = nullptr;
+  GetTextSwitches().mBounds = nullptr;
 }
 
 TEST_F(TextDrawTest, SpacedWrappingRestoresTheHeightLimit) {
   DrawTextWrappedSpaced("a\nb\nc\nd", Vec2{100, 100}, TextStyle(0, 30, true), 500, 30);
-  EXPECT_EQ(Text().mHeightLimit, -1.0f);
+  EXPECT_EQ(GetTextSwitches().mHeightLimit, -1.0f);
   // A 30-pixel limit leaves room for the line at the start and one more.
   EXPECT_EQ(sDraws.size(), 2u);
 }
 
 TEST_F(TextDrawTest, CentredAndRightAlignedTextEndWhereAsked) {
-  Text().mSnapX = Text().mSnapY = false;
+  GetTextSwitches().mSnapX = GetTextSwitches().mSnapY = false;
   DrawTextRight("ab", Vec2{400, 300}, TextStyle(0, 30, true));
   DrawTextCentred("ab", Vec2{400, 300}, TextStyle(0, 30, true));
   ASSERT_EQ(sDraws.size(), 2u);

@@ -70,7 +70,7 @@ class TextTest : public ::testing::Test {
     SetTextFonts(mFonts);
     Font::setfont(0);
     RegisterTags();
-    Text() = TextSwitches{};
+    GetTextSwitches() = TextSwitches{};
     GetTextServices() = TextServices{};
     sMouse = {-1000, -1000};
     sLink = {0, 0};
@@ -91,7 +91,7 @@ class TextTest : public ::testing::Test {
     Gfx::SetEndHook(nullptr);
     Gfx::SetInFrame(false);
     GetTextServices() = TextServices{};
-    Text() = TextSwitches{};
+    GetTextSwitches() = TextSwitches{};
     UIScreenSize = mOldSize;
     D3DDevice = nullptr;
     mDevice.reset();
@@ -107,7 +107,7 @@ class TextTest : public ::testing::Test {
                                        TextStyle style = Style()) {
     std::vector<WrappedLine> lines;
     DrawWrappedText(text, Vec2{x, y}, style, width, [&](const std::string& line, Vec2& at, const TextStyle&) {
-      lines.push_back({line, at.x, at.y, Text().mLineEnd});
+      lines.push_back({line, at.x, at.y, GetTextSwitches().mLineEnd});
       return 1;
     });
     return lines;

@@ -60,7 +60,7 @@ TEST_F(TextMarkupTest, UnknownAndBrokenTagsTakeNoRoomAndDrawNothing) {
 }
 
 TEST_F(TextMarkupTest, BoldDrawsFontZeroThriceSwitchesFontOneAndLeavesFontTwoAlone) {
-  Text().mSubstitute = false;
+  GetTextSwitches().mSubstitute = false;
   struct Case {
     int font, drawFont, copies;
   } cases[] = {{0, 0, 3}, {1, 2, 1}, {2, 2, 1}, {3, 10, 1}};
@@ -69,7 +69,7 @@ TEST_F(TextMarkupTest, BoldDrawsFontZeroThriceSwitchesFontOneAndLeavesFontTwoAlo
     Draw("<b1>x<b0>", c.font);
     ASSERT_EQ(static_cast<int>(sDraws.size()), c.copies) << "font " << c.font;
     for (const CaughtDraw& d : sDraws) EXPECT_EQ(d.font, c.drawFont);
-    EXPECT_FALSE(Text().mBold);
+    EXPECT_FALSE(GetTextSwitches().mBold);
   }
 }
 
@@ -79,9 +79,9 @@ TEST_F(TextMarkupTest, UnclosedAndStrayBoldLeavesNoStateBehind) {
   for (int i = 0; i < 40; ++i) deep += "<b1>";  // far past the style stack
   Draw(deep + "deep");
   Width(deep + "deep");
-  EXPECT_FALSE(Text().mBold);
+  EXPECT_FALSE(GetTextSwitches().mBold);
   Draw("<i1>slanted");
-  EXPECT_FALSE(Text().mItalic);
+  EXPECT_FALSE(GetTextSwitches().mItalic);
 }
 
 TEST_F(TextMarkupTest, ColoursBeyondTheStackRestoreInOrder) {
@@ -149,9 +149,9 @@ TEST_F(TextMarkupTest, LinksOfferTheirCommandOnlyWhereTheTextMayPostIt) {
   sMouse = {110, 290};
   for (bool bounds : {false, true}) {
     float rect[4] = {0, 0, 0, 0};
-    Text().mBounds = bounds ? rect : nullptr;
+    GetTextSwitches().mBounds = bounds ? rect : nullptr;
     Draw("<!20,7>Load<!x");
-    Text().mBounds = nullptr;
+    GetTextSwitches().mBounds = nullptr;
     sLink = {0, 0};
     Draw("x<!>");
     EXPECT_EQ(sLink, std::make_pair(0, 0)) << (bounds ? "after a bounds pass" : "after a render pass");
@@ -188,7 +188,7 @@ TEST_F(TextMarkupTest, IconsAndBarsMoveThePenByTheirWidths) {
   EXPECT_NEAR(Width("<$5000>") - start, 32 * px, 1e-5);  // beyond the atlas: room, no drawing
   EXPECT_NEAR(Width("<|1>") - start, 5 * kH, 1e-5);
   EXPECT_NEAR(Width("<|50,80>") - start, 5 * kH, 1e-5);
-  Text().mBarWidth = 100;
+  GetTextSwitches().mBarWidth = 100;
   EXPECT_NEAR(Width("<|50,80>") - start, 100 * px, 1e-5);
 }
 
@@ -207,7 +207,7 @@ TEST_F(TextMarkupTest, OneValueBarDrawsBehindTheTextWithoutMovingIt) {
 }
 
 TEST_F(TextMarkupTest, RightAlignedStretchEndsAtThePen) {
-  Text().mSnapX = Text().mSnapY = false;
+  GetTextSwitches().mSnapX = GetTextSwitches().mSnapY = false;
   EXPECT_FLOAT_EQ(Width("abc<r>de"), Width("abc"));
   Draw("abc<r>de");
   const auto v = AllVertices();
@@ -231,8 +231,8 @@ TEST_F(TextMarkupTest, HostileMarkupStaysInsideItsText) {
     Width(t);
     Wrap(t, 0.2f);
     float bounds[4] = {0, 0, 0, 0};
-    Text().mBounds = bounds;
+    GetTextSwitches().mBounds = bounds;
     Draw(t);
-    Text().mBounds = nullptr;
+    GetTextSwitches().mBounds = nullptr;
   }
 }

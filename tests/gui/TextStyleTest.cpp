@@ -25,13 +25,13 @@ TEST_F(TextStyleTest, SubstitutionFollowsSwitchScaleAndFontTable) {
       {-1, 7, false, true, 1.0f, -1, 7},   // the placeholder has no row
   };
   for (const Case& c : cases) {
-    Text().mSubstitute = c.substitute;
-    Text().mUIScale = c.uiScale;
+    GetTextSwitches().mSubstitute = c.substitute;
+    GetTextSwitches().mUIScale = c.uiScale;
     const TextStyle s(c.font, c.size, c.exact);
     EXPECT_EQ(s.mFont, c.wantFont) << "font " << c.font << " exact " << c.exact;
     EXPECT_EQ(s.mSize, c.wantSize) << "font " << c.font;
   }
-  Text().mSubstitute = false;
+  GetTextSwitches().mSubstitute = false;
   EXPECT_EQ(TextStyle(-1, 0).mFlags, 0);
 }
 

@@ -48,9 +48,9 @@ TEST_F(TextWrapperTest, LinesStepDownByTheSnappedAdvanceAndHalfAfterCarriageRetu
   ASSERT_EQ(cr.size(), 2u);
   EXPECT_NEAR(cr[1].y, 0.5f - advance / 2, 1e-6);
   EXPECT_EQ(cr[0].lineEnd, '\r');
-  EXPECT_EQ(Text().mLineEnd, 0);
+  EXPECT_EQ(GetTextSwitches().mLineEnd, 0);
 
-  Text().mLineSpacing = 0.5f;  // 15 px
+  GetTextSwitches().mLineSpacing = 0.5f;  // 15 px
   const auto tight = Wrap("a\nb", 10, 0, 0);
   EXPECT_NEAR(tight[1].y, -0.05f, 1e-6);
 }
@@ -72,9 +72,9 @@ TEST_F(TextWrapperTest, TabbedLinesContinueAtTheirTabStop) {
 }
 
 TEST_F(TextWrapperTest, HeightLimitStopsBeforeALineBelowIt) {
-  Text().mHeightLimit = 2.5f * 0.075f;
+  GetTextSwitches().mHeightLimit = 2.5f * 0.075f;
   EXPECT_EQ(Texts(Wrap("a\nb\nc\nd\ne", 10)), (Lines{"a", "b", "c"}));
-  Text().mHeightLimit = -1;
+  GetTextSwitches().mHeightLimit = -1;
   EXPECT_EQ(Wrap("a\nb\nc\nd\ne", 10).size(), 5u);
 }
 

@@ -43,7 +43,7 @@ void Solid(float x0, float y0, float x1, float y1, uint32_t colour) { Band(x0, y
 // A row band behind a table line, from 5 pixels left of the pen.
 void DrawRowBand(int n, float penX, float penY) {
   const float px = TextPixel();
-  const int override = Text().mBarWidth;
+  const int override = GetTextSwitches().mBarWidth;
   const float width = (override >= 0 ? static_cast<float>(override) : 265.0f) * px;
   const float x0 = penX - 5 * px, x1 = x0 + width;
   const uint32_t colour = Gfx::GetColour();
@@ -81,7 +81,7 @@ class TagBarChart : public Tag {
   void Apply(TagArgs& a) override {
     TextBlock& block = *a.mBlock;
     const float h = block.mH, px = TextPixel();
-    const int override = Text().mBarWidth;
+    const int override = GetTextSwitches().mBarWidth;
     const float width = override >= 0 ? static_cast<float>(override) * px : 5 * h;
     if (float* bounds = block.GetBounds()) {
       JoinTextBounds(bounds, *a.mPenX, *a.mPenY, *a.mPenX + width + 4 * px, *a.mPenY + h / 2);

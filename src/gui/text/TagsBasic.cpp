@@ -58,7 +58,7 @@ class TagItalics : public Tag {
  public:
   std::string Key() const override { return "i"; }
   void Apply(TagArgs& a) override {
-    if (a.mLength > 1) Text().mItalic = a.mText[1] == '1';
+    if (a.mLength > 1) GetTextSwitches().mItalic = a.mText[1] == '1';
   }
   void Advance(TextWrapper& w, int lt, int gt) override {
     if (OpensWithOne(w.mText->c_str() + lt + 1, gt - lt - 1))
@@ -79,7 +79,7 @@ class TagBold : public Tag {
     // Only a bold pushed by this pass is popped: a stray closer must not
     // take the pass's own style off the stack.
     if (!open && block.mBoldPushes == 0) {
-      Text().mBold = false;
+      GetTextSwitches().mBold = false;
       return;
     }
     if (render) FlushGlyphs();
@@ -93,11 +93,11 @@ class TagBold : public Tag {
       bold.mScale = top.mScale;
       PushTextStyle(bold);
       ++block.mBoldPushes;
-      Text().mBold = true;
+      GetTextSwitches().mBold = true;
     } else {
       PopTextStyle();
       --block.mBoldPushes;
-      Text().mBold = false;
+      GetTextSwitches().mBold = false;
     }
     if (render) BindFontBatch();
   }

@@ -113,7 +113,7 @@ void FlushGlyphs() {
   const int f = CurrentTextStyle().mFont;
   if (f < kFirstSignedDistanceFont) {
     Gfx::End();
-    if (Text().mBold && f != 2) {
+    if (GetTextSwitches().mBold && f != 2) {
       DrawShifted(-1.0f / H());
       if (f == 0) DrawShifted(1.0f / H());
       HandTransformToEffect();
@@ -148,7 +148,7 @@ void EndTextRender() {
 
 int DrawTextBlock(const std::string& text, const Vec2& position, const TextStyle& style) {
   if (Font::getfont() == -1 || text.empty()) return 0;
-  if (float* bounds = Text().mBounds) {
+  if (float* bounds = GetTextSwitches().mBounds) {
     TextBlockBoundary pass(text, position, style, bounds);
     pass.Run();
   } else {
@@ -218,9 +218,9 @@ void DrawTextWrapped(const std::string& text, const Vec2& position, TextStyle st
 }
 
 void DrawTextWrappedSpaced(const std::string& text, const Vec2& position, TextStyle style, int width, int height) {
-  Text().mHeightLimit = static_cast<float>(height) * 2.0f / H();
+  GetTextSwitches().mHeightLimit = static_cast<float>(height) * 2.0f / H();
   DrawTextWrapped(text, position, style, width);
-  Text().mHeightLimit = -1.0f;
+  GetTextSwitches().mHeightLimit = -1.0f;
 }
 
 void DrawDebugText(const Vec2& position, uint32_t colour, const char* text) {

@@ -29,7 +29,7 @@ bool IsSpaceOrTab(uint32_t c) { return c == ' ' || c == '\t'; }
 
 TextBase::TextBase(const std::string& text, const Vec2& position, const TextStyle& style)
     : mText(&text), mPosition(&position), mStyle(style), mH(style.mScale), mStart(text.c_str()),
-      mCursor(text.c_str()), mSerial(++gPassSerial), mBoldWas(Text().mBold), mItalicWas(Text().mItalic) {
+      mCursor(text.c_str()), mSerial(++gPassSerial), mBoldWas(GetTextSwitches().mBold), mItalicWas(GetTextSwitches().mItalic) {
   ++gPassDepth;
   PushTextStyle(mStyle);
 }
@@ -38,8 +38,8 @@ TextBase::~TextBase() {
   // A bold tag left open (text from data may forget its closer) must not
   // leave its style on the stack or the flags set for every later text.
   for (; mBoldPushes > 0; --mBoldPushes) PopTextStyle();
-  Text().mBold = mBoldWas;
-  Text().mItalic = mItalicWas;
+  GetTextSwitches().mBold = mBoldWas;
+  GetTextSwitches().mItalic = mItalicWas;
   PopTextStyle();
   if (--gPassDepth == 0) ResetTextColours();
 }
@@ -120,7 +120,7 @@ void TextBlockRender::EmitGlyph(const Glyph& g, const Vec2& origin, float x0, fl
                                 bool isSpace) {
   if (isSpace) return;
   float a = 0, b = 0;
-  if (Text().mItalic) {
+  if (GetTextSwitches().mItalic) {
     const float base = origin.y - mH / 9;
     a = (y0 - base) / 3;
     b = (y1 - base) / 3;
@@ -161,11 +161,11 @@ TextWrapper::TextWrapper(const std::string& text, const Vec2& position, const Te
                          TextLineCallback callback)
     : TextBase(text, position, style), mWidth(width), mCallback(std::move(callback)),
       mLength(static_cast<int>(text.size())) {
-  const float spacing = Text().mLineSpacing;
+  const float spacing = GetTextSwitches().mLineSpacing;
   mLineAdvance = std::floor(mH * spacing * H()) / H();
   mCurrentAdvance = mLineAdvance;
   mRightLimit = position.x + width;
-  mBottomLimit = position.y - Text().mHeightLimit;
+  mBottomLimit = position.y - GetTextSwitches().mHeightLimit;
   mLineX = position.x;
   mLineY = position.y;
   mPenX = position.x;
@@ -176,7 +176,7 @@ void TextWrapper::RememberTag(Kind kind, int lt, int gt) { mScanTags[kind] = mTe
 
 void TextWrapper::EmitEmptyLine() {
   Vec2 at = *mPosition;
-  Text().mLineEnd = 0;
+  GetTextSwitches().mLineEnd = 0;
   if (mCallback) mCallback(std::string(), at, mStyle);
   ++mLineCount;
 }
@@ -184,12 +184,12 @@ void TextWrapper::EmitEmptyLine() {
 void TextWrapper::Run() {
   if (mStyle.mScale < 0) return;
   ResetTextColours();
-  Text().mTabInLine = false;
+  GetTextSwitches().mTabInLine = false;
   const std::string& s = *mText;
   while (mIndex < mLength && !mStop) {
     const unsigned char c = static_cast<unsigned char>(s[mIndex]);
     if (c == '\n' || c == '\r') {
-      Text().mLineEnd = c;
+      GetTextSwitches().mLineEnd = c;
       mLineEnd = mIndex;
       mNextStart = mIndex + 1;
       mCurrentAdvance = c == '\n' ? mLineAdvance : mLineAdvance / 2;
@@ -238,7 +238,7 @@ void TextWrapper::Measure() {
       if (code == '\t') {
         ++mTabCount;
         mPenX = mLineX + 4 * mH * static_cast<float>(mTabCount);
-        Text().mTabInLine = true;
+        GetTextSwitches().mTabInLine = true;
       }
     } else if (!mInWord) {
       mWordStart = mIndex;
@@ -277,26 +277,26 @@ void TextWrapper::EmitLine() {
     if (!mLineTags[k].empty()) line.insert(0, mLineTags[k]);
     mLineTags[k] = mScanTags[k];
   }
-  if (Text().mTabInLine) line.insert(0, mTabPrefix);
+  if (GetTextSwitches().mTabInLine) line.insert(0, mTabPrefix);
   Vec2 at{mLineX, mLineY};
   if (mCallback) mCallback(line, at, mStyle);
   ++mLineCount;
-  Text().mLineEnd = 0;
+  GetTextSwitches().mLineEnd = 0;
 
   mPenX = mLineX + mCarried;
   mLineY -= mCurrentAdvance;
-  if (Text().mTabInLine) {
+  if (GetTextSwitches().mTabInLine) {
     mPenX = mLineX + 4 * mH * static_cast<float>(mTabCount);
     mTabPrefix.assign(static_cast<size_t>(mTabCount), '\t');
   } else {
     mTabCount = 0;
   }
   if (mNewLineSeen) {
-    Text().mTabInLine = false;
+    GetTextSwitches().mTabInLine = false;
     mTabPrefix.clear();
     mNewLineSeen = false;
   }
-  const float limit = Text().mHeightLimit;
+  const float limit = GetTextSwitches().mHeightLimit;
   if (limit > 0 && mBottomLimit > mLineY) {
     mStop = true;
     mLineEnd = -1;

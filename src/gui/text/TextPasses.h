@@ -96,7 +96,7 @@ class TextBlockWidth : public TextBlock {
 void JoinTextBounds(float* bounds, float x0, float y0, float x1, float y1);
 
 // Called with each line's text, its position and the style; during the call
-// Text().mLineEnd says how the line ended (10, 13, or 0 for a wrap or the end).
+// GetTextSwitches().mLineEnd says how the line ended (10, 13, or 0 for a wrap or the end).
 using TextLineCallback = std::function<int(const std::string& line, Vec2& position, const TextStyle& style)>;
 
 class TextWrapper : public TextBase {

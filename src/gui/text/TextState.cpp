@@ -93,7 +93,7 @@ void PopTextColour() {
 void ResetTextColours() { S().mColourDepth = 0; }
 int GetTextColourDepth() { return S().mColourDepth; }
 
-TextSwitches& Text() { return S().mSwitches; }
+TextSwitches& GetTextSwitches() { return S().mSwitches; }
 
 std::array<float, 4>& FontTweak(int font) {
   const int i = font - kFirstSignedDistanceFont;
@@ -103,14 +103,14 @@ std::array<float, 4>& FontTweak(int font) {
 // The divisor H + 0.5 (not H) is how the game has always snapped; layouts
 // were tuned against it.
 float SnapTextX(float x) {
-  if (!Text().mSnapX) return x;
+  if (!GetTextSwitches().mSnapX) return x;
   const float w = static_cast<float>(UIScreenSize.w);
   const float h = static_cast<float>(UIScreenSize.h);
   return static_cast<float>(static_cast<int>(x * h / 2 + w / 2 + 0.5f)) * 2.0f / (h + 0.5f) - w / h;
 }
 
 float SnapTextY(float y) {
-  if (!Text().mSnapY) return y;
+  if (!GetTextSwitches().mSnapY) return y;
   const float h = static_cast<float>(UIScreenSize.h);
   return static_cast<float>(static_cast<int>(y * h / 2 + h / 2 + 0.5f)) * 2.0f / (h + 0.5f) - 1.0f;
 }

@@ -50,7 +50,7 @@ struct TextSwitches {
   bool mTabInLine = false;     // the wrapper's tab-in-line flag
   int mLineEnd = 0;            // how the line handed to a wrap callback ended
 };
-TextSwitches& Text();
+TextSwitches& GetTextSwitches();
 
 // ---- the signed-distance shading tweaks of fonts 9 to 12: (AA, Midpt, OutW, Shad).
 std::array<float, 4>& FontTweak(int font);

@@ -8,7 +8,7 @@
 TextStyle::TextStyle(int font, float size, bool exact) : mFont(font), mFlags(0), mRotation(0), mSize(size) {
   if (font < 0 || font >= kFontCount) return;  // a placeholder: no row, never substituted
   mFlags = GetFontFlags(font);
-  const TextSwitches& s = Text();
+  const TextSwitches& s = GetTextSwitches();
   if (!exact && (s.mSubstitute || s.mUIScale != 1.0f || font > 2) && !(mFlags & kFontFlagNoSubstitute) &&
       font != 8) {
     int substitute = font;

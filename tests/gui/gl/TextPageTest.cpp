@@ -89,8 +89,8 @@ class TextPageTest : public ::testing::Test {
     Font::setfont(texture);
     SetTextFonts(mFonts);
     RegisterTags();
-    Text() = TextSwitches{};
-    Text().mSubstitute = false;  // as the HUD sets it from its developer toggle
+    GetTextSwitches() = TextSwitches{};
+    GetTextSwitches().mSubstitute = false;  // as the HUD sets it from its developer toggle
     GetTextServices() = TextServices{};
     GetTextServices().mMouse = [](float& x, float& y) {
       x = gMouseX, y = gMouseY;
@@ -140,7 +140,7 @@ class TextPageTest : public ::testing::Test {
     SetTextFonts(nullptr);
     Font::setfont(-1);
     GetTextServices() = TextServices{};
-    Text() = TextSwitches{};
+    GetTextSwitches() = TextSwitches{};
     mTextures.reset();
     D3DDevice = nullptr;
     mDevice.reset();
