@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "TextFixture.h"
+#include "platform/gfx/Effect.h"
 #include "render/gfx/Technique.h"
 
 using TextDrawTest = TextTest;
@@ -107,4 +108,52 @@ TEST_F(TextDrawTest, RotatedTextTurnsAboutItsStartAndRestoresTheMatrix) {
   DrawTextRotatedUp("ab", Vec2{400, 300}, style);
   EXPECT_EQ(Gfx::GetStackDepth(Gfx::STACK_WORLD), depth);
   ASSERT_EQ(sDraws.size(), 1u);
+}
+
+// With the effect's distance-edge techniques present, the four shader values
+// follow from the font's tweak vector, its own size and the size drawn.
+TEST_F(TextDrawTest, DistanceFontsHandTheirEdgeValuesToTheTechnique) {
+  gfx::EffectDesc desc;
+  gfx::EffectParamDesc wvp, edge;
+  wvp.name = "g_mWVP";
+  wvp.type = gfx::ParamType::Matrix;
+  edge.name = "gSignedEdgeAA";
+  edge.type = gfx::ParamType::Vector;
+  desc.params = {wvp, edge};
+  for (const char* name : {"UISignedEdge", "UISignedEdgeOutline"}) desc.techniques.push_back({name, {{"P0", "", "", {}}}});
+  std::unique_ptr<gfx::Effect> effect = mDevice->CreateEffect(desc, nullptr);
+  ASSERT_NE(effect, nullptr);
+  Gfx::SetEffect(effect.get());
+  static std::vector<std::string> registered;
+  GetTextServices().mRegisterTweak = [](const char* name, float*, const char* const labels[4]) {
+    registered.push_back(std::string(name) + ":" + labels[0] + labels[3]);
+  };
+
+  struct Case {
+    int font;
+    float size;
+    const char* technique;
+    float aa, mid, outline, shadow;
+  } cases[] = {
+      // Font 9 at its own 30 pixels: t = 2, r = 1; the small-size correction lowers the middle.
+      {9, 30, "UISignedEdge", 8.5665f, 0.37578f, 0.075f, 0.0015f},
+      // Font 12 (flags 4, drawn outlined) at twice its size: corrected only above 1.5 times.
+      {12, 60, "UISignedEdgeOutline", 20.625f, 0.5439f, 0.075f, 0.001434f},
+  };
+  for (const Case& c : cases) {
+    sDraws.clear();
+    DrawTextAt("ab", Vec2{100, 100}, TextStyle(c.font, c.size, true));
+    ASSERT_EQ(sDraws.size(), 1u);
+    EXPECT_EQ(sDraws[0].technique, c.technique);
+    float v[4] = {};
+    effect->GetFloats("gSignedEdgeAA", v, 4);
+    EXPECT_NEAR(v[0], c.aa, 1e-3) << c.font;
+    EXPECT_NEAR(v[1], c.mid, 1e-4) << c.font;
+    EXPECT_NEAR(v[2], c.outline, 1e-5) << c.font;
+    EXPECT_NEAR(v[3], c.shadow, 1e-5) << c.font;
+  }
+  EXPECT_EQ(Gfx::GetTechniqueDepth(), 0);
+  EXPECT_EQ(registered, (std::vector<std::string>{"Font.Tweak.0:AAShad", "Font.Tweak.1:AAShad",
+                                                  "Font.Tweak.2:AAShad", "Font.Tweak.3:AAShad"}));
+  Gfx::SetEffect(nullptr);
 }

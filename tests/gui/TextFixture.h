@@ -23,10 +23,12 @@
 #include "render/engine/FontTable.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
+#include "render/gfx/Technique.h"
 
 struct CaughtDraw {
   int mode;
   int font;  // the top style's font when it was drawn
+  std::string technique;
   std::vector<Gfx::Vertex> vertices;
 };
 
@@ -115,7 +117,8 @@ class TextTest : public ::testing::Test {
 
   // Quads drawn, in order, one entry per End.
   static int CatchEnd() {
-    CaughtDraw d{Gfx::GetMode(), CurrentTextStyle().mFont, {}};
+    const char* technique = Gfx::GetTopTechnique();
+    CaughtDraw d{Gfx::GetMode(), CurrentTextStyle().mFont, technique ? technique : "", {}};
     d.vertices.assign(Gfx::GetBatch(), Gfx::GetBatch() + Gfx::GetBatchCount());
     if (!d.vertices.empty()) sDraws.push_back(std::move(d));
     return 0;

@@ -47,13 +47,13 @@ bool HasTechnique(const char* name) {
 }
 
 void FlushSignedDistance(int font) {
+  // Registered once, as soon as there is a registry to take them.
   static bool registered = false;
-  if (!registered) {
+  if (auto reg = GetTextServices().mRegisterTweak; reg && !registered) {
     registered = true;
     static const char* const kLabels[4] = {"AA", "Midpt", "OutW", "Shad"};
     static const char* const kNames[4] = {"Font.Tweak.0", "Font.Tweak.1", "Font.Tweak.2", "Font.Tweak.3"};
-    if (auto reg = GetTextServices().mRegisterTweak)
-      for (int i = 0; i < 4; ++i) reg(kNames[i], FontTweak(kFirstSignedDistanceFont + i).data(), kLabels);
+    for (int i = 0; i < 4; ++i) reg(kNames[i], FontTweak(kFirstSignedDistanceFont + i).data(), kLabels);
   }
   const TextStyle& style = CurrentTextStyle();
   const float own = GetTextFont(font).GetPixelSize();
