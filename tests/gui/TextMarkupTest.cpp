@@ -236,3 +236,40 @@ TEST_F(TextMarkupTest, HostileMarkupStaysInsideItsText) {
     GetTextSwitches().mBounds = nullptr;
   }
 }
+
+TEST_F(TextMarkupTest, HoveredIconLinkGlowsAndGrowsInTheHighlightColour) {
+  struct AtlasDraw {
+    int sprite;
+    float x, y, w, h;
+    uint32_t colour;
+  };
+  static std::vector<AtlasDraw> drawn;
+  drawn.clear();
+  GetTextServices().mDrawAtlasSprite = [](int sprite, float x, float y, float w, float h) {
+    drawn.push_back({sprite, x, y, w, h, Gfx::GetColour()});
+  };
+  Gfx::SetColour(0xFF102030u);
+  sMouse = {600, 100};  // elsewhere: the icon at its size in the current colour
+  Draw("<$5!20,7>");
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].sprite, 5);
+  EXPECT_FLOAT_EQ(drawn[0].w, 32);
+  EXPECT_EQ(drawn[0].colour, 0xFF102030u);
+  const float left = drawn[0].x, top = drawn[0].y;
+
+  drawn.clear();
+  sMouse = {left + 16, top + 16};
+  Draw("<$5!20,7>");
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(sLink, std::make_pair(20, 7));
+  // The glow: sprite 1, four sizes by two, centred on the icon.
+  EXPECT_EQ(drawn[0].sprite, 1);
+  EXPECT_FLOAT_EQ(drawn[0].w, 128);
+  EXPECT_FLOAT_EQ(drawn[0].h, 64);
+  EXPECT_FLOAT_EQ(drawn[0].x + 64, left + 16);
+  // The icon 10 % larger about its centre, both in UI colour 5.
+  EXPECT_NEAR(drawn[1].w, 35.2f, 1e-4);
+  EXPECT_NEAR(drawn[1].x + drawn[1].w / 2, left + 16, 1e-4);
+  EXPECT_EQ(drawn[1].colour, GetUIColour(5));
+  EXPECT_EQ(Gfx::GetColour(), 0xFF102030u);  // restored
+}
