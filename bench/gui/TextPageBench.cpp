@@ -1,0 +1,108 @@
+// Laying out and drawing a 2,000-word marked-up page, as a frame does,
+// against measuring the same words with no markup. The "ratio" counter is the
+// marked-up page's time over the plain measure's: how many plain measures one
+// drawn page costs.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "core/math/ScreenCoords.h"
+#include "gui/text/Tag.h"
+#include "gui/text/TextDraw.h"
+#include "gui/text/TextState.h"
+#include "platform/gfx/NullDevice.h"
+#include "platform/os/CRand.h"
+#include "render/engine/Font.h"
+#include "render/engine/FontFile.h"
+#include "render/engine/FontGlyphs.h"
+#include "render/engine/FontTable.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/Gfx.h"
+
+namespace {
+
+constexpr int kWords = 2000;
+
+struct Setup {
+  Setup() : device(std::make_unique<gfx::NullDevice>(1280, 720)) {
+    D3DDevice = device.get();
+    UIScreenSize = {1280, 720};
+    Gfx::Reset();
+    Gfx::SetInFrame(true);
+    FontFileData data;
+    for (int c = 32; c < 127; ++c) {
+      Glyph g;
+      g.mCode = c;
+      g.mX0 = 0.05f, g.mY0 = -0.2f, g.mX1 = 0.5f, g.mY1 = 0.8f;
+      g.mU1 = g.mV1 = 0.05f;
+      g.mAdvance = c == 'i' || c == 'l' ? 0.3f : 0.55f;
+      data.mGlyphs.push_back(g);
+    }
+    data.mPixelSize = 15;
+    const auto bytes = WriteFontFile(data);
+    font.LoadFromMemory(bytes.data(), bytes.size());
+    for (auto& f : fonts) f = &font;
+    SetTextFonts(fonts);
+    Font::setfont(0);
+    RegisterTags();
+    GetTextSwitches().mSubstitute = false;
+  }
+  std::unique_ptr<gfx::NullDevice> device;
+  FontGlyphs font;
+  FontGlyphs* fonts[kFontCount] = {};
+};
+
+// Words of two to nine letters; every few words a colour, bold, italics,
+// symbol, link, bar or tooltip, and a paragraph break now and then.
+void MakePage(std::string& plain, std::string& marked) {
+  os::CSRand(1234);
+  for (int w = 0; w < kWords; ++w) {
+    std::string word;
+    const int letters = 2 + static_cast<int>(os::CRand() % 8);
+    for (int i = 0; i < letters; ++i) word += static_cast<char>('a' + os::CRand() % 26);
+    plain += word + ' ';
+    switch (w % 23) {
+      case 3: marked += "<#fc9>" + word + "<#> "; break;
+      case 7: marked += "<b1>" + word + "<b0> "; break;
+      case 11: marked += "<i1>" + word + "<i0> "; break;
+      case 13: marked += "<@3>" + word + ' '; break;
+      case 16: marked += "</6," + std::to_string(w) + ">" + word + "<!> "; break;
+      case 19: marked += "<|" + std::to_string(w % 100) + ",80> " + word + ' '; break;
+      case 21: marked += "<?4," + std::to_string(w) + ">" + word + "<?> "; break;
+      default: marked += word + (w % 97 == 96 ? "\n" : " "); break;
+    }
+  }
+}
+
+void BM_MarkedUpPageAgainstPlainMeasure(benchmark::State& state) {
+  static Setup setup;
+  std::string plain, marked;
+  MakePage(plain, marked);
+  TextStyle style(0, 0, true);
+  style.UpdateScale();
+  using Clock = std::chrono::steady_clock;
+  Clock::duration page{}, measure{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    DrawTextWrapped(marked, Vec2{40, 40}, style, 1200);
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(MeasureTextWidth(plain, style));
+    const auto t2 = Clock::now();
+    page += t1 - t0;
+    measure += t2 - t1;
+  }
+  const double p = std::chrono::duration<double>(page).count();
+  const double m = std::chrono::duration<double>(measure).count();
+  state.counters["ratio"] = m > 0 ? p / m : 0;
+  state.counters["page_us"] = benchmark::Counter(p * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["plain_us"] = benchmark::Counter(m * 1e6, benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+BENCHMARK(BM_MarkedUpPageAgainstPlainMeasure)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+#pragma once
+// What the text tags need from the parts of the game around them: the
+// mouse, the hovered link and tooltip request of the input routing and the
+// HUD, the HUD's sprite atlas, the crew face atlas and the tweak registry.
+// Each is a plain function the owner installs; a null one does nothing, so
+// text draws and measures the same before those parts exist.
+
+#include <cstdint>
+
+struct TextServices {
+  // The pointer in UI pixels; false when there is none.
+  bool (*mMouse)(float& x, float& y) = nullptr;
+  // A link tag under the pointer; a release posts (code, argument).
+  void (*mSetHoveredLink)(int code, int argument) = nullptr;
+  // A tooltip region under the pointer requests (id, argument) this frame.
+  void (*mSetTooltip)(int id, int argument) = nullptr;
+  // HUD atlas sprite n over a rectangle in UI pixels in the current colour.
+  void (*mDrawAtlasSprite)(int sprite, float x, float y, float w, float h) = nullptr;
+  // The face atlas's texture rectangle of crew tile n; false when unknown.
+  bool (*mFaceTileUV)(int tile, float uv[4]) = nullptr;
+  // Registers a four-float developer vector once (name, values, labels).
+  void (*mRegisterTweak)(const char* name, float* values, const char* const labels[4]) = nullptr;
+};
+
+TextServices& GetTextServices();
+
+// Text read from data files and mods may carry links, but only to commands
+// that such text is meant to post; DataTextScope marks the drawing of such
+// text, and a link to any other command is drawn but never becomes the
+// hovered link.
+bool IsDataLinkCommand(int code);
+bool IsDrawingDataText();
+class DataTextScope {
+ public:
+  DataTextScope();
+  ~DataTextScope();
+  DataTextScope(const DataTextScope&) = delete;
+  DataTextScope& operator=(const DataTextScope&) = delete;
+
+ private:
+  bool mWas;
+};
+
+// Sets the hovered link when the command may be posted from the text being
+// drawn.
+void OfferHoveredLink(int code, int argument);
+
+// The 14 fixed interface colours; numbers outside 0..13 (which marked-up text
+// can carry) read as entry 0, the magenta that marks a wrong colour.
+uint32_t GetUIColour(int n);

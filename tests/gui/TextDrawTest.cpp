@@ -1,0 +1,159 @@
+// The entry points: measuring, bounds capture, tab stops, the first glyph's
+// bearing and the state they leave behind.
+
+#include <cmath>
+
+#include "TextFixture.h"
+#include "platform/gfx/Effect.h"
+#include "render/gfx/Technique.h"
+
+using TextDrawTest = TextTest;
+
+TEST_F(TextDrawTest, EmptyStringMeasuresAsTheSnappedStart) {
+  const float want = std::trunc(400.0f + 0.5f) * 2 / (600 + 0.5f) - 800.0f / 600;
+  EXPECT_FLOAT_EQ(MeasureTextWidth("", Style()), want);
+  EXPECT_LT(want, 0.0f);
+  EXPECT_GT(want, -2.0f / 600);  // a fraction of a pixel
+  GetTextSwitches().mSnapX = false;
+  EXPECT_EQ(MeasureTextWidth("", Style()), 0.0f);
+  EXPECT_NEAR(MeasureTextWidth("abc", Style()), 3 * kAdvance, 1e-6);
+}
+
+TEST_F(TextDrawTest, NothingIsDrawnWithoutTheFontTextureOrText) {
+  EXPECT_EQ(DrawTextBlock("", Vec2{0, 0}, Style()), 0);
+  Font::setfont(-1);
+  EXPECT_EQ(DrawTextBlock("abc", Vec2{0, 0}, Style()), 0);
+  EXPECT_TRUE(sDraws.empty());
+  Font::setfont(0);
+  EXPECT_EQ(DrawTextBlock("abc", Vec2{0, 0}, Style()), 1);
+  ASSERT_EQ(sDraws.size(), 1u);  // one batch for the whole block
+  EXPECT_EQ(sDraws[0].vertices.size(), 18u);  // quads arrive as triangle pairs
+  EXPECT_EQ(sDraws[0].mode, Gfx::GFX_QUADS);
+  EXPECT_FALSE(Gfx::IsTexturingEnabled());
+}
+
+TEST_F(TextDrawTest, TabsGoToStopsCountedFromTheTextStart) {
+  GetTextSwitches().mSnapX = false;
+  struct Case {
+    const char* text;
+    float want;
+  } cases[] = {
+      {"a\tb", 4 * kH + kAdvance},
+      {"abcdefghijklm\tb", 4 * kH + kAdvance},  // the word reaches past stop 1: the tab goes back to it
+      {"a\t\tb", 8 * kH + kAdvance},
+      {"\tb", 4 * kH + kAdvance},
+      {"a\bb", 2 * kAdvance},                   // backspace has no width here
+  };
+  for (const Case& c : cases) EXPECT_NEAR(MeasureTextWidth(c.text, Style()), c.want, 1e-5) << c.text;
+}
+
+TEST_F(TextDrawTest, DrawingAppliesTheFirstGlyphBearingAndMeasuringDoesNot) {
+  GetTextSwitches().mSnapX = GetTextSwitches().mSnapY = false;
+  DrawTextBlock("x", Vec2{0, 0}, Style());
+  const auto v = AllVertices();
+  ASSERT_EQ(v.size(), 6u);
+  // The pen moves left by the bearing (0.1 h); the origin a quarter pixel more.
+  EXPECT_NEAR(v[0].x, -0.5f / 600, 1e-6);
+  EXPECT_NEAR(v[0].y, -0.5f / 600, 1e-6);
+  EXPECT_NEAR(v[2].y, 0.8f * kH - 0.5f / 600, 1e-6);
+  EXPECT_NEAR(MeasureTextWidth("x", Style()), kAdvance, 1e-6);
+}
+
+TEST_F(TextDrawTest, BoundsCaptureGrowsARectangleInsteadOfDrawing) {
+  GetTextSwitches().mSnapX = GetTextSwitches().mSnapY = false;
+  float bounds[4] = {0, 0, 0, 0};
+  GetTextSwitches().mBounds = bounds;
+  DrawTextAt("x", Vec2{400, 300}, TextStyle(0, 30, true));
+  EXPECT_TRUE(sDraws.empty());
+  // One glyph: the line-height square at the (bearing-adjusted) pen.
+  EXPECT_NEAR(bounds[0], -0.1f * kH, 1e-6);
+  EXPECT_NEAR(bounds[1], 0, 1e-6);
+  EXPECT_NEAR(bounds[2], 0.9f * kH, 1e-6);
+  EXPECT_NEAR(bounds[3], kH, 1e-6);
+  DrawTextAt("xxxxxxxxxxxxxxxxxxxx", Vec2{400, 300}, TextStyle(0, 30, true));
+  EXPECT_GT(bounds[2], 19 * kAdvance);
+  EXPECT_NEAR(bounds[3], kH, 1e-6);  // glyph tops stay inside the first square
+  GetTextSwitches().mBounds = nullptr;
+}
+
+TEST_F(TextDrawTest, SpacedWrappingRestoresTheHeightLimit) {
+  DrawTextWrappedSpaced("a\nb\nc\nd", Vec2{100, 100}, TextStyle(0, 30, true), 500, 30);
+  EXPECT_EQ(GetTextSwitches().mHeightLimit, -1.0f);
+  // A 30-pixel limit leaves room for the line at the start and one more.
+  EXPECT_EQ(sDraws.size(), 2u);
+}
+
+TEST_F(TextDrawTest, CentredAndRightAlignedTextEndWhereAsked) {
+  GetTextSwitches().mSnapX = GetTextSwitches().mSnapY = false;
+  DrawTextRight("ab", Vec2{400, 300}, TextStyle(0, 30, true));
+  DrawTextCentred("ab", Vec2{400, 300}, TextStyle(0, 30, true));
+  ASSERT_EQ(sDraws.size(), 2u);
+  // Left edges of the first glyph: pen - 0.1 h + bearing 0.1 h - a quarter pixel.
+  EXPECT_NEAR(sDraws[0].vertices[0].x, -2 * kAdvance - 0.5f / 600, 1e-6);
+  EXPECT_NEAR(sDraws[1].vertices[0].x, -kAdvance - 0.5f / 600, 1e-6);
+}
+
+TEST_F(TextDrawTest, DistanceFontsDrawPlainlyWhenNoEffectIsLoaded) {
+  DrawTextAt("abc", Vec2{100, 100}, TextStyle(10, 40, true));
+  ASSERT_EQ(sDraws.size(), 1u);
+  EXPECT_EQ(sDraws[0].font, 10);
+  EXPECT_TRUE(Gfx::IsBlendEnabled());
+  EXPECT_EQ(Gfx::GetTechniqueDepth(), 0);
+}
+
+TEST_F(TextDrawTest, RotatedTextTurnsAboutItsStartAndRestoresTheMatrix) {
+  TextStyle style(0, 30, true);
+  style.mRotation = -90;
+  const int depth = Gfx::GetStackDepth(Gfx::STACK_WORLD);
+  DrawTextRotatedUp("ab", Vec2{400, 300}, style);
+  EXPECT_EQ(Gfx::GetStackDepth(Gfx::STACK_WORLD), depth);
+  ASSERT_EQ(sDraws.size(), 1u);
+}
+
+// With the effect's distance-edge techniques present, the four shader values
+// follow from the font's tweak vector, its own size and the size drawn.
+TEST_F(TextDrawTest, DistanceFontsHandTheirEdgeValuesToTheTechnique) {
+  gfx::EffectDesc desc;
+  gfx::EffectParamDesc wvp, edge;
+  wvp.name = "g_mWVP";
+  wvp.type = gfx::ParamType::Matrix;
+  edge.name = "gSignedEdgeAA";
+  edge.type = gfx::ParamType::Vector;
+  desc.params = {wvp, edge};
+  for (const char* name : {"UISignedEdge", "UISignedEdgeOutline"}) desc.techniques.push_back({name, {{"P0", "", "", {}}}});
+  std::unique_ptr<gfx::Effect> effect = mDevice->CreateEffect(desc, nullptr);
+  ASSERT_NE(effect, nullptr);
+  Gfx::SetEffect(effect.get());
+  static std::vector<std::string> registered;
+  GetTextServices().mRegisterTweak = [](const char* name, float*, const char* const labels[4]) {
+    registered.push_back(std::string(name) + ":" + labels[0] + labels[3]);
+  };
+
+  struct Case {
+    int font;
+    float size;
+    const char* technique;
+    float aa, mid, outline, shadow;
+  } cases[] = {
+      // Font 9 at its own 30 pixels: t = 2, r = 1; the small-size correction lowers the middle.
+      {9, 30, "UISignedEdge", 8.5665f, 0.37578f, 0.075f, 0.0015f},
+      // Font 12 (flags 4, drawn outlined) at twice its size: corrected only above 1.5 times.
+      {12, 60, "UISignedEdgeOutline", 20.625f, 0.5439f, 0.075f, 0.001434f},
+  };
+  for (const Case& c : cases) {
+    sDraws.clear();
+    DrawTextAt("ab", Vec2{100, 100}, TextStyle(c.font, c.size, true));
+    ASSERT_EQ(sDraws.size(), 1u);
+    EXPECT_EQ(sDraws[0].technique, c.technique);
+    float v[4] = {};
+    effect->GetFloats("gSignedEdgeAA", v, 4);
+    EXPECT_NEAR(v[0], c.aa, 1e-3) << c.font;
+    EXPECT_NEAR(v[1], c.mid, 1e-4) << c.font;
+    EXPECT_NEAR(v[2], c.outline, 1e-5) << c.font;
+    EXPECT_NEAR(v[3], c.shadow, 1e-5) << c.font;
+  }
+  EXPECT_EQ(Gfx::GetTechniqueDepth(), 0);
+  EXPECT_EQ(registered, (std::vector<std::string>{"Font.Tweak.0:AAShad", "Font.Tweak.1:AAShad",
+                                                  "Font.Tweak.2:AAShad", "Font.Tweak.3:AAShad"}));
+  Gfx::SetEffect(nullptr);
+}
