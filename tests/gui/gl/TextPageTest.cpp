@@ -22,9 +22,11 @@
 #include "render/engine/FontGlyphs.h"
 #include "render/engine/FontSet.h"
 #include "render/engine/FontTable.h"
+#include "render/engine/ShaderEffect.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Pick.h"
+#include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 
 namespace {
@@ -231,4 +233,28 @@ TEST_F(TextPageTest, EveryFontAtItsOwnSize) {
   }
   const gfx::ReadbackImage img = Snapshot("EveryFont");
   EXPECT_GT(Ink(img, 10, 4, 500, 24), 200);
+}
+
+// The distance fonts through the shipped effect's edge techniques, as the
+// game draws them, beside the same lines without the effect.
+TEST_F(TextPageTest, DistanceFontsThroughTheShippedEffect) {
+  fx::LoadResult loaded = fx::LoadCompiledEffect(*mDevice);
+  ASSERT_EQ(loaded.status, fx::LoadStatus::Loaded) << loaded.message;
+  Gfx::SetColour(0xFFFFFFFFu);
+  const char* line = "Signed edges: Ormhold 0123";
+  DrawTextAt(line, Vec2{20, 60}, TextStyle(12, 48, true));
+  DrawTextAt(line, Vec2{20, 130}, TextStyle(10, 40, true));
+  Gfx::SetEffect(loaded.effect.get());
+  DrawTextAt(line, Vec2{20, 220}, TextStyle(12, 48, true));
+  DrawTextAt(line, Vec2{20, 290}, TextStyle(10, 40, true));
+  DrawTextAt("Small distance text stays readable", Vec2{20, 340}, TextStyle(9, 18, true));
+  Gfx::SetEffect(nullptr);
+  const gfx::ReadbackImage img = Snapshot("DistanceFontsEffect");
+  const int plain = Ink(img, 20, 10, 780, 140);
+  const int shaded = Ink(img, 20, 170, 780, 300);
+  EXPECT_GT(shaded, 1000) << "the technique draws the glyphs";
+  // Both draw the same letters: the shaded ink is of the same order.
+  EXPECT_GT(shaded, plain / 3);
+  EXPECT_LT(shaded, plain * 3);
+  EXPECT_GT(Ink(img, 20, 320, 500, 345), 100) << "small distance text";
 }
