@@ -146,6 +146,9 @@ class CGraphics {
   void RenderStarDome(float alpha);
   void RenderSkyDome();
   void RenderMoons(bool planetStyle);
+  void DrawMoonQuad(const Vec3& position, float size, float dimming, bool planetStyle);
+  void RenderSkyBox(int bandTexture, int capTexture);
+  void RenderHexOutline(const Vec3& centre, float radius, uint32_t colour);
   void RenderHorizonGlow(float alpha);
   void RenderSkyBand(int textureId, bool fadedTop, float alpha);
   void RenderWeatherRing(int textureId, float repeats, float vExtent, float height, float vOffset,

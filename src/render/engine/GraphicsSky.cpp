@@ -9,6 +9,13 @@ void CGraphics::EndCameraCentred() { Sky::EndCameraCentred(); }
 void CGraphics::RenderStarDome(float alpha) { Sky::RenderStarDome(alpha); }
 void CGraphics::RenderSkyDome() { Sky::RenderSkyDome(); }
 void CGraphics::RenderMoons(bool planetStyle) { Sky::RenderMoons(planetStyle); }
+void CGraphics::DrawMoonQuad(const Vec3& position, float size, float dimming, bool planetStyle) {
+  Sky::DrawMoonQuad(position, size, dimming, planetStyle);
+}
+void CGraphics::RenderSkyBox(int bandTexture, int capTexture) { Sky::RenderSkyBox(bandTexture, capTexture); }
+void CGraphics::RenderHexOutline(const Vec3& centre, float radius, uint32_t colour) {
+  Sky::RenderHexOutline(centre, radius, colour);
+}
 void CGraphics::RenderHorizonGlow(float alpha) { Sky::RenderHorizonGlow(alpha); }
 void CGraphics::RenderSkyBand(int textureId, bool fadedTop, float alpha) {
   Sky::RenderSkyBand(textureId, fadedTop, alpha);
