@@ -1,3 +1,5 @@
+#include "gui/text/Tag.h"
+#include "gui/text/TextState.h"
 #include "render/engine/Graphics.h"
 
 #include <unistd.h>
@@ -224,6 +226,9 @@ TEST_F(GraphicsCoreTest, ConstructionInAnEmptyFolderLeavesAUsableCore) {
   }
   EXPECT_EQ(g.GetFont(13), nullptr);
   EXPECT_EQ(g.GetFont(-1), nullptr);
+  // The text engine draws with the core's fonts and its markup tags.
+  EXPECT_EQ(&GetTextFont(3), g.GetFont(3));
+  EXPECT_NE(FindTag("b1", 2), nullptr);
 
   // The balls register in order; slot 2 is never set and so names id 0.
   EXPECT_EQ(g.GetBuiltinModelId(CGraphics::kBuiltinBallMid), 0);
@@ -249,6 +254,7 @@ TEST_F(GraphicsCoreTest, ConstructionInAnEmptyFolderLeavesAUsableCore) {
 
   mCore.reset();
   EXPECT_EQ(gGraphics, nullptr);
+  EXPECT_EQ(FindTag("b1", 2), nullptr);
   EXPECT_EQ(GetSimpVertexDecl(), nullptr);
   EXPECT_EQ(RenderQueue::Current(), nullptr);
 }

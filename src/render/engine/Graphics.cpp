@@ -4,6 +4,8 @@
 
 #include "core/dev/ProfileTimer.h"
 #include "core/math/Noise.h"
+#include "gui/text/Tag.h"
+#include "gui/text/TextState.h"
 #include "models/StaticModel.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/OsTime.h"
@@ -49,11 +51,12 @@ CGraphics::CGraphics() {
 
   // Singletons of other subsystems, in this order, once they are built:
   //   the face generator (FaceFactory), the battle particle system
-  //   (ParticleSystem), the weapon-effect manager (FXMgr), then the markup
-  //   tag classes (RegisterTags).
+  //   (ParticleSystem), the weapon-effect manager (FXMgr).
+  RegisterTags();
 
   for (auto& font : mFonts) font = new FontGlyphs;
   LoadFonts();
+  SetTextFonts(mFonts.data());
 
   {
     ProfileTimer timer;
@@ -81,11 +84,12 @@ CGraphics::CGraphics() {
 CGraphics::~CGraphics() {
   if (gGraphics == this) gGraphics = nullptr;
   InstalledFonts::Clear();
-  // The markup tag registry is cleared and the GUI renderer releases its
-  // device objects here, once both are built.
+  ClearTags();
+  // The GUI renderer releases its device objects here, once it is built.
   Graphics::SetEffect(nullptr);
   ReleaseVertexDeclarations();
   DestroyBatchMeshes();
+  SetTextFonts(nullptr);
   for (auto& font : mFonts) {
     delete font;
     font = nullptr;
