@@ -74,6 +74,7 @@ endfunction()
 # tests/<NAME>/*.cpp become <NAME>_tests; tests/<NAME>/gl/*.cpp become
 # <NAME>_gl_tests, which open OpenGL through SDL's offscreen driver. Leak
 # checking is off for those alone, since the GL drivers leak on purpose.
+# Both include from tests/ and link the shared code of tests/support/.
 function(ormhold_test_suite NAME)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   if(NOT ARG_LINK)
@@ -99,7 +100,7 @@ function(ormhold_test_suite NAME)
   if(gl_sources)
     add_executable(${NAME}_gl_tests ${gl_sources})
     ormhold_link(${NAME}_gl_tests ${ARG_LINK})
-    target_link_libraries(${NAME}_gl_tests PRIVATE GTest::gtest_main GTest::gmock)
+    target_link_libraries(${NAME}_gl_tests PRIVATE ormhold_test_support_gl GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${NAME}_gl_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -10,10 +10,9 @@
 #include <string>
 
 #include "platform/gfx/GLDevice.h"
+#include "support/GLContext.h"
 
-struct Rgba {
-  int r, g, b, a;
-};
+using testsupport::Rgba;
 
 class GLGfxTest : public ::testing::Test {
  protected:
@@ -25,10 +24,12 @@ class GLGfxTest : public ::testing::Test {
   gfx::GLDevice& Dev() { return *mDevice; }
   // Reads the back buffer and writes it as render/<suite>.<test>.png.
   gfx::ReadbackImage Snapshot();
-  static Rgba At(const gfx::ReadbackImage& img, int x, int y);
+  static Rgba At(const gfx::ReadbackImage& img, int x, int y) { return testsupport::At(img, x, y); }
   // Every pixel of [x0, x1) x [y0, y1), rows from the top, within tol.
   static ::testing::AssertionResult Area(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1, Rgba want,
-                                         int tol = 3);
+                                         int tol = 3) {
+    return testsupport::Area(img, x0, y0, x1, y1, want, tol);
+  }
 
   std::unique_ptr<gfx::GLDevice> mDevice;
 };
