@@ -107,6 +107,9 @@ class SkyTest : public ::testing::Test {
     Gfx::SetColour(0xFFFFFFFFu);
     Gfx::ResetTransformCache();
     Gfx::SetInFrame(true);
+    // Tests that look at a batch before its End leave Begins open.
+    while (Gfx::GetBeginBalance() > 0) Gfx::SubBeginBalance();
+    while (Gfx::GetBeginBalance() < 0) Gfx::AddBeginBalance();
 
     for (const char* name : {"Clouds/MapCloud.bmp", "Clouds/MapCloud1.bmp", "Stars.BMP", "Clouds/Cirrus.BMP"})
       WriteFlatBmp(name);
