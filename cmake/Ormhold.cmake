@@ -91,7 +91,7 @@ function(ormhold_test_suite NAME)
   if(sources)
     add_executable(${NAME}_tests ${sources})
     ormhold_link(${NAME}_tests ${ARG_LINK})
-    target_link_libraries(${NAME}_tests PRIVATE GTest::gtest_main GTest::gmock)
+    target_link_libraries(${NAME}_tests PRIVATE ormhold_test_support GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${NAME}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

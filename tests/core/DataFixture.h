@@ -4,7 +4,6 @@
 // so nothing depends on packages. A name pool exists during each test.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include "core/data/NamePool.h"
 #include "core/files/PakFile.h"
+#include "support/ScratchFolder.h"
 
 class DataFixture : public ::testing::Test {
  public:
@@ -27,17 +27,13 @@ class DataFixture : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ormhold-data-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("data"));
+    mDir = mScratch.Path();
     mNames = std::make_unique<NamePool>();
   }
   void TearDown() override {
     mNames.reset();
-    std::filesystem::current_path(mOldDir);
-    std::filesystem::remove_all(mDir);
+    mScratch.Remove();
   }
 
   // A data file as the game asks for it (its lower-cased name under "mods/").
@@ -54,6 +50,7 @@ class DataFixture : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::filesystem::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  std::filesystem::path mDir;
   std::unique_ptr<NamePool> mNames;
 };

@@ -4,7 +4,6 @@
 // as the process's device.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,15 +13,13 @@
 #include "core/files/PakFile.h"
 #include "platform/gfx/NullDevice.h"
 #include "render/gfx/D3DDevice.h"
+#include "support/ScratchFolder.h"
 
 class ModelsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ormhold-models-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("models"));
+    mDir = mScratch.Path();
     mOldFallback = PakManager::sDiskFallback;
     PakManager::sDiskFallback = true;
     PakManager::Get().LoadDirectories();
@@ -32,10 +29,9 @@ class ModelsFixture : public ::testing::Test {
   void TearDown() override {
     D3DDevice = nullptr;
     mDevice.reset();
-    std::filesystem::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::sDiskFallback = mOldFallback;
     PakManager::Get().LoadDirectories();
-    std::filesystem::remove_all(mDir);
   }
 
   static void Write(const std::string& path, const std::string& bytes) {
@@ -51,7 +47,8 @@ class ModelsFixture : public ::testing::Test {
   gfx::NullDevice& Dev() { return *mDevice; }
   const gfx::DeviceCounters& Counts() { return mDevice->Counters(); }
 
-  std::filesystem::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  std::filesystem::path mDir;
   bool mOldFallback = false;
   std::unique_ptr<gfx::NullDevice> mDevice;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/PakFile.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,18 +20,14 @@ namespace {
 class CoreUtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ormhold-util-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = fs::current_path();
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("util"));
+    mDir = mScratch.Path();
     PakManager::sDiskFallback = false;
     PakManager::Get().LoadDirectories();
   }
   void TearDown() override {
-    fs::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::Get().LoadDirectories();
-    fs::remove_all(mDir);
   }
   static void Write(const fs::path& path, const std::string& bytes) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
@@ -40,7 +37,8 @@ class CoreUtilTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  fs::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  fs::path mDir;
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "render/gfx/RenderSurface.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +33,8 @@ class GraphicsCoreTest : public NullDeviceTest {
  protected:
   void SetUp() override {
     NullDeviceTest::SetUp();
-    char pattern[] = "/tmp/ormhold-core-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = fs::current_path();
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("core"));
+    mDir = mScratch.Path();
     PakManager::sDiskFallback = false;
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
@@ -46,10 +44,9 @@ class GraphicsCoreTest : public NullDeviceTest {
   void TearDown() override {
     mCore.reset();
     mHandler.reset();
-    fs::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
-    fs::remove_all(mDir);
     NullDeviceTest::TearDown();
   }
 
@@ -108,7 +105,8 @@ class GraphicsCoreTest : public NullDeviceTest {
     return out;
   }
 
-  fs::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  fs::path mDir;
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<CGraphics> mCore;
 };
