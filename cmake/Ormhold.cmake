@@ -125,6 +125,8 @@ function(ormhold_bench NAME)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   add_executable(${NAME} ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  # bench/support/ holds what the programs share.
+  target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   if(ARG_LINK)
     ormhold_link(${NAME} ${ARG_LINK})
   endif()
