@@ -31,6 +31,16 @@ void GLGfxTest::TearDown() {
   mDevice.reset();
 }
 
+void GLGfxTest::UseLargerDevice(int width, int height) {
+  mDevice->EndScene();
+  mDevice = std::make_unique<gfx::GLDevice>(width, height);
+  ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
+  D3DDevice = mDevice.get();
+  Gfx::Reset();
+  Gfx::ResetTransformCache();
+  mDevice->BeginScene();
+}
+
 gfx::ReadbackImage GLGfxTest::Snapshot() {
   gfx::ReadbackImage img;
   EXPECT_TRUE(mDevice->ReadBack(img));

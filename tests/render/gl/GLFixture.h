@@ -22,6 +22,9 @@ class GLGfxTest : public ::testing::Test {
   void TearDown() override;
 
   gfx::GLDevice& Dev() { return *mDevice; }
+  // Ends the scene on the fixture's device and puts one of width x height
+  // in its place, reset as SetUp does, with a scene begun.
+  void UseLargerDevice(int width, int height);
   // Reads the back buffer and writes it as render/<suite>.<test>.png.
   gfx::ReadbackImage Snapshot();
   static Rgba At(const gfx::ReadbackImage& img, int x, int y) { return testsupport::At(img, x, y); }

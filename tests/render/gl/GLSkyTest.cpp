@@ -161,13 +161,8 @@ class GLSkyTest : public GLGfxTest {
   void SetUp() override {
     GLGfxTest::SetUp();
     // A larger picture than the shared fixture's.
-    mDevice->EndScene();
-    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    Gfx::Reset();
-    Gfx::ResetTransformCache();
-    mDevice->BeginScene();
+    UseLargerDevice(kWidth, kHeight);
+    if (HasFatalFailure()) return;
 
     InitNoise();
     ASSERT_TRUE(mScratch.MakeAndEnter("glsky"));
