@@ -14,6 +14,7 @@
 #include "core/data/NamePool.h"
 #include "core/files/PakFile.h"
 #include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 class DataFixture : public ::testing::Test {
  public:
@@ -41,15 +42,8 @@ class DataFixture : public ::testing::Test {
     for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     WriteDisk("mods/" + path, bytes);
   }
-  static void WriteDisk(const std::string& path, const std::string& bytes) {
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string ReadDisk(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static void WriteDisk(const std::string& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
+  static std::string ReadDisk(const std::string& path) { return testsupport::ReadFile(path); }
   testsupport::ScratchFolder mScratch;
   std::filesystem::path mDir;
   std::unique_ptr<NamePool> mNames;

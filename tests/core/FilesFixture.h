@@ -13,6 +13,7 @@
 
 #include "core/files/PakFile.h"
 #include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 class FilesFixture : public ::testing::Test {
  protected:
@@ -36,15 +37,8 @@ class FilesFixture : public ::testing::Test {
   std::filesystem::path mDir;
 };
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::path p(path);
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 // A package of (name, bytes) entries in the given order.
 inline void WritePackage(const std::string& path,
                          const std::vector<std::pair<std::string, std::string>>& entries) {

@@ -14,6 +14,7 @@
 #include "platform/gfx/NullDevice.h"
 #include "render/gfx/D3DDevice.h"
 #include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 class ModelsFixture : public ::testing::Test {
  protected:
@@ -34,15 +35,8 @@ class ModelsFixture : public ::testing::Test {
     PakManager::Get().LoadDirectories();
   }
 
-  static void Write(const std::string& path, const std::string& bytes) {
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static void Write(const std::string& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
+  static std::string Read(const std::string& path) { return testsupport::ReadFile(path); }
 
   gfx::NullDevice& Dev() { return *mDevice; }
   const gfx::DeviceCounters& Counts() { return mDevice->Counters(); }

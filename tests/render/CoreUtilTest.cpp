@@ -12,6 +12,7 @@
 
 #include "core/files/PakFile.h"
 #include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -29,14 +30,8 @@ class CoreUtilTest : public ::testing::Test {
     mScratch.Remove();
     PakManager::Get().LoadDirectories();
   }
-  static void Write(const fs::path& path, const std::string& bytes) {
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  static void Write(const fs::path& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
+  static std::string Read(const fs::path& path) { return testsupport::ReadFile(path); }
   testsupport::ScratchFolder mScratch;
   fs::path mDir;
 };

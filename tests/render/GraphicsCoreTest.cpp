@@ -21,6 +21,7 @@
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 #include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -55,10 +56,7 @@ class GraphicsCoreTest : public NullDeviceTest {
     return *mCore;
   }
 
-  static void WriteFile(const fs::path& path, const std::string& bytes) {
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  }
+  static void WriteFile(const fs::path& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
 
   // An effect with a pixel-offset array (four float pairs) and the vector
   // array annotated to receive it in texels.

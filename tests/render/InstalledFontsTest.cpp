@@ -12,6 +12,7 @@
 
 #include "core/files/PakFile.h"
 #include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -81,10 +82,7 @@ class InstalledFontsTest : public ::testing::Test {
     mScratch.Remove();
     PakManager::Get().LoadDirectories();
   }
-  static void Write(const fs::path& path, const std::string& bytes) {
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  }
+  static void Write(const fs::path& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
   testsupport::ScratchFolder mScratch;
   fs::path mDir;
 };
