@@ -74,6 +74,7 @@ endfunction()
 # tests/<NAME>/*.cpp become <NAME>_tests; tests/<NAME>/gl/*.cpp become
 # <NAME>_gl_tests, which open OpenGL through SDL's offscreen driver. Leak
 # checking is off for those alone, since the GL drivers leak on purpose.
+# Both include from tests/ and link the shared code of tests/support/.
 function(ormhold_test_suite NAME)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   if(NOT ARG_LINK)
@@ -90,7 +91,7 @@ function(ormhold_test_suite NAME)
   if(sources)
     add_executable(${NAME}_tests ${sources})
     ormhold_link(${NAME}_tests ${ARG_LINK})
-    target_link_libraries(${NAME}_tests PRIVATE GTest::gtest_main GTest::gmock)
+    target_link_libraries(${NAME}_tests PRIVATE ormhold_test_support GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${NAME}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -99,7 +100,7 @@ function(ormhold_test_suite NAME)
   if(gl_sources)
     add_executable(${NAME}_gl_tests ${gl_sources})
     ormhold_link(${NAME}_gl_tests ${ARG_LINK})
-    target_link_libraries(${NAME}_gl_tests PRIVATE GTest::gtest_main GTest::gmock)
+    target_link_libraries(${NAME}_gl_tests PRIVATE ormhold_test_support_gl GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${NAME}_gl_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -124,6 +125,8 @@ function(ormhold_bench NAME)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   add_executable(${NAME} ${ARG_UNPARSED_ARGUMENTS})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  # bench/support/ holds what the programs share.
+  target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   if(ARG_LINK)
     ormhold_link(${NAME} ${ARG_LINK})
   endif()

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
+
 inline std::string FuzzTempPath(const char* suffix) {
   std::string path = "/tmp/ormhold-fuzz-" + std::to_string(static_cast<long>(getpid())) + suffix;
   return path;
@@ -20,12 +22,3 @@ inline bool FuzzWriteFile(const std::string& path, const uint8_t* data, size_t s
   const bool written = size == 0 || fwrite(data, 1, size, f) == size;
   return fclose(f) == 0 && written;
 }
-
-// Aborts with a message, so the fuzzer records the input as a crash.
-#define FUZZ_CHECK(cond)                                                   \
-  do {                                                                     \
-    if (!(cond)) {                                                         \
-      fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-      abort();                                                             \
-    }                                                                      \
-  } while (0)

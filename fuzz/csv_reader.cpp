@@ -11,14 +11,7 @@
 #include "core/data/CsvTable.h"
 #include "core/data/NamePool.h"
 #include "core/data/Sheet.h"
-
-#define CSV_FUZZ_CHECK(cond)                                                  \
-  do {                                                                        \
-    if (!(cond)) {                                                            \
-      std::fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-      std::abort();                                                           \
-    }                                                                         \
-  } while (0)
+#include "FuzzCheck.h"
 
 namespace {
 
@@ -37,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t cells = 0, bytes = 0;
     for (;;) {
       const int flags = CSVReadCell(f, text);
-      CSV_FUZZ_CHECK((flags & ~7) == 0);
-      CSV_FUZZ_CHECK(((flags & CSV_CELL) != 0) == !text.empty());
-      CSV_FUZZ_CHECK(!(flags & CSV_FILE_END) || (flags & CSV_LINE_END));
+      FUZZ_CHECK((flags & ~7) == 0);
+      FUZZ_CHECK(((flags & CSV_CELL) != 0) == !text.empty());
+      FUZZ_CHECK(!(flags & CSV_FILE_END) || (flags & CSV_LINE_END));
       bytes += text.size();
-      CSV_FUZZ_CHECK(bytes <= size);
-      CSV_FUZZ_CHECK(++cells <= size + 1);  // every cell but the last consumes a byte
+      FUZZ_CHECK(bytes <= size);
+      FUZZ_CHECK(++cells <= size + 1);  // every cell but the last consumes a byte
       if (flags & CSV_FILE_END) break;
     }
     std::fclose(f);
@@ -55,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [key, cell] : table) {
       CSTable* row = AnyToTable(cell);
       for (const auto& [column, value] : *row) {
-        CSV_FUZZ_CHECK(column != 0);  // unnamed columns store nothing
-        CSV_FUZZ_CHECK(boost::any_cast<int>(&value) || boost::any_cast<float>(&value) ||
+        FUZZ_CHECK(column != 0);  // unnamed columns store nothing
+        FUZZ_CHECK(boost::any_cast<int>(&value) || boost::any_cast<float>(&value) ||
                        boost::any_cast<unsigned int>(&value));
       }
     }
@@ -66,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Sheet sheet;
     sheet.LoadCSV(f);
     std::fclose(f);
-    CSV_FUZZ_CHECK(sheet.RowCount() <= static_cast<int>(size) + 1);
+    FUZZ_CHECK(sheet.RowCount() <= static_cast<int>(size) + 1);
     for (int row = 0; row < sheet.RowCount(); ++row) {
-      CSV_FUZZ_CHECK(sheet.RowLength(row) <= sheet.ColumnCount());
+      FUZZ_CHECK(sheet.RowLength(row) <= sheet.ColumnCount());
       for (int column = 0; column < sheet.RowLength(row); ++column)
-        CSV_FUZZ_CHECK(!sheet.HasCell(column, row) || !sheet.CellText(column, row).empty());
+        FUZZ_CHECK(!sheet.HasCell(column, row) || !sheet.CellText(column, row).empty());
     }
   }
   return 0;

@@ -8,38 +8,31 @@
 #include <string_view>
 
 #include "core/data/Sheet.h"
-
-#define SHEET_FUZZ_CHECK(cond)                                                \
-  do {                                                                        \
-    if (!(cond)) {                                                            \
-      std::fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-      std::abort();                                                           \
-    }                                                                         \
-  } while (0)
+#include "FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
   // Replacements only ever shorten the text.
-  SHEET_FUZZ_CHECK(SheetCellText(text).size() <= size);
+  FUZZ_CHECK(SheetCellText(text).size() <= size);
 
   SheetDocument document;
   document.LoadText(text);
-  SHEET_FUZZ_CHECK(static_cast<size_t>(document.Count()) <= size / 26);  // "<table:table" ... "</table:table>"
+  FUZZ_CHECK(static_cast<size_t>(document.Count()) <= size / 26);  // "<table:table" ... "</table:table>"
   for (int s = 0; s < document.Count(); ++s) {
     const Sheet& sheet = document.At(s);
-    SHEET_FUZZ_CHECK(sheet.ColumnCount() <= Sheet::kMaxColumns);
-    SHEET_FUZZ_CHECK(sheet.Name().size() <= size);
+    FUZZ_CHECK(sheet.ColumnCount() <= Sheet::kMaxColumns);
+    FUZZ_CHECK(sheet.Name().size() <= size);
     for (int row = 0; row < sheet.RowCount(); ++row) {
-      SHEET_FUZZ_CHECK(sheet.RowLength(row) <= sheet.ColumnCount());
+      FUZZ_CHECK(sheet.RowLength(row) <= sheet.ColumnCount());
       for (int column = 0; column < sheet.RowLength(row); ++column)
-        SHEET_FUZZ_CHECK(sheet.CellText(column, row).size() <= size);
+        FUZZ_CHECK(sheet.CellText(column, row).size() <= size);
     }
     // Look-ups of texts the sheet holds, and of one it does not.
     if (sheet.RowCount() > 0) {
       const std::string& first = sheet.CellText(0, sheet.RowCount() - 1);
-      SHEET_FUZZ_CHECK(sheet.FindRow(first) < sheet.RowCount());
-      SHEET_FUZZ_CHECK(sheet.FindColumn(0, first) < sheet.ColumnCount() || sheet.ColumnCount() == 0);
+      FUZZ_CHECK(sheet.FindRow(first) < sheet.RowCount());
+      FUZZ_CHECK(sheet.FindColumn(0, first) < sheet.ColumnCount() || sheet.ColumnCount() == 0);
     }
   }
   return 0;

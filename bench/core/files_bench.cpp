@@ -24,6 +24,7 @@
 
 #include "core/files/PakFile.h"
 #include "core/files/SArc.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -254,39 +255,30 @@ void HandRoundTrip(benchmark::State& state) {
 BENCHMARK(ArchiveRoundTrip)->Name("Graph/Archive")->Unit(benchmark::kMillisecond);
 BENCHMARK(HandRoundTrip)->Name("Graph/Hand")->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred && run.aggregate_name.empty()) mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Ratio(const char* label, const std::string& plain, const std::string& ours, double aim) const {
-    auto p = mTimes.find(plain), o = mTimes.find(ours);
-    if (p == mTimes.end() || o == mTimes.end() || o->second <= 0) return;
-    const double ratio = p->second / o->second;
-    std::printf("  %-44s %.2fx (aim %.1fx)%s\n", label, ratio, aim, ratio < aim ? "  BELOW AIM" : "");
-  }
-
- private:
-  std::map<std::string, double> mTimes;
-};
+// plain time / our time for two benchmarks that both ran.
+void PrintRatio(const benchsupport::TimesReporter& times, const char* label, const std::string& plain,
+                const std::string& ours, double aim) {
+  const double p = times.Last(plain), o = times.Last(ours);
+  if (p <= 0 || o <= 0) return;
+  const double ratio = p / o;
+  std::printf("  %-44s %.2fx (aim %.1fx)%s\n", label, ratio, aim, ratio < aim ? "  BELOW AIM" : "");
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  benchsupport::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nplain time / our time (1 = as fast as plain stdio)\n");
   for (const char* size : {"4096", "262144"}) {
     const std::string s = std::string("/") + size;
-    reporter.Ratio(("entry of " + std::string(size) + " B, open + one read + close").c_str(), "Read/Plain" + s,
+    PrintRatio(reporter, ("entry of " + std::string(size) + " B, open + one read + close").c_str(), "Read/Plain" + s,
                    "Read/Pak" + s, 0.9);
   }
-  reporter.Ratio("entry of 262144 B, open + 1 KB reads + close", "Stream/Plain/262144", "Stream/Pak/262144", 0.9);
-  reporter.Ratio("archive round trip of 20000 nodes", "Graph/Hand", "Graph/Archive", 0.5);
+  PrintRatio(reporter, "entry of 262144 B, open + 1 KB reads + close", "Stream/Plain/262144", "Stream/Pak/262144", 0.9);
+  PrintRatio(reporter, "archive round trip of 20000 nodes", "Graph/Hand", "Graph/Archive", 0.5);
   benchmark::Shutdown();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -66,42 +67,27 @@ BENCHMARK(Burst<PoolSide>)->Name("Burst/Pool")->Apply(Sizes);
 BENCHMARK(Pair<HeapSide>)->Name("Pair/Heap")->Apply(Sizes);
 BENCHMARK(Pair<PoolSide>)->Name("Pair/Pool")->Apply(Sizes);
 
-// Keeps each run's time so the ratios can be printed after all of them.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.aggregate_name.empty())
-        mTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void PrintRatios() const {
-    std::printf("\nheap time / pool time (above 1: the pool is faster)\n");
-    for (const char* workload : {"Burst", "Pair"}) {
-      for (size_t size : kSizes) {
-        const std::string suffix = "/" + std::to_string(size);
-        auto heap = mTimes.find(std::string(workload) + "/Heap" + suffix);
-        auto pool = mTimes.find(std::string(workload) + "/Pool" + suffix);
-        if (heap == mTimes.end() || pool == mTimes.end() || pool->second <= 0) continue;
-        std::printf("  %-5s %5zu bytes: %.2fx\n", workload, size, heap->second / pool->second);
-      }
+void PrintRatios(const benchsupport::TimesReporter& times) {
+  std::printf("\nheap time / pool time (above 1: the pool is faster)\n");
+  for (const char* workload : {"Burst", "Pair"}) {
+    for (size_t size : kSizes) {
+      const std::string suffix = "/" + std::to_string(size);
+      const double heap = times.Last(std::string(workload) + "/Heap" + suffix);
+      const double pool = times.Last(std::string(workload) + "/Pool" + suffix);
+      if (heap <= 0 || pool <= 0) continue;
+      std::printf("  %-5s %5zu bytes: %.2fx\n", workload, size, heap / pool);
     }
   }
-
- private:
-  std::map<std::string, double> mTimes;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  benchsupport::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

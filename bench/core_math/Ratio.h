@@ -5,26 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "support/BenchSupport.h"
 
 template <class Subject, class Baseline>
 void RunRatio(benchmark::State& state, Subject subject, Baseline baseline) {
-  using Clock = std::chrono::steady_clock;
-  Clock::duration subjectTime{}, baselineTime{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    baseline();
-    const auto t1 = Clock::now();
-    subject();
-    const auto t2 = Clock::now();
-    baselineTime += t1 - t0;
-    subjectTime += t2 - t1;
-  }
+  const auto times = benchsupport::TimePair(state, baseline, subject);
   const double n = static_cast<double>(state.iterations());
-  state.counters["ratio"] =
-      static_cast<double>(subjectTime.count()) / static_cast<double>(baselineTime.count());
-  state.counters["subject_us"] =
-      std::chrono::duration<double, std::micro>(subjectTime).count() / n;
-  state.counters["baseline_us"] =
-      std::chrono::duration<double, std::micro>(baselineTime).count() / n;
+  state.counters["ratio"] = times.second / times.first;
+  state.counters["subject_us"] = times.second * 1e6 / n;
+  state.counters["baseline_us"] = times.first * 1e6 / n;
 }

@@ -22,6 +22,7 @@
 
 #include "core/files/PakFile.h"
 #include "imaging/PngFile.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -214,43 +215,21 @@ void Register() {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // With --benchmark_repetitions the ratio is taken of the medians.
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (!run.error_occurred && run.aggregate_name.empty())
-        mRuns[run.run_name.str()].push_back(run.GetAdjustedRealTime());
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  double Median(const std::string& name) const {
-    auto it = mRuns.find(name);
-    if (it == mRuns.end() || it->second.empty()) return 0.0;
-    std::vector<double> v = it->second;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2.0;
-  }
-
-  void PrintRatios() const {
-    std::printf("\nlibpng from memory time / game reader time (aim: at least 0.9)\n");
-    for (size_t i = 0; i < std::size(kPictures); ++i) {
-      const std::string suffix = "/" + std::to_string(i);
-      const double base = Median("Png/LibpngMemory" + suffix);
-      if (base <= 0) continue;
-      for (const char* way : {"GameLooseFile", "GamePackage"}) {
-        const double game = Median(std::string("Png/") + way + suffix);
-        if (game <= 0) continue;
-        std::printf("  %-8s %4dx%-4d %-13s %.2fx\n", kPictures[i].name, kPictures[i].width, kPictures[i].height, way,
-                    base / game);
-      }
+// With --benchmark_repetitions the ratio is taken of the medians.
+void PrintRatios(const benchsupport::TimesReporter& times) {
+  std::printf("\nlibpng from memory time / game reader time (aim: at least 0.9)\n");
+  for (size_t i = 0; i < std::size(kPictures); ++i) {
+    const std::string suffix = "/" + std::to_string(i);
+    const double base = times.Median("Png/LibpngMemory" + suffix);
+    if (base <= 0) continue;
+    for (const char* way : {"GameLooseFile", "GamePackage"}) {
+      const double game = times.Median(std::string("Png/") + way + suffix);
+      if (game <= 0) continue;
+      std::printf("  %-8s %4dx%-4d %-13s %.2fx\n", kPictures[i].name, kPictures[i].width, kPictures[i].height, way,
+                  base / game);
     }
   }
-
- private:
-  std::map<std::string, std::vector<double>> mRuns;
-};
+}
 
 }  // namespace
 
@@ -262,9 +241,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   Register();
-  RatioReporter reporter;
+  benchsupport::TimesReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   benchmark::Shutdown();
   gPak.reset();
   std::error_code ec;

@@ -12,6 +12,7 @@
 #include "platform/gfx/NullDevice.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -57,21 +58,14 @@ void Plain(std::vector<Gfx::Vertex>& out, int frame) {
 void BM_ImmediateAgainstPlainLoop(benchmark::State& state) {
   Setup setup;
   std::vector<Gfx::Vertex> array(kVertices);
-  using Clock = std::chrono::steady_clock;
-  Clock::duration immediate{}, plain{};
   int frame = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    Immediate(frame);
-    auto t1 = Clock::now();
-    Plain(array, frame);
-    auto t2 = Clock::now();
-    immediate += t1 - t0;
-    plain += t2 - t1;
-    ++frame;
-  }
-  const double im = std::chrono::duration<double>(immediate).count();
-  const double pl = std::chrono::duration<double>(plain).count();
+  const auto times = benchsupport::TimePair(
+      state, [&] { Immediate(frame); },
+      [&] {
+        Plain(array, frame);
+        ++frame;
+      });
+  const double im = times.first, pl = times.second;
   state.counters["immediate_ns_per_vertex"] = im * 1e9 / (double(frame) * kVertices);
   state.counters["plain_ns_per_vertex"] = pl * 1e9 / (double(frame) * kVertices);
   state.counters["ratio"] = im > 0 ? pl / im : 0;

@@ -21,6 +21,7 @@
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/ShaderPath.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -133,21 +134,9 @@ void BM_RenderQueueAgainstPlainSort(benchmark::State& state) {
   Scene scene;
   std::vector<PlainRecord> records;
   records.reserve(kItems);
-  using Clock = std::chrono::steady_clock;
-  Clock::duration queued{}, plain{};
-  int64_t frames = 0;
-  for (auto _ : state) {
-    auto t0 = Clock::now();
-    QueueFrame(scene);
-    auto t1 = Clock::now();
-    PlainFrame(scene, records);
-    auto t2 = Clock::now();
-    queued += t1 - t0;
-    plain += t2 - t1;
-    ++frames;
-  }
-  const double q = std::chrono::duration<double>(queued).count();
-  const double p = std::chrono::duration<double>(plain).count();
+  const auto times = benchsupport::TimePair(state, [&] { QueueFrame(scene); }, [&] { PlainFrame(scene, records); });
+  const int64_t frames = times.iterations;
+  const double q = times.first, p = times.second;
   state.counters["queue_ns_per_item"] = q * 1e9 / (double(frames) * kItems);
   state.counters["plain_ns_per_item"] = p * 1e9 / (double(frames) * kItems);
   state.counters["ratio"] = q > 0 ? p / q : 0;

@@ -4,7 +4,6 @@
 // so nothing depends on packages. A name pool exists during each test.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +13,8 @@
 
 #include "core/data/NamePool.h"
 #include "core/files/PakFile.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 class DataFixture : public ::testing::Test {
  public:
@@ -27,17 +28,13 @@ class DataFixture : public ::testing::Test {
 
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ormhold-data-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("data"));
+    mDir = mScratch.Path();
     mNames = std::make_unique<NamePool>();
   }
   void TearDown() override {
     mNames.reset();
-    std::filesystem::current_path(mOldDir);
-    std::filesystem::remove_all(mDir);
+    mScratch.Remove();
   }
 
   // A data file as the game asks for it (its lower-cased name under "mods/").
@@ -45,15 +42,9 @@ class DataFixture : public ::testing::Test {
     for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     WriteDisk("mods/" + path, bytes);
   }
-  static void WriteDisk(const std::string& path, const std::string& bytes) {
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string ReadDisk(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  std::filesystem::path mDir, mOldDir;
+  static void WriteDisk(const std::string& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
+  static std::string ReadDisk(const std::string& path) { return testsupport::ReadFile(path); }
+  testsupport::ScratchFolder mScratch;
+  std::filesystem::path mDir;
   std::unique_ptr<NamePool> mNames;
 };

@@ -4,7 +4,6 @@
 // on both sides so it never holds streams of another test's files.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -13,41 +12,33 @@
 #include <vector>
 
 #include "core/files/PakFile.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 class FilesFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ormhold-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("files"));
+    mDir = mScratch.Path();
     PakManager::sPackageMode = true;
     PakManager::sDiskFallback = false;
     PakManager::sLocOverride = true;
     PakManager::Get().LoadDirectories();
   }
   void TearDown() override {
-    std::filesystem::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::sPackageMode = true;
     PakManager::sDiskFallback = false;
     PakManager::sLocOverride = true;
     PakManager::Get().LoadDirectories();
-    std::filesystem::remove_all(mDir);
   }
 
-  std::filesystem::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  std::filesystem::path mDir;
 };
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::filesystem::path p(path);
-  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 // A package of (name, bytes) entries in the given order.
 inline void WritePackage(const std::string& path,
                          const std::vector<std::pair<std::string, std::string>>& entries) {

@@ -139,19 +139,23 @@ TEST(PoolAlloc, HeldMemoryStaysAtItsPeak) {
 
 TEST(PoolAllocator, BacksStringsListsMapsAndSets) {
   // More nodes than earlier tests can have left on the free lists, so the
-  // first round must take chunks and the second must reuse them.
-  auto fill = [] {
+  // first round must take chunks and the second must reuse them. The pool
+  // never gives memory back, so a repeated run in the same process finds
+  // the nodes of the run before on the free lists: each run takes more.
+  static int sRuns = 0;
+  const int count = 5000 * ++sRuns;
+  auto fill = [count] {
     PoolMap<int, PoolString> map;
     PoolList<int> list;
     PoolSet<int> set;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < count; ++i) {
       map[i] = PoolString("a text long enough to leave the in-object buffer ") + char('a' + i % 26);
       list.push_back(i);
       set.insert(-i);
     }
     EXPECT_EQ(map[25].back(), 'z');
-    EXPECT_EQ(list.size(), 5000u);
-    EXPECT_EQ(*set.begin(), -4999);
+    EXPECT_EQ(list.size(), size_t(count));
+    EXPECT_EQ(*set.begin(), -(count - 1));
   };
   const size_t before = PoolHeapBytes();
   fill();

@@ -12,6 +12,7 @@
 #include "core/dev/GameCodeNames.h"
 #include "events/CustomEventCodes.h"
 #include "events/EventCodes.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,14 +21,12 @@ namespace {
 class PreprocessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("ormhold_pre_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    ASSERT_TRUE(mScratch.Make("pre"));
+    dir = mScratch.Path();
     input = (dir / "Codes.h").string();
     output = (dir / "Codes.inl").string();
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override { mScratch.Remove(); }
 
   void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -44,6 +43,7 @@ class PreprocessTest : public ::testing::Test {
     return names.Generate().value_or("<none>");
   }
 
+  testsupport::ScratchFolder mScratch;
   fs::path dir;
   std::string input, output;
 };

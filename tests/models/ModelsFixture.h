@@ -4,7 +4,6 @@
 // as the process's device.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,15 +13,14 @@
 #include "core/files/PakFile.h"
 #include "platform/gfx/NullDevice.h"
 #include "render/gfx/D3DDevice.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 class ModelsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ormhold-models-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("models"));
+    mDir = mScratch.Path();
     mOldFallback = PakManager::sDiskFallback;
     PakManager::sDiskFallback = true;
     PakManager::Get().LoadDirectories();
@@ -32,26 +30,19 @@ class ModelsFixture : public ::testing::Test {
   void TearDown() override {
     D3DDevice = nullptr;
     mDevice.reset();
-    std::filesystem::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::sDiskFallback = mOldFallback;
     PakManager::Get().LoadDirectories();
-    std::filesystem::remove_all(mDir);
   }
 
-  static void Write(const std::string& path, const std::string& bytes) {
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  static void Write(const std::string& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
+  static std::string Read(const std::string& path) { return testsupport::ReadFile(path); }
 
   gfx::NullDevice& Dev() { return *mDevice; }
   const gfx::DeviceCounters& Counts() { return mDevice->Counters(); }
 
-  std::filesystem::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  std::filesystem::path mDir;
   bool mOldFallback = false;
   std::unique_ptr<gfx::NullDevice> mDevice;
 };

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "core/files/PakFile.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -19,28 +21,19 @@ namespace {
 class CoreUtilTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ormhold-util-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = fs::current_path();
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("util"));
+    mDir = mScratch.Path();
     PakManager::sDiskFallback = false;
     PakManager::Get().LoadDirectories();
   }
   void TearDown() override {
-    fs::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::Get().LoadDirectories();
-    fs::remove_all(mDir);
   }
-  static void Write(const fs::path& path, const std::string& bytes) {
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  }
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  fs::path mDir, mOldDir;
+  static void Write(const fs::path& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
+  static std::string Read(const fs::path& path) { return testsupport::ReadFile(path); }
+  testsupport::ScratchFolder mScratch;
+  fs::path mDir;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/files/PakFile.h"
 #include "platform/gfx/Effect.h"
+#include "support/ScratchFolder.h"
 
 namespace fxtest {
 
@@ -42,17 +43,13 @@ inline gfx::EffectDesc SmallEffect() {
 class ScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ormhold-effect-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("effect"));
+    mDir = mScratch.Path();
     Packages(true);
   }
   void TearDown() override {
-    std::filesystem::current_path(mOldDir);
+    mScratch.Remove();
     Packages(false);
-    std::filesystem::remove_all(mDir);
   }
   static void Packages(bool diskFallback) {
     PakManager::sPackageMode = true;
@@ -60,7 +57,8 @@ class ScratchFolder : public ::testing::Test {
     PakManager::sLocOverride = true;
     PakManager::Get().LoadDirectories();
   }
-  std::filesystem::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  std::filesystem::path mDir;
 };
 
 // The build's working folder with its packages (set by ctest).

@@ -14,6 +14,7 @@
 #include "core/files/PakFile.h"
 #include "imaging/BmpFile.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -23,11 +24,8 @@ class FontSetTest : public NullDeviceTest {
  protected:
   void SetUp() override {
     NullDeviceTest::SetUp();
-    char pattern[] = "/tmp/ormhold-fonts-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("fonts"));
+    mDir = mScratch.Path();
     PakManager::sDiskFallback = false;
     PakManager::Get().LoadDirectories();
     mHandler = std::make_unique<Texturehandler>();
@@ -35,10 +33,9 @@ class FontSetTest : public NullDeviceTest {
   }
   void TearDown() override {
     mHandler.reset();
-    std::filesystem::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::sDiskFallback = false;
     PakManager::Get().LoadDirectories();
-    std::filesystem::remove_all(mDir);
     NullDeviceTest::TearDown();
   }
 
@@ -71,7 +68,8 @@ class FontSetTest : public NullDeviceTest {
     ASSERT_TRUE(WriteBmpFlipped("mods/Fonts/Normal.bmp", pixels.data(), width * 4, width, height, true));
   }
 
-  std::filesystem::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  std::filesystem::path mDir;
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<FontGlyphs> mFonts[kFontCount];
 };

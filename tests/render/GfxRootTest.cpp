@@ -12,6 +12,7 @@
 #include "render/sky/EnvMap.h"
 #include "render/textures/TextureDecode.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -25,10 +26,13 @@ class LoggedPart : public GfxRootPart {
   std::string mName;
 };
 
+// In a scratch folder: the root's texture handler writes its cache of
+// decoded textures below the working folder.
 class GfxRootTest : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
+    ASSERT_TRUE(mScratch.MakeAndEnter("root"));
     gLog = &mLog;
     GfxRoot::SetNotificationsFactory(
         []() -> std::unique_ptr<GfxRootPart> { return std::make_unique<LoggedPart>("notifications"); });
@@ -43,6 +47,7 @@ class GfxRootTest : public GfxTest {
     EnvMap::Get().OnLostDevice();
     RenderTargets::Get().Release();
     gLog = nullptr;
+    mScratch.Remove();
     GfxTest::TearDown();
   }
   // Wraps a seat's steps so that each call is logged before it runs.
@@ -59,6 +64,7 @@ class GfxRootTest : public GfxTest {
     };
   }
 
+  testsupport::ScratchFolder mScratch;
   std::vector<std::string> mLog;
   std::unique_ptr<GfxRoot> mRoot;
 };

@@ -4,7 +4,16 @@
 
 using namespace Gfx;
 using gfx::RenderState;
-using GfxStatesTest = GfxTest;
+
+// The cull mode the layer remembers outlives a test; these start from the
+// counter-clockwise one the layer begins with.
+class GfxStatesTest : public GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    CullFace(GFX_CCW);
+  }
+};
 
 TEST_F(GfxStatesTest, StateCodesReachTheirDeviceStates) {
   struct Case {

@@ -22,6 +22,8 @@
 #include "render/gfx/RenderSurface.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -34,11 +36,8 @@ class GraphicsCoreTest : public NullDeviceTest {
  protected:
   void SetUp() override {
     NullDeviceTest::SetUp();
-    char pattern[] = "/tmp/ormhold-core-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = fs::current_path();
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("core"));
+    mDir = mScratch.Path();
     PakManager::sDiskFallback = false;
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
@@ -48,10 +47,9 @@ class GraphicsCoreTest : public NullDeviceTest {
   void TearDown() override {
     mCore.reset();
     mHandler.reset();
-    fs::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
-    fs::remove_all(mDir);
     NullDeviceTest::TearDown();
   }
 
@@ -60,10 +58,7 @@ class GraphicsCoreTest : public NullDeviceTest {
     return *mCore;
   }
 
-  static void WriteFile(const fs::path& path, const std::string& bytes) {
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  }
+  static void WriteFile(const fs::path& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
 
   // An effect with a pixel-offset array (four float pairs) and the vector
   // array annotated to receive it in texels.
@@ -110,7 +105,8 @@ class GraphicsCoreTest : public NullDeviceTest {
     return out;
   }
 
-  fs::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  fs::path mDir;
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<CGraphics> mCore;
 };

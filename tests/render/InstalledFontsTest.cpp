@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "core/files/PakFile.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -69,26 +71,20 @@ std::string FontWithNames(const std::string& windows, const std::string& mac, in
 class InstalledFontsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/ormhold-fontlist-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = fs::current_path();
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("fontlist"));
+    mDir = mScratch.Path();
     PakManager::sDiskFallback = false;
     PakManager::Get().LoadDirectories();
     InstalledFonts::Clear();
   }
   void TearDown() override {
     InstalledFonts::Clear();
-    fs::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::Get().LoadDirectories();
-    fs::remove_all(mDir);
   }
-  static void Write(const fs::path& path, const std::string& bytes) {
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  }
-  fs::path mDir, mOldDir;
+  static void Write(const fs::path& path, const std::string& bytes) { testsupport::WriteFile(path, bytes); }
+  testsupport::ScratchFolder mScratch;
+  fs::path mDir;
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "render/gfx/Gfx.h"
 #include "render/gfx/ShaderPath.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,11 +29,8 @@ class RenderItemTest : public NullDeviceTest {
  protected:
   void SetUp() override {
     NullDeviceTest::SetUp();
-    char pattern[] = "/tmp/ormhold-items-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    mDir = pattern;
-    mOldDir = fs::current_path();
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("items"));
+    mDir = mScratch.Path();
     PakManager::sDiskFallback = false;
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
@@ -56,10 +54,9 @@ class RenderItemTest : public NullDeviceTest {
     Gfx::SetShaderPath(true);
     mCore.reset();
     mHandler.reset();
-    fs::current_path(mOldDir);
+    mScratch.Remove();
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
-    fs::remove_all(mDir);
     NullDeviceTest::TearDown();
   }
   static void Write(const fs::path& path, const std::string& text) {
@@ -72,7 +69,8 @@ class RenderItemTest : public NullDeviceTest {
     return item;
   }
 
-  fs::path mDir, mOldDir;
+  testsupport::ScratchFolder mScratch;
+  fs::path mDir;
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<CGraphics> mCore;
   std::vector<CRenderItem*> mItems;

@@ -28,6 +28,7 @@
 #include "render/gfx/Technique.h"
 #include "render/sky/SkyInputs.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ScratchFolder.h"
 
 class RecordingDevice : public gfx::NullDevice {
  public:
@@ -85,13 +86,8 @@ class SkyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    mOldCwd = fs::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    mDir = fs::temp_directory_path() /
-           (std::string("ormhold-sky-") + info->name() + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::remove_all(mDir);
-    fs::create_directories(mDir);
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("sky"));
+    mDir = mScratch.Path();
     mOldFallback = PakManager::sDiskFallback;
     PakManager::sDiskFallback = true;
     SetDebugOptions("CACHE_TEX 0\n");
@@ -107,6 +103,9 @@ class SkyTest : public ::testing::Test {
     Gfx::SetColour(0xFFFFFFFFu);
     Gfx::ResetTransformCache();
     Gfx::SetInFrame(true);
+    // Tests that look at a batch before its End leave Begins open.
+    while (Gfx::GetBeginBalance() > 0) Gfx::SubBeginBalance();
+    while (Gfx::GetBeginBalance() < 0) Gfx::AddBeginBalance();
 
     for (const char* name : {"Clouds/MapCloud.bmp", "Clouds/MapCloud1.bmp", "Stars.BMP", "Clouds/Cirrus.BMP"})
       WriteFlatBmp(name);
@@ -140,9 +139,7 @@ class SkyTest : public ::testing::Test {
     D3DDevice = nullptr;
     mDevice.reset();
     PakManager::sDiskFallback = mOldFallback;
-    std::filesystem::current_path(mOldCwd);
-    std::error_code ec;
-    std::filesystem::remove_all(mDir, ec);
+    mScratch.Remove();
     LoadDebugOpts();
   }
 
@@ -167,6 +164,7 @@ class SkyTest : public ::testing::Test {
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<gfx::Effect> mEffect;
   std::unique_ptr<MeshBuffer> mBall;
-  std::filesystem::path mDir, mOldCwd;
+  testsupport::ScratchFolder mScratch;
+  std::filesystem::path mDir;
   bool mOldFallback = false;
 };

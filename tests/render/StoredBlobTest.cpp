@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files/PakFile.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,19 +19,14 @@ namespace {
 class StoredBlobTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mOld = fs::current_path();
-    mDir = fs::temp_directory_path() / ("ormhold-blob-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::remove_all(mDir);
-    fs::create_directories(mDir);
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("blob"));
+    mDir = mScratch.Path();
     mFallback = PakManager::sDiskFallback;
     PakManager::sDiskFallback = true;
   }
   void TearDown() override {
     PakManager::sDiskFallback = mFallback;
-    fs::current_path(mOld);
-    std::error_code ec;
-    fs::remove_all(mDir, ec);
+    mScratch.Remove();
   }
   static void WriteFile(const char* path, uint32_t size, const std::vector<uint8_t>& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -43,7 +39,8 @@ class StoredBlobTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path mOld, mDir;
+  testsupport::ScratchFolder mScratch;
+  fs::path mDir;
   bool mFallback = false;
 };
 

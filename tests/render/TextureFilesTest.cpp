@@ -20,6 +20,7 @@
 #include "render/textures/DecodeRules.h"
 #include "render/textures/TextureDecode.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using Px = std::array<uint8_t, 4>;
@@ -30,13 +31,8 @@ class TextureFilesTest : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
-    mOldCwd = fs::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    mDir = fs::temp_directory_path() / (std::string("ormhold-tex-") + info->name() + "-" +
-                                        std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::remove_all(mDir);
-    fs::create_directories(mDir);
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("tex"));
+    mDir = mScratch.Path();
     mOldFallback = PakManager::sDiskFallback;
     PakManager::sDiskFallback = true;
     SetDebugOptions("CACHE_TEX 0\n");
@@ -48,9 +44,7 @@ class TextureFilesTest : public GfxTest {
     SetIconSheetDumps(false);
     Texturehandler::SetSizeLimit(kDefaultTextureSizeLimit);
     PakManager::sDiskFallback = mOldFallback;
-    fs::current_path(mOldCwd);
-    std::error_code ec;
-    fs::remove_all(mDir, ec);
+    mScratch.Remove();
     std::remove("DebugOpts.txt");
     LoadDebugOpts();
     GfxTest::TearDown();
@@ -95,7 +89,8 @@ class TextureFilesTest : public GfxTest {
     return {p[0], p[1], p[2], p[3]};
   }
 
-  fs::path mOldCwd, mDir;
+  testsupport::ScratchFolder mScratch;
+  fs::path mDir;
   bool mOldFallback = false;
   std::unique_ptr<Texturehandler> mHandler;
 };

@@ -4,22 +4,28 @@
 
 #include "GfxFixture.h"
 #include "render/textures/TextureDecode.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
+// In a scratch folder: the handler writes its cache of decoded textures
+// below the working folder.
 class TexturehandlerTest : public GfxTest {
  protected:
   void SetUp() override {
     GfxTest::SetUp();
+    ASSERT_TRUE(mScratch.MakeAndEnter("texhandler"));
     mHandler = std::make_unique<Texturehandler>();
     Texturehandler::SetSizeLimit(kDefaultTextureSizeLimit);
   }
   void TearDown() override {
     mHandler.reset();
     Texturehandler::SetSizeLimit(kDefaultTextureSizeLimit);
+    mScratch.Remove();
     GfxTest::TearDown();
   }
   Texturehandler& H() { return *mHandler; }
+  testsupport::ScratchFolder mScratch;
   std::unique_ptr<Texturehandler> mHandler;
 };
 

@@ -5,6 +5,15 @@
 
 namespace fontbake {
 
+Cell BlankCell(int width, int height) {
+  Cell cell;
+  cell.mWidth = width;
+  cell.mHeight = height;
+  cell.mColour.assign(static_cast<size_t>(width) * height, 255);
+  cell.mAlpha.assign(static_cast<size_t>(width) * height, 0);
+  return cell;
+}
+
 Atlas Pack(std::vector<Cell*>& cells, int width, int gap) {
   std::vector<Cell*> order = cells;
   std::stable_sort(order.begin(), order.end(), [](const Cell* a, const Cell* b) { return a->mHeight > b->mHeight; });

@@ -17,6 +17,9 @@ struct Cell {
   int mY = 0;
 };
 
+// A cell of width x height: white, fully transparent.
+Cell BlankCell(int width, int height);
+
 struct Atlas {
   int mWidth = 0;
   int mHeight = 0;

@@ -67,19 +67,10 @@ struct Pending {
   Cell* mCell = nullptr;  // null for glyphs with nothing to draw
 };
 
-Cell MakeCell(int width, int height) {
-  Cell cell;
-  cell.mWidth = width;
-  cell.mHeight = height;
-  cell.mColour.assign(static_cast<size_t>(width) * height, 255);
-  cell.mAlpha.assign(static_cast<size_t>(width) * height, 0);
-  return cell;
-}
-
 // The glyph's coverage with a border, and with the rim where asked. The rim
 // is the coverage spread by one texel; the glyph stays white inside it.
 Cell CoverageCell(const Raster& r, int border, bool outline) {
-  Cell cell = MakeCell(r.mWidth + 2 * border, r.mHeight + 2 * border);
+  Cell cell = BlankCell(r.mWidth + 2 * border, r.mHeight + 2 * border);
   std::vector<float> core(cell.mAlpha.size(), 0.0f);
   for (int y = 0; y < r.mHeight; ++y)
     for (int x = 0; x < r.mWidth; ++x)
@@ -157,7 +148,7 @@ Glyph BakeDistanceGlyph(const Face& face, const FontStyle& style, int32_t code, 
       inside[static_cast<size_t>(row0 + y) * fw + col0 + x] = r.mCoverage[static_cast<size_t>(y) * r.mWidth + x] >= 128;
   const std::vector<float> field = Downsample(SignedDistance(inside, fw, fh), fw, fh, f);
 
-  cells.push_back(std::make_unique<Cell>(MakeCell(w, h)));
+  cells.push_back(std::make_unique<Cell>(BlankCell(w, h)));
   cellOut = cells.back().get();
   for (size_t i = 0; i < field.size(); ++i) cellOut->mAlpha[i] = EncodeDistance(field[i], size * kDistanceSpread);
   g.mX0 = float(i0) / size + kDistanceMargin;

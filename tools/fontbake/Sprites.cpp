@@ -132,15 +132,6 @@ float Shape(int index, P p) {
 constexpr int kSymbolCell = 40;
 constexpr int kPlateWidth = 64, kPlateHeight = 32;
 
-Cell NewCell(int width, int height) {
-  Cell cell;
-  cell.mWidth = width;
-  cell.mHeight = height;
-  cell.mColour.assign(static_cast<size_t>(width) * height, 255);
-  cell.mAlpha.assign(static_cast<size_t>(width) * height, 0);
-  return cell;
-}
-
 uint8_t Soft(float distanceInTexels) {
   return static_cast<uint8_t>(std::lround(std::clamp(0.5f - distanceInTexels, 0.0f, 1.0f) * 255.0f));
 }
@@ -149,7 +140,7 @@ uint8_t Soft(float distanceInTexels) {
 
 Cell DrawSprite(int index) {
   if (index == kSpriteButtonPlate) {
-    Cell cell = NewCell(kPlateWidth, kPlateHeight);
+    Cell cell = BlankCell(kPlateWidth, kPlateHeight);
     const float r = kPlateHeight / 2.0f - 1.0f;
     for (int y = 0; y < kPlateHeight; ++y)
       for (int x = 0; x < kPlateWidth; ++x) {
@@ -159,7 +150,7 @@ Cell DrawSprite(int index) {
       }
     return cell;
   }
-  Cell cell = NewCell(kSymbolCell, kSymbolCell);
+  Cell cell = BlankCell(kSymbolCell, kSymbolCell);
   const float half = kSymbolCell / 2.0f;
   const float texelsPerUnit = half - 1.0f;
   for (int y = 0; y < kSymbolCell; ++y)

@@ -39,6 +39,25 @@ void Framework::ReportError(const std::string& text) {
   if (mShowErrors) os::ShowMessageBox(mTitle.c_str(), text.c_str());
 }
 
+bool Framework::ChooseDeviceSettings(int width, int height, const ModifyDeviceSettingsFn& modify,
+                                     DeviceSettings& settings) {
+  settings = DeviceSettings{};
+  settings.width = width;
+  settings.height = height;
+  if (modify && !modify(settings)) {
+    ReportError("No graphics device the game accepts was found.");
+    Quit(1);
+    return false;
+  }
+  if (settings.width < 1 || settings.height < 1) {
+    ReportError("The window size " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
+                " is not usable.");
+    Quit(1);
+    return false;
+  }
+  return true;
+}
+
 bool Framework::StartDevice(std::unique_ptr<gfx::Device> device) {
   mDevice = std::move(device);
   mBackBuffer = {mDevice->BackBufferWidth(), mDevice->BackBufferHeight()};

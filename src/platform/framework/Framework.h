@@ -131,6 +131,10 @@ class Framework {
   // A change of video mode: the device is lost and reset at the next pass
   // even when the back buffer keeps its size.
   void RequestDeviceReset() { mResetWanted = true; }
+  // The settings for a device of width x height once the game's callback
+  // has seen them; false, with the error shown and exit code 1, when the
+  // game refuses them or the size is not usable.
+  bool ChooseDeviceSettings(int width, int height, const ModifyDeviceSettingsFn& modify, DeviceSettings& settings);
   // Takes the new device and sends created and reset.
   bool StartDevice(std::unique_ptr<gfx::Device> device);
   // Loses and destroys the device as far as it got, and frees it.

@@ -14,19 +14,7 @@ bool HeadlessFramework::CreateAppWindow(const std::string& title, bool) {
 bool HeadlessFramework::CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify) {
   if (GetDevice()) return false;
   DeviceSettings settings;
-  settings.width = width;
-  settings.height = height;
-  if (modify && !modify(settings)) {
-    ReportError("No graphics device the game accepts was found.");
-    Quit(1);
-    return false;
-  }
-  if (settings.width < 1 || settings.height < 1) {
-    ReportError("The window size " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
-                " is not usable.");
-    Quit(1);
-    return false;
-  }
+  if (!ChooseDeviceSettings(width, height, modify, settings)) return false;
   mWidth = mMonitorWidth = settings.width;
   mHeight = mMonitorHeight = settings.height;
   return StartDevice(gfx::CreateNullDevice(mWidth, mHeight));

@@ -35,19 +35,7 @@ bool SdlFramework::CreateAppWindow(const std::string& title, bool borderless) {
 bool SdlFramework::CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify) {
   if (!mSdlStarted || mWindow) return false;
   DeviceSettings settings;
-  settings.width = width;
-  settings.height = height;
-  if (modify && !modify(settings)) {
-    ReportError("No graphics device the game accepts was found.");
-    Quit(1);
-    return false;
-  }
-  if (settings.width < 1 || settings.height < 1) {
-    ReportError("The window size " + std::to_string(settings.width) + " x " + std::to_string(settings.height) +
-                " is not usable.");
-    Quit(1);
-    return false;
-  }
+  if (!ChooseDeviceSettings(width, height, modify, settings)) return false;
 
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -47,6 +47,16 @@ void RingBand(float repeats, float z0, uint32_t c0, float v0, float z1, uint32_t
 
 void AlphaReferenceOne() { D3DDevice->SetRenderState(gfx::RenderState::AlphaRef, 1); }
 
+// What the bands leave behind for the drawers after them.
+void RestoreBandStates() {
+  DepthMask(true);
+  Disable(GFX_TEXTURE_2D);
+  BlendFunc(GFX_SRC_ALPHA, GFX_ONE_MINUS_SRC_ALPHA);
+  Enable(GFX_ALPHA_TEST);
+  Enable(GFX_DEPTH_TEST);
+  DepthMask(true);
+}
+
 }  // namespace
 
 void RenderHorizonGlow(float alpha) {
@@ -164,12 +174,7 @@ void RenderSkyBand(int textureId, bool fadedTop, float alpha) {
   if (scene) PopTechnique();
   PopView();
   PopWorld();
-  DepthMask(true);
-  Disable(GFX_TEXTURE_2D);
-  BlendFunc(GFX_SRC_ALPHA, GFX_ONE_MINUS_SRC_ALPHA);
-  Enable(GFX_ALPHA_TEST);
-  Enable(GFX_DEPTH_TEST);
-  DepthMask(true);
+  RestoreBandStates();
 }
 
 void RenderWeatherRing(int textureId, float repeats, float vExtent, float height, float vOffset, uint32_t colour) {
@@ -190,12 +195,7 @@ void RenderWeatherRing(int textureId, float repeats, float vExtent, float height
     End();
     PopMatrix();
   }
-  DepthMask(true);
-  Disable(GFX_TEXTURE_2D);
-  BlendFunc(GFX_SRC_ALPHA, GFX_ONE_MINUS_SRC_ALPHA);
-  Enable(GFX_ALPHA_TEST);
-  Enable(GFX_DEPTH_TEST);
-  DepthMask(true);
+  RestoreBandStates();
 }
 
 }  // namespace Sky

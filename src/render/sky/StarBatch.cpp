@@ -67,6 +67,18 @@ void ApplyOffsets(std::vector<CtnVertex>& vertices, size_t count, float scale) {
   }
 }
 
+// The fixed-function path with the records already in world space: the
+// world matrix pushed and set to the identity, unlit, the layer's texture.
+void BeginFixedWorld() {
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::PushMatrix();
+  Gfx::LoadIdentity();
+  Gfx::UploadTransforms();
+  D3DDevice->UseFixedFunction();
+  D3DDevice->SetRenderState(gfx::RenderState::Lighting, 0);
+  D3DDevice->SetTexture(0, Gfx::GetFixedFunctionTexture());
+}
+
 void UseSceneTexture() {
   if (const Texturehandler* handler = Texturehandler::Get()) handler->SetSceneTexture(handler->gettextureid(TEX_GUI));
 }
@@ -224,13 +236,7 @@ void StarBeamBatches::DrawStarsFixed(int count) {
   ApplyOffsets(core, n, kFixedCoreShrink);
   for (CtnVertex& v : core) v.colour = (v.colour & 0xFF000000u) | 0x00FFFFFFu;
 
-  Gfx::MatrixMode(Gfx::GFX_WORLD);
-  Gfx::PushMatrix();
-  Gfx::LoadIdentity();
-  Gfx::UploadTransforms();
-  D3DDevice->UseFixedFunction();
-  D3DDevice->SetRenderState(gfx::RenderState::Lighting, 0);
-  D3DDevice->SetTexture(0, Gfx::GetFixedFunctionTexture());
+  BeginFixedWorld();
   Gfx::DepthMask(false);
   Gfx::Enable(Gfx::GFX_BLEND);
   Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
@@ -274,13 +280,7 @@ void StarBeamBatches::RenderBeams() {
     } else if (!shaded) {
       for (CtnVertex& v : mVertices)
         for (int k = 0; k < 3; ++k) v.position[k] += v.normal[k];
-      Gfx::MatrixMode(Gfx::GFX_WORLD);
-      Gfx::PushMatrix();
-      Gfx::LoadIdentity();
-      Gfx::UploadTransforms();
-      D3DDevice->UseFixedFunction();
-      D3DDevice->SetRenderState(gfx::RenderState::Lighting, 0);
-      D3DDevice->SetTexture(0, Gfx::GetFixedFunctionTexture());
+      BeginFixedWorld();
       beamStates();
       D3DDevice->SetFvf(kCtnFormat);
       Gfx::DrawPrimitiveUP(gfx::Primitive::TriangleList, triangles, mVertices.data(), sizeof(CtnVertex));

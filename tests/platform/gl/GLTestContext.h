@@ -1,7 +1,6 @@
 #pragma once
-// A hidden SDL window with an OpenGL 3.3 core context for the device tests,
-// pixel checks over areas of a read-back image, and PNG output of every
-// image under $ORMHOLD_TEST_OUTPUT/render/ for a person to look at.
+// The device tests' fixture: a device over the shared OpenGL context set up
+// for plain drawing, and a quad drawer.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/GLDevice.h"
+#include "support/GLContext.h"
 
 namespace gltest {
 
@@ -23,9 +23,7 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 24);
 inline constexpr uint32_t kVertexFormat = gfx::VF_POSITION | gfx::VF_DIFFUSE | gfx::VF_TEX1;
 
-struct Rgba {
-  int r, g, b, a;
-};
+using testsupport::Rgba;
 
 class GLTest : public ::testing::Test {
  protected:
@@ -48,12 +46,12 @@ class GLTest : public ::testing::Test {
   // Whether every pixel of [x0, x1) x [y0, y1) (top-down rows) is within
   // `tol` of the colour in every channel; the message names the first miss.
   static ::testing::AssertionResult Area(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1, Rgba want,
-                                         int tol = 2);
-  static Rgba At(const gfx::ReadbackImage& img, int x, int y);
+                                         int tol = 2) {
+    return testsupport::Area(img, x0, y0, x1, y1, want, tol);
+  }
+  static Rgba At(const gfx::ReadbackImage& img, int x, int y) { return testsupport::At(img, x, y); }
 
   std::unique_ptr<gfx::GLDevice> mDevice;
 };
-
-void WritePng(const std::string& path, const gfx::ReadbackImage& img);
 
 }  // namespace gltest

@@ -1,59 +1,16 @@
 #include "GLFixture.h"
 
 #include <SDL.h>
-#include <png.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Pick.h"
 
-namespace {
-
-SDL_Window* gWindow = nullptr;
-SDL_GLContext gContext = nullptr;
-
-void WritePng(const std::string& path, const gfx::ReadbackImage& img) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, img.width, img.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < img.height; ++y) png_write_row(png, const_cast<png_bytep>(&img.rgba[size_t(y) * img.width * 4]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
-}
-
-}  // namespace
-
 // The context lives for the whole run.
-void GLGfxTest::SetUpTestSuite() {
-  if (gContext) return;
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  gWindow = SDL_CreateWindow("render test", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  ASSERT_NE(gWindow, nullptr) << SDL_GetError();
-  gContext = SDL_GL_CreateContext(gWindow);
-  ASSERT_NE(gContext, nullptr) << SDL_GetError();
-}
+void GLGfxTest::SetUpTestSuite() { testsupport::OpenGLContext("render test", kSize, kSize); }
 
 void GLGfxTest::SetUp() {
-  ASSERT_NE(gContext, nullptr);
+  ASSERT_TRUE(testsupport::UseGLContext()) << SDL_GetError();
   mDevice = std::make_unique<gfx::GLDevice>(kSize, kSize);
   ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
   D3DDevice = mDevice.get();
@@ -74,31 +31,19 @@ void GLGfxTest::TearDown() {
   mDevice.reset();
 }
 
+void GLGfxTest::UseLargerDevice(int width, int height) {
+  mDevice->EndScene();
+  mDevice = std::make_unique<gfx::GLDevice>(width, height);
+  ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
+  D3DDevice = mDevice.get();
+  Gfx::Reset();
+  Gfx::ResetTransformCache();
+  mDevice->BeginScene();
+}
+
 gfx::ReadbackImage GLGfxTest::Snapshot() {
   gfx::ReadbackImage img;
   EXPECT_TRUE(mDevice->ReadBack(img));
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const char* root = std::getenv("ORMHOLD_TEST_OUTPUT");
-  std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "render";
-  WritePng((dir / (std::string(info->test_suite_name()) + "." + info->name() + ".png")).string(), img);
+  testsupport::WriteTestImage(img);
   return img;
-}
-
-Rgba GLGfxTest::At(const gfx::ReadbackImage& img, int x, int y) {
-  const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
-
-::testing::AssertionResult GLGfxTest::Area(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1, Rgba want,
-                                           int tol) {
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const Rgba c = At(img, x, y);
-      if (std::abs(c.r - want.r) > tol || std::abs(c.g - want.g) > tol || std::abs(c.b - want.b) > tol ||
-          std::abs(c.a - want.a) > tol)
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << c.r << ", " << c.g << ", "
-                                             << c.b << ", " << c.a << "), expected (" << want.r << ", " << want.g
-                                             << ", " << want.b << ", " << want.a << ")";
-    }
-  return ::testing::AssertionSuccess();
 }

@@ -10,10 +10,9 @@
 #include <string>
 
 #include "platform/gfx/GLDevice.h"
+#include "support/GLContext.h"
 
-struct Rgba {
-  int r, g, b, a;
-};
+using testsupport::Rgba;
 
 class GLGfxTest : public ::testing::Test {
  protected:
@@ -23,12 +22,17 @@ class GLGfxTest : public ::testing::Test {
   void TearDown() override;
 
   gfx::GLDevice& Dev() { return *mDevice; }
+  // Ends the scene on the fixture's device and puts one of width x height
+  // in its place, reset as SetUp does, with a scene begun.
+  void UseLargerDevice(int width, int height);
   // Reads the back buffer and writes it as render/<suite>.<test>.png.
   gfx::ReadbackImage Snapshot();
-  static Rgba At(const gfx::ReadbackImage& img, int x, int y);
+  static Rgba At(const gfx::ReadbackImage& img, int x, int y) { return testsupport::At(img, x, y); }
   // Every pixel of [x0, x1) x [y0, y1), rows from the top, within tol.
   static ::testing::AssertionResult Area(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1, Rgba want,
-                                         int tol = 3);
+                                         int tol = 3) {
+    return testsupport::Area(img, x0, y0, x1, y1, want, tol);
+  }
 
   std::unique_ptr<gfx::GLDevice> mDevice;
 };

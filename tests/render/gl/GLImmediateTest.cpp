@@ -8,6 +8,7 @@
 #include "render/gfx/Technique.h"
 #include "render/textures/TextureDecode.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ScratchFolder.h"
 
 using namespace Gfx;
 
@@ -98,6 +99,9 @@ TEST_F(GLImmediate, CullingRemovesTheRememberedWinding) {
 }
 
 TEST_F(GLImmediate, TexturedQuadShowsTheHandlersPictureUpright) {
+  // The handler writes its cache of decoded textures below the working folder.
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("immediate"));
   Texturehandler handler;
   int cursor = handler.LoadTexture(kCursorTextureName, false);
   ClearTo(0, 0, 1);

@@ -34,13 +34,8 @@ class ShippedSkyGL : public GLGfxTest {
     if (HasFatalFailure()) return;
     const fs::path run = fxtest::RunFolder();
     if (run.empty() || !fs::exists(run / "main.pak")) GTEST_SKIP() << "no packages in ORMHOLD_RUN_DIR";
-    mDevice->EndScene();
-    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    Gfx::Reset();
-    Gfx::ResetTransformCache();
-    mDevice->BeginScene();
+    UseLargerDevice(kWidth, kHeight);
+    if (HasFatalFailure()) return;
 
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     mDir = fs::temp_directory_path() /

@@ -29,6 +29,7 @@
 #include "core/math/ScreenCoords.h"
 #include "render/gfx/ShaderPath.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -160,22 +161,12 @@ class GLSkyTest : public GLGfxTest {
   void SetUp() override {
     GLGfxTest::SetUp();
     // A larger picture than the shared fixture's.
-    mDevice->EndScene();
-    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    Gfx::Reset();
-    Gfx::ResetTransformCache();
-    mDevice->BeginScene();
+    UseLargerDevice(kWidth, kHeight);
+    if (HasFatalFailure()) return;
 
     InitNoise();
-    mOldCwd = fs::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    mDir = fs::temp_directory_path() /
-           (std::string("ormhold-glsky-") + info->name() + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::remove_all(mDir);
-    fs::create_directories(mDir);
-    fs::current_path(mDir);
+    ASSERT_TRUE(mScratch.MakeAndEnter("glsky"));
+    mDir = mScratch.Path();
     mOldFallback = PakManager::sDiskFallback;
     PakManager::sDiskFallback = true;
     std::ofstream("DebugOpts.txt") << "CACHE_TEX 0\n";
@@ -210,9 +201,7 @@ class GLSkyTest : public GLGfxTest {
     mEffect.reset();
     mHandler.reset();
     PakManager::sDiskFallback = mOldFallback;
-    fs::current_path(mOldCwd);
-    std::error_code ec;
-    fs::remove_all(mDir, ec);
+    mScratch.Remove();
     LoadDebugOpts();
     GLGfxTest::TearDown();
   }
@@ -255,7 +244,8 @@ class GLSkyTest : public GLGfxTest {
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<gfx::Effect> mEffect;
   std::unique_ptr<MeshBuffer> mBall;
-  fs::path mDir, mOldCwd;
+  testsupport::ScratchFolder mScratch;
+  fs::path mDir;
   bool mOldFallback = false;
 };
 
