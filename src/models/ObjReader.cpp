@@ -91,18 +91,11 @@ void ObjReader::ParseLine(std::string& line) {
   if (space == std::string::npos) return;
   const std::string keyword = line.substr(0, space);
   const char* rest = line.c_str() + space;
+  // Braced lists read their floats left to right.
   if (keyword == "v") {
-    Vec3f p;
-    p.x = ReadFloat(rest);
-    p.y = ReadFloat(rest);
-    p.z = ReadFloat(rest);
-    mPositions.push_back(p);
+    mPositions.push_back(Vec3f{ReadFloat(rest), ReadFloat(rest), ReadFloat(rest)});
   } else if (keyword == "vn") {
-    Vec3f n;
-    n.x = ReadFloat(rest);
-    n.y = ReadFloat(rest);
-    n.z = ReadFloat(rest);
-    mNormals.push_back(n);
+    mNormals.push_back(Vec3f{ReadFloat(rest), ReadFloat(rest), ReadFloat(rest)});
   } else if (keyword == "vt") {
     Vec2f t;
     t.x = ReadFloat(rest);
