@@ -1,0 +1,14 @@
+#pragma once
+// A UI command: the pair every button, panel, list row and text link carries.
+// PostUIEvent is the one entry point that delivers it.
+
+#include <cstdint>
+
+struct UIEvent {
+  int32_t code = 0;       // an EventCode (events/EventCodes.h)
+  int32_t parameter = 0;  // its meaning depends on the code
+};
+
+// Delivers the event, with the mouse button that caused it (1 left, 2 middle,
+// 4 right; -1 for none), to every receiver in their fixed order.
+void PostUIEvent(const UIEvent& event, int32_t button);
