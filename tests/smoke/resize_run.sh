@@ -6,17 +6,20 @@
 set -uo pipefail
 game=$1 shot=$2 width=$3 height=$4
 "$game" --frames 100000 --screenshot "$shot" & pid=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  sleep 0.1
+# The search ends as soon as the window is mapped; the limit is only for a
+# game that never opens one, and is generous for a loaded machine.
+wid="" deadline=$((SECONDS + 120))
+while [ -z "$wid" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
+  wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+  [ -n "$wid" ] || sleep 0.1
 done
 if [ -z "$wid" ]; then
-  echo "FAIL: the game opened no window"; kill "$pid" 2>/dev/null; exit 1
+  echo "FAIL: the game opened no window"; kill "$pid" 2>/dev/null; wait "$pid"; exit 1
 fi
-sleep 0.5
-xdotool windowsize "$wid" "$width" "$height"
+# Returns once the X server has resized the window.
+xdotool windowsize --sync "$wid" "$width" "$height"
+# The game says nothing when it has drawn at the new size; a second is many
+# frames for it to do so before it is asked to quit.
 sleep 1
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid"; echo "FAIL: the game stopped during the resize (exit $?)"; exit 1
