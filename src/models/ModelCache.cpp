@@ -66,9 +66,10 @@ bool LoadModelCache(SArc& arc, CSModel& model) {
   if (arc.Failed()) return false;
   // Everything the counts promise must be in the file before any buffer is
   // made: a damaged count can neither allocate a huge buffer nor leave the
-  // device reading past the vertices.
+  // device reading past the vertices. Three per triangle is checked in 64
+  // bits, so the triangle count is bounded by the index count's cap.
   if (stride != CSModel::kStride || vertexCount <= 0 || vertexCount > kMaxVertices || indexCount <= 0 ||
-      indexCount > kMaxIndices || indexCount != 3 * primitiveCount)
+      indexCount > kMaxIndices || int64_t(indexCount) != 3 * int64_t(primitiveCount))
     return false;
   const size_t body = kVertexBytes * size_t(vertexCount) + 4 * size_t(indexCount) + kBoundsBytes + kTagBytes;
   if (arc.Remaining() < body || !D3DDevice) return false;

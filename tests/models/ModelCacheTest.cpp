@@ -187,6 +187,13 @@ TEST_F(ModelCacheTest, DamagedFilesAreRefusedAndTheSourceIsUsed) {
          return b;
        }()},
       {"an index past the vertices", badIndex},
+      {"triangle count whose three times wraps to the index count", [&] {
+         // Two indices in the file, as the count says; 3 * 0x55555556 is 2
+         // in 32 bits.
+         std::string b = with(9, 0x55555556);
+         PutI32(b, 13, 2);
+         return b.erase(221, 4);
+       }()},
   };
   for (const Case& c : cases) {
     NewCore();
@@ -199,6 +206,26 @@ TEST_F(ModelCacheTest, DamagedFilesAreRefusedAndTheSourceIsUsed) {
     EXPECT_TRUE(model->HasMesh()) << c.what;
     EXPECT_EQ(RenderStats::Get(RenderStats::OBJ_MODELS), reads + 1) << c.what << ": built from the source";
     EXPECT_EQ(Read("Cache/mdl/Models/a_Heavy.obj.mdl"), good) << c.what << ": cache written anew";
+  }
+}
+
+// Counts under the caps that promise more than the file holds are refused
+// before any buffer is made.
+TEST_F(ModelCacheTest, CountsBeyondTheFileMakeNoBuffers) {
+  Write("Models/a_Heavy.obj", kTriangle);
+  ASSERT_NE(LoadStaticModel("Models/a_Heavy.obj", false), nullptr);
+  const std::string good = Read("Cache/mdl/Models/a_Heavy.obj.mdl");
+  std::string moreVertices = good, moreIndices = good;
+  PutI32(moreVertices, 5, 4);
+  PutI32(moreIndices, 9, 2);
+  PutI32(moreIndices, 13, 6);
+  for (const std::string* bytes : {&moreVertices, &moreIndices}) {
+    NewCore();
+    Write("Cache/mdl/Models/a_Heavy.obj.mdl", *bytes);
+    const int vertexBuffers = Counts().createVertexBuffer, indexBuffers = Counts().createIndexBuffer;
+    EXPECT_EQ(QuickLoadModel("Models/a_Heavy.obj"), nullptr);
+    EXPECT_EQ(Counts().createVertexBuffer, vertexBuffers);
+    EXPECT_EQ(Counts().createIndexBuffer, indexBuffers);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/gfx/NullDevice.h"
 
 namespace {
@@ -192,6 +194,14 @@ TEST_F(DrawChecks, IndexPastTheVertices) {
   SetIndices({0, 1, 4, 0, 2, 3});
   dev.DrawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 0, 4, 0, 1);
   ExpectRejected("index 4 of four vertices");
+}
+
+TEST_F(DrawChecks, CountsWhoseVerticesOverflowAnInt) {
+  // Three times 0x55555556 is 2 in 32 bits: the six indices would cover it.
+  EXPECT_EQ(gfx::VertexCountFor(gfx::Primitive::TriangleList, 0x55555556), 0);
+  EXPECT_EQ(gfx::VertexCountFor(gfx::Primitive::TriangleStrip, std::numeric_limits<int>::max()), 0);
+  dev.DrawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 0, 4, 0, 0x55555556);
+  ExpectRejected("0x55555556 triangles");
 }
 
 TEST_F(DrawChecks, BaseVertexMovesTheIndices) {

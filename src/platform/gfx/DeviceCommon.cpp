@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "platform/gfx/Effect.h"
 
@@ -36,17 +37,21 @@ const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 }  // namespace
 
+// Counted in 64 bits: a count that needs more vertices than an int holds
+// draws nothing rather than wrapping to a small one.
 int VertexCountFor(Primitive type, int n) {
   if (n <= 0) return 0;
+  const long long p = n;
+  long long v = 0;
   switch (type) {
-    case Primitive::PointList: return n;
-    case Primitive::LineList: return 2 * n;
-    case Primitive::LineStrip: return n + 1;
-    case Primitive::TriangleList: return 3 * n;
+    case Primitive::PointList: v = p; break;
+    case Primitive::LineList: v = 2 * p; break;
+    case Primitive::LineStrip: v = p + 1; break;
+    case Primitive::TriangleList: v = 3 * p; break;
     case Primitive::TriangleStrip:
-    case Primitive::TriangleFan: return n + 2;
+    case Primitive::TriangleFan: v = p + 2; break;
   }
-  return 0;
+  return v <= std::numeric_limits<int>::max() ? int(v) : 0;
 }
 
 std::vector<VertexElement> ElementsOfFvf(uint32_t fvf) {
