@@ -19,6 +19,15 @@ TEST_F(TextDrawTest, EmptyStringMeasuresAsTheSnappedStart) {
   EXPECT_NEAR(MeasureTextWidth("abc", Style()), 3 * kAdvance, 1e-6);
 }
 
+TEST_F(TextDrawTest, SnappingHoldsFarPositionsToAnIntOfPixels) {
+  // 1e9 pixels, where the snapping stops, on an 800 x 600 screen.
+  EXPECT_FLOAT_EQ(SnapTextX(1e30f), 1e9f * 2 / 600.5f - 800.0f / 600);
+  EXPECT_FLOAT_EQ(SnapTextY(-1e30f), -1e9f * 2 / 600.5f - 1.0f);
+  EXPECT_FLOAT_EQ(SnapTextX(INFINITY), SnapTextX(1e30f));
+  EXPECT_TRUE(std::isnan(SnapTextX(NAN)));
+  EXPECT_TRUE(std::isnan(SnapTextY(NAN)));
+}
+
 TEST_F(TextDrawTest, NothingIsDrawnWithoutTheFontTextureOrText) {
   EXPECT_EQ(DrawTextBlock("", Vec2{0, 0}, Style()), 0);
   Font::setfont(-1);

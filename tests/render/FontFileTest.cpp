@@ -174,7 +174,21 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"CountNegative", [](std::vector<uint8_t>& b) { PutWord(b, 4, 0xFFFFFFFFu); },
                    FontFileError::kNegativeCount},
         BrokenFile{"CountMostNegative", [](std::vector<uint8_t>& b) { PutWord(b, 4, 0x80000000u); },
-                   FontFileError::kNegativeCount}),
+                   FontFileError::kNegativeCount},
+        // Offsets: a glyph's advance is word 8 of its record; the sprites
+        // follow the two glyphs; the size is the last word.
+        BrokenFile{"GlyphAdvanceHuge", [](std::vector<uint8_t>& b) { PutWord(b, 8 + 52 + 32, std::bit_cast<uint32_t>(1e30f)); },
+                   FontFileError::kBadMeasure},
+        BrokenFile{"GlyphCornerNaN", [](std::vector<uint8_t>& b) { PutWord(b, 8, 0x7FC00000u); },
+                   FontFileError::kBadMeasure},
+        BrokenFile{"SpriteCornerHuge",
+                   [](std::vector<uint8_t>& b) { PutWord(b, 8 + 2 * 52 + 3 * 36 + 8, std::bit_cast<uint32_t>(-1e30f)); },
+                   FontFileError::kBadMeasure},
+        BrokenFile{"SpriteCornerInfinite",
+                   [](std::vector<uint8_t>& b) { PutWord(b, 8 + 2 * 52 + 3 * 36, 0x7F800000u); },
+                   FontFileError::kBadMeasure},
+        BrokenFile{"SizeNaN", [](std::vector<uint8_t>& b) { PutWord(b, b.size() - 4, 0x7FC00000u); },
+                   FontFileError::kBadMeasure}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.mName); });
 
 TEST(FontFile, NullBufferIsTruncated) {

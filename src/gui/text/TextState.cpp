@@ -1,6 +1,7 @@
 #include "gui/text/TextState.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/math/ScreenCoords.h"
 #include "render/engine/FontGlyphs.h"
@@ -100,17 +101,29 @@ std::array<float, 4>& FontTweak(int font) {
   return S().mTweaks[i >= 0 && i < 4 ? i : 0];
 }
 
+namespace {
+
+// Rounds to a whole pixel, held to what an int holds: a pen pushed off by a
+// huge advance stays far off the screen, and NaN (nowhere) is left as it is.
+float SnapPixel(float pixel) {
+  constexpr float kLimit = 1e9f;
+  if (std::isnan(pixel)) return pixel;
+  return static_cast<float>(static_cast<int>(std::clamp(pixel + 0.5f, -kLimit, kLimit)));
+}
+
+}  // namespace
+
 // The divisor H + 0.5 (not H) is how the game has always snapped; layouts
 // were tuned against it.
 float SnapTextX(float x) {
   if (!GetTextSwitches().mSnapX) return x;
   const float w = static_cast<float>(UIScreenSize.w);
   const float h = static_cast<float>(UIScreenSize.h);
-  return static_cast<float>(static_cast<int>(x * h / 2 + w / 2 + 0.5f)) * 2.0f / (h + 0.5f) - w / h;
+  return SnapPixel(x * h / 2 + w / 2) * 2.0f / (h + 0.5f) - w / h;
 }
 
 float SnapTextY(float y) {
   if (!GetTextSwitches().mSnapY) return y;
   const float h = static_cast<float>(UIScreenSize.h);
-  return static_cast<float>(static_cast<int>(y * h / 2 + h / 2 + 0.5f)) * 2.0f / (h + 0.5f) - 1.0f;
+  return SnapPixel(y * h / 2 + h / 2) * 2.0f / (h + 0.5f) - 1.0f;
 }

@@ -55,9 +55,27 @@ const char* DescribeFontFileError(FontFileError error) {
     case FontFileError::kTruncated: return "file too short";
     case FontFileError::kNegativeCount: return "negative glyph count";
     case FontFileError::kCountBeyondFile: return "glyph count larger than the file";
+    case FontFileError::kBadMeasure: return "glyph or sprite measure out of range";
   }
   return "unknown error";
 }
+
+namespace {
+
+// Written as two comparisons that NaN fails.
+bool Within(float value, float limit) { return value >= -limit && value <= limit; }
+
+bool MeasuresAreSane(const FontFileData& font) {
+  for (const Glyph& g : font.mGlyphs)
+    for (float value : {g.mX0, g.mY0, g.mX1, g.mY1, g.mAdvance})
+      if (!Within(value, kMaxFontMeasure)) return false;
+  for (const FontSprite& sprite : font.mSprites)
+    for (float value : {sprite.X0(), sprite.Y0(), sprite.X1(), sprite.Y1()})
+      if (!Within(value, kMaxFontMeasure)) return false;
+  return font.mPixelSize >= 0.0f && font.mPixelSize <= kMaxFontPixelSize;
+}
+
+}  // namespace
 
 FontFileError ReadFontFile(const uint8_t* data, size_t size, FontFileData& out) {
   if (data == nullptr || size < kFontFileFixedBytes) return FontFileError::kTruncated;
@@ -76,6 +94,7 @@ FontFileError ReadFontFile(const uint8_t* data, size_t size, FontFileData& out) 
     for (uint32_t& word : sprite.mWords) word = in.ReadU32();
   font.mPixelSize = in.ReadF32();
   if (in.Failed()) return FontFileError::kTruncated;  // unreachable after the size check
+  if (!MeasuresAreSane(font)) return FontFileError::kBadMeasure;
   out = std::move(font);
   return FontFileError::kNone;
 }

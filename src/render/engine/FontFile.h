@@ -104,6 +104,7 @@ enum class FontFileError {
   kTruncated,        // shorter than its own fixed parts
   kNegativeCount,    // glyph count below 0
   kCountBeyondFile,  // more glyph records than the file has bytes for
+  kBadMeasure,       // a glyph or sprite measure, or the size, not finite or absurd
 };
 
 const char* DescribeFontFileError(FontFileError error);
@@ -111,8 +112,15 @@ const char* DescribeFontFileError(FontFileError error);
 // Bytes of the fixed parts: the two header words, the sprites and the size.
 constexpr size_t kFontFileFixedBytes = 8 + kFontSpriteCount * FontSprite::kRecordSize + 4;
 
+// The largest glyph or sprite corner or advance, in line heights, and the
+// largest pixel size a font may claim: beyond them a font is damaged.
+constexpr float kMaxFontMeasure = 64.0f;
+constexpr float kMaxFontPixelSize = 1024.0f;
+
 // Parses a whole file image. The glyph count is checked against the size
-// before anything is allocated. On an error `out` is left as it was.
+// before anything is allocated; the measures the text pass multiplies and
+// snaps must be finite and within the limits above. On an error `out` is left
+// as it was.
 // Bytes after the size word are ignored.
 FontFileError ReadFontFile(const uint8_t* data, size_t size, FontFileData& out);
 
