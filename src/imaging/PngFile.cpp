@@ -32,6 +32,7 @@ struct ReaderState {
   int colourType = 0;
   uint8_t* image = nullptr;
   png_bytep* rows = nullptr;
+  int64_t left = 0;  // bytes of the stream not yet read
 };
 
 ReaderState gReader;
@@ -44,10 +45,18 @@ void DestroyStructures() {
 
 void ReadFromPak(png_structp png, png_bytep data, png_size_t length) {
   FILE* stream = static_cast<FILE*>(png_get_io_ptr(png));
-  // A short read stops decoding at the end of a package entry instead of
-  // reading past it.
-  if (PakFRead(data, 1, length, stream) != length) png_error(png, "Read Error");
+  // A chunk claiming more than the stream holds fails at once, and a short
+  // read stops decoding at the end of a package entry instead of reading
+  // past it.
+  if (int64_t(length) > gReader.left || PakFRead(data, 1, length, stream) != length) png_error(png, "Read Error");
+  gReader.left -= int64_t(length);
 }
+
+// Chunks of text and metadata the game never reads. libpng sizes a buffer
+// from the length a chunk claims before reading it, so these are skipped
+// instead, in small pieces through the read above.
+constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0eXIf\0sPLT\0pCAL\0sCAL\0";
+constexpr int kSkippedChunkCount = 7;
 
 void WriteToFile(png_structp png, png_bytep data, png_size_t length) {
   FILE* stream = static_cast<FILE*>(png_get_io_ptr(png));
@@ -88,7 +97,9 @@ int Init(FILE* stream, uint32_t* width, uint32_t* height) {
     return PNG_INIT_BAD_HEADER;
   }
   png_set_user_limits(gReader.png, kMaxImageSide, kMaxImageSide);
+  gReader.left = remaining;
   png_set_read_fn(gReader.png, stream, ReadFromPak);
+  png_set_keep_unknown_chunks(gReader.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
   png_set_sig_bytes(gReader.png, 8);
   png_read_info(gReader.png, gReader.info);
 

@@ -11,6 +11,7 @@
 
 #include "ImagingTestFiles.h"
 #include "imaging/Image.h"
+#include "support/MemoryPeak.h"
 
 namespace {
 
@@ -343,6 +344,28 @@ TEST_F(PngFileTest, RefusesOversizedHeadersBeforeAllocating) {
   // The patched header itself is sound: the original size still decodes.
   WriteBytes(Path("same.png"), withSize(1, 1));
   EXPECT_EQ(Decode(Path("same.png")).pixels, Row({1, 2, 3, 4}));
+}
+
+TEST_F(PngFileTest, ChunksLongerThanTheFileReserveNothing) {
+  // The signature, a sound 4 x 4 header, then a chunk header claiming
+  // 0x7FFFFFFF bytes: 41 bytes in all.
+  const uint8_t pixels[64] = {};
+  ASSERT_TRUE(SavePng(Path("four.png").c_str(), pixels, 4, 4));
+  const auto header = ReadBytes(Path("four.png"));
+  ASSERT_GE(header.size(), 33u);
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "eXIf", "IDAT", "abCD"}) {
+    SCOPED_TRACE(type);
+    std::vector<uint8_t> bytes(header.begin(), header.begin() + 33);
+    for (uint8_t b : {0x7F, 0xFF, 0xFF, 0xFF}) bytes.push_back(b);
+    bytes.insert(bytes.end(), type, type + 4);
+    ASSERT_EQ(bytes.size(), 41u);
+    WriteBytes(Path("long.png"), bytes);
+    const int64_t before = testsupport::PeakAddressSpace();
+    ASSERT_GT(before, 0);
+    const Decoded d = Decode(Path("long.png"));
+    EXPECT_TRUE(d.init != 0 || d.pixels.empty());
+    EXPECT_LT(testsupport::PeakAddressSpace() - before, int64_t{256} << 20);
+  }
 }
 
 TEST_F(PngFileTest, SaveFailures) {
