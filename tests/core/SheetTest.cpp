@@ -6,6 +6,7 @@
 #include "DataFixture.h"
 #include "core/data/Sheet.h"
 #include "core/data/ValueText.h"
+#include "support/MemoryPeak.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ TEST(SheetDocument, ReadsNamedTablesRowsAndRepeatedCells) {
   EXPECT_EQ(first.RowCount(), 2);
   EXPECT_EQ(first.ColumnCount(), 5);
   EXPECT_EQ(RowTexts(first, 0), (std::vector<std::string>{"A", "", "", "", "B"}));
-  // A row is only as long as the column count when it was written.
-  EXPECT_EQ(RowTexts(first, 1), (std::vector<std::string>{"x", "y", "<none>", "<none>", "<none>"}));
+  // A row is only as long as its own cells.
+  EXPECT_EQ(RowTexts(first, 1), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(first.CellText(4, 1), "");
   EXPECT_EQ(doc.At(1).Name(), "Second");
   EXPECT_EQ(doc.Find("Second"), &doc.At(1));
   EXPECT_EQ(doc.Find("Third"), nullptr);
@@ -70,6 +72,37 @@ TEST(SheetDocument, RepeatCountsFromTheFileAreBounded) {
   EXPECT_EQ(sheet.ColumnCount(), Sheet::kMaxColumns);
   EXPECT_FALSE(sheet.HasCell(Sheet::kMaxColumns, 0));  // dropped past the edge
   EXPECT_EQ(sheet.CellText(0, 1), "near");             // a negative count takes no columns
+}
+
+// A 16,384-column header over 2,000 one-cell rows: rows lengthened to the
+// widest would hold 2,000 x 16,384 slots (256 MiB).
+TEST(SheetDocument, OneWideRowDoesNotWidenTheOthers) {
+  std::vector<std::string> rows{EmptyCells(Sheet::kMaxColumns - 1) + Cell("edge")};
+  for (int r = 1; r <= 2000; ++r) rows.push_back(Cell("r" + std::to_string(r)));
+  const std::string content = Content({{"S", rows}});
+  SheetDocument doc;
+  const int64_t before = testsupport::PeakAddressSpace();
+  doc.LoadText(content);
+  EXPECT_LT(testsupport::PeakAddressSpace() - before, int64_t{64} << 20);
+  const Sheet& sheet = doc.At(0);
+  EXPECT_EQ(sheet.ColumnCount(), Sheet::kMaxColumns);
+  EXPECT_EQ(sheet.CellText(Sheet::kMaxColumns - 1, 0), "edge");
+  EXPECT_EQ(sheet.CellText(0, 2000), "r2000");
+  EXPECT_EQ(sheet.RowLength(2000), 1);
+}
+
+// Repeats multiply a file's text: a 1,000-byte cell repeated across eight
+// full rows would be 131 MB of copies. Writes stop at the sheet's byte limit.
+TEST(SheetDocument, RepeatedTextStopsAtTheByteLimit) {
+  const std::string wide = Cell(std::string(1000, 'w'), " table:number-columns-repeated=\"16384\"");
+  const std::string content = Content({{"S", std::vector<std::string>(8, wide)}});
+  SheetDocument doc;
+  const int64_t before = testsupport::PeakAddressSpace();
+  doc.LoadText(content);
+  EXPECT_LT(testsupport::PeakAddressSpace() - before, Sheet::kMaxBytes * 3);
+  const Sheet& sheet = doc.At(0);
+  EXPECT_EQ(sheet.CellText(Sheet::kMaxColumns - 1, 0), std::string(1000, 'w'));  // the first row fits
+  EXPECT_FALSE(sheet.HasCell(0, 7));
 }
 
 TEST(SheetDocument, CoveredCellsAreNotSeen) {
@@ -136,6 +169,16 @@ TEST_F(SheetFileTest, DocumentsAndCsvSheetsLoadThroughThePackageLayer) {
   Sheet none;
   none.LoadCSV("Words/Absent.csv");
   EXPECT_EQ(none.RowCount(), 0);
+
+  // Columns stop at the limit, as repeated cells do; the next line reads on.
+  WriteData("Words/Wide.csv", std::string(Sheet::kMaxColumns - 1, ',') + "edge,past" + std::string(20000, ',') +
+                                  "far\r\nnext\r\n");
+  Sheet wide;
+  wide.LoadCSV("Words/Wide.csv");
+  EXPECT_EQ(wide.ColumnCount(), Sheet::kMaxColumns);
+  EXPECT_EQ(wide.CellText(Sheet::kMaxColumns - 1, 0), "edge");
+  EXPECT_EQ(wide.RowLength(0), Sheet::kMaxColumns);
+  EXPECT_EQ(wide.CellText(0, 1), "next");
 }
 
 TEST(Sheet, FindsRowsAndColumnsByExactText) {
@@ -158,7 +201,7 @@ TEST(Sheet, FindsRowsAndColumnsByExactText) {
   EXPECT_EQ(sheet.CellText(-1, 0), "");
 }
 
-TEST(Sheet, SetCellGrowsRowsToTheColumnCount) {
+TEST(Sheet, SetCellGrowsEachRowToItsOwnCells) {
   Sheet sheet;
   sheet.SetCell(1, 0, nullptr);  // a null text does nothing
   EXPECT_EQ(sheet.RowCount(), 0);
@@ -173,7 +216,11 @@ TEST(Sheet, SetCellGrowsRowsToTheColumnCount) {
   EXPECT_EQ(sheet.RowLength(2), 1);
   sheet.SetCell(0, 2, "c");
   EXPECT_EQ(sheet.CellText(0, 2), "c");
-  EXPECT_EQ(sheet.RowLength(2), 4);
+  EXPECT_EQ(sheet.RowLength(2), 1);  // the wider row 0 leaves it alone
+  sheet.SetCell(5, 1, "d");
+  EXPECT_EQ(sheet.RowLength(1), 6);
+  EXPECT_EQ(sheet.RowLength(0), 4);
+  EXPECT_EQ(sheet.ColumnCount(), 6);
   sheet.Clear();
   EXPECT_EQ(sheet.RowCount(), 0);
   EXPECT_EQ(sheet.ColumnCount(), 0);

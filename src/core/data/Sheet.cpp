@@ -50,13 +50,14 @@ void ReadRow(Sheet& sheet, std::string_view row, int rowIndex) {
   for (;;) {
     const size_t start = row.find(kCellStart, at);
     if (start == std::string_view::npos) return;
-    const size_t selfClose = row.find("/>", start);
+    // Self-closing when the start tag's own end is "/>"; looking no further
+    // than that end keeps a long row linear.
     const size_t tagEnd = row.find('>', start);
     std::string text;
     bool empty;
-    if (selfClose != std::string_view::npos && selfClose < tagEnd) {
+    if (tagEnd != std::string_view::npos && row[tagEnd - 1] == '/') {
       empty = true;
-      at = selfClose + 2;
+      at = tagEnd + 1;
     } else {
       const size_t end = row.find(kCellEnd, start);
       if (end == std::string_view::npos) return;
@@ -103,15 +104,27 @@ std::string SheetCellText(std::string_view content) {
 
 void Sheet::SetCell(int column, int row, const std::string& text) {
   if (column < 0 || row < 0) return;
+  using Row = std::vector<std::unique_ptr<std::string>>;
+  const size_t rows = std::max(mRows.size(), size_t(row) + 1);
+  const size_t cells = row < static_cast<int>(mRows.size()) ? mRows[row].size() : 0;
+  const bool fresh = size_t(column) >= cells || !mRows[row][column];
+  if (fresh) {
+    // Counted as the allocator will: every row and slot added, the cell and its text.
+    const int64_t added = int64_t(rows - mRows.size()) * int64_t(sizeof(Row)) +
+                          int64_t(std::max(cells, size_t(column) + 1) - cells) * int64_t(sizeof(Row::value_type)) +
+                          int64_t(sizeof(std::string)) + int64_t(text.size());
+    if (mBytes + added > kMaxBytes) return;
+    mBytes += added;
+  }
   mColumnCount = std::max(mColumnCount, column + 1);
   mRowCount = std::max(mRowCount, row + 1);
-  if (static_cast<int>(mRows.size()) < mRowCount) mRows.resize(mRowCount);
-  auto& cells = mRows[row];
-  if (static_cast<int>(cells.size()) < mColumnCount) cells.resize(mColumnCount);
-  if (cells[column])
-    *cells[column] = text;
+  if (mRows.size() < rows) mRows.resize(rows);
+  auto& line = mRows[row];
+  if (line.size() <= size_t(column)) line.resize(size_t(column) + 1);
+  if (line[column])
+    *line[column] = text;
   else
-    cells[column] = std::make_unique<std::string>(text);
+    line[column] = std::make_unique<std::string>(text);
 }
 
 bool Sheet::HasCell(int column, int row) const {
@@ -146,6 +159,7 @@ void Sheet::Clear() {
   mRows.clear();
   mColumnCount = 0;
   mRowCount = 0;
+  mBytes = 0;
 }
 
 void Sheet::LoadCSV(const char* path) {
@@ -160,8 +174,8 @@ void Sheet::LoadCSV(FILE* stream) {
   int row = 0, column = 0;
   for (;;) {
     const int flags = CSVReadCell(stream, text);
-    if (flags & CSV_CELL) SetCell(column, row, text);
-    ++column;
+    if ((flags & CSV_CELL) && column < kMaxColumns) SetCell(column, row, text);
+    column = std::min(column + 1, kMaxColumns);
     if (flags & CSV_FILE_END) return;
     if (flags & CSV_LINE_END) {
       ++row;

@@ -16,19 +16,25 @@ class Sheet {
   // from a file cannot size the grid (the largest sheet the spreadsheet
   // application itself makes has this many columns).
   static constexpr int kMaxColumns = 16384;
+  // The bytes of cells, texts and rows a sheet may hold. Repeats multiply
+  // what a file says, so past this a write is dropped; story sheets take a
+  // small fraction of it.
+  static constexpr int64_t kMaxBytes = int64_t{32} << 20;
 
   Sheet() = default;
   explicit Sheet(std::string name) : mName(std::move(name)) {}
 
   // One row per line (the header is row 0) and one column per cell; an
-  // empty cell is not written but still takes its column. A missing file
-  // leaves the sheet empty.
+  // empty cell is not written but still takes its column, and cells past
+  // kMaxColumns are dropped. A missing file leaves the sheet empty.
   void LoadCSV(const char* path);
   void LoadCSV(FILE* stream);
 
-  // A null text, or a negative position, does nothing. Otherwise the counts
-  // grow to include the cell, missing rows are added, the row is lengthened
-  // to the column count and the text is set.
+  // A null text, or a negative position, does nothing, and so does a new
+  // cell past kMaxBytes. Otherwise the counts grow to include the cell,
+  // missing rows are added, the row is lengthened to hold the cell and the
+  // text is set. Each row keeps only its own width, so one wide row does not
+  // widen every other.
   void SetCell(int column, int row, const char* text) {
     if (text) SetCell(column, row, std::string(text));
   }
@@ -48,13 +54,14 @@ class Sheet {
 
   int ColumnCount() const { return mColumnCount; }
   int RowCount() const { return mRowCount; }
-  // The cells kept for a row: the column count when a cell of it was last written.
+  // The cells kept for a row: one past its last written cell.
   int RowLength(int row) const;
   const std::string& Name() const { return mName; }
 
  private:
   int32_t mColumnCount = 0;
   int32_t mRowCount = 0;
+  int64_t mBytes = 0;  // what the cells, texts and rows hold, for kMaxBytes
   std::string mName;
   std::vector<std::vector<std::unique_ptr<std::string>>> mRows;
 };
