@@ -129,3 +129,23 @@ TEST_F(CDatumTest, ReloadingStartsFromAnEmptyRegistry) {
   EXPECT_EQ(registry.Count(), 0);
   EXPECT_EQ(registry.TypeTemplate(0), nullptr);
 }
+
+TEST_F(CDatumTest, ParentsAreTheFirstModuleOfTheNameReadSoFar) {
+  WriteData("CData/Data.txt",
+            "D: BASE_MODULES\nN: Hangar\nN: Dock\nN: Dock\n"
+            "D: MODULE_UPGRADES\nF: Dock\nN: Crane\nF: Vault\nN: Lock\n"
+            "D: BASE_MODULES\nN: Vault\n"
+            "D: MODULE_UPGRADES\nF: Vault\nN: Bolt\n");
+  LoadCData();
+  EXPECT_EQ(CDatumFindByName("Dock"), 1);  // the first of the two
+  EXPECT_EQ(registry.CategoryRecord(CDC_MODULE_UPGRADES, 0)->mParent, 1);
+  EXPECT_EQ(registry.CategoryRecord(CDC_MODULE_UPGRADES, 1)->mParent, -1);  // the vault came later
+  EXPECT_EQ(registry.CategoryRecord(CDC_MODULE_UPGRADES, 2)->mParent, 3);
+  // A reload forgets the names of the load before.
+  WriteData("CData/Data.txt", "D: BASE_MODULES\nN: Vault\n");
+  LoadCData();
+  EXPECT_EQ(CDatumFindByName("Vault"), 0);
+  EXPECT_EQ(CDatumFindByName("Dock"), -1);
+  registry.Clear();
+  EXPECT_EQ(CDatumFindByName("Vault"), -1);
+}

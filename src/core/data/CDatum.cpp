@@ -38,13 +38,7 @@ void AppendLine(std::string& text, const std::string& line) {
 int CDatumCategoryIndex(const std::string& name) { return IndexIn(kCDatumCategoryNames, kCDatumCategoryCount, name); }
 int CDatumTypeIndex(const std::string& name) { return IndexIn(kCDatumTypeNames, kCDatumTypeCount, name); }
 
-int CDatumFindByName(const std::string& name) {
-  const CDatumRegistry& registry = CDatumRegistry::Get();
-  const int count = registry.CategoryCount(CDC_BASE_MODULES);
-  for (int i = 0; i < count; ++i)
-    if (registry.CategoryRecord(CDC_BASE_MODULES, i)->mName == name) return i;
-  return -1;
-}
+int CDatumFindByName(const std::string& name) { return CDatumRegistry::Get().FindModule(name); }
 
 CDatumRegistry& CDatumRegistry::Get() {
   static CDatumRegistry registry;
@@ -54,6 +48,7 @@ CDatumRegistry& CDatumRegistry::Get() {
 void CDatumRegistry::Clear() {
   mCurrent = nullptr;
   for (auto& list : mCategories) list.clear();
+  mModuleIndex.clear();
   mRecords.clear();
   for (auto& slot : mTemplates) slot.reset();
 }
@@ -102,6 +97,8 @@ void CDatumRegistry::ReadLine(char tag, const std::string& text) {
       record->mParent = mParent;
       record->mName = text;
       mCurrent = record.get();
+      if (mCategory == CDC_BASE_MODULES)  // a later record of the same name leaves the first in place
+        mModuleIndex.emplace(text, static_cast<int>(mCategories[mCategory].size()));
       if (mCategory >= 0) mCategories[mCategory].push_back(record.get());
       mRecords.push_back(std::move(record));
       return;
@@ -136,6 +133,11 @@ const CDatum* CDatumRegistry::CategoryRecord(int category, int index) const {
 const CDatum* CDatumRegistry::TypeTemplate(int type) const {
   if (type < 0 || type >= kCDatumTypeCount) return nullptr;
   return mTemplates[type].get();
+}
+
+int CDatumRegistry::FindModule(const std::string& name) const {
+  const auto found = mModuleIndex.find(name);
+  return found == mModuleIndex.end() ? -1 : found->second;
 }
 
 void LoadCData() { CDatumRegistry::Get().Load(); }

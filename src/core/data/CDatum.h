@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 constexpr int kCDatumCategoryCount = 19;
@@ -79,6 +80,8 @@ class CDatumRegistry {
   const CDatum* CategoryRecord(int category, int index) const;
   // Null outside the type table or after Clear.
   const CDatum* TypeTemplate(int type) const;
+  // The index of the first "BASE_MODULES" record of that name; -1 when none.
+  int FindModule(const std::string& name) const;
 
  private:
   CDatumRegistry() = default;
@@ -87,6 +90,9 @@ class CDatumRegistry {
   std::vector<std::unique_ptr<CDatum>> mRecords;
   std::array<std::vector<CDatum*>, kCDatumCategoryCount> mCategories;
   std::array<std::unique_ptr<CDatum>, kCDatumTypeCount> mTemplates;
+  // Each base module's name to its first record in the list, so that an "F"
+  // line does not search the whole list.
+  std::unordered_map<std::string, int> mModuleIndex;
   int mCategory = -1;
   int mType = -1;
   int mParent = -1;
