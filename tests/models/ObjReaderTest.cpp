@@ -112,7 +112,10 @@ TEST(ObjReaderTest, RefusesFacesItCannotReadSafely) {
       {"f 1 2 +3", 0},
       {"f -5 1 2", 0},          // reaches before the first position
       {"f 1 2 9", 0},           // past the last position
+      {"f 1 2 5", 0},           // the first index past the last position
       {"f 1/9 2/1 3/1", 0},     // past the last texture coordinate
+      {"f 1/5 2/1 3/1", 0},     // the first past the last texture coordinate
+      {"f 1 2 4294967299", 0},  // 2^32 + 3, which 32 bits would take for 3
       {"f 1//2 2//1 3//1", 0},  // past the last normal
       {"f 1/1/1/1 2 3", 0},
       {"f 1 2 3 # a note", 1},  // a trailing comment ends the corners

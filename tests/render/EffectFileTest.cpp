@@ -124,6 +124,17 @@ TEST(EffectFile, DamagedBytesAreRefused) {
   }
 }
 
+TEST(EffectFile, ElementCountsUpToTheCapRead) {
+  gfx::EffectDesc desc = fxtest::SmallEffect();
+  desc.params[0].count = 4096;
+  desc.params[0].initial.clear();
+  const std::vector<uint8_t> bytes = fxfile::Write(desc);
+  gfx::EffectDesc out;
+  std::string why;
+  ASSERT_TRUE(fxfile::Read(bytes.data(), bytes.size(), out, &why)) << why;
+  EXPECT_EQ(out.params[0].count, 4096);
+}
+
 // Well-formed bytes that describe what no effect can be.
 TEST(EffectFile, ImpossibleContentIsRefused) {
   struct Case {
@@ -133,6 +144,15 @@ TEST(EffectFile, ImpossibleContentIsRefused) {
   const Case cases[] = {
       {"unknown type", [](auto& d) { d.params[0].type = gfx::ParamType(9); }},
       {"no elements", [](auto& d) { d.params[0].count = 0; }},
+      // No initial value: the runtime would size 2^27 elements from the count alone.
+      {"more elements than any effect", [](auto& d) {
+         d.params[0].count = 1 << 27;
+         d.params[0].initial.clear();
+       }},
+      {"one element past the cap", [](auto& d) {
+         d.params[0].count = 4097;
+         d.params[0].initial.clear();
+       }},
       {"initial value of another size", [](auto& d) { d.params[0].initial.pop_back(); }},
       {"sampler states on a vector", [](auto& d) { d.params[0].sampler.push_back({gfx::SamplerState::MagFilter, 1}); }},
       {"unknown sampler state", [](auto& d) { d.params[7].sampler[0].state = gfx::SamplerState::Count; }},
