@@ -97,8 +97,21 @@ TEST_F(TextDrawTest, DistanceFontsDrawPlainlyWhenNoEffectIsLoaded) {
   DrawTextAt("abc", Vec2{100, 100}, TextStyle(10, 40, true));
   ASSERT_EQ(sDraws.size(), 1u);
   EXPECT_EQ(sDraws[0].font, 10);
+  // Cut at the field's middle and drawn opaque, not blended at its alpha.
+  EXPECT_TRUE(sDraws[0].alphaTest);
+  EXPECT_EQ(sDraws[0].alphaRef, 127u);
+  EXPECT_FALSE(sDraws[0].blend);
+  // Then blending is back on and the alpha test off for the next text.
   EXPECT_TRUE(Gfx::IsBlendEnabled());
+  EXPECT_NE(D3DDevice->GetRenderState(gfx::RenderState::BlendEnable), 0u);
+  EXPECT_EQ(D3DDevice->GetRenderState(gfx::RenderState::AlphaTestEnable), 0u);
   EXPECT_EQ(Gfx::GetTechniqueDepth(), 0);
+  // A bitmap font blends as before.
+  sDraws.clear();
+  DrawTextAt("abc", Vec2{100, 100}, TextStyle(0, 30, true));
+  ASSERT_EQ(sDraws.size(), 1u);
+  EXPECT_TRUE(sDraws[0].blend);
+  EXPECT_FALSE(sDraws[0].alphaTest);
 }
 
 TEST_F(TextDrawTest, RotatedTextTurnsAboutItsStartAndRestoresTheMatrix) {
