@@ -64,13 +64,23 @@ TEST_F(TextMarkupTest, BoldDrawsFontZeroThriceSwitchesFontOneAndLeavesFontTwoAlo
   struct Case {
     int font, drawFont, copies;
   } cases[] = {{0, 0, 3}, {1, 2, 1}, {2, 2, 1}, {3, 10, 1}};
+  // The copies are the same batch moved by the world matrix: in place, then
+  // 1 / H (half a pixel) to the left, then as far to the right.
+  const float offsets[3] = {0, -1.0f / 600, 1.0f / 600};
   for (const Case& c : cases) {
     sDraws.clear();
     Draw("<b1>x<b0>", c.font);
     ASSERT_EQ(static_cast<int>(sDraws.size()), c.copies) << "font " << c.font;
-    for (const CaughtDraw& d : sDraws) EXPECT_EQ(d.font, c.drawFont);
+    for (size_t i = 0; i < sDraws.size(); ++i) {
+      const CaughtDraw& d = sDraws[i];
+      EXPECT_EQ(d.font, c.drawFont);
+      EXPECT_NEAR(d.worldX - sDraws[0].worldX, offsets[i], 1e-7) << "font " << c.font << " copy " << i;
+      ASSERT_EQ(d.vertices.size(), sDraws[0].vertices.size());
+      for (size_t k = 0; k < d.vertices.size(); ++k) EXPECT_EQ(d.vertices[k].x, sDraws[0].vertices[k].x);
+    }
     EXPECT_FALSE(GetTextSwitches().mBold);
   }
+  EXPECT_EQ(Gfx::GetStackTop(Gfx::STACK_WORLD)(3, 0), sDraws[0].worldX);  // the matrix is back
 }
 
 TEST_F(TextMarkupTest, UnclosedAndStrayBoldLeavesNoStateBehind) {
