@@ -50,7 +50,10 @@ struct BmpFile {
   uint16_t HeaderField16(int fileOffset) const;
 
   // Rows in file order (the picture's bottom row first), mRowBytes apart and
-  // unpadded: mRowBytes is always width x 3.
+  // unpadded: mRowBytes is always width x 3, after a load as after Allocate.
+  // The load drops the file's row padding because the readers of the record
+  // (the texture decoder, the battle map's image and land-texture readers)
+  // take its pixels as one run of width x 3 bytes a row.
   uint8_t* mPixels = nullptr;
   FILE* mFile = nullptr;
   int32_t mWidth = 0;

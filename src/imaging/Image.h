@@ -55,9 +55,10 @@ class CImage {
   // An 8-bit RGBA PNG of a 4-byte image (red, green, blue, alpha), row 0 the
   // top row of the file.
   bool SavePng(const char* path) const;
-  // A PNG into a 4-byte image: RGB pictures get alpha 255 with rows in file
-  // order; RGBA pictures are copied with the rows reversed. Returns 0 and
-  // leaves the image unchanged when the file cannot be read.
+  // A PNG into a 4-byte image, rows in file order (row 0 the top row) for
+  // every picture, so what SavePng wrote reads back as it was; RGB pictures
+  // get alpha 255. Returns 0 and leaves the image unchanged when the image
+  // is not a 4-byte one or the file cannot be read.
   int LoadPng(const char* path);
 
   // Raw dump: six little-endian int32 (33152, 24, bytes per pixel, width,

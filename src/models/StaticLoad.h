@@ -3,9 +3,10 @@
 // registered model of that name, else its cache file (with "CACHE_MODELS"
 // on), else a new registry entry built from its source and finished: axes
 // turned from the file's (x, y, z) to the game's (z, x, y) (or the winding
-// swapped, by the model table's setting; FBX sub-models keep their axes),
-// v flipped when asked, normals, bounds and tangent frames built, the tip
-// found, and the cache written.
+// swapped, by the model table's setting), v flipped when asked, normals,
+// bounds and tangent frames built, the tip found, and the cache written.
+// Sub-models of an FBX scene, which keep their axes, wait for the FBX
+// reader: while a scene is current the entry is built without a mesh.
 
 #include <string>
 

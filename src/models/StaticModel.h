@@ -4,9 +4,10 @@
 // their bounding box and tip point, and registered by name in the renderer
 // core's model registry, which gives each one an id and a reference count.
 //
-// A model is built from a sub-model of the FBX scene current while a model
-// set loads, or from an OBJ file; LoadStaticModel (StaticLoad.h) then turns
-// its axes and finishes its tangent frames.
+// A model is built from an OBJ file; LoadStaticModel (StaticLoad.h) then
+// turns its axes and finishes its tangent frames. Building from a sub-model
+// of the FBX scene current while a model set loads waits for the FBX reader:
+// until then a model asked for while a scene is current gets no mesh.
 
 #include <cstdint>
 #include <memory>
@@ -44,10 +45,11 @@ class CSModel : public CResource {
   // then has no mesh until it is rebuilt.
   void ReleaseMesh();
 
-  // From the current FBX scene's sub-model when a scene is current, else from
-  // the OBJ file of that name. The registry's factory calls it.
+  // From the OBJ file of that name; while an FBX scene is current, through
+  // LoadFBX instead. The registry's factory calls it.
   void Load(const std::string& name);
-  // A source that gives no triangles leaves the model without a mesh.
+  // A source that gives no triangles leaves the model without a mesh. The
+  // FBX reader does not exist yet, so LoadFBX leaves every model without one.
   void LoadFBX(const std::string& name);
   void LoadObj(const std::string& name);
 
@@ -57,7 +59,7 @@ class CSModel : public CResource {
   void TransformPositions(const xm::Matrix& m);
   // The first two indices of every triangle change places.
   void SwapWinding();
-  // Bounds, face normals (models not from an FBX scene) and tangent frames.
+  // Bounds, face normals (unless an FBX scene is current) and tangent frames.
   void BuildNormals();
   // The far end along +x: the box centre of the vertices in the top tenth
   // of the x range, at its largest x.

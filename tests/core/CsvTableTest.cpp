@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "core/data/CSTable.h"
 #include "core/data/CsvTable.h"
 #include "core/data/TextFile.h"
+#include "support/CommaLocale.h"
 
 namespace {
 
@@ -85,12 +86,17 @@ TEST_F(CsvTest, CellsAreTypedByTheirText) {
 
 TEST_F(CsvTest, FloatsReadWithAPointWhateverTheLocale) {
   // A locale whose decimal separator is a comma must not change the data.
-  const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
-  const boost::any cell = CSVTypeCell("2.75");
-  std::setlocale(LC_NUMERIC, old.c_str());
+  boost::any cell, comma;
+  {
+    testsupport::CommaLocale locale;
+    ASSERT_TRUE(locale.Active()) << "could not make a locale with a decimal comma";
+    ASSERT_EQ(std::strtod("2,75", nullptr), 2.75);  // the C library now reads a comma
+    cell = CSVTypeCell("2.75");
+    comma = CSVTypeCell("2,75");
+  }
   EXPECT_FLOAT_EQ(AnyToFloat(cell), 2.75f);
+  // And a comma is not a decimal point in the data.
+  EXPECT_FALSE(AnyToFloat(comma) == 2.75f);
 }
 
 class CsvLoaderTest : public DataFixture {

@@ -43,7 +43,16 @@ TEST_F(NamePoolTest, UnknownIdentifierGetsAnEmptyText) {
   EXPECT_EQ(pool.Name(12345), "");
   EXPECT_EQ(pool.Size(), size + 1);
   // Once recorded empty, a later text with that identifier does not replace it.
-  EXPECT_EQ(pool.Name(12345), "");
+  const uint32_t grenadier = NamePool::Hash("Grenadier");
+  EXPECT_EQ(pool.Name(grenadier), "");
+  EXPECT_EQ(pool.Intern("Grenadier"), grenadier);
+  EXPECT_EQ(pool.Name(grenadier), "");
+  // Nor does a second text whose identifier is taken: "bbb0" and "AaAo"
+  // share one, and the first interned keeps it.
+  ASSERT_EQ(NamePool::Hash("bbb0"), NamePool::Hash("AaAo"));
+  const uint32_t shared = pool.Intern("bbb0");
+  EXPECT_EQ(pool.Intern("AaAo"), shared);
+  EXPECT_EQ(pool.Name(shared), "bbb0");
 }
 
 TEST(AnyGetters, ConvertOnlyTheirOwnKinds) {

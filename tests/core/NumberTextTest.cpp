@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <unistd.h>
+#include "support/CommaLocale.h"
 
 TEST(NumberText, Integers) {
   EXPECT_EQ(IntToString(-42), "-42");
@@ -52,43 +48,10 @@ TEST(NumberText, FloatSignificantDigits) {
   for (const Case& c : cases) EXPECT_EQ(FloatToString(c.x, c.n), c.text) << c.x << " " << c.n;
 }
 
-namespace {
-
-// A locale whose numbers use a decimal comma, compiled into a temp folder
-// (only its number category), so the test does not depend on installed locales.
-class CommaLocale {
- public:
-  CommaLocale() {
-    mDir = std::filesystem::temp_directory_path() /
-           ("ormhold_comma_locale_" + std::to_string(getpid()));
-    std::filesystem::create_directories(mDir);
-    const std::string src = (mDir / "comma.src").string();
-    std::ofstream(src) << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\n"
-                          "grouping 3\nEND LC_NUMERIC\n";
-    const std::string cmd = "localedef -c -f UTF-8 -i '" + src + "' '" +
-                            (mDir / "xx_COMMA.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) == -1) return;
-    setenv("LOCPATH", mDir.c_str(), 1);
-    mActive = std::setlocale(LC_NUMERIC, "xx_COMMA.UTF-8") != nullptr;
-  }
-  ~CommaLocale() {
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
-    std::error_code ec;
-    std::filesystem::remove_all(mDir, ec);
-  }
-  bool Active() const { return mActive; }
-
- private:
-  std::filesystem::path mDir;
-  bool mActive = false;
-};
-
-}  // namespace
 
 TEST(NumberText, IndependentOfTheLocale) {
-  CommaLocale comma;
-  if (!comma.Active()) GTEST_SKIP() << "could not make a locale with a decimal comma";
+  testsupport::CommaLocale comma;
+  ASSERT_TRUE(comma.Active()) << "could not make a locale with a decimal comma";
   char printed[16];
   std::snprintf(printed, sizeof printed, "%.2f", 0.25);
   ASSERT_STREQ(printed, "0,25");  // the C library now writes a comma

@@ -222,6 +222,46 @@ TEST_F(PakFileTest, ReadsSeeksAndTellsStayInsideTheEntry) {
   EXPECT_EQ(PakFClose(f), 0);
 }
 
+TEST_F(PakFileTest, AnOpenedEntryCanBeReadWithPlainReadsOfTheStream) {
+  WritePackage("main.pak", {{"before", "BEFORE"}, {"e", "ENTRY"}, {"after", "AFTER"}});
+  PakManager::Get().LoadDirectories();
+  char buffer[16] = {};
+  // Straight after the directory load, and after another entry was read to
+  // its end: the stream itself stands at the entry's first byte.
+  for (const char* name : {"after", "before", "e"}) {
+    SCOPED_TRACE(name);
+    FILE* f = PakFOpen(name, "rb");
+    ASSERT_NE(f, nullptr);
+    const std::string expected = std::string(name) == "e" ? "ENTRY" : std::string(name) == "after" ? "AFTER" : "BEFORE";
+    ASSERT_EQ(fread(buffer, 1, expected.size(), f), expected.size());
+    EXPECT_EQ(std::string(buffer, expected.size()), expected);
+    EXPECT_EQ(Drain(f), expected);  // the companions keep their own position
+    PakFClose(f);
+  }
+}
+
+TEST_F(PakFileTest, ReloadingTheDirectoriesLeavesAHeldEntryReadable) {
+  WritePackage("main.pak", {{"a.txt", "AAAA"}, {"b.txt", "BBBB"}});
+  PakManager::Get().LoadDirectories();
+  FILE* a = PakFOpen("a.txt", "rb");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(PakFGetc(a), 'A');
+
+  // The package is replaced by a new file while the entry is held.
+  WritePackage("next.pak", {{"b.txt", "NEW B"}, {"c.txt", "CCC"}});
+  std::filesystem::rename("next.pak", "main.pak");
+  PakManager::Get().LoadDirectories();
+  EXPECT_TRUE(PakManager::Get().Package(0).Holds("c.txt"));
+  EXPECT_EQ(PakFOpen("c.txt", "rb"), nullptr);  // the one handle is still held
+  EXPECT_EQ(Drain(a), "AAA");                   // from the file it was opened in
+  EXPECT_EQ(PakFClose(a), 0);
+  EXPECT_EQ(PakFClose(a), EOF);
+
+  // Closed, the handle reads the new package.
+  EXPECT_EQ(ReadEntry("c.txt"), "CCC");
+  EXPECT_EQ(ReadEntry("b.txt"), "NEW B");
+}
+
 TEST_F(PakFileTest, GetsStopsAtLineFeedsLengthAndTheEntryEnd) {
   WritePackage("main.pak", {{"t.txt", "one\r\ntwo\nlast"}, {"z", "ZZZZ"}});
   PakManager::Get().LoadDirectories();

@@ -93,9 +93,11 @@ TEST_F(ParamFileTest, LongTokensAreReadWholeUpTo127Characters) {
 }
 
 TEST_F(ParamFileTest, IntegersReadAsAtoiWouldWithoutOverflow) {
-  WriteFile("i.prf", std::string("12abc abc -0 +5 99999999999 -99999999999 -2147483648 ") + std::string("7\0", 2) + "8 ");
+  WriteFile("i.prf", std::string("12abc abc -0 +5 99999999999 -99999999999 -2147483648 ") + std::string("7\0", 2) +
+                        "8 \t42 \r\n-31 \v\f+9 \n\tx5 ");
   ParamFile in("i.prf", true);
-  const int expected[] = {12, 0, 0, 5, INT_MAX, INT_MIN, INT_MIN, 7, 8};
+  // Leading tabs, line breaks, vertical tabs and form feeds are passed over.
+  const int expected[] = {12, 0, 0, 5, INT_MAX, INT_MIN, INT_MIN, 7, 8, 42, -31, 9, 0};
   for (int e : expected) {
     int v = -1;
     in.ReadInt(v);

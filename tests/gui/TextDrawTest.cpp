@@ -1,7 +1,9 @@
 // The entry points: measuring, bounds capture, tab stops, the first glyph's
 // bearing and the state they leave behind.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "TextFixture.h"
 #include "platform/gfx/Effect.h"
@@ -106,17 +108,66 @@ TEST_F(TextDrawTest, DistanceFontsDrawPlainlyWhenNoEffectIsLoaded) {
   DrawTextAt("abc", Vec2{100, 100}, TextStyle(10, 40, true));
   ASSERT_EQ(sDraws.size(), 1u);
   EXPECT_EQ(sDraws[0].font, 10);
+  // Cut at the field's middle and drawn opaque, not blended at its alpha.
+  EXPECT_TRUE(sDraws[0].alphaTest);
+  EXPECT_EQ(sDraws[0].alphaRef, 127u);
+  EXPECT_FALSE(sDraws[0].blend);
+  // Then blending is back on and the alpha test off for the next text.
   EXPECT_TRUE(Gfx::IsBlendEnabled());
+  EXPECT_NE(D3DDevice->GetRenderState(gfx::RenderState::BlendEnable), 0u);
+  EXPECT_EQ(D3DDevice->GetRenderState(gfx::RenderState::AlphaTestEnable), 0u);
   EXPECT_EQ(Gfx::GetTechniqueDepth(), 0);
+  // A bitmap font blends as before.
+  sDraws.clear();
+  DrawTextAt("abc", Vec2{100, 100}, TextStyle(0, 30, true));
+  ASSERT_EQ(sDraws.size(), 1u);
+  EXPECT_TRUE(sDraws[0].blend);
+  EXPECT_FALSE(sDraws[0].alphaTest);
 }
 
+namespace {
+// Corners as the device places them: through the world matrix of the draw.
+std::vector<Vec3> gTurned;
+int CatchTurned() {
+  const xm::Matrix& world = Gfx::GetStackTop(Gfx::STACK_WORLD);
+  for (int i = 0; i < Gfx::GetBatchCount(); ++i) {
+    const Gfx::Vertex& v = Gfx::GetBatch()[i];
+    const xm::Vector3 p = xm::TransformCoord(xm::Vector3{v.x, v.y, v.z}, world);
+    gTurned.push_back({p.x, p.y, p.z});
+  }
+  return 0;
+}
+}  // namespace
+
+// Turned by -90 degrees about its start, "ab" reads upwards and its pen ends
+// at the position (the screen's centre, (0, 0) in screen units): each glyph
+// runs 0.3 line heights along +y, its top (0.8 line heights) towards -x.
+// Every corner also carries the quarter-pixel offset q, turned with it.
 TEST_F(TextDrawTest, RotatedTextTurnsAboutItsStartAndRestoresTheMatrix) {
+  gTurned.clear();
+  Gfx::SetEndHook(&CatchTurned);
+  GetTextSwitches().mSnapX = GetTextSwitches().mSnapY = false;
   TextStyle style(0, 30, true);
   style.mRotation = -90;
   const int depth = Gfx::GetStackDepth(Gfx::STACK_WORLD);
   DrawTextRotatedUp("ab", Vec2{400, 300}, style);
   EXPECT_EQ(Gfx::GetStackDepth(Gfx::STACK_WORLD), depth);
-  ASSERT_EQ(sDraws.size(), 1u);
+  ASSERT_EQ(gTurned.size(), 12u);  // two quads as triangle pairs
+  const float q = 0.5f / 600;
+  // Pen starts at y = -0.1 (two advances below the end); the first glyph's
+  // bearing is taken out, so both quads start 0.1 line heights early.
+  const float starts[2] = {-0.1f, -0.05f};
+  for (int g = 0; g < 2; ++g) {
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (int i = g * 6; i < g * 6 + 6; ++i) {
+      x0 = std::min(x0, gTurned[size_t(i)].x), x1 = std::max(x1, gTurned[size_t(i)].x);
+      y0 = std::min(y0, gTurned[size_t(i)].y), y1 = std::max(y1, gTurned[size_t(i)].y);
+    }
+    EXPECT_NEAR(y0, starts[g] - q, 1e-6) << g;
+    EXPECT_NEAR(y1, starts[g] + 0.3f * kH - q, 1e-6) << g;
+    EXPECT_NEAR(x0, -0.8f * kH + q, 1e-6) << g;
+    EXPECT_NEAR(x1, q, 1e-6) << g;
+  }
 }
 
 // With the effect's distance-edge techniques present, the four shader values

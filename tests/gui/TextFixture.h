@@ -30,6 +30,10 @@ struct CaughtDraw {
   int font;  // the top style's font when it was drawn
   std::string technique;
   std::vector<Gfx::Vertex> vertices;
+  bool blend = false;      // the device's blending as the batch was handed over
+  bool alphaTest = false;  // and its alpha test, with the reference 0..255
+  uint32_t alphaRef = 0;
+  float worldX = 0;  // the world matrix's x translation at the draw
 };
 
 struct WrappedLine {
@@ -120,6 +124,10 @@ class TextTest : public ::testing::Test {
     const char* technique = Gfx::GetTopTechnique();
     CaughtDraw d{Gfx::GetMode(), CurrentTextStyle().mFont, technique ? technique : "", {}};
     d.vertices.assign(Gfx::GetBatch(), Gfx::GetBatch() + Gfx::GetBatchCount());
+    d.blend = D3DDevice->GetRenderState(gfx::RenderState::BlendEnable) != 0;
+    d.alphaTest = D3DDevice->GetRenderState(gfx::RenderState::AlphaTestEnable) != 0;
+    d.alphaRef = D3DDevice->GetRenderState(gfx::RenderState::AlphaRef);
+    d.worldX = Gfx::GetStackTop(Gfx::STACK_WORLD)(3, 0);
     if (!d.vertices.empty()) sDraws.push_back(std::move(d));
     return 0;
   }

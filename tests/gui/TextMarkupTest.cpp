@@ -1,6 +1,9 @@
 // Markup tags inside the block passes: colours, bold, italics, symbols,
 // icons, links, tooltips, bars and right alignment, and what is not a tag.
 
+#include <algorithm>
+#include <cmath>
+
 #include "TextFixture.h"
 
 using TextMarkupTest = TextTest;
@@ -64,13 +67,23 @@ TEST_F(TextMarkupTest, BoldDrawsFontZeroThriceSwitchesFontOneAndLeavesFontTwoAlo
   struct Case {
     int font, drawFont, copies;
   } cases[] = {{0, 0, 3}, {1, 2, 1}, {2, 2, 1}, {3, 10, 1}};
+  // The copies are the same batch moved by the world matrix: in place, then
+  // 1 / H (half a pixel) to the left, then as far to the right.
+  const float offsets[3] = {0, -1.0f / 600, 1.0f / 600};
   for (const Case& c : cases) {
     sDraws.clear();
     Draw("<b1>x<b0>", c.font);
     ASSERT_EQ(static_cast<int>(sDraws.size()), c.copies) << "font " << c.font;
-    for (const CaughtDraw& d : sDraws) EXPECT_EQ(d.font, c.drawFont);
+    for (size_t i = 0; i < sDraws.size(); ++i) {
+      const CaughtDraw& d = sDraws[i];
+      EXPECT_EQ(d.font, c.drawFont);
+      EXPECT_NEAR(d.worldX - sDraws[0].worldX, offsets[i], 1e-7) << "font " << c.font << " copy " << i;
+      ASSERT_EQ(d.vertices.size(), sDraws[0].vertices.size());
+      for (size_t k = 0; k < d.vertices.size(); ++k) EXPECT_EQ(d.vertices[k].x, sDraws[0].vertices[k].x);
+    }
     EXPECT_FALSE(GetTextSwitches().mBold);
   }
+  EXPECT_EQ(Gfx::GetStackTop(Gfx::STACK_WORLD)(3, 0), sDraws[0].worldX);  // the matrix is back
 }
 
 TEST_F(TextMarkupTest, UnclosedAndStrayBoldLeavesNoStateBehind) {
@@ -219,22 +232,61 @@ TEST_F(TextMarkupTest, RightAlignedStretchEndsAtThePen) {
   EXPECT_GT(v[18].x, pen - 2 * kAdvance - 0.1f * kH - 0.01f);
 }
 
+// Broken, oversized and unclosed markup: every pass leaves the stacks and
+// flags as it found them, draws only finite corners near its line (drawn at
+// (-1, 0), one line 0.1 high), measures a finite width and wraps into no
+// more lines than it has bytes. Where the rules say what is drawn, the
+// number of quads is checked too (-1: not checked).
 TEST_F(TextMarkupTest, HostileMarkupStaysInsideItsText) {
-  const char* texts[] = {
-      "<", "<<<<", ">", "<#", "<#12345678>x", "<@", "<@2147483647>", "<|>", "<|1,2,3,4,5,6,7>",
-      "<|50,80,99,-4,2000>", "<$-5!1,2>", "<$99999!>", "<!", "<!1,2>", "<!>", "</>", "<r>", "<r>\b", "<S>",
-      "<?", "<?>", "<?1,2", "<b1", "<i", "\t\t\t\t\t\t\t\t\t\t\t\t\t\t", "\xF0\x9F", "\xC3", "<^3>", "<_1>",
+  struct Case {
+    const char* text;
+    int quads;
+  } cases[] = {
+      {"<", 0},  {"<<<<", 0},  {">", 1},  {"<#", 1},  {"<#12345678>x", 1},  {"<@", 1},  {"<@2147483647>", 0},
+      {"<|>", -1},  {"<|1,2,3,4,5,6,7>", -1},  {"<|50,80,99,-4,2000>", -1},  {"<$-5!1,2>", 0},  {"<$99999!>", 0},
+      {"<!", 1},  {"<!1,2>", 0},  {"<!>", 0},  {"</>", 0},  {"<r>", 0},  {"<r>\b", 0},  {"<S>", 0},  {"<?", 1},
+      {"<?>", 0},  {"<?1,2", 4},  {"<b1", 2},  {"<i", 1},  {"\t\t\t\t\t\t\t\t\t\t\t\t\t\t", 0},  {"\xF0\x9F", -1},
+      {"\xC3", -1},  {"<^3>", -1},  {"<_1>", -1},
   };
   sMouse = {110, 290};
-  for (const char* t : texts) {
+  const int worldDepth = Gfx::GetStackDepth(Gfx::STACK_WORLD);
+  auto finite = [](float v) { return std::isfinite(v); };
+  for (const Case& c : cases) {
+    const std::string t = c.text;
+    SCOPED_TRACE(testing::Message() << '"' << t << '"');
+    sDraws.clear();
     Draw(t);
-    Width(t);
-    Wrap(t, 0.2f);
+    const auto drawn = AllVertices();
+    if (c.quads >= 0) EXPECT_EQ(drawn.size(), size_t(c.quads) * 6);
+    for (const auto& v : drawn) {
+      ASSERT_TRUE(finite(v.x) && finite(v.y));
+      EXPECT_TRUE(v.x > -1.1f && v.x < 0.6f) << v.x;
+      EXPECT_TRUE(v.y > -0.1f && v.y < 0.2f) << v.y;
+    }
+    const float width = Width(t);
+    ASSERT_TRUE(finite(width));
+    EXPECT_GE(width, -0.01f);
+    EXPECT_LE(width, 6.0f);
+    const auto lines = Wrap(t, 0.2f);
+    EXPECT_LE(lines.size(), t.size() + 1);
+    for (const auto& line : lines) ASSERT_TRUE(finite(line.x) && finite(line.y));
     float bounds[4] = {0, 0, 0, 0};
     GetTextSwitches().mBounds = bounds;
     Draw(t);
     GetTextSwitches().mBounds = nullptr;
+    for (float b : bounds) ASSERT_TRUE(finite(b));
+    EXPECT_LE(bounds[0], bounds[2]);
+    EXPECT_LE(bounds[1], bounds[3]);
+
+    EXPECT_EQ(GetTextStyleDepth(), 0);
+    EXPECT_EQ(GetTextColourDepth(), 0);
+    EXPECT_FALSE(GetTextSwitches().mBold);
+    EXPECT_FALSE(GetTextSwitches().mItalic);
+    EXPECT_EQ(Gfx::GetStackDepth(Gfx::STACK_WORLD), worldDepth);
+    EXPECT_EQ(Gfx::GetTechniqueDepth(), 0);
   }
+  // Fourteen tabs go to fourteen stops, four line heights apart.
+  EXPECT_NEAR(Width(std::string(14, '\t')), 14 * 4 * kH, 0.01f);
 }
 
 TEST_F(TextMarkupTest, HoveredIconLinkGlowsAndGrowsInTheHighlightColour) {

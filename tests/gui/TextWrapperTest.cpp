@@ -102,3 +102,25 @@ TEST_F(TextWrapperTest, EmptyAndMalformedTextsHandOverWhatIsThere) {
   EXPECT_EQ(Texts(Wrap("<zz>", 1)), (Lines{"<zz>"}));
   EXPECT_EQ(Texts(Wrap("\n", 1)), (Lines{""}));
 }
+
+// On its own the wrapper starts from an empty colour stack; run inside
+// another pass (a tag drawing text within text) it leaves the colours its
+// host has saved, which the host empties when it ends.
+TEST_F(TextWrapperTest, OnlyTheOutermostPassEmptiesTheColourStack) {
+  PushTextColour();
+  PushTextColour();
+  Wrap("one two", 10);
+  EXPECT_EQ(GetTextColourDepth(), 0);
+
+  const std::string hostText = "host";
+  const Vec2 origin{0, 0};
+  {
+    TextBlockWidth host(hostText, origin, Style());
+    PushTextColour();
+    PushTextColour();
+    const auto lines = Wrap("one two", 10);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(GetTextColourDepth(), 2);
+  }
+  EXPECT_EQ(GetTextColourDepth(), 0);
+}

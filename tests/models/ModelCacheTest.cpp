@@ -117,11 +117,13 @@ TEST_F(ModelCacheTest, LaterRunsReadTheCacheInsteadOfTheSource) {
     tip = model->mTip;
     lo = model->mBoundsMin;
     hi = model->mBoundsMax;
-    // A second request in the same run is the registry's: same model, one
-    // more reference, nothing read.
+    // A second request in the same run is the registry's: the same model
+    // returned unchanged (its reference count too), nothing read.
     const int reads = RenderStats::Get(RenderStats::OBJ_MODELS);
+    EXPECT_EQ(model->mRefCount, 1);
     EXPECT_EQ(LoadStaticModel("Models/a_Heavy.obj", true), model);
     EXPECT_EQ(RenderStats::Get(RenderStats::OBJ_MODELS), reads);
+    EXPECT_EQ(model->mRefCount, 1);
   }
   const std::string file = Read("Cache/mdl/Models/a_Heavy.obj.mdl");
   NewCore();
@@ -131,6 +133,13 @@ TEST_F(ModelCacheTest, LaterRunsReadTheCacheInsteadOfTheSource) {
   EXPECT_EQ(RenderStats::Get(RenderStats::OBJ_MODELS), reads);
   EXPECT_EQ(mCore->FindModel("Models/a_Heavy.obj"), cached);
   EXPECT_EQ(cached->mRefCount, 1);
+  // The cache reader takes its model from the registry: read again for a
+  // name already registered, it fills that model under its id and counts
+  // one more reference.
+  const int32_t id = cached->mId;
+  EXPECT_EQ(QuickLoadModel("Models/a_Heavy.obj"), cached);
+  EXPECT_EQ(cached->mId, id);
+  EXPECT_EQ(cached->mRefCount, 2);
   EXPECT_EQ(VertexBytes(*cached), built);
   EXPECT_FLOAT_EQ(cached->mTip.x, tip.x);
   EXPECT_FLOAT_EQ(cached->mBoundsMin.y, lo.y);

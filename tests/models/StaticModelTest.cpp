@@ -209,6 +209,11 @@ TEST_F(StaticModelTest, DrawsEveryPassOfTheCurrentTechnique) {
   Gfx::SetEffect(effect.get());
   Gfx::SetShaderPath(true);
   Gfx::SetColour(0x80FF0000u);
+  // The camera stands at (3, -4, 5) looking at the origin: that is the eye
+  // the effect gets, read back out of the view matrix.
+  Gfx::MatrixMode(Gfx::GFX_VIEW);
+  Gfx::LoadMatrix(xm::LookAtLH({3, -4, 5}, {0, 0, 0}, {0, 0, 1}));
+  Gfx::MatrixMode(Gfx::GFX_WORLD_2);
   SetEffectParameters();
   model.Draw();
   EXPECT_EQ(Counts().drawIndexedPrimitive, 3);
@@ -218,6 +223,9 @@ TEST_F(StaticModelTest, DrawsEveryPassOfTheCurrentTechnique) {
   EXPECT_NEAR(colour[3], 128.0f / 255.0f, 1e-3f);
   float eye[4] = {};
   ASSERT_EQ(effect->GetFloats("g_vEye", eye, 4), 4);
+  EXPECT_NEAR(eye[0], 3.0f, 1e-5f);
+  EXPECT_NEAR(eye[1], -4.0f, 1e-5f);
+  EXPECT_NEAR(eye[2], 5.0f, 1e-5f);
   EXPECT_FLOAT_EQ(eye[3], 1.0f);
   EXPECT_EQ(Counts().drawsRejected, 0);
   Gfx::SetEffect(nullptr);

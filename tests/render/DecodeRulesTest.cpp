@@ -68,17 +68,24 @@ TEST(HeightMapRule, FlatMapPointsUpAndKeepsItsHeight) {
 }
 
 TEST(HeightMapRule, SlopesTiltTheNormalAndThePictureWraps) {
-  // Heights rise along x: 0, 40, 80, 120 in each row.
-  RawPicture pic = Filled(4, 2, 3, {0, 0, 0, 0});
-  for (int i = 0; i < 8; ++i) pic.bytes[i * 3] = uint8_t((i % 4) * 40);
+  // Heights 40 x + 20 y on 4 x 3 pixels. Worked from the rule: pixel (1, 0)
+  // has dx = 80 - 0 and dy = 60 - 80 (the neighbour a row back wraps to the
+  // last row), so the normal (-637.5, 159.375, 63.50) / 660.18 encodes to
+  // (139, 158, 4); pixel (0, 0) wraps on the left to the picture's last
+  // pixel (160), dx = 40 - 160.
+  RawPicture pic = Filled(4, 3, 3, {0, 0, 0, 0});
+  for (int i = 0; i < 12; ++i) pic.bytes[size_t(i) * 3] = uint8_t((i % 4) * 40 + (i / 4) * 20);
   TextureImage out = ApplyHeightMapRule(pic, nullptr);
-  // Pixel 1: dx = 80 - 0 > 0, so the normal leans to -x (byte 2 below 127).
-  EXPECT_LT(Pixel(out, 1, 0)[2], 127);
-  // Pixel 0 wraps: its left neighbour is the last pixel of the picture (120),
-  // its right one 40, so it leans to +x.
-  EXPECT_GT(Pixel(out, 0, 0)[2], 127);
-  // Rows are equal and wrap onto each other: no tilt along y.
-  EXPECT_EQ(Pixel(out, 1, 0)[1], 127);
+  struct Case {
+    int x, y;
+    Px want;
+  } cases[] = {
+      {1, 0, {139, 158, 4, 40}},
+      {0, 0, {135, 148, 252, 0}},
+      {1, 1, {138, 70, 13, 60}},
+      {3, 2, {135, 148, 252, 160}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pixel(out, c.x, c.y), c.want) << c.x << "," << c.y;
 }
 
 TEST(HeightMapRule, DerivedMapsAreAtMost256Wide) {
@@ -119,6 +126,28 @@ TEST(BlockWarpRule, UniformBlocksStayUniformWithRedAndBlueExchanged) {
     EXPECT_EQ(Pixel(out, 3, y), (Px{30, 20, 10, 255}));
     EXPECT_EQ(Pixel(out, 12, y), (Px{120, 110, 100, 255}));
   }
+}
+
+TEST(BlockWarpRule, EachPixelAveragesItsSixteenWarpedSamples) {
+  // Every pixel of two 8 x 8 blocks differs: bytes (3x + 5y, 200 - 7y - x,
+  // 11x + 2y). The expected averages were worked out apart from this code,
+  // from the rule's sample positions.
+  RawPicture pic = Filled(16, 8, 3, {0, 0, 0, 0});
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      uint8_t* p = &pic.bytes[(size_t(y) * 16 + x) * 3];
+      p[0] = uint8_t(3 * x + 5 * y), p[1] = uint8_t(200 - 7 * y - x), p[2] = uint8_t(11 * x + 2 * y);
+    }
+  TextureImage out = ApplyBlockWarpRule(pic);
+  struct Case {
+    int x, y;
+    Px want;
+  } cases[] = {
+      {0, 0, {2, 191, 6, 255}},    {3, 2, {38, 169, 28, 255}},   {5, 4, {66, 156, 42, 255}},
+      {7, 7, {89, 151, 51, 255}},  {8, 0, {90, 183, 30, 255}},   {12, 5, {144, 146, 66, 255}},
+      {15, 7, {177, 143, 75, 255}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Pixel(out, c.x, c.y), c.want) << c.x << "," << c.y;
 }
 
 TEST(PngRows, FourChannelsAreFlippedAndSwappedThreeChannelsKept) {

@@ -72,6 +72,27 @@ TEST(EffectFile, RoundTripKeepsEveryField) {
   EXPECT_EQ(fxfile::Write(back), bytes);
 }
 
+// The header's check value is 32-bit FNV-1a of the payload: the published
+// answers of the hash, and the file of an empty effect (two zero counts,
+// eight zero bytes) pinned whole.
+TEST(EffectFile, HashIsFnv1aOfThePayload) {
+  const uint8_t a[] = {'a'};
+  const uint8_t foobar[] = {'f', 'o', 'o', 'b', 'a', 'r'};
+  EXPECT_EQ(fxfile::Hash(nullptr, 0), 0x811C9DC5u);
+  EXPECT_EQ(fxfile::Hash(a, sizeof a), 0xE40C292Cu);
+  EXPECT_EQ(fxfile::Hash(foobar, sizeof foobar), 0xBF9CF968u);
+
+  const std::vector<uint8_t> empty = fxfile::Write(gfx::EffectDesc{});
+  ASSERT_EQ(empty.size(), fxfile::kHeaderBytes + 8);
+  EXPECT_EQ(U32At(empty, 8), 8u);
+  EXPECT_EQ(U32At(empty, 12), 0x9BE17165u);
+  // A payload byte changed without the hash made right is refused.
+  std::vector<uint8_t> damaged = fxfile::Write(fxtest::SmallEffect());
+  damaged.back() ^= 1;
+  gfx::EffectDesc out;
+  EXPECT_FALSE(fxfile::Read(damaged.data(), damaged.size(), out));
+}
+
 TEST(EffectFile, EveryCutIsRefused) {
   const std::vector<uint8_t> bytes = fxfile::Write(fxtest::SmallEffect());
   for (size_t size = 0; size < bytes.size(); ++size) {

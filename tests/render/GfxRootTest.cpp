@@ -91,18 +91,33 @@ TEST_F(GfxRootTest, WithoutFactoriesThePartsAreLeftOut) {
   EXPECT_TRUE(mLog.empty());
 }
 
+// The root fills the seats of the parts that exist (the environment map and
+// the render targets) and leaves the others empty. Probes put in empty seats
+// between and after them see what the real parts have done by that point of
+// the fan-out.
 TEST_F(GfxRootTest, DeviceResetAndLossFanOutInTheirFixedOrder) {
-  const char* names[] = {"env map", "unit view", "ground shading", "cloud layer", "render targets", "movement test"};
   for (int seat = 0; seat < GfxRoot::DEVICE_SEAT_COUNT; ++seat) {
-    // The movement test only takes part in the reset.
-    Record(GfxRoot::DeviceSeat(seat), names[seat], seat != GfxRoot::DEVICE_MOVEMENT_TEST);
+    const bool filled = seat == GfxRoot::DEVICE_ENV_MAP || seat == GfxRoot::DEVICE_RENDER_TARGETS;
+    EXPECT_EQ(bool(mRoot->Seat(GfxRoot::DeviceSeat(seat)).reset), filled) << seat;
+    EXPECT_EQ(bool(mRoot->Seat(GfxRoot::DeviceSeat(seat)).lost), filled) << seat;
   }
+  auto probe = [](const char* where) {
+    return [where] {
+      gLog->push_back(std::string(where) + ": env map " + (EnvMap::HasTarget() ? "made" : "none") +
+                      ", targets " + (RenderTargets::Get().Target(RenderTargets::CAPTURE) ? "made" : "none"));
+    };
+  };
+  mRoot->Seat(GfxRoot::DEVICE_UNIT_VIEW) = {probe("reset unit view"), probe("lost unit view")};
+  mRoot->Seat(GfxRoot::DEVICE_CLOUD_LAYER).lost = probe("lost cloud layer");
+  mRoot->Seat(GfxRoot::DEVICE_MOVEMENT_TEST).reset = probe("reset movement test");
   mRoot->OnResetDevice();
   mRoot->OnLostDevice();
-  EXPECT_EQ(mLog, (std::vector<std::string>{"reset env map", "reset unit view", "reset ground shading",
-                                             "reset cloud layer", "reset render targets", "reset movement test",
-                                             "lost env map", "lost unit view", "lost ground shading",
-                                             "lost cloud layer", "lost render targets"}));
+  EXPECT_FALSE(EnvMap::HasTarget());
+  EXPECT_EQ(RenderTargets::Get().Target(RenderTargets::CAPTURE), nullptr);
+  EXPECT_EQ(mLog, (std::vector<std::string>{"reset unit view: env map made, targets none",
+                                             "reset movement test: env map made, targets made",
+                                             "lost unit view: env map none, targets made",
+                                             "lost cloud layer: env map none, targets made"}));
 }
 
 TEST_F(GfxRootTest, TargetsAreMadeOnEveryResetAndTextureIdsSurviveALoss) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +18,15 @@
 #include "models/StaticModel.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/EffectFile.h"
+#include "render/engine/Font.h"
+#include "render/engine/FontFile.h"
 #include "render/engine/FontGlyphs.h"
 #include "render/engine/RenderQueue.h"
+#include "render/gfx/Gfx.h"
 #include "render/gfx/RenderSurface.h"
 #include "render/gfx/Technique.h"
+#include "render/screen/ScreenDraw.h"
+#include "render/screen/ScreenInputs.h"
 #include "render/textures/Texturehandler.h"
 #include "support/ScratchFolder.h"
 #include "support/TestFiles.h"
@@ -440,4 +446,76 @@ TEST_F(GraphicsCoreTest, EffectSourceCompilesIntoTheEffectOrLeavesNone) {
   EXPECT_FALSE(g.CompileEffect());
   EXPECT_EQ(Graphics::GetEffect(), nullptr);
   EXPECT_EQ(Gfx::GetEffect(), nullptr);
+}
+
+namespace {
+struct LabelBatch {
+  std::vector<float> xs;
+  Vec3 at;
+};
+std::vector<LabelBatch>* gLabelBatches = nullptr;
+}  // namespace
+
+// The game's world labels draw through the text engine as soon as the core
+// exists: its centred drawer is installed by the construction, with the
+// core's own fonts, and taken away again with it.
+TEST_F(GraphicsCoreTest, WorldLabelsDrawTheirTextThroughTheCoresFonts) {
+  GetScreenInputs().drawTextCentred = nullptr;
+  CGraphics& g = Core();
+  ASSERT_NE(GetScreenInputs().drawTextCentred, nullptr);
+
+  // Font 8 of the core gets every letter as a glyph of advance 0.5 whose
+  // quad fills the middle of its cell.
+  FontFileData data;
+  for (int c = 'a'; c <= 'z'; ++c) {
+    Glyph glyph;
+    glyph.mCode = c;
+    glyph.mX0 = 0.1f, glyph.mY0 = 0.0f, glyph.mX1 = 0.4f, glyph.mY1 = 0.8f;
+    glyph.mU1 = glyph.mV1 = 0.1f;
+    glyph.mAdvance = 0.5f;
+    data.mGlyphs.push_back(glyph);
+  }
+  data.mPixelSize = 30.0f;
+  const std::vector<uint8_t> bytes = WriteFontFile(data);
+  ASSERT_TRUE(g.GetFont(8)->LoadFromMemory(bytes.data(), bytes.size()));
+  Font::setfont(0);
+
+  std::vector<LabelBatch> batches;
+  gLabelBatches = &batches;
+  Gfx::Reset();
+  Gfx::SetInFrame(true);
+  Gfx::SetEndHook([] {
+    LabelBatch b;
+    for (int i = 0; i < Gfx::GetBatchCount(); ++i) b.xs.push_back(Gfx::GetBatch()[i].x);
+    b.at = Gfx::GetWorldPosition();
+    if (!b.xs.empty()) gLabelBatches->push_back(std::move(b));
+    return 0;
+  });
+  Gfx::MatrixMode(Gfx::GFX_WORLD_2);
+  Gfx::LoadIdentity();
+  DrawWorldLabel({3, 4, 5}, "ab", false);
+  Gfx::SetEndHook(nullptr);
+  Gfx::SetInFrame(false);
+  Font::setfont(-1);
+  gLabelBatches = nullptr;
+
+  ASSERT_EQ(batches.size(), 1u);
+  const LabelBatch& b = batches[0];
+  EXPECT_FLOAT_EQ(b.at.x, 3);
+  EXPECT_FLOAT_EQ(b.at.y, 4);
+  EXPECT_FLOAT_EQ(b.at.z, 5);
+  ASSERT_EQ(b.xs.size(), 12u);  // two glyphs as triangle pairs
+  // 24 x 20 = 480 pixels on a 480-pixel screen: a line height of 2 screen
+  // units, so "ab" advances 2 and is centred by starting at -1. The first
+  // glyph's bearing is taken out, so its quad starts at the pen and the
+  // second's ends 0.6 past its pen: -1 to 0.6, less a quarter pixel.
+  const auto [lo, hi] = std::minmax_element(b.xs.begin(), b.xs.end());
+  const float quarterPixel = 0.5f / 480;
+  EXPECT_NEAR(*lo, -1.0f - quarterPixel, 1e-5);
+  EXPECT_NEAR(*hi, 0.6f - quarterPixel, 1e-5);
+  EXPECT_TRUE(GetTextSwitches().mSnapX);
+  EXPECT_TRUE(GetTextSwitches().mSnapY);
+
+  mCore.reset();
+  EXPECT_EQ(GetScreenInputs().drawTextCentred, nullptr);
 }

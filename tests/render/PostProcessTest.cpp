@@ -156,7 +156,7 @@ TEST_F(PostProcessTest, CombineQuadMovesByAPixelOfTheBackBuffer) {
   }
 }
 
-TEST_F(PostProcessTest, CaptureReadsRedAndGreenOfTheGreyClearAndRestoresTheTarget) {
+TEST_F(PostProcessTest, CaptureReadsRedAndGreenOfItsTargetAndRestoresTheTarget) {
   ASSERT_EQ(RenderTargets::Get().Create(), 0);
   const int depth = Gfx::GetStackDepth(Gfx::STACK_PROJECTION);
   RenderTargets::Get().BeginCapture();
@@ -165,10 +165,15 @@ TEST_F(PostProcessTest, CaptureReadsRedAndGreenOfTheGreyClearAndRestoresTheTarge
   EXPECT_FLOAT_EQ(Gfx::GetProjectionMatrix()(2, 3), 1.0f);
   EXPECT_FLOAT_EQ(Gfx::GetProjectionMatrix()(3, 3), 0.0f);
 
+  // What the picture leaves in the target (here a clear of red 0x12, green
+  // 0x34, blue 0x56) reads back as red, then green, for every pixel.
+  Dev().Clear(gfx::CLEAR_TARGET, 0xFF123456u, 1.0f, 0);
   std::vector<uint8_t> buffer(2 * 256 * 256, 0xAB);
   RenderTargets::Get().EndCapture(buffer.data());
-  EXPECT_EQ(buffer.front(), 0x66);
-  EXPECT_EQ(buffer.back(), 0x66);
+  for (size_t i : {size_t(0), size_t(2 * 255), buffer.size() - 2}) {
+    EXPECT_EQ(buffer[i], 0x12) << i;
+    EXPECT_EQ(buffer[i + 1], 0x34) << i;
+  }
   EXPECT_EQ(Dev().GetRenderTarget(), nullptr);
   EXPECT_EQ(Gfx::GetStackDepth(Gfx::STACK_PROJECTION), depth);
 

@@ -38,10 +38,11 @@ class RenderItemTest : public NullDeviceTest {
     Gfx::Reset();
     Gfx::SetColour(0xFFFFFFFFu);
     mHandler = std::make_unique<Texturehandler>();
-    // One quad on the file's axes, v running 0.25 to 0.75.
+    // One quad on the file's axes, v running 0.125 to 0.625 (not symmetric
+    // about 0.5, so a flip shows).
     Write("mods/Rock.obj",
           "v 0 0 0\r\nv 0 2 0\r\nv 0 2 4\r\nv 0 0 4\r\n"
-          "vt 0 0.25\r\nvt 1 0.25\r\nvt 1 0.75\r\nvt 0 0.75\r\n"
+          "vt 0 0.125\r\nvt 1 0.125\r\nvt 1 0.625\r\nvt 0 0.625\r\n"
           "f 1/1 2/2 3/3 4/4\r\n");
     Write("mods/Arm.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     mCore = std::make_unique<CGraphics>();
@@ -122,11 +123,12 @@ TEST_F(RenderItemTest, FlippedModelsTakeOneMinusV) {
   CRenderSimple* item = Keep(CreateRenderItem("Rock", "Tex/Rock", true, false));
   const MeshBuffer& mesh = *item->mModel->mMesh;
   const auto* v = static_cast<const D3D_SIMP_VERT*>(mesh.mVertexBuffer->Lock(0, 0, gfx::LOCK_READONLY));
-  for (int i = 0; i < mesh.mVertexCount; ++i) EXPECT_TRUE(v[i].v == 0.75f || v[i].v == 0.25f) << v[i].v;
-  float sum = 0;
-  for (int i = 0; i < mesh.mVertexCount; ++i) sum += v[i].v;
+  // The reader's 1 - v flipped back: each corner has the file's own v. The
+  // corners at v 0.625 are those the turn put at x = 4.
+  ASSERT_EQ(mesh.mVertexCount, 4);
+  for (int i = 0; i < mesh.mVertexCount; ++i)
+    EXPECT_FLOAT_EQ(v[i].v, v[i].pos.x == 4.0f ? 0.625f : 0.125f) << i;
   mesh.mVertexBuffer->Unlock();
-  EXPECT_FLOAT_EQ(sum, 2);  // two at 0.25, two at 0.75, whichever way round
 }
 
 TEST_F(RenderItemTest, PairsAndMotionItemsShareTheMaterialRules) {

@@ -309,6 +309,10 @@ TEST_F(SkyTest, SkyBandShapeFollowsTheCloudKind) {
       {'W', true, 8, {-0.5f * w2, 0.5f * w2, 0.0f, 0.5f, 1.0f, 2, true}},
       // Other kinds at eye height 8: f = 0.8, the lower edge drawn up.
       {'X', false, 8, {-0.1f, 1.5f, 0.2f, 0.25f, 1.0f, 4, false}},
+      // Between: at eye 16.2, e = 0.2 and f = 0.04 x 0.2 + 0.96 x 0.8 = 0.776;
+      // at eye 28.5, e = 0.5 and f = 0.05 + 0.6 = 0.65.
+      {'X', false, 16.2f, {-0.112f, 1.5f, 0.194f, 0.25f, 1.0f, 4, false}},
+      {'X', false, 28.5f, {-0.175f, 1.5f, 0.1625f, 0.25f, 1.0f, 4, false}},
       // High above (eye 49 and more): f = 0.2.
       {'X', false, 100, {-0.4f, 1.5f, 0.05f, 0.25f, 1.0f, 4, false}},
       {0, true, 100, {-2.5f, 1.5f, -2.0f, 0.0f, 1.0f, 4, true}},

@@ -300,4 +300,15 @@ TEST_F(SurfaceTest, RawBitmapKeysOutItsMagentaAndLoadsAsAHandlerTexture) {
   EXPECT_EQ(handler.LoadTexture("Raw.BMP", false), id);
   EXPECT_EQ(LoadTextureBmpRaw("Missing.BMP"), -1);
   EXPECT_EQ(handler.GetCount(), 1);
+
+  // A fixed slot takes such an id and the handler says which.
+  testing::internal::CaptureStdout();
+  handler.SetSlotTexture(25, "Raw.BMP");
+  handler.SetSlotTexture(26, "Missing.BMP");
+  handler.SetSlotTexture(TEX_SLOT_COUNT, "Raw.BMP");  // outside the table: nothing
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Texture loaded, tex:25 id:" + std::to_string(id) + "\nTexture loaded, tex:26 id:-1\n");
+  EXPECT_EQ(handler.gettextureid(25), id);
+  EXPECT_EQ(handler.gettextureid(26), -1);
+  EXPECT_EQ(handler.GetCount(), 1);
 }

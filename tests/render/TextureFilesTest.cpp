@@ -97,6 +97,27 @@ class TextureFilesTest : public GfxTest {
 
 }  // namespace
 
+// A width of 5 pads each file row with one byte; the decoder reads the
+// reader's rows width x 3 bytes apart, so no pixel takes a padding byte or
+// slides along a later row.
+TEST_F(TextureFilesTest, OddWidthBitmapsDecodeEveryPixelInPlace) {
+  auto bgr = [](int x, int y) { return std::array<uint8_t, 3>{uint8_t(10 * x + y), uint8_t(100 + y), uint8_t(x + 1)}; };
+  WriteBmp("Tex/Five.BMP", 5, 3, bgr);
+  ASSERT_EQ(fs::file_size("Tex/Five.BMP"), 54u + 16 * 3);
+  auto bmp = BmpFile::CreateFromFileKeepOrder("Tex/Five.BMP");
+  ASSERT_NE(bmp->mPixels, nullptr);
+  EXPECT_EQ(bmp->mRowBytes, 15);
+  TextureImage t;
+  ASSERT_TRUE(DecodeTexture("Tex/Five.BMP", t));
+  ASSERT_EQ(t.width, 5);
+  ASSERT_EQ(t.height, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) {
+      const auto p = bgr(x, y);
+      EXPECT_EQ(PixelOf(t, x, y), (Px{p[0], p[1], p[2], 255})) << x << "," << y;
+    }
+}
+
 TEST_F(TextureFilesTest, ColourKeyAndAlphaCompanions) {
   WriteBmp("Tex/Key.BMP", 2, 1, [](int x, int) {
     return x == 0 ? std::array<uint8_t, 3>{255, 0, 255} : std::array<uint8_t, 3>{1, 2, 3};

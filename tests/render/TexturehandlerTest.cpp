@@ -4,6 +4,8 @@
 
 #include "GfxFixture.h"
 #include "render/textures/TextureDecode.h"
+#include "render/textures/TextureSave.h"
+#include "support/TestFiles.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -143,4 +145,36 @@ TEST_F(TexturehandlerTest, RecentSetReusesTheLeastRecentlyAskedEntry) {
   EXPECT_EQ(again, start[2]);
   EXPECT_EQ(H().GetName(start[2]), "GUI/quilmere.BMP");
   EXPECT_EQ(H().GetCount(), 6);  // no entry was added
+}
+
+// Level 0 of a texture as a bitmap, top row last in the file, with its
+// alpha as a grey picture beside it.
+TEST_F(TexturehandlerTest, TextureLevelSavesAsABitmapWithItsAlpha) {
+  std::unique_ptr<gfx::Texture> texture = Dev().CreateTexture(2, 2, 1);
+  ASSERT_NE(texture, nullptr);
+  gfx::LockedRect rect = texture->Lock(0);
+  ASSERT_NE(rect.bits, nullptr);
+  const uint8_t texels[16] = {1, 2, 3, 4, 5, 6, 7, 8,  // buffer row 0 (the top)
+                              9, 10, 11, 12, 13, 14, 15, 16};
+  for (int y = 0; y < 2; ++y) std::memcpy(rect.bits + y * rect.pitch, texels + y * 8, 8);
+  texture->Unlock(0);
+
+  EXPECT_TRUE(SaveTextureAsBmp("Shot.BMP", texture.get(), true));
+  const std::string colour = testsupport::ReadFile("Shot.BMP");
+  ASSERT_EQ(colour.size(), 54u + 2 * 8);
+  EXPECT_EQ(colour.substr(54), std::string("\x09\x0a\x0b\x0d\x0e\x0f\0\0\x01\x02\x03\x05\x06\x07\0\0", 16));
+  const std::string alpha = testsupport::ReadFile("Shot_A.BMP");
+  ASSERT_EQ(alpha.size(), 54u + 2 * 8);
+  EXPECT_EQ(alpha.substr(54), std::string("\x0c\x0c\x0c\x10\x10\x10\0\0\x04\x04\x04\x08\x08\x08\0\0", 16));
+
+  // Without alpha only the colour file; a render target cannot be locked
+  // and writes nothing.
+  EXPECT_TRUE(SaveTextureAsBmp("Plain.BMP", texture.get(), false));
+  EXPECT_TRUE(std::filesystem::exists("Plain.BMP"));
+  EXPECT_FALSE(std::filesystem::exists("Plain_A.BMP"));
+  std::unique_ptr<gfx::Texture> target = Dev().CreateRenderTarget(2, 2);
+  ASSERT_NE(target, nullptr);
+  EXPECT_FALSE(SaveTextureAsBmp("Target.BMP", target.get(), true));
+  EXPECT_FALSE(std::filesystem::exists("Target.BMP"));
+  EXPECT_FALSE(SaveTextureAsBmp("None.BMP", nullptr, false));
 }

@@ -82,7 +82,7 @@ size_t ReadEntry(PakHandle& h, char* out, size_t n) {
       break;
     }
     if (h.mWindow.empty()) h.mWindow.resize(kWindowSize);
-    const size_t want = static_cast<size_t>(std::min<int64_t>(kWindowSize, h.mEntry->mEnd - h.mPos));
+    const size_t want = static_cast<size_t>(std::min<int64_t>(kWindowSize, h.mEntry.mEnd - h.mPos));
     h.mWindowStart = h.mPos;
     h.mWindowLength = ReadFully(fd, h.mWindow.data(), want, h.mPos);
     if (h.mWindowLength == 0) break;
@@ -113,18 +113,32 @@ void PakFile::CloseStreams() {
   }
 }
 
+void PakFile::ReopenStream(PakHandle& handle) {
+  if (handle.mStream) fclose(handle.mStream);
+  handle = PakHandle{};
+  handle.mStream = OpenLooseFile(mFileName, "rb");
+}
+
 bool PakFile::LoadDirectory() {
   mDirectory.clear();
   mError.clear();
   mFileSize = 0;
-  CloseStreams();
-  for (PakHandle& h : mHandles) h.mStream = OpenLooseFile(mFileName, "rb");
+  for (PakHandle& h : mHandles) {
+    if (h.mOpen) h.mStale = true;  // reopened when its reader closes it
+    else ReopenStream(h);
+  }
 
-  FILE* f = mHandles[0].mStream;
+  // The directory is read on a stream of its own, which leaves every
+  // handle's position alone.
+  FILE* f = OpenLooseFile(mFileName, "rb");
   if (!f) {
     mError = "cannot open the package";
     return false;
   }
+  struct FileCloser {
+    FILE* f;
+    ~FileCloser() { fclose(f); }
+  } closer{f};
   struct stat st;
   if (fstat(fileno(f), &st) != 0) {
     mError = "cannot read the package's size";
@@ -167,14 +181,30 @@ FILE* PakFile::Open(const std::string& name) {
   auto it = mDirectory.find(name);
   if (it == mDirectory.end()) return nullptr;
   for (PakHandle& h : mHandles) {
-    if (h.mEntry) continue;
+    if (h.mOpen) continue;
     if (!h.mStream) return nullptr;
-    h.mEntry = &it->second;
+    // The stream's own position too, so a plain fread reads the entry.
+    if (fseeko(h.mStream, it->second.mStart, SEEK_SET) != 0) return nullptr;
+    h.mOpen = true;
+    h.mEntry = it->second;
     h.mPos = it->second.mStart;
     h.mWindowLength = 0;
     return h.mStream;
   }
   return nullptr;  // every handle is busy
+}
+
+bool PakFile::CloseHandle(FILE* stream) {
+  if (!stream) return false;
+  for (PakFile* p : LivePackages())
+    for (PakHandle& h : p->mHandles) {
+      if (h.mStream != stream) continue;
+      if (!h.mOpen) return false;
+      h.mOpen = false;
+      if (h.mStale) p->ReopenStream(h);
+      return true;
+    }
+  return false;
 }
 
 PakHandle* PakFile::FindHandle(FILE* stream) {
@@ -273,8 +303,8 @@ size_t PakFRead(void* buffer, size_t elementSize, size_t count, FILE* stream) {
   if (!stream) return 0;
   PakHandle* h = PakFile::FindHandle(stream);
   if (!h) return fread(buffer, elementSize, count, stream);
-  if (!h->mEntry || elementSize == 0) return 0;
-  const int64_t left = h->mEntry->mEnd - h->mPos;
+  if (!h->mOpen || elementSize == 0) return 0;
+  const int64_t left = h->mEntry.mEnd - h->mPos;
   if (left <= 0) return 0;
   const size_t whole = std::min(count, static_cast<size_t>(left) / elementSize);
   if (whole == 0) return 0;
@@ -286,10 +316,10 @@ char* PakFGets(char* buffer, int length, FILE* stream) {
   if (!stream) return nullptr;
   PakHandle* h = PakFile::FindHandle(stream);
   if (!h) return fgets(buffer, length, stream);
-  if (!h->mEntry || length <= 0 || h->mPos >= h->mEntry->mEnd) return nullptr;
+  if (!h->mOpen || length <= 0 || h->mPos >= h->mEntry.mEnd) return nullptr;
   size_t n = 0;
   const size_t limit = static_cast<size_t>(length - 1);
-  while (n < limit && h->mPos < h->mEntry->mEnd) {
+  while (n < limit && h->mPos < h->mEntry.mEnd) {
     // Through the window: fill it, then take up to the next line feed.
     char c;
     if (ReadEntry(*h, &c, 1) != 1) break;
@@ -299,7 +329,7 @@ char* PakFGets(char* buffer, int length, FILE* stream) {
     if (h->mPos < h->mWindowStart || h->mPos >= windowEnd) continue;
     const char* from = h->mWindow.data() + (h->mPos - h->mWindowStart);
     size_t k = std::min({limit - n, static_cast<size_t>(windowEnd - h->mPos),
-                         static_cast<size_t>(h->mEntry->mEnd - h->mPos)});
+                         static_cast<size_t>(h->mEntry.mEnd - h->mPos)});
     if (const void* lf = memchr(from, '\n', k)) k = static_cast<size_t>(static_cast<const char*>(lf) - from) + 1;
     memcpy(buffer + n, from, k);
     n += k;
@@ -315,8 +345,8 @@ int PakFSeek(FILE* stream, long offset, int origin) {
   if (!stream) return -1;
   PakHandle* h = PakFile::FindHandle(stream);
   if (!h) return fseek(stream, offset, origin);
-  if (!h->mEntry) return -1;
-  const int64_t start = h->mEntry->mStart, end = h->mEntry->mEnd;
+  if (!h->mOpen) return -1;
+  const int64_t start = h->mEntry.mStart, end = h->mEntry.mEnd;
   int64_t base;
   switch (origin) {
     case SEEK_SET: base = start; break;
@@ -338,15 +368,15 @@ long PakFTell(FILE* stream) {
   if (!stream) return -1;
   PakHandle* h = PakFile::FindHandle(stream);
   if (!h) return ftell(stream);
-  if (!h->mEntry) return -1;
-  return static_cast<long>(h->mPos - h->mEntry->mStart);
+  if (!h->mOpen) return -1;
+  return static_cast<long>(h->mPos - h->mEntry.mStart);
 }
 
 int PakFGetc(FILE* stream) {
   if (!stream) return EOF;
   PakHandle* h = PakFile::FindHandle(stream);
   if (!h) return fgetc(stream);
-  if (!h->mEntry || h->mPos >= h->mEntry->mEnd) return EOF;
+  if (!h->mOpen || h->mPos >= h->mEntry.mEnd) return EOF;
   char c;
   if (ReadEntry(*h, &c, 1) != 1) return EOF;
   return static_cast<unsigned char>(c);
@@ -357,9 +387,7 @@ int PakFClose(FILE* stream) {
   PakHandle* h = PakFile::FindHandle(stream);
   if (!h) return fclose(stream);
   // The package stream stays open for the next entry.
-  if (!h->mEntry) return EOF;
-  h->mEntry = nullptr;
-  return 0;
+  return PakFile::CloseHandle(stream) ? 0 : EOF;
 }
 
 std::unique_ptr<char[]> PakReadAll(FILE* stream, size_t& size) {

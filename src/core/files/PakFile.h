@@ -41,11 +41,14 @@ struct PakEntry {
 };
 
 // Entries are read with positioned reads on the stream's descriptor, so
-// opening and seeking an entry costs no system call; small reads are served
-// from a window of the entry read ahead.
+// seeking an entry costs no system call; small reads are served from a
+// window of the entry read ahead. The handle keeps its own copy of the open
+// entry's span, so a directory reload cannot pull it from under a reader.
 struct PakHandle {
-  const PakEntry* mEntry = nullptr;  // the entry open on this handle; null when free
-  FILE* mStream = nullptr;           // the package opened "rb"; null when it did not open
+  bool mOpen = false;      // an entry is open on this handle
+  bool mStale = false;     // the stream predates the last directory load
+  PakEntry mEntry;         // the span of the open entry
+  FILE* mStream = nullptr; // the package opened "rb"; null when it did not open
   int64_t mPos = 0;                  // absolute position of the next byte of the entry
   std::vector<char> mWindow;
   int64_t mWindowStart = 0;
@@ -59,13 +62,16 @@ class PakFile {
   PakFile(const PakFile&) = delete;
   PakFile& operator=(const PakFile&) = delete;
 
-  // Reopens the streams and reads the directory. A package that does not
-  // open, or whose directory is truncated or inconsistent, holds no entries;
-  // the reason is kept in Error().
+  // Reopens the free handles' streams and reads the directory. A handle a
+  // caller still holds keeps its stream and entry until it is closed, and
+  // is reopened then. A package that does not open, or whose directory is
+  // truncated or inconsistent, holds no entries; the reason is kept in
+  // Error().
   bool LoadDirectory();
 
-  // The entry's stream positioned at its first byte; null when the name is
-  // absent, the package did not open or every handle is busy.
+  // The entry's stream positioned at its first byte (for the companions and
+  // for a plain read of the stream alike); null when the name is absent,
+  // the package did not open or every handle is busy.
   FILE* Open(const std::string& name);
 
   bool Holds(const std::string& name) const { return mDirectory.count(name) != 0; }
@@ -73,6 +79,8 @@ class PakFile {
   // The handle of any live package whose stream this is, or null: this is
   // how the companions tell a package entry from a plain file.
   static PakHandle* FindHandle(FILE* stream);
+  // Frees the handle of the stream; false when it holds no entry.
+  static bool CloseHandle(FILE* stream);
 
   const std::string& FileName() const { return mFileName; }
   const std::vector<std::string>& Kinds() const { return mKinds; }
@@ -82,6 +90,7 @@ class PakFile {
 
  private:
   void CloseStreams();
+  void ReopenStream(PakHandle& handle);
 
   std::string mFileName;
   std::vector<std::string> mKinds;

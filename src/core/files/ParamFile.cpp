@@ -47,9 +47,14 @@ void ParamFile::ReadToken(std::string& text) {
 void ParamFile::ReadInt(int& value) {
   std::string token;
   ReadToken(token);
-  // atoi's reading: an optional sign and the leading digits; out-of-range
-  // values are held at the ends of int rather than left undefined.
+  // atoi's reading: leading white space (a token holds no blank, but tabs
+  // and line breaks of a hand-edited file), an optional sign and the leading
+  // digits; out-of-range values are held at the ends of int rather than left
+  // undefined.
   size_t i = 0;
+  while (i < token.size() && (token[i] == '\t' || token[i] == '\n' || token[i] == '\v' || token[i] == '\f' ||
+                              token[i] == '\r'))
+    ++i;
   bool negative = false;
   if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
   int64_t v = 0;

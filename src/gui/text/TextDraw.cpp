@@ -85,13 +85,17 @@ void FlushSignedDistance(int font) {
     Gfx::PopTechnique();
   } else {
     // No effect (or not this technique): the alpha test cuts the distance
-    // field at its middle, which gives a hard but clean edge.
+    // field at its middle, which gives a hard but clean edge. What passes is
+    // drawn opaque: blended at the field's own alpha (about 0.58 inside a
+    // glyph) white text would show grey.
     const uint32_t oldFunc = D3DDevice->GetRenderState(gfx::RenderState::AlphaFunc);
     const uint32_t oldRef = D3DDevice->GetRenderState(gfx::RenderState::AlphaRef);
     D3DDevice->SetRenderState(gfx::RenderState::AlphaFunc, static_cast<uint32_t>(gfx::Compare::GreaterEqual));
     Gfx::Enable(Gfx::GFX_ALPHA_TEST);
     Gfx::AlphaFunc(Gfx::GFX_ALWAYS, 0.5f);
+    Gfx::Disable(Gfx::GFX_BLEND);
     Gfx::End();
+    Gfx::Enable(Gfx::GFX_BLEND);
     Gfx::Disable(Gfx::GFX_ALPHA_TEST);
     D3DDevice->SetRenderState(gfx::RenderState::AlphaFunc, oldFunc);
     D3DDevice->SetRenderState(gfx::RenderState::AlphaRef, oldRef);
@@ -166,6 +170,18 @@ void DrawTextBlockCentred(const std::string& text, const Vec2& position, const T
 void DrawTextBlockRight(const std::string& text, const Vec2& position, const TextStyle& style) {
   const float w = MeasureTextWidth(text, style);
   DrawTextBlock(text, Vec2{position.x - w, position.y}, style);
+}
+
+void DrawTextCentredAtOrigin(const char* text, int font, float sizePixels) {
+  if (!text) return;
+  TextStyle style(font, sizePixels);
+  style.UpdateScale();
+  TextSwitches& switches = GetTextSwitches();
+  const bool snapX = switches.mSnapX, snapY = switches.mSnapY;
+  switches.mSnapX = switches.mSnapY = false;
+  DrawTextBlockCentred(text, Vec2{0, 0}, style);
+  switches.mSnapX = snapX;
+  switches.mSnapY = snapY;
 }
 
 float MeasureTextWidth(const std::string& text, const TextStyle& style) {

@@ -27,6 +27,10 @@ int DrawTextBlock(const std::string& text, const Vec2& position, const TextStyle
 void DrawTextBlockCentred(const std::string& text, const Vec2& position, const TextStyle& style);
 void DrawTextBlockRight(const std::string& text, const Vec2& position, const TextStyle& style);
 float MeasureTextWidth(const std::string& text, const TextStyle& style);
+// One block centred on (0, 0) of the current world matrix in a font at a
+// size in UI pixels, with pixel snapping off for the call: the text of the
+// labels the 3D scene places at world positions.
+void DrawTextCentredAtOrigin(const char* text, int font, float sizePixels);
 void DrawWrappedText(const std::string& text, const Vec2& position, const TextStyle& style, float width,
                      const TextLineCallback& callback);
 void DrawWrappedTextAt(const std::string& text, const Vec2& position, const TextStyle& style, float width);

@@ -183,7 +183,8 @@ void TextWrapper::EmitEmptyLine() {
 
 void TextWrapper::Run() {
   if (mStyle.mScale < 0) return;
-  ResetTextColours();
+  // A fresh colour stack for the text, unless a host pass is running.
+  if (gPassDepth == 1) ResetTextColours();
   GetTextSwitches().mTabInLine = false;
   const std::string& s = *mText;
   while (mIndex < mLength && !mStop) {

@@ -5,6 +5,7 @@
 #include "core/dev/ProfileTimer.h"
 #include "core/math/Noise.h"
 #include "gui/text/Tag.h"
+#include "gui/text/TextDraw.h"
 #include "gui/text/TextState.h"
 #include "models/StaticModel.h"
 #include "platform/gfx/Effect.h"
@@ -18,6 +19,7 @@
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/RenderSurface.h"
 #include "render/gfx/Technique.h"
+#include "render/screen/ScreenInputs.h"
 #include "render/textures/Texturehandler.h"
 
 CGraphics* gGraphics = nullptr;
@@ -57,6 +59,8 @@ CGraphics::CGraphics() {
   for (auto& font : mFonts) font = new FontGlyphs;
   LoadFonts();
   SetTextFonts(mFonts.data());
+  // World labels are drawn by the text engine with these fonts.
+  GetScreenInputs().drawTextCentred = &DrawTextCentredAtOrigin;
 
   {
     ProfileTimer timer;
@@ -89,6 +93,7 @@ CGraphics::~CGraphics() {
   Graphics::SetEffect(nullptr);
   ReleaseVertexDeclarations();
   DestroyBatchMeshes();
+  if (GetScreenInputs().drawTextCentred == &DrawTextCentredAtOrigin) GetScreenInputs().drawTextCentred = nullptr;
   SetTextFonts(nullptr);
   for (auto& font : mFonts) {
     delete font;

@@ -2,7 +2,7 @@
 // What the screen drawing, the post-processing and the root's frame step
 // read of the application shell: the clock's frame step and effect time, the
 // mouse in UI pixels, the location camera, the game camera's eye and the
-// text front end. The shell (and the text front end) write these as they
+// text front end. The shell (and the renderer core) write these as they
 // change; a null function is a service that is not there, and its step is
 // left out.
 
@@ -17,7 +17,9 @@ struct ScreenInputs {
   // The game camera's eye position; false when there is no camera.
   bool (*cameraEye)(Vec3& eye) = nullptr;
   // Draws one block of text centred on (0, 0) of the current world matrix in
-  // a font at a size in UI pixels, with pixel snapping off.
+  // a font at a size in UI pixels, with pixel snapping off: the text
+  // engine's DrawTextCentredAtOrigin, installed by the renderer core while
+  // it exists.
   void (*drawTextCentred)(const char* text, int font, float sizePixels) = nullptr;
 };
 

@@ -1,12 +1,14 @@
 #include "render/textures/Texturehandler.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/gfx/Effect.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
+#include "render/textures/SurfaceFiles.h"
 #include "render/textures/TextureDecode.h"
 
 namespace {
@@ -169,6 +171,12 @@ void Texturehandler::loadtextures() {
 int Texturehandler::gettextureid(int slot) const {
   if (slot < 0 || slot >= TEX_SLOT_COUNT) return -1;
   return mSlots[slot];
+}
+
+void Texturehandler::SetSlotTexture(int slot, const char* name) {
+  if (slot < 0 || slot >= TEX_SLOT_COUNT || !name) return;
+  mSlots[slot] = LoadTextureBmpRaw(name);
+  std::printf("Texture loaded, tex:%d id:%d\n", slot, mSlots[slot]);
 }
 
 void Texturehandler::LoadExtraTextures() {

@@ -80,6 +80,10 @@ class Texturehandler {
 
   void loadtextures();
   int gettextureid(int slot) const;
+  // Puts the texture id LoadTextureBmpRaw gives for the file into a fixed
+  // slot and says so on the standard output; a slot outside the table is
+  // left alone.
+  void SetSlotTexture(int slot, const char* name);
   void LoadExtraTextures();
   // An id showing that file through the six recent entries, reusing the
   // least recently asked one.

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -220,6 +221,7 @@ TEST_F(TextPageTest, MarkedUpPageInSeveralFontsSizesAndColours) {
 TEST_F(TextPageTest, EveryFontAtItsOwnSize) {
   Gfx::SetColour(0xFFFFFFFFu);
   float y = 4;
+  std::pair<int, int> bands[kFontCount];  // rows of each line, from the top
   for (int font = 0; font < kFontCount; ++font) {
     // Fonts 5 to 7 have no glyphs of their own: they are always drawn as
     // their substitute.
@@ -228,11 +230,23 @@ TEST_F(TextPageTest, EveryFontAtItsOwnSize) {
     const std::string line = std::string(GetFontName(font)) + " " + std::to_string(font) +
                              (substituted ? " (as " + std::to_string(style.mFont) + ")" : std::string()) +
                              ": The quick brown fox jumps over the lazy dog 0123456789";
-    y += std::min(style.GetSize(), 48.0f) + 4;
+    const float height = std::min(style.GetSize(), 48.0f);
+    y += height + 4;
     DrawTextAt(line, Vec2{10, y}, style);
+    bands[font] = {int(y - height), int(y) + 2};  // and the descenders
   }
   const gfx::ReadbackImage img = Snapshot("EveryFont");
-  EXPECT_GT(Ink(img, 10, 4, 500, 24), 200);
+  for (int font = 0; font < kFontCount; ++font) {
+    const int ink = Ink(img, 10, bands[font].first, 500, bands[font].second);
+    int brightest = 0;
+    for (int yy = bands[font].first; yy < bands[font].second; ++yy)
+      for (int x = 10; x < 500; ++x) brightest = std::max(brightest, int(img.rgba[(size_t(yy) * img.width + x) * 4]));
+    // Every line is drawn, in white at full strength: the distance fonts
+    // too, which without the effect are cut by the alpha test, not blended
+    // at the field's alpha.
+    EXPECT_GT(ink, 500) << "font " << font;
+    EXPECT_GE(brightest, 240) << "font " << font;
+  }
 }
 
 // The distance fonts through the shipped effect's edge techniques, as the

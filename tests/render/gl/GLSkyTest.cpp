@@ -315,25 +315,42 @@ TEST_F(GLSkyTest, BigMoonIsLitOnOneSideAndShadowedOnTheOther) {
   EXPECT_EQ(black, 2);
 }
 
+// Seen from eye height 10, looking a little up: an ordinary cloud kind's
+// band reaches 1.5 above the horizon, past the top of the view, while kind
+// P's stops at 0.8 w (w = 6.28 / 12), leaving the top rows clear. Both
+// start just below the horizon (about -0.1), so the lowest rows stay clear.
 TEST_F(GLSkyTest, BattleBandRingsTheHorizonUnderOpenSky) {
-  SkyInputs& in = GetSkyInputs();
-  in.bandColour = {1.0f, 0.9f, 0.8f, 1.0f};
-  in.cloudTexture = "Clouds/Plain.png";  // an ordinary kind
-  in.eye = Vec3(0, 0, 10);
-  Look(in.eye, Vec3(0, 1, 0.1f), 60.0f);
-  const float clear[3] = {0.3f, 0.5f, 0.8f};
-  Clear(clear);
-  Sky::RenderSkyBand(mHandler->gettextureid(TEX_MAP_CLOUD1), false, 1.0f);
-  const gfx::ReadbackImage img = Snapshot();
-  // High above the band the clear sky shows untouched.
-  EXPECT_TRUE(Area(img, 0, 0, kWidth, 8, {76, 127, 204, 255}, 2));
-  // Around the horizon the band's clouds change the picture.
-  int changed = 0;
-  for (int x = 0; x < kWidth; ++x) {
-    const Rgba c = At(img, x, kHeight / 2 + 20);
-    changed += std::abs(c.r - 76) + std::abs(c.b - 204) > 30;
+  struct Case {
+    const char* texture;
+    bool topCovered;
+  } cases[] = {{"Clouds/Grey.png", true}, {"Clouds/Plain.png", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.texture);
+    SkyInputs& in = GetSkyInputs();
+    in.bandColour = {1.0f, 0.9f, 0.8f, 1.0f};
+    in.cloudTexture = c.texture;
+    in.eye = Vec3(0, 0, 10);
+    Look(in.eye, Vec3(0, 1, 0.1f), 60.0f);
+    const float clear[3] = {0.3f, 0.5f, 0.8f};
+    Clear(clear);
+    Sky::RenderSkyBand(mHandler->gettextureid(TEX_MAP_CLOUD1), false, 1.0f);
+    const gfx::ReadbackImage img = Snapshot();
+    auto changedInRow = [&](int y) {
+      int changed = 0;
+      for (int x = 0; x < kWidth; ++x) {
+        const Rgba px = At(img, x, y);
+        changed += std::abs(px.r - 76) + std::abs(px.b - 204) > 30;
+      }
+      return changed;
+    };
+    EXPECT_TRUE(Area(img, 0, kHeight - 40, kWidth, kHeight, {76, 127, 204, 255}, 2));
+    EXPECT_GT(changedInRow(kHeight / 2 + 20), kWidth / 4);  // around the horizon
+    if (c.topCovered) {
+      EXPECT_GT(changedInRow(4), kWidth / 4);
+    } else {
+      EXPECT_TRUE(Area(img, 0, 0, kWidth, 8, {76, 127, 204, 255}, 2));
+    }
   }
-  EXPECT_GT(changed, kWidth / 4);
 }
 
 // The batches' fixed-function path with every matrix the identity, so world

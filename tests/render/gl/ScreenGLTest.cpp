@@ -349,3 +349,49 @@ TEST_F(ScreenGL, BlurWithTheShippedEffectGlowsOnlyDuringTheFlash) {
   EXPECT_GT(Brightness(At(img, 683, 384)), 600);
   EXPECT_EQ(Brightness(At(img, 10, 10)), 0);
 }
+
+// A small picture drawn into the capture target through its own projection
+// reads back as red and green, rows as the target holds them (row 0 the
+// top), each pixel in its place: the top half, the bottom half and a
+// square at the top left all differ in both channels.
+TEST_F(ScreenGL, CaptureReadsTheTargetsRedAndGreenRowByRow) {
+  Screen(128, 128);
+  ASSERT_EQ(RenderTargets::Get().Create(), 0);
+  ResetRenderStates();
+  RenderTargets::Get().BeginCapture();
+  for (int stack : {GFX_WORLD, GFX_VIEW}) {
+    MatrixMode(stack);
+    LoadIdentity();
+  }
+  MatrixMode(GFX_WORLD_2);
+  LoadIdentity();
+  Disable(GFX_TEXTURE_2D);
+  // At depth 1 the capture projection maps x and y from -0.5 to 0.5 onto
+  // the whole target.
+  auto rect = [](float x0, float y0, float x1, float y1, uint32_t argb) {
+    SetColour(argb);
+    Begin(GFX_QUADS);
+    Vertex3(x0, y0, 1);
+    Vertex3(x1, y0, 1);
+    Vertex3(x1, y1, 1);
+    Vertex3(x0, y1, 1);
+    End();
+  };
+  rect(-1, 0, 1, 1, 0xFF20C000u);        // top half
+  rect(-1, -1, 1, 0, 0xFFE04000u);       // bottom half
+  rect(-0.5f, 0.25f, -0.25f, 0.5f, 0xFF8010FFu);  // top-left quarter of the top half's left
+  std::vector<uint8_t> buffer(2 * 256 * 256, 0xAB);
+  RenderTargets::Get().EndCapture(buffer.data());
+  EXPECT_EQ(Dev().GetRenderTarget(), nullptr);
+
+  auto pixel = [&](int x, int y) { return std::pair<int, int>(buffer[(y * 256 + x) * 2], buffer[(y * 256 + x) * 2 + 1]); };
+  const std::pair<int, int> top{0x20, 0xC0}, bottom{0xE0, 0x40}, corner{0x80, 0x10};
+  EXPECT_EQ(pixel(200, 10), top);
+  EXPECT_EQ(pixel(128, 100), top);
+  EXPECT_EQ(pixel(200, 250), bottom);
+  EXPECT_EQ(pixel(10, 160), bottom);
+  EXPECT_EQ(pixel(10, 10), corner);
+  EXPECT_EQ(pixel(60, 60), corner);
+  EXPECT_EQ(pixel(70, 10), top);  // right of the square
+  EXPECT_EQ(pixel(10, 70), top);  // below it
+}
