@@ -252,6 +252,8 @@ void AssignCategories() {
       {"Power", 4},     {"Quarters", 1},  {"Far Scan", 5},   {"Cedar", 1},    {"Morgue", 4}};
   for (const auto& [name, category] : kFixed)
     if (TechItem* item = TechAt(FindNeededTech(name))) item->mCategory = category;
+  // The marks were scratch; the tree starts with every item visible.
+  for (TechItem* item : list) item->mVisible = true;
 }
 
 // Sheet order: the rows by their names read as whole numbers.
