@@ -128,7 +128,8 @@ void ReadResearchText(const char* text) {
     each->mNote = TrimText(each->mNote);
     std::string& desc = each->mDesc;
     desc = TrimText(desc);
-    for (size_t at = desc.find("\n\n\n"); at != std::string::npos; at = desc.find("\n\n\n", at))
+    // Three breaks become two; the search goes on after them, so four become three.
+    for (size_t at = desc.find("\n\n\n"); at != std::string::npos; at = desc.find("\n\n\n", at + 2))
       desc.erase(at, 1);
     const std::string note = each->mNote;
     SplitNoteBonuses(note, each->mNote, each->mBonusTexts[0]);
