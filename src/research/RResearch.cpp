@@ -4,6 +4,7 @@
 
 namespace {
 RResearch* gResearch = nullptr;
+int gSelectedTech = -1;
 }  // namespace
 
 RResearch::RResearch() {
@@ -19,3 +20,6 @@ RResearch::~RResearch() {
 }
 
 RResearch* RResearch::Get() { return gResearch; }
+
+int GetSelectedTech() { return gSelectedTech; }
+void SetSelectedTech(int index) { gSelectedTech = index; }

@@ -48,6 +48,10 @@ class RResearch {
   std::vector<float> mFlow[FLOW_ROW_COUNT];
 };
 
+// The item selected on the research screen, -1 at start.
+int GetSelectedTech();
+void SetSelectedTech(int index);
+
 // Marks the item and every child whose first parent is the item being
 // marked, recursively, in the items' visible bytes (all cleared first).
 void MarkPrimarySubtree(int root);

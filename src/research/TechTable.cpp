@@ -14,6 +14,7 @@
 #include "research/ResearchTexts.h"
 #include "research/TechItem.h"
 #include "research/TechNames.h"
+#include "research/TechUtil.h"
 
 namespace {
 
@@ -198,8 +199,7 @@ void LinkItems() {
     }
   }
   for (TechItem* item : list)
-    std::stable_sort(item->mThreadFollowers.begin(), item->mThreadFollowers.end(),
-                     [](const TechItem* a, const TechItem* b) { return a->mReqA < b->mReqA; });
+    std::stable_sort(item->mThreadFollowers.begin(), item->mThreadFollowers.end(), CompareByReqA);
   for (size_t i = 0; i < list.size(); ++i) {
     TechItem* x = list[i];
     if (x->mParent == 1 && x->mThread >= 0) Link(list[x->mThread], x);
@@ -226,8 +226,7 @@ void LinkItems() {
       }
       item->mIngredients.emplace_back(gResourceIndex[k], static_cast<float>(item->mResources[k]));
     }
-    std::stable_sort(item->mIngredients.begin(), item->mIngredients.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(item->mIngredients.begin(), item->mIngredients.end(), CompareIndexPairs);
   }
   for (TechItem* item : list)
     for (int32_t p : item->mParentIndices) Link(list[p], item);

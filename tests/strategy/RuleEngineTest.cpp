@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "strategy/rules/Rule.h"
 #include "strategy/rules/RuleBonus.h"
 #include "support/RuleWorld.h"
@@ -232,6 +234,23 @@ TEST_F(RuleEngineTest, HandlesRebindWhenANewRegistryReplacesTheOld) {
   mRegistry.reset();
   mRegistry = std::make_unique<RuleRegistry>();
   EXPECT_FLOAT_EQ(site.Evaluate(RuleQuery()).mAdd, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RuleEngineTest, BonusDumpNamesEveryRuleThatContributes) {
+  AddRuleBonus("Laser Accuracy", RTK_TECH, mDrill->mIndex, RTF_PERCENT, 12, 1);
+  AddRuleBonus("Accuracy", RTK_TECH, mArmour->mIndex, RTF_FLAT, 3, 1);
+  const std::vector<std::string> lines = mRegistry->DescribeBonuses(RuleQuery());
+  // "AccuracyRule" with its sub-rules, "Accuracy" itself, then "AccuracyRule" once more.
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "AccuracyRule");
+  EXPECT_EQ(lines[1], "  Accuracy: +3, +0%");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "AccuracyRule"), 2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "  Plate: +3"), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "Laser Accuracy"), lines.end());  // no laser in the query
 }
 
 }  // namespace

@@ -249,6 +249,30 @@ std::string RuleRegistry::DescribeTerm(const RuleTerm& term) const {
   return text;
 }
 
+std::vector<std::string> RuleRegistry::DescribeBonuses(const RuleQuery& query) {
+  std::vector<std::string> lines;
+  const int count = Count();
+  std::vector<int> ids;
+  for (int id = 0; id < count; ++id) ids.push_back(id);
+  ids.push_back(Find("AccuracyRule"));
+  for (int id : ids) {
+    Rule* rule = RuleAt(id);
+    if (!rule) continue;
+    const RuleResult result = rule->Evaluate(query);
+    if (result.mAdd == 0.0f && result.mPercent == 0.0f) continue;
+    lines.push_back(rule->mName);
+    for (const auto& term : rule->mTerms) lines.push_back("  " + DescribeTerm(*term));
+    for (const auto& sub : rule->mSubRules) {
+      const RuleResult r = sub->Bound()->Evaluate(query);
+      char text[96];
+      std::snprintf(text, sizeof text, "  %s: %+.3g, %+.3g%%", sub->Bound()->mName.c_str(),
+                    static_cast<double>(r.mAdd), static_cast<double>(r.mPercent));
+      lines.push_back(text);
+    }
+  }
+  return lines;
+}
+
 int CountActiveModules(int type, int firstId, int endId) {
   const BaseLinks* base = BaseLinks::Get();
   if (!base) return 0;

@@ -142,8 +142,11 @@ class RuleRegistry {
   Rule* RuleAt(int id) const;
   // The bonus map: a rule name's id, made on its first bonus.
   int BonusRuleId(const std::string& name);
-  // "Laser: +15%" style text of one term (the bonus test dump).
+  // "Laser: +15%" style text of one term.
   std::string DescribeTerm(const RuleTerm& term) const;
+  // The bonus test dump: for every rule whose result for the query has an
+  // add or a percent, the rule's name, then its terms and sub-rule results.
+  std::vector<std::string> DescribeBonuses(const RuleQuery& query);
 
   // Item indices the conditions compare, looked up when the table is built.
   enum NamedItem { NI_LASER, NI_ANTIMISSILE, NI_MACHINEGUN, NI_MINIGUN, NI_MEGA_BOMB, NI_AMMO_PACK, NI_COUNT };
