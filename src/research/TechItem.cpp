@@ -1,5 +1,6 @@
 #include "research/TechItem.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "core/data/CSLibrary.h"
@@ -89,6 +90,14 @@ const char* const kWeaponEffects[] = {
     "SPELL_ORDER_FIRE_BREATH", "SPELL_ORDER_FIREBALL", "SPELL_ORDER_ICE",
     "ENERGY_SHIELD_PERSONAL", "ENERGY_SHIELD_BUILDING", "LIGHTNING_NATURAL"};
 const char* const kWeaponStyles[] = {"RIFLE", "STUB", "PISTOL", "HEAVY", "MASSIVE"};
+
+// A float turned into a whole number without leaving the int range (NaN gives 0).
+int ClampToInt(float value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483520.0f) return INT32_MAX;
+  if (value <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int>(value);
+}
 
 template <class T, size_t N>
 int PositionOf(const std::string& text, const T (&names)[N], const char* T::*field) {
@@ -270,7 +279,7 @@ int TechItem::GetWeaponClass() const {
 int TechItem::GetCriticals() const {
   WeaponFxValues fx;
   if (mFX == -1 || !GetWeaponFxValues(mFX, fx)) return 0;
-  return static_cast<int>(fx.mCriticals);
+  return ClampToInt(fx.mCriticals);
 }
 
 float TechItem::GetArmourWeight() const {
@@ -294,7 +303,7 @@ int TechItem::GetMedicalCharges(bool raw) const {
     charges = medical.Apply(charges, query);
     if (mName == "Medkit") charges = perMedkit.Apply(charges, query);
   }
-  return static_cast<int>(charges);
+  return ClampToInt(charges);
 }
 
 int TechItem::GetLevelValue(int level) const {

@@ -124,16 +124,25 @@ int LinkTarget(const TechItem& item, const char* column, const std::string& text
   return index;
 }
 
-// True when `to` can be reached from `from` along child links.
+// True when `to` can be reached from `from` along child links. The marks
+// are stamped with a walk number, so no walk clears them.
 bool Reaches(const TechItem* from, const TechItem* to) {
+  if (from == to) return true;
+  if (from->mChildren.empty()) return false;
+  static std::vector<uint32_t> marks;
+  static uint32_t walk = 0;
+  marks.resize(GetTechList().size(), 0);
+  if (++walk == 0) {  // the stamp wrapped: start the marks afresh
+    std::fill(marks.begin(), marks.end(), 0);
+    walk = 1;
+  }
   std::vector<const TechItem*> todo = {from};
-  std::vector<char> seen(GetTechList().size(), 0);
   while (!todo.empty()) {
     const TechItem* item = todo.back();
     todo.pop_back();
     if (item == to) return true;
-    if (item->mIndex < 0 || seen[item->mIndex]) continue;
-    seen[item->mIndex] = 1;
+    if (marks[item->mIndex] == walk) continue;
+    marks[item->mIndex] = walk;
     for (const TechItem* child : item->mChildren) todo.push_back(child);
   }
   return false;
@@ -141,7 +150,7 @@ bool Reaches(const TechItem* from, const TechItem* to) {
 
 // Links parent to child unless the link would close a cycle.
 void Link(TechItem* parent, TechItem* child) {
-  if (parent == child || Reaches(child, parent)) {
+  if (Reaches(child, parent)) {
     std::fprintf(stderr, "SortedTech: linking \"%s\" before \"%s\" would close a cycle; link left out\n",
                  parent->mName.c_str(), child->mName.c_str());
     return;

@@ -96,6 +96,16 @@ TEST_F(ResearchTextsTest, ModuleLevelTextsScaleStaffAndOtherLines) {
   EXPECT_EQ(beacon.mBonusTexts[0], "+3 Intel");
   EXPECT_EQ(beacon.GetLevelValue(1), 0);
 
+  TechItem& odd = mTech.Add("Odd Bay", TT_MODULE);  // a staff sum of 3 has no table
+  odd.mBonusTexts[0] = "+3 Engineers\n+9% ProdSpeed";
+  testing::internal::CaptureStderr();
+  ModuleLevelTexts(odd);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("staff sum of 3 has no level table"), std::string::npos);
+  EXPECT_EQ(odd.mLevelMode, 3);
+  EXPECT_EQ(odd.mLevelTable, nullptr);
+  EXPECT_EQ(odd.mBonusTexts[1], "3 Engineers\n+9% ProdSpeed");
+  EXPECT_EQ(odd.mIncreaseTexts[1], "");
+
   TechItem& quarters = mTech.Add("Barracks", TT_MODULE);
   quarters.mBonusTexts[0] = "+22 Crew Capacity";
   ModuleLevelTexts(quarters);

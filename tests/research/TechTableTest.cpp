@@ -127,11 +127,12 @@ TEST_F(TechTableTest, HostileSheetLoadsWhatIsSoundAndReportsTheRest) {
       "5,Colossus,,Weapon,,,Origin,,,,2147483647,2147483647,,99999999999999999999.0,2147483647,,,,",
       "6,Spinner,,,,,,,Twirl,,,,,,,,,,",
       "7,Twirl,,,,,,,Spinner,,,,,,,,,,",
+      "9,Gapped,,Weapon,,,Origin,,,,,,,,3,,,,",
   });
   testing::internal::CaptureStderr();
   Load();
   const std::string log = testing::internal::GetCapturedStderr();
-  ASSERT_EQ(TechCount(), 8);
+  ASSERT_EQ(TechCount(), 9);
   // Chicken before Egg is linked first; Egg before Chicken would close the loop.
   EXPECT_EQ(Item("Chicken").mChildren.size(), 1u);
   EXPECT_TRUE(Item("Egg").mChildren.empty());
@@ -146,6 +147,11 @@ TEST_F(TechTableTest, HostileSheetLoadsWhatIsSoundAndReportsTheRest) {
   EXPECT_EQ(Item("Colossus").mPrimary, 2147483647);
   EXPECT_GT(Item("Colossus").mResCost, 1e19f);
   for (const TechItem* item : GetTechList()) EXPECT_GE(item->mDepth, 0) << item->mName;
+  // Row 9 stands at position 8; without a Scrap item its ingredient is left out.
+  EXPECT_EQ(Item("Gapped").mIndex, 8);
+  EXPECT_NE(log.find("row \"9\" (Gapped) stands at position 8"), std::string::npos) << log;
+  EXPECT_TRUE(Item("Gapped").mIngredients.empty());
+  EXPECT_NE(log.find("\"Gapped\" needs Scrap, which is no item"), std::string::npos) << log;
 }
 
 TEST_F(TechTableTest, MissingNeededNamesAreReportedOnceEach) {
