@@ -11,27 +11,13 @@
 #include "core/data/DebugOpts.h"
 #include "core/data/NamePool.h"
 #include "core/files/PakFile.h"
+#include "support/RunFolder.h"
 
 class StarterDataTest : public ::testing::Test {
  protected:
-  // The build's working folder: named by the environment, else beside the
-  // test program's folder in the build tree (build/tests/core -> build/run).
-  static std::filesystem::path RunFolder() {
-    if (const char* run = std::getenv("ORMHOLD_RUN_DIR")) return run;
-    std::error_code error;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : exe.parent_path() / "../../run";
-  }
-
   void SetUp() override {
-    const std::filesystem::path run = RunFolder();
-    if (run.empty() || !std::filesystem::exists(run / "main.pak"))
-      GTEST_SKIP() << "no packed data (build the stage target first)";
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
+    mOldDir = testsupport::EnterPackedRunFolder();
+    if (mOldDir.empty()) GTEST_SKIP() << "no packed data (build the stage target first)";
     mNames = std::make_unique<NamePool>();
   }
   void TearDown() override {

@@ -1,0 +1,65 @@
+#pragma once
+// The research mode: owns the tech list while it lives (loaded by its
+// constructor) and the resource flow table.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+enum FlowRow : int {
+  FLOW_GAIN_MISC,
+  FLOW_GAIN_SCAV,
+  FLOW_GAIN_OPS,
+  FLOW_SPEND_BUILD,
+  FLOW_SPEND_REPAIRS,
+  FLOW_BUILD,
+  FLOW_EQUIP,
+  FLOW_ROW_COUNT
+};
+extern const char* const kFlowRowNames[FLOW_ROW_COUNT];
+
+class RResearch {
+ public:
+  // Becomes the global research mode and loads the tech table.
+  RResearch();
+  virtual ~RResearch();  // deletes every item
+  RResearch(const RResearch&) = delete;
+  RResearch& operator=(const RResearch&) = delete;
+  static RResearch* Get();
+
+  // Builds the tech list from the "SortedTech" sheet and "Words/ResText.txt".
+  void LoadTechTable();
+  // One column per resource that is some item's ingredient; every row zeroed.
+  void BuildFlowTable();
+
+  // The flow column of a resource item, -1 when it has none.
+  int FlowColumn(int item) const;
+  // Adds to the resource's column of a row; a resource without a column
+  // (reported when the table is built) keeps no flow.
+  void AddFlow(int row, int item, float amount);
+  float Flow(int row, int item) const;  // 0 without a column
+  int FlowColumnCount() const { return static_cast<int>(mFlowColumns.size()); }
+  bool IsResourceDiscovered(int item) const;
+
+  bool mCategoryUnlocked[4] = {};
+  std::vector<int32_t> mFlowColumns;  // resource item of each column, ascending
+  std::map<int32_t, int> mFlowColumnOf;
+  std::vector<float> mFlow[FLOW_ROW_COUNT];
+};
+
+// The item selected on the research screen, -1 at start.
+int GetSelectedTech();
+void SetSelectedTech(int index);
+
+// Marks the item and every child whose first parent is the item being
+// marked, recursively, in the items' visible bytes (all cleared first).
+void MarkPrimarySubtree(int root);
+// Each item's branch 0..4: the primary subtrees of "Science", "Engineering",
+// "Bio", "Chems" and "Arcane".
+void AssignResearchBranches();
+// Every item receives 100000 of every resource (row GAIN_MISC, quality 1).
+void GiveResources();
+void ResearchAndStockEverything();
+// The position of the ingredient that a crafting variant uses.
+inline int CraftVariantSlot(int /*item*/, int /*variant*/) { return 0; }
