@@ -58,8 +58,9 @@ bool WriteEffectSheet(const std::string& outDir) {
   Drawing cells;
   for (float top : {256.0f, 704.0f}) {
     const float cy = top + 32;
-    for (int y = int(top); y < int(top) + 64; ++y)  // the row holds the decals alone
-      for (int x = 0; x < kSize; ++x) c.At(x, y) = {1, 1, 1, 0};
+    for (int cell : {1, 6})  // the decal cells hold the decals alone
+      for (int y = int(top); y < int(top) + 64; ++y)
+        for (int x = cell * 64; x < cell * 64 + 64; ++x) c.At(x, y) = {1, 1, 1, 0};
     cells.push_back(MakeArc(64 + 32, cy, 24, 0, 360, 6, {1, 1, 1, 1}));          // 1: the focus ring
     cells.push_back(MakeCircle(6 * 64 + 32, cy, 10, {1, 1, 1, 1}));               // 6: the blob shadow core
   }
