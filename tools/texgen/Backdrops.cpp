@@ -19,12 +19,19 @@ float Storm(float u, float v, uint32_t seed) {
   return TileFbm(u + warp * 0.15f, v * 1.6f + warp * 0.1f, 5, 5, seed);
 }
 
-Colour SkyAt(float u, float v) {
-  // v = 0 at the top: deep teal night above, a dull copper glow near the
-  // horizon at v = 0.72, dark sea-cloud below.
-  const Colour top{0.04f, 0.09f, 0.13f, 1}, glow{0.62f, 0.36f, 0.20f, 1}, low{0.08f, 0.07f, 0.09f, 1};
+struct SkyColours {
+  Colour top, glow, low;
+  uint32_t seed;
+};
+
+// v = 0 at the top: deep teal night above, a dull copper glow near the
+// horizon at v = 0.72, dark sea-cloud below.
+constexpr SkyColours kStormSky{{0.04f, 0.09f, 0.13f, 1}, {0.62f, 0.36f, 0.20f, 1}, {0.08f, 0.07f, 0.09f, 1}, 11};
+
+Colour SkyAt(float u, float v, const SkyColours& sc = kStormSky) {
+  const Colour top = sc.top, glow = sc.glow, low = sc.low;
   Colour sky = v < 0.72f ? Mix(top, glow, std::pow(v / 0.72f, 2.2f)) : Mix(glow, low, SmoothStep(0.72f, 1.0f, v));
-  const float cloud = SmoothStep(0.45f, 0.8f, Storm(u, v, 11));
+  const float cloud = SmoothStep(0.45f, 0.8f, Storm(u, v, sc.seed));
   const Colour cloudCol = Mix({0.20f, 0.22f, 0.26f, 1}, {0.55f, 0.40f, 0.32f, 1}, SmoothStep(0.3f, 0.75f, v));
   sky = Mix(sky, cloudCol, cloud * 0.85f);
   return sky;
@@ -73,6 +80,34 @@ bool WriteMenuBackdrop(const std::string& outDir) {
     }
   }
   return WritePng(c, outDir, "GUI/Shady.png");
+}
+
+// The three backdrops of the main menu: the storm at dusk, a clear night
+// over the cloud sea with stars, and a cold dawn.
+bool WriteMenuBackgrounds(const std::string& outDir) {
+  constexpr int kWidth = 1024, kHeight = 576;
+  const SkyColours skies[] = {
+      kStormSky,
+      {{0.01f, 0.02f, 0.06f, 1}, {0.18f, 0.22f, 0.40f, 1}, {0.04f, 0.05f, 0.08f, 1}, 23},
+      {{0.10f, 0.16f, 0.26f, 1}, {0.86f, 0.70f, 0.48f, 1}, {0.14f, 0.14f, 0.18f, 1}, 37},
+  };
+  bool ok = true;
+  for (int i = 0; i < 3; ++i) {
+    Canvas c(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const float u = (x + 0.5f) / kWidth, v = (y + 0.5f) / kHeight;
+        Colour p = SkyAt(u, v, skies[i]);
+        // A few stars where the night sky is clear.
+        if (i == 1 && v < 0.5f && Hash01(uint32_t(x), uint32_t(y), 5) > 0.9985f) {
+          p = Mix(p, {0.9f, 0.92f, 1.0f, 1}, 0.8f * (1 - v * 2));
+        }
+        c.At(x, y) = p;
+      }
+    }
+    ok = WritePng(c, outDir, "GUI/Background" + std::to_string(i) + ".png") && ok;
+  }
+  return ok;
 }
 
 bool WriteTitleImage(const std::string& outDir) {

@@ -16,6 +16,7 @@ bool WriteLoadingMark(const std::string& outDir);
 bool WriteLogo(const std::string& outDir);
 bool WriteMenuBackdrop(const std::string& outDir);
 bool WriteTitleImage(const std::string& outDir);
+bool WriteMenuBackgrounds(const std::string& outDir);
 bool WriteMapClouds(const std::string& outDir);
 bool WriteStars(const std::string& outDir);
 bool WriteLava(const std::string& outDir);
@@ -36,12 +37,13 @@ const Family kFamilies[] = {
     {"logo", texgen::WriteLogo},            // GUI/quilmere.BMP
     {"backdrop", texgen::WriteMenuBackdrop},  // GUI/Shady.png
     {"title", texgen::WriteTitleImage},     // GUI/titleimage3.png
+    {"backgrounds", texgen::WriteMenuBackgrounds},  // GUI/Background0.png .. GUI/Background2.png
     {"mapclouds", texgen::WriteMapClouds},  // Clouds/MapCloud.bmp, Clouds/MapCloud1.bmp, Clouds/Cirrus.BMP
     {"stars", texgen::WriteStars},          // Stars.BMP
     {"lava", texgen::WriteLava},            // Tex/Lava.BMP
     {"shades", texgen::WriteShades},        // Tex/Shades.BMP
     {"moon", texgen::WriteMoon},            // Tex/Moon.png
-    {"recent", texgen::WriteRecentSet},     // GUI/black.BMP, GUI/red.BMP, GUI/Stripe.png
+    {"recent", texgen::WriteRecentSet},     // GUI/black.BMP, red.BMP, Stripe.png, tcol.BMP, Smash.BMP, Back2.BMP
 };
 
 int Usage() {
