@@ -5,10 +5,12 @@
 
 #include "AppFixture.h"
 #include "app/shell/DeviceEvents.h"
+#include "app/shell/FatalStop.h"
 #include "app/shell/UIScale.h"
 #include "core/math/ScreenCoords.h"
 #include "platform/gfx/NullDevice.h"
 #include "render/gfx/D3DDevice.h"
+#include "render/gfx/ShaderPath.h"
 #include "render/textures/Texturehandler.h"
 
 namespace {
@@ -17,6 +19,7 @@ class ShellTest : public AppTest {
  protected:
   void TearDown() override {
     Texturehandler::SetSizeLimit(kDefaultTextureSizeLimit);
+    Gfx::SetShaderPath(true);
     AppTest::TearDown();
   }
 };
@@ -111,6 +114,22 @@ TEST_F(ShellTest, DeviceCheckClampsTheTextureSizeAndWantsShaderModel3) {
 
   device.SetCaps({8192, 8192, 3, 2});
   EXPECT_FALSE(DeviceCheck(device));
+  EXPECT_TRUE(Gfx::IsShaderPath());
+  device.SetCaps({8192, 8192, 3, 1});  // below 2.0: the drawers stay on fixed function
+  EXPECT_FALSE(DeviceCheck(device));
+  EXPECT_FALSE(Gfx::IsShaderPath());
   device.SetCaps({8192, 8192, 2, 3});
   EXPECT_FALSE(DeviceCheck(device));
+}
+
+// The stops say why on standard error as well as in the box, and end with a
+// non-zero code.
+TEST(FatalStop, SaysWhyOnStandardErrorAndExitsNonZero) {
+  setenv("ORMHOLD_NO_MESSAGEBOX", "1", 1);
+  testing::internal::CaptureStderr();
+  ReportFatal(kShaderModelStop);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("ormhold: Sarvane Ormhold requires DirectX Shader 3.0 support Shutting Down\n"), std::string::npos)
+      << err;
+  EXPECT_EXIT(FatalExit(kDataError102), testing::ExitedWithCode(1), "Data Error 102 Shutting Down");
 }

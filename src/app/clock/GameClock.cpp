@@ -58,8 +58,7 @@ void Update() { Step(WallMilliseconds(), TabDown(), IsTimeHeld()); }
 
 void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   ClockState& c = gClock;
-  // HUD/Rules: while the player's progress flag 0 is clear and a BigPanel
-  // screen is shown, a stored level below 3 becomes 3.
+  // Rules: with the player's progress flag 0 clear and a BigPanel screen shown (HUD), a stored level below 3 becomes 3;
   if (!c.started) c.lastTick = nowMs;
   c.frameStep = static_cast<float>(static_cast<uint32_t>(nowMs - c.lastTick)) * 0.001f;
   c.lastTick = nowMs;

@@ -198,5 +198,6 @@ void FrameRender() {
     // HUD: ScreenFlash::Over();
   }
   // Tutorial: the tutorial draws itself;
+  if (GfxRoot* root = GfxRoot::Get()) root->Render();
   GetInputState().frameWheelSteps = 0;
 }

@@ -18,6 +18,7 @@
 #include "platform/framework/Framework.h"
 #include "platform/os/CRand.h"
 #include "render/engine/Graphics.h"
+#include "render/gfx/ShaderPath.h"
 #include "render/screen/GfxRoot.h"
 #include "render/textures/Texturehandler.h"
 
@@ -63,6 +64,8 @@ bool DeviceCheck(const gfx::Device& device) {
   const unsigned h = static_cast<unsigned>(std::max(caps.maxTextureHeight, 0));
   gShell.mMaxTextureSize = std::min({gShell.mMaxTextureSize, w, h});
   Texturehandler::SetSizeLimit(static_cast<int>(gShell.mMaxTextureSize));
+  // Pixel shaders older than 2.0 leave the drawers on the fixed-function path.
+  if (caps.pixelShaderMajor < 2) Gfx::SetShaderPath(false);
   return caps.vertexShaderMajor >= 3 && caps.pixelShaderMajor >= 3;
 }
 
