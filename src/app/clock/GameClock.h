@@ -1,8 +1,9 @@
 #pragma once
 // The game clock: turns the wall clock into this frame's steps (real, game,
 // two effect steps and the campaign day step), all following one speed level
-// that the player sets and that the game lowers while something on screen
-// must be read.
+// that the player sets and that is held while something on screen must be
+// read (the holds are the HUD's, the event scheduler's and the tutorial's,
+// and none of them exists yet).
 //
 // Stored levels 0..4: 0 frozen, 1 paused, 2 held (animation only), 3 normal,
 // 4 fast; the effective level is 5 while Tab is held, and at most 2 while

@@ -1,8 +1,8 @@
 #pragma once
 // The observer registries: code -> ordered list of observers for UI events,
-// input event type -> ordered list for input events. The tutorial and the
-// auto-play driver register here. A registry owns its observers and deletes
-// them at exit.
+// input event type -> ordered list for input events, for the parts of the
+// game that watch commands and input (the tutorial, the auto-play driver). A
+// registry owns its observers and deletes them at exit.
 
 #include <cstddef>
 #include <cstdint>

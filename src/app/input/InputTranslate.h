@@ -1,7 +1,7 @@
 #pragma once
-// Input translation: keeps the mouse and key state of the running game,
-// hands mouse buttons to the UI tree, and turns keys, characters and wheel
-// turns into input events of the game's own key codes for the one receiver.
+// Input translation: keeps the mouse and button state of the running game
+// (in UI units, for the UI tree) and turns keys, characters and wheel turns
+// into input events of the game's own key codes for the one receiver.
 
 #include <cstdint>
 

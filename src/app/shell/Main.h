@@ -1,6 +1,6 @@
 #pragma once
 // The application object: making it builds the running game (the Game and
-// what the menus need), deleting it ends that game.
+// the new game it starts), deleting it ends that game.
 
 class Main {
  public:
