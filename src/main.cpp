@@ -1,5 +1,5 @@
 // Entry point of the game: reads the command line, opens the framework with
-// or without a window, and runs its main loop.
+// or without a window, and runs the shell's start-up, main loop and end.
 
 #include <unistd.h>
 
@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/Shell.h"
+#include "app/shell/ShellState.h"
 #include "platform/framework/CommandLine.h"
 #include "platform/framework/Display.h"
 #include "platform/framework/HeadlessFramework.h"
 #include "platform/framework/SdlFramework.h"
 
 namespace {
-
-constexpr uint32_t kClearColour = 0xFF306090;
 
 int Usage(const std::string& reason) {
   std::printf("ormhold: %s\n%s", reason.c_str(), fw::UsageText().c_str());
@@ -26,9 +26,10 @@ int Usage(const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
   fw::LaunchOptions options;
   std::string error;
-  if (!fw::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, &error)) return Usage(error);
+  if (!fw::ParseCommandLine(args, options, &error)) return Usage(error);
   // A screenshot named relative to where the program was started stays there.
   if (!options.screenshot.empty()) {
     std::error_code ec;
@@ -42,6 +43,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  AppInit(fw::JoinArguments(args));
+  // A run of a set number of frames has nobody to press a key: the logo and
+  // title waits are cut short as a key press would.
+  gShell.mUnattended = options.frames > 0;
+
   std::unique_ptr<fw::Framework> framework;
   if (options.headless)
     framework = std::make_unique<fw::HeadlessFramework>();
@@ -49,16 +55,10 @@ int main(int argc, char** argv) {
     framework = std::make_unique<fw::SdlFramework>();
   framework->SetFrameLimit(options.frames);
   if (!options.screenshot.empty()) framework->SetExitScreenshot(options.screenshot);
-  framework->SetCallbackFrameRender([](gfx::Device* device, double, float) {
-    if (!device->BeginScene()) return;
-    device->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, kClearColour, 1.0f, 0);
-    device->EndScene();
-  });
 
-  // A width of 0 asks for the default size.
-  const int width = options.windowWidth != 0 ? options.windowWidth : 1280;
-  const int height = options.windowWidth != 0 ? options.windowHeight : 720;
-  if (!framework->CreateAppWindow("Ormhold", false) || !framework->CreateDevice(width, height))
-    return framework->ExitCode() != 0 ? framework->ExitCode() : 1;
-  return framework->MainLoop();
+  int exitCode = CreateWindowAndDevice(*framework);
+  if (exitCode == 0) exitCode = framework->MainLoop();
+  Shutdown();
+  framework.reset();
+  return exitCode;
 }

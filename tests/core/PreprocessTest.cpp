@@ -167,6 +167,11 @@ TEST(CodeNames, GameTablesFollowTheirHeaders) {
   EXPECT_EQ(triggers.IndexOf("S_TIME"), S_TIME);
   EXPECT_EQ(triggers.IndexOf("S_FATE"), S_FATE);
   EXPECT_STREQ(triggers.Name(S_COMBAT), "S_COMBAT");
-  EXPECT_EQ(triggers.Count(), S_FATE + 3);
-  EXPECT_EQ(CustomEventCodes[S_FATE + 2], nullptr);
+  // The tutorial's twenty triggers, S_TIME = 0 to S_FIRETEAM_CREATE = 19.
+  EXPECT_EQ(triggers.IndexOf("S_SELECT_VAULT_ITEM_TRUEMISSION"), 7);
+  EXPECT_EQ(triggers.IndexOf("S_FIRETEAM_CREATE"), 19);
+  EXPECT_EQ(S_FIRETEAM_CREATE, 19);
+  EXPECT_STREQ(triggers.Name(20), "__END__");
+  EXPECT_EQ(triggers.Count(), 22);
+  EXPECT_EQ(CustomEventCodes[21], nullptr);
 }

@@ -1,28 +1,40 @@
 #!/usr/bin/env bash
-# Under an X server: starts the game, resizes its window while it runs, then
-# asks it to quit. It must keep running through the resize, end cleanly and
-# leave a screenshot of the new size.
+# Under an X server: starts the game, waits for the running game, resizes its
+# window from outside, and waits for the game to fit the window back to its
+# monitor; then asks it to quit. It must keep running through the resize, end
+# cleanly and leave a screenshot of the monitor's size.
 #   resize_run.sh GAME SCREENSHOT WIDTH HEIGHT
 set -uo pipefail
 game=$1 shot=$2 width=$3 height=$4
-"$game" --frames 100000 --screenshot "$shot" & pid=$!
-# The search ends as soon as the window is mapped; the limit is only for a
-# game that never opens one, and is generous for a loaded machine.
-wid="" deadline=$((SECONDS + 120))
-while [ -z "$wid" ] && [ "$SECONDS" -lt "$deadline" ] && kill -0 "$pid" 2>/dev/null; do
-  wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-  [ -n "$wid" ] || sleep 0.1
-done
-if [ -z "$wid" ]; then
-  echo "FAIL: the game opened no window"; kill "$pid" 2>/dev/null; wait "$pid"; exit 1
-fi
-# Returns once the X server has resized the window.
-xdotool windowsize --sync "$wid" "$width" "$height"
-# The game says nothing when it has drawn at the new size; a second is many
-# frames for it to do so before it is asked to quit.
-sleep 1
-if ! kill -0 "$pid" 2>/dev/null; then
-  wait "$pid"; echo "FAIL: the game stopped during the resize (exit $?)"; exit 1
-fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$game" --frames 100000 --screenshot "$shot" >"$log" 2>&1 & pid=$!
+
+# Polls (up to 30 s) until the command succeeds.
+poll() {
+  for _ in $(seq 300); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+fail() { echo "FAIL: $1"; cat "$log"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 1; }
+
+wid=""
+find_window() { wid=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1); [ -n "$wid" ]; }
+poll find_window || fail "the game opened no window"
+poll grep -qF "*** StartupTimer ***" "$log" || fail "the game did not reach the running state"
+read -r mw mh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')
+xdotool windowsize "$wid" "$width" "$height"
+window_fitted() {
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$wid" 2>/dev/null | awk '/Geometry:/ { print $2 }')
+  [ "$geometry" = "${mw}x${mh}" ]
+}
+poll window_fitted || fail "the window was not fitted back to the ${mw} x ${mh} monitor"
+kill -0 "$pid" 2>/dev/null || fail "the game stopped during the resize"
 kill -TERM "$pid"
-wait "$pid"
+wait "$pid"; rc=$?
+cat "$log"
+exit $rc

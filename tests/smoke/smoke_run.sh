@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs the game once and checks how it ended.
-#   smoke_run.sh RC [--output TEXT] [--png CHECKER FILE W H RRGGBB] -- COMMAND...
-# RC is the exit code expected; --output wants TEXT in what the command
-# printed; --png checks the screenshot the command wrote.
+#   smoke_run.sh RC [--output TEXT]... [--png CHECKER FILE W H RRGGBB|varied] -- COMMAND...
+# RC is the exit code expected; each --output wants its TEXT in what the
+# command printed; --png checks the screenshot the command wrote.
 set -uo pipefail
 want_rc=$1; shift
-want_text=""; png=()
+want_texts=(); png=()
 while [ $# -gt 0 ]; do
   case $1 in
-    --output) want_text=$2; shift 2 ;;
+    --output) want_texts+=("$2"); shift 2 ;;
     --png) png=("$2" "$3" "$4" "$5" "$6"); shift 6 ;;
     --) shift; break ;;
     *) echo "smoke_run.sh: bad argument $1"; exit 2 ;;
@@ -21,9 +21,11 @@ printf '%s\n' "$out"
 if [ "$rc" -ne "$want_rc" ]; then
   echo "FAIL: exit code $rc, expected $want_rc"; exit 1
 fi
-if [ -n "$want_text" ] && ! grep -qF -- "$want_text" <<<"$out"; then
-  echo "FAIL: the output lacks \"$want_text\""; exit 1
-fi
+for want_text in "${want_texts[@]}"; do
+  if ! grep -qF -- "$want_text" <<<"$out"; then
+    echo "FAIL: the output lacks \"$want_text\""; exit 1
+  fi
+done
 if [ ${#png[@]} -gt 0 ]; then
   "${png[@]}" || { echo "FAIL: screenshot check"; exit 1; }
 fi

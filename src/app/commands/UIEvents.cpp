@@ -1,8 +1,13 @@
 #include "app/commands/UIEvents.h"
 
+#include "app/commands/Observers.h"
+#include "app/game/Game.h"
+
 void PostUIEvent(const UIEvent& event, int32_t button) {
   // Receivers, in order: the UI event observers, the player's command
   // handler, the UI mode layers, then the game's own handler.
-  (void)event;
-  (void)button;
+  UIEventObservers::Notify(event, button);
+  // Rules: CPlayer::HandleCommand(event, button);
+  // UI tree: UIModes::OnUIEvent(event, button);
+  if (Game* game = Game::Get()) game->OnUIEvent(event, button);
 }

@@ -1,0 +1,80 @@
+#pragma once
+// The game clock: turns the wall clock into this frame's steps (real, game,
+// two effect steps and the campaign day step), all following one speed level
+// that the player sets and that is held while something on screen must be
+// read (the holds are the HUD's, the event scheduler's and the tutorial's,
+// and none of them exists yet).
+//
+// Stored levels 0..4: 0 frozen, 1 paused, 2 held (animation only), 3 normal,
+// 4 fast; the effective level is 5 while Tab is held, and at most 2 while
+// time is held.
+
+#include <cstdint>
+
+namespace GameClock {
+
+// The stored level at program start.
+inline constexpr int kStartLevel = 1;
+// Steps longer than this are cut (a hitch does not jump the game).
+inline constexpr float kMaxStep = 0.1f;
+// realTime and the effect times wrap here.
+inline constexpr double kWrap = 18000.0;
+// The fast-forward ramp reaches its top after this long.
+inline constexpr float kRampCap = 60.0f;
+
+struct Factors {
+  float game, effect, effect2, day;
+};
+// Per effective level 0..5.
+const Factors& FactorsFor(int level);
+// The fast-forward day factor after rampTime seconds of it.
+float RampFactor(float rampTime);
+
+// Once per frame, before Game::Update: reads the wall clock, Tab and the
+// holds itself.
+void Update();
+// The same with the readings given.
+void Step(uint32_t nowMs, bool tabDown, bool timeHeld);
+
+float FrameDelta();
+float GameDelta();
+float DayDelta();
+float EffectDelta();
+float EffectDelta2();
+double EffectTime();
+double EffectTime2();
+double RealTime();
+double TotalRealTime();
+int Angle();
+bool AngleChanged();
+float RampTime();
+
+// Battle simulations and trials step the battle with their own step.
+void SetGameDelta(float step);
+
+// The effective level 0..5 from a stored level.
+int EffectiveLevel(int stored, bool tabDown, bool timeHeld);
+int SpeedLevel();
+int StoredLevel();
+bool IsFastTime();
+void SetSpeedLevel(int level);
+// A stored level of 2 or less becomes 3.
+void Unpause();
+// Fast time drops to normal when an event card or message shows; returns
+// whether Tab is down.
+bool CancelFastTime();
+// Something on screen must be read: the game and the calendar stand still.
+bool IsTimeHeld();
+// The game and day steps stand still for 0.1 s after a wheel zoom.
+void HoldForWheel();
+// true: keeps the frame, game and effect steps and zeroes the game and
+// effect steps; false: puts them back.
+void SaveRestore(bool save);
+// The super-pause: both effect steps stay 0 while it is set.
+void ToggleEffectsFrozen();
+bool EffectsFrozen();
+
+// Back to the state at program start.
+void Reset();
+
+}  // namespace GameClock

@@ -1,0 +1,131 @@
+#include "app/game/Game.h"
+
+#include "core/data/CDatum.h"
+
+namespace {
+Game* gGame = nullptr;
+}
+
+Game* Game::Get() { return gGame; }
+void Game::ClearInstance() { gGame = nullptr; }
+
+Game::Game() {
+  gGame = this;
+  // UI tree: new CModalMgr;
+  // Dev tools: new AnimEditor;
+  // UI tree: new HelpTopicList, which reads "readme.orig";
+  // Rules: new NameBank;
+  // World map: new CRenderMap;
+  // Profile: new Profile, which reads the profile file;
+  // Terrain: the environment presets;
+  LoadCData();
+  // Tech: new RResearch (the tech table, then the research spheres);
+  // Rules: new RuleRegistry (the rule table);
+  // Rules: the insights;
+  // Tech: the tech items' rule bonuses are registered;
+  // Battle: CritterClass::LoadAll(), then CritterUnit::LoadAll();
+  // Rules: new CrewManager;
+  // Cutscenes: CreateCutscenes();
+  // Events: new REvents (the event screen);
+  // Rules: new ProductionQueue;
+  // Battle: EncTable::Build();
+  // Events: new StoryDB (the story data);
+  // World map: RWorldMap::Get() (the world map's start-up);
+  // World map: the loot kinds;
+  // Dev tools: TrialMgr::CreateAll();
+  // Events: new TriggerRegistry, then WireCampaignScript();
+  // Dev tools: new AutoPlay;
+  // Dev tools: new RangeTest;
+  // Tutorial: new TutorialMgr, which reads its splash script;
+}
+
+Game::~Game() {
+  // Tutorial: delete TutorialMgr;
+  // Dev tools: delete AutoPlay;
+  // Events: delete the trigger registry;
+  // Dev tools: delete RangeTest;
+  // Dev tools: TrialMgr::DeleteAll();
+  // Rules: delete ProductionQueue;
+  // Battle: the encounter tables are cleared;
+  // Events: delete REvents;
+  // Events: delete StoryDB;
+  // Cutscenes: the cutscene objects are deleted;
+  // Battle: the enemy units, then the enemy classes;
+  // Rules: delete CrewManager;
+  // Rules: the insights are cleared;
+  CDatumRegistry::Get().Clear();
+  // Terrain: the environment presets;
+  // Profile: delete Profile;
+  // World map: delete CRenderMap;
+  // Tech: delete RResearch;
+  // Rules: delete RuleRegistry;
+  // Rules: delete NameBank;
+  // UI tree: delete HelpTopicList;
+  // Dev tools: delete AnimEditor;
+  // UI tree: delete CModalMgr;
+  // Tweaks: Tweaks::Clear() (every tweak parameter and slider);
+  // Sound: Music::Clear();
+  if (gGame == this) gGame = nullptr;
+}
+
+void Game::Update(float frameStep) {
+  if (mPhase != 0) return;
+  mIdleTime += frameStep;
+  if (mIdleTime < kIdleLimit) {
+    mPlayCarry += frameStep;
+    const int64_t whole = static_cast<int64_t>(mPlayCarry);
+    mPlaySeconds += whole;
+    // Profile: Profile::AddTime(whole);
+    mPlayCarry -= static_cast<float>(whole);
+  } else {
+    mPlayCarry = 0.0f;
+  }
+}
+
+void Game::PostUpdate(float) {
+  // HUD: AutosaveTick(GameClock::FrameDelta());
+  // HUD: the tooltip is marked for rebuilding;
+  // Rules: CPlayer::Update();
+  // Events: EventScheduler::Update();
+  // Battle: RArena::UpdateAll();
+  // Events: the campaign script's frame step;
+}
+
+void Game::ResetState() {
+  mSceneClock = 0.0;
+  mPlaySeconds = 0;
+  mPlayCarry = 0.0f;
+  mIdleTime = 0.0f;
+  mPhase = 0;
+  mCampaignComplete = false;
+  // Cameras: the location camera is reset;
+  // Battle: the arenas drop their scripted camera and the set-up's first flag;
+  // Cutscenes: StartCutscene(-1);
+}
+
+void Game::NewGame(int keepFaces, int difficulty) {
+  (void)keepFaces;
+  ResetState();
+  // Rules: GameCalendar::Init();
+  // Events: the trigger registry is muted;
+  // Events: the event screen and the event scheduler are reset;
+  // HUD: HUD::ShowScreen(-1); HUD::ShowMenuReturnTo(-1, -1);
+  // Events: the story database's entries are reset;
+  // Dev tools: AutoPlay::Stop();
+  // World map: the world map is reset;
+  // Tech: RResearch::ResetProgress(); ResearchSphere::ResetAll();
+  // Rules: CPlayer::NewPlayer(keepFaces);
+  if (difficulty < 0) difficulty = kDefaultDifficulty;
+  // Rules: the player state's difficulty becomes difficulty;
+  (void)difficulty;
+  // World map: the sites are rebuilt;
+  // Events: the event scheduler's status text becomes "START";
+  // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
+  // Events: the trigger registry is unmuted;
+  // HUD: ScreenFlash under the UI opaque black over 0.1 s, over the UI over 2 s;
+}
+
+void Game::ForwardPlayerStep(float step) {
+  (void)step;
+  // Rules: CPlayer::DailyUpdate(step);
+}

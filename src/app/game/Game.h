@@ -1,0 +1,58 @@
+#pragma once
+// The game object: owns the gameplay managers, made in a fixed order and
+// freed in roughly the reverse one (of them only the game-text definitions
+// exist yet; the others hold their places in Game.cpp), counts the player's
+// active play time, runs the game logic that follows the UI each frame and
+// starts new games.
+
+#include <cstdint>
+#include <utility>
+
+struct UIEvent;
+
+class Game {
+ public:
+  Game();
+  virtual ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // The one game, or null before Main made it and after Main is gone.
+  static Game* Get();
+  // Main::~Main forgets it.
+  static void ClearInstance();
+
+  // The play-time clock, by the frame step.
+  void Update(float frameStep);
+  // The game logic after the UI; the steps read the clock themselves.
+  void PostUpdate(float gameStep);
+  // Any input counts as activity.
+  void ClearIdle() { mIdleTime = 0.0f; }
+  void ResetState();
+  void NewGame(int keepFaces, int difficulty);
+  // A campaign time step for the player state (the end of a day).
+  void ForwardPlayerStep(float step);
+  // The last receiver of every UI event (GameCommands.cpp).
+  void OnUIEvent(const UIEvent& event, int32_t button);
+
+  // Saved with every game.
+  double mSceneClock = 0.0;  // read by the arena scene; nothing advances it
+  int32_t mReserved = 0;
+  int32_t mPhase = 0;  // 2 from the end credits until the story screen after them closes
+  bool mCampaignComplete = false;
+  int64_t mPlaySeconds = 0;
+  float mPlayCarry = 0.0f;  // the fraction of a second not yet counted
+  float mIdleTime = 0.0f;   // seconds since the last input
+
+  // After this long without input play time stops counting.
+  static constexpr float kIdleLimit = 300.0f;
+  // The difficulty a new game takes when none is given.
+  static constexpr int kDefaultDifficulty = 1;
+};
+
+// Pairs of ints by their first value, then their second.
+struct PairLess {
+  bool operator()(const std::pair<int, int>& a, const std::pair<int, int>& b) const {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  }
+};

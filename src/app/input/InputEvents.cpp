@@ -1,0 +1,100 @@
+// The receiver of every input event and the game's global keys.
+
+#include "app/clock/GameClock.h"
+#include "app/commands/Observers.h"
+#include "app/game/Game.h"
+#include "app/input/InputTranslate.h"
+#include "platform/framework/Framework.h"
+#include "platform/framework/VirtualKeys.h"
+
+namespace {
+
+// Game key codes of the global keys.
+constexpr int kKeyEscape = 8;
+constexpr int kKeyP = 34;
+constexpr int kKeyF2 = 59;
+constexpr int kKeyF5 = 62;
+constexpr int kKeyF9 = 66;
+
+// Space and P: normal speed from paused, paused from anything else.
+void TogglePause() { GameClock::SetSpeedLevel(GameClock::SpeedLevel() == 1 ? 3 : 1); }
+
+void KeyPressed(int gameKey) {
+  // UI tree: CModalMgr::OnKey(GetLastWord()) takes the key first and stops it when it does;
+  // UI tree: the UI mode layers' key-press slot, the first that takes the key stops it;
+  // Tutorial: the tutorial is told the key;
+  const int vk = static_cast<int>(GetLastWord());
+  if (vk == fw::VK_CONTROL) GameClock::SetSpeedLevel(GameClock::SpeedLevel() == 4 ? 3 : 4);
+  if (vk == fw::VK_SPACE) TogglePause();
+  switch (gameKey) {
+    case kKeyEscape: EscapeKey(); break;
+    case kKeyP: TogglePause(); break;
+    case kKeyF2: GameClock::SetSpeedLevel(4); break;
+    case kKeyF5:
+      // HUD: QuickSave();
+      break;
+    case kKeyF9:
+      // HUD: QuickLoad();
+      break;
+    default: break;
+  }
+}
+
+void KeyReleased(int gameKey) {
+  (void)gameKey;
+  // Battle: TacticalInput records the released virtual key;
+  // UI tree: CModalMgr::ConsumesKeyUp(GetLastWord()) stops the release when it takes it;
+  // UI tree: the UI mode layers' key-release slot, the first that takes the key stops it;
+  // HUD: HUD::OnKey(GetLastWord());
+}
+
+}  // namespace
+
+void InputEvent(const GameInputEvent& event) {
+  InputObservers::Notify(event);
+  if (Game* game = Game::Get()) game->ClearIdle();
+  switch (event.type) {
+    case INPUT_WHEEL:
+      if (event.a == 2) OnMouseWheel(-1);
+      if (event.a == 3) OnMouseWheel(+1);
+      break;
+    case INPUT_KEY_DOWN: KeyPressed(event.b); break;
+    case INPUT_KEY_UP: KeyReleased(event.b); break;
+    case INPUT_CHAR:
+      // UI tree: unless the modal text entry is active, the UI mode layers' character slot gets event.b;
+      break;
+    case INPUT_CLOSE:
+      if (fw::Framework* framework = fw::Current()) framework->Quit(0);
+      break;
+    default: break;
+  }
+}
+
+void OnMouseWheel(int direction) {
+  // HUD: while screen 42 (the event message page) shows, the page scrolls by direction instead;
+  // UI tree: a UI mode layer's wheel slot may take the wheel instead;
+  // HUD: the popup menu is hidden (only with no menu panel and no screen up, and no scripted battle shot);
+  // World map: CRenderMap zooms by +1 for a positive direction, else -1;
+  GameClock::HoldForWheel();
+  GetInputState().frameWheelSteps += direction;
+}
+
+void EscapeKey() {
+  // HUD: no open menu shows menu 1; menu 1 closes the menus; another menu but 0 returns to its menu;
+  // UI tree: cursor request 4;
+}
+
+void OnUnhandledClick(int button) {
+  (void)button;
+  // UI tree: the UI mode layers' click slot, the first that takes the button ends the handling;
+  // Battle: with no HUD menu panel open, TacticalInput gets the click;
+  // HUD: with a menu open, a right-button release acts as EscapeKey();
+}
+
+void OnMouseButton(int phase, int button) {
+  (void)button;
+  // Cameras: the battle camera's pan handling gets (phase, button);
+  if (phase == 0 || phase == 1) {
+    if (Game* game = Game::Get()) game->ClearIdle();
+  }
+}

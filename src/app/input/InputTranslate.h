@@ -1,0 +1,57 @@
+#pragma once
+// Input translation: keeps the mouse and button state of the running game
+// (in UI units, for the UI tree) and turns keys, characters and wheel turns
+// into input events of the game's own key codes for the one receiver.
+
+#include <cstdint>
+
+#include "platform/framework/WindowMessages.h"
+
+// Input event types.
+enum InputEventType : int32_t {
+  INPUT_WHEEL = 1,     // a: 2 for a step away from the user, 3 towards
+  INPUT_KEY_DOWN = 4,  // b: game key code; first press only
+  INPUT_KEY_UP = 5,    // b: game key code
+  INPUT_CHAR = 6,      // b: character code
+  INPUT_CLOSE = 7,     // the window is asked to close
+};
+
+struct GameInputEvent {
+  int32_t type = 0;
+  int32_t a = 0;
+  int32_t b = 0;
+};
+
+// Mouse buttons in the button mask.
+enum MouseButton : uint8_t { MOUSE_LEFT = 1, MOUSE_MIDDLE = 2, MOUSE_RIGHT = 4 };
+
+using InputReceiver = void (*)(const GameInputEvent&);
+
+struct InputState {
+  int mouseX = 0, mouseY = 0;  // UI units
+  uint8_t mouseButtons = 0;
+  fw::WParam lastWord = 0;        // of the last mouse or key message
+  fw::WParam lastButtonWord = 0;  // of the last button message
+  int wheelAccumulator = 0;       // wheel delta not yet turned into steps
+  int lastVirtualKey = 0;
+  InputReceiver receiver = nullptr;  // installed at loading state 1
+  int frameWheelSteps = 0;  // this frame's wheel steps; the frame render clears it
+};
+
+InputState& GetInputState();
+
+// Every message while running; uiScale turns client pixels into UI units.
+void InputTranslate(uint32_t msg, fw::WParam wParam, fw::LParam lParam);
+// The game key code of a virtual key (0 for keys without one).
+int TranslateKey(int virtualKey);
+fw::WParam GetLastWord();
+void SetInputReceiver(InputReceiver receiver);
+
+// The receiver the shell installs.
+void InputEvent(const GameInputEvent& event);
+void OnMouseWheel(int direction);
+void EscapeKey();
+// The UI found no element for a button release.
+void OnUnhandledClick(int button);
+// The UI has routed a press (phase 0), a release (1) or a hover (2).
+void OnMouseButton(int phase, int button);

@@ -1,0 +1,81 @@
+#include "app/shell/DeviceEvents.h"
+
+#include <algorithm>
+
+#include "app/shell/ShellState.h"
+#include "app/shell/UIScale.h"
+#include "core/math/ScreenCoords.h"
+#include "render/engine/Graphics.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/Gfx.h"
+#include "render/screen/GfxRoot.h"
+#include "render/screen/ScreenDraw.h"
+#include "render/textures/Texturehandler.h"
+
+bool OnDeviceCreated(gfx::Device* device, const fw::BackBufferDesc&) {
+  if (!device) return false;
+  D3DDevice = device;
+  // Options: the options dialog host makes its device objects;
+  Gfx::Reset();
+  if (GfxRoot* root = GfxRoot::Get()) {
+    root->OnCreateDevice();
+    if (Texturehandler* textures = root->Textures()) textures->ReloadAll();
+  }
+  if (gGraphics) {
+    // Faces: the face atlas is uploaded again;
+    gGraphics->LoadModels();
+    gGraphics->LoadEffects(false);
+    gGraphics->CreateBatchMeshes();
+    gGraphics->CreateVertexDeclarations();
+  }
+  // Terrain: both arenas' terrain textures are made;
+  // UI tree: GUIRenderer::CreateTextures();
+  // Faces: the shared face texture is made again;
+  return true;
+}
+
+bool OnDeviceReset(gfx::Device* device, const fw::BackBufferDesc& backBuffer) {
+  if (!device || backBuffer.width <= 0 || backBuffer.height <= 0) return false;
+  gUI = ComputeUIResolution(backBuffer.width, backBuffer.height);
+  UIScreenSize = {gUI.width, gUI.height};
+  const int width = std::max(gUI.width, backBuffer.width);
+  const int height = std::max(gUI.height, backBuffer.height);
+  device->SetViewport(gfx::Viewport{0, 0, width, height, 0.0f, 1.0f});
+  Gfx::SetViewport(0, 0, width, height);
+  Gfx::MatrixMode(Gfx::GFX_PROJECTION);
+  Gfx::LoadIdentity();
+  Gfx::Frustum(-gUI.aspect, gUI.aspect, -1, 1, 0.5, 15050);
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  // Options: the options dialog host is told;
+  ResetViewDefaults();
+  if (gGraphics) gGraphics->OnResetDevice();
+  if (GfxRoot* root = GfxRoot::Get()) root->OnResetDevice();
+  Gfx::ResetTransformCache();
+  return true;
+}
+
+void OnDeviceLost() {
+  if (gGraphics) gGraphics->OnLostDevice();
+  // Options: the options dialog host is told;
+  if (GfxRoot* root = GfxRoot::Get()) root->OnLostDevice();
+}
+
+void OnDeviceDestroyed() {
+  if (gGraphics) {
+    gGraphics->ClearFreeModelIds();
+    gGraphics->DestroyBatchMeshes();
+    gGraphics->ReleaseVertexDeclarations();
+  }
+  // Terrain: both arenas release their terrain textures and owned terrain pieces;
+  // UI tree: GUIRenderer::Release();
+  // Faces: the shared face texture is released and the last portrait id becomes -1;
+  Graphics::ReleaseEffect();
+  // Models: RModels::Release();
+  if (GfxRoot* root = GfxRoot::Get()) {
+    if (Texturehandler* textures = root->Textures()) textures->ReleaseAll();
+  }
+  // Options: the options dialog host is told;
+  // Terrain: CWater::ReleaseMesh();
+  if (GfxRoot* root = GfxRoot::Get()) root->OnDestroyDevice();
+  D3DDevice = nullptr;
+}

@@ -1,0 +1,203 @@
+#include "app/shell/FrameLoop.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/clock/GameClock.h"
+#include "app/game/Game.h"
+#include "app/input/InputTranslate.h"
+#include "app/shell/LoadingStates.h"
+#include "app/shell/ShellState.h"
+#include "core/data/DebugOpts.h"
+#include "core/dev/ProfileTimer.h"
+#include "platform/gfx/Effect.h"
+#include "render/engine/Graphics.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/DrawCalls.h"
+#include "render/gfx/Gfx.h"
+#include "render/gfx/Pick.h"
+#include "render/screen/GfxRoot.h"
+#include "render/screen/ScreenDraw.h"
+#include "render/screen/ScreenInputs.h"
+#include "render/sky/EnvMap.h"
+
+FrameState gFrame;
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// Normalised, with w = 1.
+void SetLightVector(const char* name, float x, float y, float z) {
+  gfx::Effect* effect = Graphics::GetEffect();
+  if (!effect) return;
+  const float length = std::sqrt(x * x + y * y + z * z);
+  const float v[4] = {x / length, y / length, z / length, 1.0f};
+  effect->SetVector(name, v);
+}
+
+void ClearFrame(float r, float g, float b) {
+  Gfx::SetClearColour(r, g, b, 1.0f);
+  Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
+}
+
+// States 0 to 2 show the maker's logo, 3 to 6 the title image; the loading
+// mark shows whenever nothing is being held.
+void DrawLoadingFrame() {
+  const int state = gShell.mStartupState;
+  if (state <= 2) {
+    ClearFrame(0, 0, 0);
+    ResetRenderStates();
+    DrawBackdrop("GUI/quilmere.BMP", 0, kWhite);
+  } else {
+    ClearFrame(1, 1, 1);
+    ResetRenderStates();
+    DrawBackdrop("GUI/Shady.png", 6, kWhite);
+    DrawBackdrop("GUI/titleimage3.png", 6, kWhite);
+  }
+  if (state != 2 && state != 6) DrawLoadingScreen();
+  // Loading starts once the first logo frame is on screen.
+  if (state == 0) gShell.mStartupState = 1;
+}
+
+void ReportStartupTimer() {
+  if (!gShell.mStartupTimer) return;
+  std::printf("%s: %.1f ms\n", gShell.mStartupTimer->mName, static_cast<double>(gShell.mStartupTimer->ElapsedMs()));
+  std::fflush(stdout);
+  gShell.mStartupTimer->mName = nullptr;
+  gShell.mStartupTimer.reset();
+}
+
+void DrawRunningFrame() {
+  ReportStartupTimer();
+  FrameRender();
+  if (gFrame.fadeIn < 1.0f) {
+    if (!IsDebugOpt(DBG_FADE_STORY)) gFrame.fadeIn = 1.0f;
+    DrawScreenFade(gFrame.fadeIn * gFrame.fadeIn);
+    gFrame.fadeIn += GameClock::FrameDelta() / kFadeSeconds;
+  }
+}
+
+void DrawScene3D() {
+  // Tweaks: "Engine.Post.Blur" (Scale, AutoBlur, nPasses, Blur Alpha) and "Engine.AutoBlur"
+  // are registered once; with them the blur of the frame is switched on and sized.
+  if (D3DDevice) D3DDevice->SetAddress(0, gfx::Address::Wrap);
+  Gfx::StopBoundsCapture();
+  // Nothing draws the whole screen until the arena's scene exists: clear it,
+  // so no frame shows what an earlier one left.
+  ClearFrame(0, 0, 0);
+  BeginScene3D();
+  if (gFrame.lightingOn) SetLightVector("lhtDir", 1, 1, 1);
+  SetupSceneView(SCENE_VIEW_LOCATION);
+  Gfx::Disable(Gfx::GFX_BLEND);
+  if (gFrame.lightingOn) SetLightVector("gLgtWS", 0.3f, 0.46f, -0.83f);
+  EnvMap::Get().Render();
+  // Strategy screens: the unit view renders itself when it is up;
+  // Terrain: the ground shading set is prepared;
+  // Battle: the current arena's scene is drawn;
+  EndScene3D();
+}
+
+}  // namespace
+
+bool HudMenuOpen() {
+  // HUD: HUD::IsMenuOpen(); no HUD exists yet, so no menu panel is ever open.
+  return false;
+}
+
+fw::LParam OnMsgProc(fw::WindowHandle, uint32_t msg, fw::WParam w, fw::LParam l, bool*) {
+  if (msg == fw::WM_SETFOCUS) {
+    // Sound: CSoundMgr::OnFocus();
+  }
+  // Options: the options dialog host sees the message first and may consume it;
+  if (gShell.mStartupState < 7)
+    StartupInput(msg);
+  else
+    InputTranslate(msg, w, l);
+  return 0;
+}
+
+void OnFrameMove(gfx::Device*, double, float elapsed) {
+  const int state = gShell.mStartupState;
+  if (state < 1) return;
+  // HUD: DeferredEvent::Poll(); while an event waits for its loading frame nothing below runs;
+  if (state <= 6) {
+    // An unattended run presses a key in every loading frame.
+    if (gShell.mUnattended) gShell.mSplashSkip = true;
+    AdvanceLoading(elapsed, StartupStep);
+  } else {
+    FrameUpdate();
+  }
+}
+
+void FrameUpdate() {
+  // Platform stats: CStatsAndAchievements::RunFrame();
+  // Platform stats: SteamGameServer_RunCallbacks();
+  GameClock::Update();
+  const float frameDelta = GameClock::FrameDelta();
+  ScreenInputs& screen = GetScreenInputs();
+  screen.frameDelta = frameDelta;
+  screen.effectTime = static_cast<float>(GameClock::EffectTime());
+  Game* game = Game::Get();
+  if (game) game->Update(frameDelta);
+  if (GfxRoot* root = GfxRoot::Get()) root->Update(frameDelta);
+  // UI tree: the hovered-this-frame mark is cleared; with a Game and !guiHidden, UpdateHoverAt(mouse);
+  // Sound: Music::Update(); CSoundMgr::Update();
+  if (game && !HudMenuOpen()) game->PostUpdate(GameClock::GameDelta());
+}
+
+void OnFrameRender(gfx::Device* device, double, float) {
+  // Options: the options dialog host renders first; while its dialog shows nothing else is drawn;
+  if (gFrame.firstRender) {
+    gFrame.firstRender = false;
+    if (device->Caps().pixelShaderMajor < 2) gFrame.lightingOn = false;
+  }
+  Gfx::ResetDrawCounters();
+  Gfx::ResetFrameDrawCount();
+  Gfx::SetInFrame(true);
+  if (device->BeginScene()) {
+    // HUD: a deferred UI event armed this frame draws the title and the loading mark instead;
+    if (gFrame.blankFrames > 0) {
+      --gFrame.blankFrames;
+      ClearFrame(0, 0, 0);
+    } else if (gShell.mStartupState < 7) {
+      DrawLoadingFrame();
+    } else {
+      DrawRunningFrame();
+    }
+    device->EndScene();
+  }
+  Gfx::SumDrawCounters();
+  Gfx::ResetFrameLists();
+  Gfx::SetInFrame(false);
+}
+
+void FrameRender() {
+  // UI tree: the markup's record of the hovered link moves on to this frame;
+  const bool menuOpen = HudMenuOpen();
+  if (menuOpen)
+    ClearFrame(0, 0, 0);
+  else
+    DrawScene3D();
+  // Battle: the slide values of the tactical overlay are stepped;
+  Gfx::LoadIdentity();
+  Gfx::Translate(0, 0, 1);
+  ResetRenderStates();
+  if (!menuOpen) {
+    // World map: the world map and the scavenging view get their pending draw requests;
+    // Tech: the research screen gets its redraw flag;
+    // HUD: ScreenFlash::Under();
+  }
+  if ((!gFrame.guiHidden || menuOpen) && IsDebugOpt(DBG_UI)) {
+    // UI tree: UIRoot::Update() lays out and draws the UI tree;
+  }
+  Gfx::SetColour(kWhite);
+  // HUD: TooltipText::Build();
+  if (!menuOpen) {
+    // Cutscenes: the current cutscene draws itself;
+    // HUD: ScreenFlash::Over();
+  }
+  // Tutorial: the tutorial draws itself;
+  if (GfxRoot* root = GfxRoot::Get()) root->Render();
+  GetInputState().frameWheelSteps = 0;
+}

@@ -1,0 +1,162 @@
+#include "app/shell/Shell.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "app/shell/DeviceEvents.h"
+#include "app/shell/FatalStop.h"
+#include "app/shell/FrameLoop.h"
+#include "app/shell/Main.h"
+#include "app/shell/ShellState.h"
+#include "core/data/CSLibrary.h"
+#include "core/data/DebugOpts.h"
+#include "core/data/LocText.h"
+#include "core/data/NamePool.h"
+#include "core/dev/ProfileTimer.h"
+#include "platform/framework/CommandLine.h"
+#include "platform/framework/Framework.h"
+#include "platform/os/CRand.h"
+#include "render/engine/Graphics.h"
+#include "render/gfx/ShaderPath.h"
+#include "render/screen/GfxRoot.h"
+#include "render/textures/Texturehandler.h"
+
+void ParseCommandLine(const std::string& commandLine) {
+  fw::LaunchOptions options;
+  fw::ParseSizeOption(commandLine, options);
+  gShell.mSizeOverrideGiven = options.sizeOverrideGiven;
+  gShell.mWindowWidth = options.windowWidth;
+  gShell.mWindowHeight = options.windowHeight;
+}
+
+void AppInit(const std::string& commandLine) {
+  LoadDebugOpts();
+  ParseCommandLine(commandLine);
+  gShell.mStartupTimer = std::make_unique<ProfileTimer>();
+  gShell.mStartupTimer->Start("*** StartupTimer ***");
+  gShell.mSplashSkip = !IsDebugOpt(DBG_DELAY_SPLASH);
+  os::CSRand(static_cast<unsigned>(std::time(nullptr)));
+  gShell.mTitleVariant = os::CRand() % 3;
+  gShell.mGfxRoot = std::make_unique<GfxRoot>();
+}
+
+void SetDxutCallbacks(fw::Framework& framework) {
+  framework.SetCallbackDeviceCreated(OnDeviceCreated);
+  framework.SetCallbackDeviceReset(OnDeviceReset);
+  framework.SetCallbackDeviceLost(OnDeviceLost);
+  framework.SetCallbackDeviceDestroyed(OnDeviceDestroyed);
+  framework.SetCallbackMsgProc(OnMsgProc);
+  framework.SetCallbackFrameRender(OnFrameRender);
+  framework.SetCallbackFrameMove(OnFrameMove);
+}
+
+bool ModifyDeviceSettings(fw::DeviceSettings& settings) {
+  (void)settings;
+  // Settings: on the first call the clip, refresh-rate and multisample settings of
+  // "settings.ini" adjust the device; their defaults (-1, 0, -1) change nothing.
+  return true;
+}
+
+bool DeviceCheck(const gfx::Device& device) {
+  const gfx::DeviceCaps caps = device.Caps();
+  const unsigned w = static_cast<unsigned>(std::max(caps.maxTextureWidth, 0));
+  const unsigned h = static_cast<unsigned>(std::max(caps.maxTextureHeight, 0));
+  gShell.mMaxTextureSize = std::min({gShell.mMaxTextureSize, w, h});
+  Texturehandler::SetSizeLimit(static_cast<int>(gShell.mMaxTextureSize));
+  // Pixel shaders older than 2.0 leave the drawers on the fixed-function path.
+  if (caps.pixelShaderMajor < 2) Gfx::SetShaderPath(false);
+  return caps.vertexShaderMajor >= 3 && caps.pixelShaderMajor >= 3;
+}
+
+int CreateWindowAndDevice(fw::Framework& framework) {
+  SetDxutCallbacks(framework);
+  framework.SetShowErrorMessages(true);
+  framework.SetCallbackToggleFullScreen(ToggleFitToMonitor);
+  framework.SetCallbackIdle(KeepWindowFitted);
+  // Settings: LoadSettings() reads "settings.ini"; until it exists the defaults stand
+  // (the window covers its monitor).
+  framework.SetCursorSettings(true, true);
+  if (!framework.CreateAppWindow(LocText(10000, "Ormhold"), UseBorderlessWindow())) return 1;
+  // Options: the options dialog host is initialised;
+  int width = 0, height = 0;
+  RequestedClientSize(width, height);
+  if (!framework.CreateDevice(width, height, ModifyDeviceSettings) || !framework.GetDevice())
+    return framework.ExitCode() != 0 ? framework.ExitCode() : 1;
+  ApplyWindowStyle();
+  FitToMonitor();
+  if (!DeviceCheck(*framework.GetDevice())) {
+    ReportFatal(kShaderModelStop);
+    return kFatalExitCode;
+  }
+  return 0;
+}
+
+void ApplyWindowStyle() {
+  fw::Framework* framework = fw::Current();
+  if (!framework) return;
+  framework->SetBorderless(gShell.mFitToMonitor);
+  if (gShell.mFitToMonitor) FitToMonitor();
+  framework->ShowMaximised();
+}
+
+void ToggleFitToMonitor() {
+  gShell.mFitToMonitor = !gShell.mFitToMonitor;
+  ApplyWindowStyle();
+}
+
+void FitToMonitor() {
+  fw::Framework* framework = fw::Current();
+  if (!framework) return;
+  const fw::Rect monitor = framework->GetMonitorRect();
+  if (monitor.width > 0 && monitor.height > 0) framework->SetWindowSize(monitor.width, monitor.height);
+}
+
+void KeepWindowFitted() {
+  fw::Framework* framework = fw::Current();
+  if (!framework || !gShell.mFitToMonitor) return;
+  const fw::Rect monitor = framework->GetMonitorRect();
+  const fw::Rect fitted{0, 0, monitor.width, monitor.height};
+  if (monitor.width > 0 && monitor.height > 0 && framework->GetWindowRect() != fitted)
+    framework->SetWindowSize(monitor.width, monitor.height);
+}
+
+namespace {
+
+void DeleteMain() {
+  delete gShell.mMain;
+  gShell.mMain = nullptr;
+  // UI tree: the UI root is destroyed and deleted;
+}
+
+void DeleteGraphics() {
+  gShell.mGraphics.reset();
+  // Sound: the sound manager is shut down and deleted;
+}
+
+}  // namespace
+
+void GameShutdown() {
+  // Profile: Profile::Save();
+  DeleteMain();
+  std::printf("Exited normally\n");
+  std::fflush(stdout);
+  DeleteGraphics();
+  std::printf("And done\n");
+  std::fflush(stdout);
+}
+
+void Shutdown() {
+  if (gShell.mStartupState > 6) {
+    GameShutdown();
+  } else {
+    // A start-up cut short frees what its loading states made, quietly.
+    DeleteMain();
+    DeleteGraphics();
+  }
+  gShell.mLibrary.reset();
+  gShell.mNamePool.reset();
+  if (gShell.mGfxRoot) gShell.mGfxRoot->Destroy();
+  gShell.mGfxRoot.reset();
+  // Platform stats: SteamAPI_Shutdown();
+}

@@ -1,0 +1,28 @@
+#include "app/shell/ShellState.h"
+
+#include "core/data/DebugOpts.h"
+#include "app/shell/Main.h"
+#include "core/data/CSLibrary.h"
+#include "core/data/NamePool.h"
+#include "core/dev/ProfileTimer.h"
+#include "render/engine/Graphics.h"
+#include "render/screen/GfxRoot.h"
+
+ShellState gShell;
+
+ShellState::ShellState() = default;
+ShellState::~ShellState() = default;
+ShellState::ShellState(ShellState&&) noexcept = default;
+ShellState& ShellState::operator=(ShellState&&) noexcept = default;
+
+bool UseBorderlessWindow() { return !(IsDebugOpt(DBG_4x3) && !gShell.mSizeOverrideGiven); }
+
+void RequestedClientSize(int& width, int& height) {
+  if (gShell.mWindowWidth != 0) {
+    width = gShell.mWindowWidth;
+    height = gShell.mWindowHeight;
+  } else {
+    width = 1280;
+    height = 720;
+  }
+}

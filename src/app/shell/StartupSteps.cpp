@@ -1,0 +1,53 @@
+// The work of each loading state.
+
+#include "app/input/InputTranslate.h"
+#include "app/shell/LoadingStates.h"
+#include "app/shell/Main.h"
+#include "app/shell/ShellState.h"
+#include "core/data/CSLibrary.h"
+#include "core/data/NamePool.h"
+#include "core/dev/ProfileTimer.h"
+#include "render/engine/Font.h"
+#include "render/engine/Graphics.h"
+#include "render/textures/Texturehandler.h"
+
+namespace {
+
+template <class F>
+void Timed(const char* label, F&& work) {
+  ProfileTimer timer;
+  timer.Start(label);
+  work();
+}
+
+}  // namespace
+
+void StartupStep(int state) {
+  if (state == 1) {
+    gShell.mNamePool = std::make_unique<NamePool>();
+    Timed("new CSLibrary;", [] { gShell.mLibrary = std::make_unique<CSLibrary>(); });
+    // Sound: "new CSoundMgr;" makes the sound manager (timed);
+    Timed("new CGraphics;", [] { gShell.mGraphics = std::make_unique<CGraphics>(); });
+  }
+  StagedInit(state);
+}
+
+void StagedInit(int state) {
+  ProfileTimer timer;
+  timer.Start("initgame");
+  if (state == 1) {
+    SetInputReceiver(InputEvent);
+    // World map: "RHead::Get();" builds the region table (timed);
+    Texturehandler* textures = Texturehandler::Get();
+    Timed("Texturehandler::loadtextures();", [textures] {
+      if (textures) textures->loadtextures();
+    });
+    Timed("Font::setfont(Texturehandler::gettextureid(TEX_FONT));", [textures] {
+      if (textures) Font::setfont(textures->gettextureid(TEX_FONT));
+    });
+  } else if (state == 5) {
+    // UI tree: new UIRoot;
+    Timed("new Main;", [] { new Main; });
+    // Tweaks: Tweaks::AddPage(DeveloperHotkeys);
+  }
+}

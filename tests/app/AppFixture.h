@@ -1,0 +1,40 @@
+#pragma once
+// The shell's tests start from the state of a fresh process: the shell's
+// globals, the clock and the debug options at their defaults, in a scratch
+// working folder whose "mods/DebugOpts.txt" a test may write.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/clock/GameClock.h"
+#include "app/shell/ShellState.h"
+#include "core/data/DebugOpts.h"
+#include "core/files/PakFile.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(mScratch.MakeAndEnter("app"));
+    PakManager::Get().LoadDirectories();
+    LoadDebugOpts();
+    gShell = ShellState{};
+    GameClock::Reset();
+  }
+  void TearDown() override {
+    gShell = ShellState{};
+    GameClock::Reset();
+    mScratch.Remove();
+    PakManager::Get().LoadDirectories();
+    LoadDebugOpts();
+  }
+  // Debug option lines, as "DebugOpts.txt" would give them.
+  static void DebugOpts(const std::string& lines) {
+    testsupport::WriteFile("mods/DebugOpts.txt", lines);
+    LoadDebugOpts();
+  }
+
+  testsupport::ScratchFolder mScratch;
+};

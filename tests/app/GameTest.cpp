@@ -1,0 +1,85 @@
+// The Game: its managers' lifetime, the play-time clock and its idle rule.
+
+#include "app/game/Game.h"
+
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "core/data/CDatum.h"
+
+namespace {
+
+class GameTest : public AppTest {};
+
+}  // namespace
+
+TEST_F(GameTest, PlayTimeCountsWholeSecondsAndKeepsTheFraction) {
+  Game game;
+  game.mPlayCarry = 0.75f;
+  game.Update(2.5f);
+  EXPECT_EQ(game.mPlaySeconds, 3);
+  EXPECT_FLOAT_EQ(game.mPlayCarry, 0.25f);
+  game.mPhase = 2;  // the end credits: nothing counts, whatever the input
+  game.ClearIdle();
+  game.Update(5.0f);
+  EXPECT_EQ(game.mPlaySeconds, 3);
+  EXPECT_FLOAT_EQ(game.mIdleTime, 0.0f);
+}
+
+TEST_F(GameTest, ThreeHundredIdleSecondsStopTheCountUntilTheNextInput) {
+  Game game;
+  game.Update(299.5f);
+  EXPECT_EQ(game.mPlaySeconds, 299);
+  game.Update(0.5f);  // exactly 300 s idle: this step no longer counts
+  EXPECT_EQ(game.mPlaySeconds, 299);
+  EXPECT_EQ(game.mPlayCarry, 0.0f);
+  game.Update(10.0f);
+  EXPECT_EQ(game.mPlaySeconds, 299);
+  game.ClearIdle();
+  game.Update(1.25f);  // a fresh fraction after the input
+  EXPECT_EQ(game.mPlaySeconds, 300);
+  EXPECT_FLOAT_EQ(game.mPlayCarry, 0.25f);
+}
+
+TEST_F(GameTest, NewGameResetsTheGameClocks) {
+  Game game;
+  game.mSceneClock = 12.0;
+  game.mPlaySeconds = 40;
+  game.mPhase = 2;
+  game.mCampaignComplete = true;
+  game.mIdleTime = 8;
+  game.NewGame(0, -1);
+  EXPECT_EQ(game.mSceneClock, 0.0);
+  EXPECT_EQ(game.mPlaySeconds, 0);
+  EXPECT_EQ(game.mPhase, 0);
+  EXPECT_FALSE(game.mCampaignComplete);
+  EXPECT_EQ(game.mIdleTime, 0.0f);
+}
+
+// The managers that exist: the game-text definitions load while the game is
+// made and are cleared with it; the global pointer follows the one game.
+TEST_F(GameTest, MakesAndFreesItsManagers) {
+  const char* run = std::getenv("ORMHOLD_RUN_DIR");
+  ASSERT_NE(run, nullptr);
+  const auto old = std::filesystem::current_path();
+  std::filesystem::current_path(run);
+  PakManager::Get().LoadDirectories();
+  CDatumRegistry::Get().Clear();
+  ASSERT_EQ(CDatumRegistry::Get().Count(), 0);
+  {
+    Game game;
+    EXPECT_EQ(Game::Get(), &game);
+    EXPECT_GT(CDatumRegistry::Get().Count(), 0);
+  }
+  EXPECT_EQ(Game::Get(), nullptr);
+  EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
+  std::filesystem::current_path(old);
+}
+
+TEST(PairLess, OrdersByFirstThenSecond) {
+  const PairLess less;
+  EXPECT_TRUE(less({1, 9}, {2, 0}));
+  EXPECT_FALSE(less({2, 0}, {1, 9}));
+  EXPECT_TRUE(less({3, 1}, {3, 2}));
+  EXPECT_FALSE(less({3, 2}, {3, 2}));
+}
