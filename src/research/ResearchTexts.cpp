@@ -212,6 +212,12 @@ void ModuleLevelTexts(TechItem& item) {
 void RegisterItemBonuses(TechItem& item) {
   if (item.mType == TT_MODULE) {
     ModuleLevelTexts(item);
+    // A module term's source packs the item index above 16 bits of level.
+    if (item.mIndex >= 32767) {
+      std::fprintf(stderr, "ResText: module \"%s\" lies past row 32766; its bonuses are not registered\n",
+                   item.mName.c_str());
+      return;
+    }
     for (int k = 1; k <= item.mLevelMode; ++k) RegisterLines(item.mBonusTexts[k - 1], RTK_MODULE, k + 65536 * item.mIndex);
   } else if (item.mType == TT_TACTIC) {
     RegisterLines(item.mBonusTexts[0], RTK_TACTIC, item.mIndex);

@@ -38,7 +38,8 @@ const std::vector<std::string>& NeededTechNames() {
       "Timeshift", "Terror", "Medkit", "Railgun", "Wave",
       // armour tiers, shields and the rest looked up by name
       "Flak Jacket", "Microplate", "Polycarbon Exo", "Chitin Plate", "Light Scales", "Dense Scales", "Armored Vest",
-      "Combat Armor", "Titan", "Spectrum Shield", "Morgue Reanimator", "Volgar Signs"};
+      "Combat Armor", "Titan", "Spectrum Shield", "Morgue Reanimator", "Volgar Signs", "Rifle", "Flight Suit",
+      "Flight Harness", "Vision X Goggles", "Fire", "Bite"};
   return names;
 }
 

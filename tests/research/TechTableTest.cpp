@@ -202,3 +202,26 @@ TEST_F(TechTableTest, ScaledCostsFollowTheDifficulty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TechTableTest, FireCyclesComeFromTheWeaponEffectSheet) {
+  WriteData("FX.csv",
+            "UID,Index,Pause,Criticals,Multi,Burst,BurstSep,PreShoot\n"
+            "RIFLE,4,0.5,1.5,1,3,0.2,0.25\n"
+            "ROCKETLAUNCHER,13,1.0,2.75,3,2,0.1,0.5\n");
+  //          UID,Name,ShortName,Type,Flags,Parent,Parent1,Parent2,Thread,ReqA,EDelay,Primary,StartAmt,ResCost,Scrap,Tools,Slotname,RFX
+  WriteSheet({"0,Carbine,,Weapon,,,,,,,,12,,,,,,RIFLE,", "1,Launcher,,Weapon,HEAVY,,,,,,,30,,,,,,ROCKETLAUNCHER,",
+              "2,Club,,Weapon,,,,,,,,5,,,,,,,"});
+  Load();
+  EXPECT_FLOAT_EQ(Item("Carbine").GetFireCycle(), 3.0f / 0.75f);  // one shot per burst: no separation
+  EXPECT_FLOAT_EQ(Item("Carbine").GetDamageRate(), 12.0f / 4.0f);
+  EXPECT_EQ(Item("Carbine").GetCriticals(), 1);
+  EXPECT_FLOAT_EQ(Item("Launcher").GetFireCycle(), 6.0f / 1.8f);
+  EXPECT_EQ(Item("Launcher").GetCriticals(), 2);
+  EXPECT_EQ(Item("Launcher").GetWeaponClass(), 9);
+  EXPECT_FLOAT_EQ(Item("Club").GetFireCycle(), 0.0f);
+  EXPECT_FLOAT_EQ(Item("Club").GetDamageRate(), 0.0f);
+}
+
+}  // namespace

@@ -106,6 +106,17 @@ TEST_F(RuleTableTest, BattleConditionsSwitchWithTheLiveBattle) {
   EXPECT_FLOAT_EQ(Eval("SkillLight", q).mAdd, 1.0f);
 }
 
+TEST_F(RuleTableTest, SoloMeansOneActiveUnitLeft) {
+  Bonus("+25% Damage when Solo");
+  RuleQuery q;
+  const int counts[] = {0, 1, 2, 6};
+  const float percents[] = {0.0f, 25.0f, 0.0f, 0.0f};
+  for (int i = 0; i < 4; ++i) {
+    mWorld.mPlayerActive = counts[i];
+    EXPECT_FLOAT_EQ(Eval("DamageAgg", q).mPercent, percents[i]) << counts[i];
+  }
+}
+
 TEST_F(RuleTableTest, UnitConditionsReadTheActors) {
   Bonus("+10 Accuracy for Close Targets");
   Bonus("+20 Accuracy for Distant Targets");

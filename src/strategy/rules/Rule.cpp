@@ -136,14 +136,14 @@ void Rule::AddSubRule(Rule* rule) { mSubRules.push_back(std::make_unique<RuleHan
 RuleHandle::RuleHandle(Rule* rule) : mRule(rule), mGeneration(gGeneration) {}
 
 void RuleHandle::Bind(const char* name) {
-  mName = name;
+  mName = name ? name : "";
   mRule = nullptr;
   Bound();
 }
 
 Rule* RuleHandle::Bound() {
   if (mRule && mGeneration == gGeneration) return mRule;
-  if (!mName || !gRegistry) return mRule = nullptr;
+  if (mName.empty() || !gRegistry) return mRule = nullptr;
   mRule = gRegistry->RuleAt(gRegistry->FindOrCreate(mName));
   mGeneration = gGeneration;
   return mRule;

@@ -77,7 +77,7 @@ class Rule;
 class RuleHandle {
  public:
   RuleHandle() = default;
-  explicit RuleHandle(const char* name) : mName(name) {}
+  explicit RuleHandle(const char* name) : mName(name ? name : "") {}
   explicit RuleHandle(Rule* rule);
 
   void Bind(const char* name);
@@ -90,7 +90,7 @@ class RuleHandle {
   float ApplyDiminished(float base, const RuleQuery& query);
 
  private:
-  const char* mName = nullptr;
+  std::string mName;  // empty for a handle made on a rule
   Rule* mRule = nullptr;
   uint64_t mGeneration = 0;
 };

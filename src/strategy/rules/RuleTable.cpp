@@ -96,7 +96,8 @@ bool Distant(const RuleQuery& q) {
 }
 bool Phase(const RuleQuery& q) { return Battle() && q.mUnit && Battle()->ResolvedStat(*q.mUnit, 20) > 0.5f; }
 bool Stunned(const RuleQuery& q) { return Battle() && q.mOpponent && Battle()->ResolvedStat(*q.mOpponent, 11) > 0.5f; }
-bool Solo(const RuleQuery&) { return Battle() && Battle()->SideCountActive(1) >= 1; }
+// Solo: the player's side is down to one active unit.
+bool Solo(const RuleQuery&) { return Battle() && Battle()->SideCountActive(1) == 1; }
 // A crisis is half or more of the player side's health lost.
 bool Crisis(const RuleQuery&) { return Battle() && Battle()->SideDamageRatio(1) >= 0.5f; }
 bool Outnumbered(const RuleQuery&) { return Battle() && Battle()->SideCountActive(1) < Battle()->SideCountActive(2); }
