@@ -1,15 +1,20 @@
 #pragma once
 // The shell's tests start from the state of a fresh process: the shell's
 // globals, the clock and the debug options at their defaults, in a scratch
-// working folder whose "mods/DebugOpts.txt" a test may write.
+// working folder whose "mods/DebugOpts.txt" a test may write. As after the
+// first loading state, the name pool and the (here empty) data library exist,
+// so a Game can make its managers.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/clock/GameClock.h"
 #include "app/shell/ShellState.h"
+#include "core/data/CSLibrary.h"
 #include "core/data/DebugOpts.h"
+#include "core/data/NamePool.h"
 #include "core/files/PakFile.h"
 #include "support/ScratchFolder.h"
 #include "support/TestFiles.h"
@@ -21,9 +26,12 @@ class AppTest : public ::testing::Test {
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
     gShell = ShellState{};
+    gShell.mNamePool = std::make_unique<NamePool>();
+    gShell.mLibrary = std::make_unique<CSLibrary>();
     GameClock::Reset();
   }
   void TearDown() override {
+    gShell.mLibrary.reset();
     gShell = ShellState{};
     GameClock::Reset();
     mScratch.Remove();

@@ -1,6 +1,9 @@
 #include "app/game/Game.h"
 
 #include "core/data/CDatum.h"
+#include "research/RResearch.h"
+#include "research/ResearchTexts.h"
+#include "strategy/rules/Rule.h"
 
 namespace {
 Game* gGame = nullptr;
@@ -19,10 +22,12 @@ Game::Game() {
   // Profile: new Profile, which reads the profile file;
   // Terrain: the environment presets;
   LoadCData();
-  // Tech: new RResearch (the tech table, then the research spheres);
-  // Rules: new RuleRegistry (the rule table);
+  // The tech table first: the rule table's conditions name its items.
+  new RResearch;
+  // Tech: the research spheres (ResearchSphere::LoadTable);
+  new RuleRegistry;
   // Rules: the insights;
-  // Tech: the tech items' rule bonuses are registered;
+  RegisterAllItemBonuses();
   // Battle: CritterClass::LoadAll(), then CritterUnit::LoadAll();
   // Rules: new CrewManager;
   // Cutscenes: CreateCutscenes();
@@ -57,8 +62,8 @@ Game::~Game() {
   // Terrain: the environment presets;
   // Profile: delete Profile;
   // World map: delete CRenderMap;
-  // Tech: delete RResearch;
-  // Rules: delete RuleRegistry;
+  delete RResearch::Get();
+  delete RuleRegistry::Get();
   // Rules: delete NameBank;
   // UI tree: delete HelpTopicList;
   // Dev tools: delete AnimEditor;
