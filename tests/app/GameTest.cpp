@@ -6,6 +6,10 @@
 
 #include "AppFixture.h"
 #include "core/data/CDatum.h"
+#include "core/data/CSLibrary.h"
+#include "research/RResearch.h"
+#include "research/TechItem.h"
+#include "strategy/rules/Rule.h"
 
 namespace {
 
@@ -56,23 +60,32 @@ TEST_F(GameTest, NewGameResetsTheGameClocks) {
   EXPECT_EQ(game.mIdleTime, 0.0f);
 }
 
-// The managers that exist: the game-text definitions load while the game is
-// made and are cleared with it; the global pointer follows the one game.
+// The managers that exist: the game-text definitions, the tech table (read
+// from the packed starter data, so the library is made there) and the rule
+// registry are made with the game and go with it; the global pointer follows
+// the one game.
 TEST_F(GameTest, MakesAndFreesItsManagers) {
   const char* run = std::getenv("ORMHOLD_RUN_DIR");
   ASSERT_NE(run, nullptr);
   const auto old = std::filesystem::current_path();
   std::filesystem::current_path(run);
   PakManager::Get().LoadDirectories();
+  gShell.mLibrary = std::make_unique<CSLibrary>();
   CDatumRegistry::Get().Clear();
   ASSERT_EQ(CDatumRegistry::Get().Count(), 0);
   {
     Game game;
     EXPECT_EQ(Game::Get(), &game);
     EXPECT_GT(CDatumRegistry::Get().Count(), 0);
+    ASSERT_NE(RResearch::Get(), nullptr);
+    EXPECT_GE(FindTechIndex("Power"), 0);
+    ASSERT_NE(RuleRegistry::Get(), nullptr);
   }
   EXPECT_EQ(Game::Get(), nullptr);
   EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
+  EXPECT_EQ(RResearch::Get(), nullptr);
+  EXPECT_TRUE(GetTechList().empty());
+  EXPECT_EQ(RuleRegistry::Get(), nullptr);
   std::filesystem::current_path(old);
 }
 
