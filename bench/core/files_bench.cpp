@@ -1,7 +1,9 @@
 // The package layer and the archive against plain stdio in the same run.
 //  - An entry opened, read and closed from a package against the same bytes
-//    with fopen, fread and fclose of a loose file: in one read, and in 1 KB
-//    pieces.
+//    read from a loose file: in one read, and in 1 KB pieces. The package
+//    keeps its file open from one entry to the next, so the plain side
+//    keeps its file open too and starts each pass with a seek to its start:
+//    neither side makes a system open or close per pass.
 //  - An archive round trip (save, then load with identities and pointer
 //    fix-up) of an object graph against the same bytes written and read with
 //    stdio by hand, field by field, and as one block.
@@ -20,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/files/PakFile.h"
@@ -70,14 +73,21 @@ Scratch& TheScratch() {
   return scratch;
 }
 
+// The loose copy, held open for the whole run as the package file is.
+FILE* HeldPlainFile(int64_t size) {
+  static std::map<int64_t, FILE*> held;
+  FILE*& f = held[size];
+  if (!f) f = fopen(("plain" + std::to_string(size) + ".bin").c_str(), "rb");
+  return f;
+}
+
 void PlainRead(benchmark::State& state) {
   TheScratch();
-  const std::string path = "plain" + std::to_string(state.range(0)) + ".bin";
+  FILE* f = HeldPlainFile(state.range(0));
   std::vector<char> buffer(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    FILE* f = fopen(path.c_str(), "rb");
+    fseek(f, 0, SEEK_SET);
     benchmark::DoNotOptimize(fread(buffer.data(), 1, buffer.size(), f));
-    fclose(f);
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -99,14 +109,13 @@ constexpr size_t kPiece = 1024;
 
 void PlainStream(benchmark::State& state) {
   TheScratch();
-  const std::string path = "plain" + std::to_string(state.range(0)) + ".bin";
+  FILE* f = HeldPlainFile(state.range(0));
   char piece[kPiece];
   for (auto _ : state) {
-    FILE* f = fopen(path.c_str(), "rb");
+    fseek(f, 0, SEEK_SET);
     size_t total = 0, n;
     while ((n = fread(piece, 1, sizeof piece, f)) > 0) total += n;
     benchmark::DoNotOptimize(total);
-    fclose(f);
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -197,21 +206,27 @@ void ArchiveRoundTrip(benchmark::State& state) {
 }
 
 // The same bytes by hand with stdio: identities are the node's index plus the
-// archive's first identifier, resolved through the index on load.
+// archive's first identifier, resolved through the index on load. The graph
+// does not change, so the pointer-to-identity table is made once.
+std::unordered_map<const Node*, uint32_t> GraphIds(const std::vector<std::unique_ptr<Node>>& graph) {
+  std::unordered_map<const Node*, uint32_t> ids;
+  ids.reserve(graph.size());
+  for (size_t i = 0; i < graph.size(); ++i) ids[graph[i].get()] = SArc::kFirstId + static_cast<uint32_t>(i);
+  return ids;
+}
+
 void HandRoundTrip(benchmark::State& state) {
   TheScratch();
   auto graph = MakeGraph();
-  std::map<const Node*, uint32_t> ids;
+  const std::unordered_map<const Node*, uint32_t> ids = GraphIds(graph);
   for (auto _ : state) {
-    ids.clear();
-    for (int i = 0; i < kNodes; ++i) ids[graph[i].get()] = SArc::kFirstId + static_cast<uint32_t>(i);
     {
       fs::create_directories("mods");
       FILE* f = fopen("mods/graph.raw", "wb");
       int32_t n = kNodes;
       fwrite(&n, 4, 1, f);
       for (auto& node : graph) {
-        const uint32_t id = ids[node.get()], target = ids[node->target];
+        const uint32_t id = ids.at(node.get()), target = ids.at(node->target);
         const uint32_t length = static_cast<uint32_t>(node->name.size());
         const uint8_t alive = node->alive;
         fwrite(&id, 4, 1, f);
@@ -252,8 +267,81 @@ void HandRoundTrip(benchmark::State& state) {
   }
 }
 
+// The same bytes again, assembled in memory and written with one fwrite,
+// then read back with one fread and taken apart from memory.
+void HandBlockRoundTrip(benchmark::State& state) {
+  TheScratch();
+  auto graph = MakeGraph();
+  const std::unordered_map<const Node*, uint32_t> ids = GraphIds(graph);
+  std::vector<char> out, in;
+  auto put = [&out](const void* p, size_t n) {
+    const char* c = static_cast<const char*>(p);
+    out.insert(out.end(), c, c + n);
+  };
+  for (auto _ : state) {
+    out.clear();
+    const int32_t count = kNodes;
+    put(&count, 4);
+    for (auto& node : graph) {
+      const uint32_t id = ids.at(node.get()), target = ids.at(node->target);
+      const uint32_t length = static_cast<uint32_t>(node->name.size());
+      const uint8_t alive = node->alive;
+      put(&id, 4);
+      put(&node->kind, 4);
+      put(&node->health, 4);
+      put(node->pos.data(), 12);
+      put(&length, 4);
+      put(node->name.data(), length);
+      put(&alive, 1);
+      put(&target, 4);
+    }
+    fs::create_directories("mods");
+    FILE* f = fopen("mods/graph.blk", "wb");
+    fwrite(out.data(), 1, out.size(), f);
+    fclose(f);
+
+    f = fopen("mods/graph.blk", "rb");
+    fseek(f, 0, SEEK_END);
+    in.resize(static_cast<size_t>(ftell(f)));
+    fseek(f, 0, SEEK_SET);
+    bool ok = fread(in.data(), 1, in.size(), f) == in.size();
+    fclose(f);
+    size_t at = 0;
+    auto get = [&](void* p, size_t n) {
+      if (at + n > in.size()) return false;
+      std::memcpy(p, in.data() + at, n);
+      at += n;
+      return true;
+    };
+    int32_t n = 0;
+    ok = ok && get(&n, 4) && n >= 0 && n <= kNodes;
+    if (!ok) n = 0;
+    std::vector<std::unique_ptr<Node>> loaded;
+    std::vector<uint32_t> targets(static_cast<size_t>(n));
+    loaded.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; ok && i < n; ++i) {
+      loaded.push_back(std::make_unique<Node>());
+      Node& node = *loaded.back();
+      uint32_t id = 0, length = 0;
+      uint8_t alive = 0;
+      ok = get(&id, 4) && get(&node.kind, 4) && get(&node.health, 4) && get(node.pos.data(), 12) &&
+           get(&length, 4) && at + length <= in.size();
+      if (!ok) break;
+      node.name.assign(in.data() + at, length);
+      at += length;
+      ok = get(&alive, 1) && get(&targets[static_cast<size_t>(i)], 4);
+      node.alive = alive != 0;
+    }
+    for (int32_t i = 0; ok && i < n; ++i) loaded[i]->target = loaded[targets[i] - SArc::kFirstId].get();
+    if (!ok || int32_t(loaded.size()) != kNodes || loaded[1]->target != loaded[7919 % kNodes].get())
+      state.SkipWithError("bad load");
+    benchmark::DoNotOptimize(loaded.data());
+  }
+}
+
 BENCHMARK(ArchiveRoundTrip)->Name("Graph/Archive")->Unit(benchmark::kMillisecond);
 BENCHMARK(HandRoundTrip)->Name("Graph/Hand")->Unit(benchmark::kMillisecond);
+BENCHMARK(HandBlockRoundTrip)->Name("Graph/HandBlock")->Unit(benchmark::kMillisecond);
 
 // plain time / our time for two benchmarks that both ran.
 void PrintRatio(const benchsupport::TimesReporter& times, const char* label, const std::string& plain,
@@ -261,7 +349,7 @@ void PrintRatio(const benchsupport::TimesReporter& times, const char* label, con
   const double p = times.Last(plain), o = times.Last(ours);
   if (p <= 0 || o <= 0) return;
   const double ratio = p / o;
-  std::printf("  %-44s %.2fx (aim %.1fx)%s\n", label, ratio, aim, ratio < aim ? "  BELOW AIM" : "");
+  std::printf("  %-50s %.2fx (aim %.1fx)%s\n", label, ratio, aim, ratio < aim ? "  BELOW AIM" : "");
 }
 
 }  // namespace
@@ -274,11 +362,12 @@ int main(int argc, char** argv) {
   std::printf("\nplain time / our time (1 = as fast as plain stdio)\n");
   for (const char* size : {"4096", "262144"}) {
     const std::string s = std::string("/") + size;
-    PrintRatio(reporter, ("entry of " + std::string(size) + " B, open + one read + close").c_str(), "Read/Plain" + s,
+    PrintRatio(reporter, ("entry of " + std::string(size) + " B, one read from its start").c_str(), "Read/Plain" + s,
                    "Read/Pak" + s, 0.9);
   }
-  PrintRatio(reporter, "entry of 262144 B, open + 1 KB reads + close", "Stream/Plain/262144", "Stream/Pak/262144", 0.9);
-  PrintRatio(reporter, "archive round trip of 20000 nodes", "Graph/Hand", "Graph/Archive", 0.5);
+  PrintRatio(reporter, "entry of 262144 B, 1 KB reads from its start", "Stream/Plain/262144", "Stream/Pak/262144", 0.9);
+  PrintRatio(reporter, "archive round trip of 20000 nodes, by field", "Graph/Hand", "Graph/Archive", 0.5);
+  PrintRatio(reporter, "archive round trip of 20000 nodes, as one block", "Graph/HandBlock", "Graph/Archive", 0.5);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,9 +1,11 @@
-// A million value-noise samples against a million plain reads of a 64 x 64
-// table at the same coordinates.
+// A million value-noise samples at fixed coordinates, as throughput: no
+// plain way does the same work (a table read at the same points computes
+// nothing of the noise), so no ratio is given.
+
+#include <benchmark/benchmark.h>
 
 #include <vector>
 
-#include "Ratio.h"
 #include "core/math/Noise.h"
 
 namespace {
@@ -27,35 +29,23 @@ const Points& SamplePoints() {
   return p;
 }
 
-float gPlainTable[64 * 64];
-
-void RunAgainstLookup(benchmark::State& state, float (*sample)(float, float)) {
+void RunSamples(benchmark::State& state, float (*sample)(float, float)) {
   InitNoise();
-  for (int i = 0; i < 64 * 64; ++i) gPlainTable[i] = static_cast<float>(i % 97) / 97.0f;
   const Points& p = SamplePoints();
-  RunRatio(
-      state,
-      [&] {
-        float sum = 0;
-        for (int i = 0; i < kSamples; ++i) sum += sample(p.x[i], p.y[i]);
-        benchmark::DoNotOptimize(sum);
-      },
-      [&] {
-        float sum = 0;
-        for (int i = 0; i < kSamples; ++i)
-          sum += gPlainTable[(static_cast<int>(p.x[i]) & 63) + 64 * (static_cast<int>(p.y[i]) & 63)];
-        benchmark::DoNotOptimize(sum);
-      });
+  for (auto _ : state) {
+    float sum = 0;
+    for (int i = 0; i < kSamples; ++i) sum += sample(p.x[i], p.y[i]);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kSamples);
 }
 
-void ValueNoise2DVsLookup(benchmark::State& state) {
-  RunAgainstLookup(state, [](float x, float y) { return ValueNoise2D(x, y, false); });
+void BM_ValueNoise2D(benchmark::State& state) {
+  RunSamples(state, [](float x, float y) { return ValueNoise2D(x, y, false); });
 }
-BENCHMARK(ValueNoise2DVsLookup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueNoise2D)->Unit(benchmark::kMillisecond);
 
-void ValueNoiseOctavesVsLookup(benchmark::State& state) {
-  RunAgainstLookup(state, ValueNoiseOctaves);
-}
-BENCHMARK(ValueNoiseOctavesVsLookup)->Unit(benchmark::kMillisecond);
+void BM_ValueNoiseOctaves(benchmark::State& state) { RunSamples(state, ValueNoiseOctaves); }
+BENCHMARK(BM_ValueNoiseOctaves)->Unit(benchmark::kMillisecond);
 
 }  // namespace

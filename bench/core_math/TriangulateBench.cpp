@@ -1,8 +1,8 @@
-// Triangulation of a 200-point star-shaped room outline against one linear
-// pass over its points (the signed area), the cheapest thing any caller does
-// with an outline. The PostScript trace is part of the work; it goes to
-// /dev/null while the benchmark runs.
+// Triangulation of a 200-point star-shaped room outline, as throughput:
+// no plain way does the same work, so no ratio is given. The PostScript
+// trace is part of the work; it goes to /dev/null while the benchmark runs.
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "Ratio.h"
 #include "core/math/Triangulate.h"
 
 namespace {
@@ -44,30 +43,22 @@ class QuietStdout {
   int mSaved;
 };
 
-void Triangulate200VsAreaPass(benchmark::State& state) {
+void BM_Triangulate200(benchmark::State& state) {
   const std::vector<Vec2> outline = StarOutline(200);
   std::vector<int32_t> tris;
   bool ok = true;
   {
     QuietStdout quiet;
-    RunRatio(
-        state,
-        [&] {
-          ok = Triangulate(outline, tris) && ok;
-          benchmark::DoNotOptimize(tris.data());
-        },
-        [&] {
-          double area = 0;
-          for (size_t i = 0; i < outline.size(); ++i) {
-            const Vec2& u = outline[i];
-            const Vec2& v = outline[(i + 1) % outline.size()];
-            area += static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y;
-          }
-          benchmark::DoNotOptimize(area);
-        });
+    for (auto _ : state) {
+      ok = Triangulate(outline, tris) && ok;
+      benchmark::DoNotOptimize(tris.data());
+    }
   }
   if (!ok || tris.size() != 3 * 198) state.SkipWithError("the outline did not triangulate");
+  state.SetItemsProcessed(state.iterations());
+  state.counters["points_per_second"] =
+      benchmark::Counter(double(state.iterations()) * double(outline.size()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(Triangulate200VsAreaPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Triangulate200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

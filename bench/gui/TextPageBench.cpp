@@ -1,11 +1,10 @@
-// Laying out and drawing a 2,000-word marked-up page, as a frame does,
-// against measuring the same words with no markup. The "ratio" counter is the
-// marked-up page's time over the plain measure's: how many plain measures one
-// drawn page costs.
+// Laying out and drawing a 2,000-word marked-up page, as a frame does, as
+// throughput (pages and words a second): no plain way does the same work
+// (measuring the words without markup neither wraps nor draws), so no ratio
+// is given.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -57,13 +56,12 @@ struct Setup {
 
 // Words of two to nine letters; every few words a colour, bold, italics,
 // symbol, link, bar or tooltip, and a paragraph break now and then.
-void MakePage(std::string& plain, std::string& marked) {
+void MakePage(std::string& marked) {
   os::CSRand(1234);
   for (int w = 0; w < kWords; ++w) {
     std::string word;
     const int letters = 2 + static_cast<int>(os::CRand() % 8);
     for (int i = 0; i < letters; ++i) word += static_cast<char>('a' + os::CRand() % 26);
-    plain += word + ' ';
     switch (w % 23) {
       case 3: marked += "<#fc9>" + word + "<#> "; break;
       case 7: marked += "<b1>" + word + "<b0> "; break;
@@ -77,32 +75,20 @@ void MakePage(std::string& plain, std::string& marked) {
   }
 }
 
-void BM_MarkedUpPageAgainstPlainMeasure(benchmark::State& state) {
+void BM_MarkedUpPage(benchmark::State& state) {
   static Setup setup;
-  std::string plain, marked;
-  MakePage(plain, marked);
+  std::string marked;
+  MakePage(marked);
   TextStyle style(0, 0, true);
   style.UpdateScale();
-  using Clock = std::chrono::steady_clock;
-  Clock::duration page{}, measure{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    DrawTextWrapped(marked, Vec2{40, 40}, style, 1200);
-    const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(MeasureTextWidth(plain, style));
-    const auto t2 = Clock::now();
-    page += t1 - t0;
-    measure += t2 - t1;
-  }
-  const double p = std::chrono::duration<double>(page).count();
-  const double m = std::chrono::duration<double>(measure).count();
-  state.counters["ratio"] = m > 0 ? p / m : 0;
-  state.counters["page_us"] = benchmark::Counter(p * 1e6, benchmark::Counter::kAvgIterations);
-  state.counters["plain_us"] = benchmark::Counter(m * 1e6, benchmark::Counter::kAvgIterations);
+  for (auto _ : state) DrawTextWrapped(marked, Vec2{40, 40}, style, 1200);
+  state.SetItemsProcessed(state.iterations());
+  state.counters["words_per_second"] =
+      benchmark::Counter(double(state.iterations()) * kWords, benchmark::Counter::kIsRate);
 }
 
 }  // namespace
 
-BENCHMARK(BM_MarkedUpPageAgainstPlainMeasure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarkedUpPage)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,12 @@
 // Render-queue submission and its bucket sort of 2,000 items (queued with
 // their matrices and colours, prepared into their materials' draw lists,
-// walked bucket by bucket and drawn on the null device) against a plain
-// stable sort of the same records by bucket and material followed by one
-// walk over them. The "ratio" counter is the plain sort's time over the
-// queue's: 1 means the queue costs no more than sorting the records.
+// walked bucket by bucket and drawn on the null device) against the plain
+// way of making the same draws: a stable sort of the same records by bucket
+// and material, then one walk that binds each material's texture, sets each
+// record's matrix and colour, sets the streams when the model changes and
+// draws. The "ratio" counter is the plain side's time over the queue's: 1
+// means the queue costs no more than sorting and drawing the records
+// directly. Both sides' draw counts are reported, and must agree.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +22,7 @@
 #include "render/engine/RenderQueue.h"
 #include "render/engine/VertexTypes.h"
 #include "render/gfx/D3DDevice.h"
+#include "render/gfx/DrawCalls.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/ShaderPath.h"
 #include "support/BenchSupport.h"
@@ -124,22 +128,58 @@ void PlainFrame(Scene& s, std::vector<PlainRecord>& records) {
     if (a.bucket != b.bucket) return a.bucket < b.bucket;
     return a.material->mColourTexture < b.material->mColourTexture;
   });
-  float sum = 0;
-  for (const PlainRecord& r : records) sum += r.world.m[3][0] + float(r.colour & 0xFF);
-  benchmark::DoNotOptimize(sum);
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::Disable(Gfx::GFX_BLEND);
+  Gfx::Disable(Gfx::GFX_ALPHA_TEST);
+  Gfx::PushMatrix();
+  if (const gfx::VertexDecl* decl = GetSimpVertexDecl()) D3DDevice->SetVertexDecl(decl);
+  const RenderMaterial* lastMaterial = nullptr;
+  const CSModel* lastModel = nullptr;
+  for (const PlainRecord& r : records) {
+    if (r.material != lastMaterial) {
+      Gfx::SetFixedFunctionTexture(nullptr);  // the bench's materials name no loaded texture
+      lastMaterial = r.material;
+    }
+    const MeshBuffer& mesh = *r.model->mMesh;
+    Gfx::LoadMatrix(r.world);
+    Gfx::SetColour(r.colour);
+    if (r.model != lastModel) {
+      D3DDevice->SetStreamSource(mesh.mVertexBuffer.get(), 0, mesh.mVertexStride);
+      D3DDevice->SetIndices(mesh.mIndexBuffer.get());
+      lastModel = r.model;
+    }
+    Gfx::DrawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 0, mesh.mVertexCount, 0, mesh.mPrimitiveCount);
+  }
+  Gfx::PopMatrix();
+  Gfx::Enable(Gfx::GFX_ALPHA_TEST);
   benchmark::ClobberMemory();
+}
+
+// Draws one frame of a side makes on the device.
+template <class Frame>
+int DrawsOf(Scene& s, Frame frame) {
+  const int before = s.device->Counters().drawIndexedPrimitive;
+  frame();
+  return s.device->Counters().drawIndexedPrimitive - before;
 }
 
 void BM_RenderQueueAgainstPlainSort(benchmark::State& state) {
   Scene scene;
   std::vector<PlainRecord> records;
   records.reserve(kItems);
+  const int queueDraws = DrawsOf(scene, [&] { QueueFrame(scene); });
+  const int plainDraws = DrawsOf(scene, [&] { PlainFrame(scene, records); });
+  if (queueDraws != plainDraws || queueDraws != kItems) {
+    state.SkipWithError("the two sides make different draws");
+    return;
+  }
   const auto times = benchsupport::TimePair(state, [&] { QueueFrame(scene); }, [&] { PlainFrame(scene, records); });
   const int64_t frames = times.iterations;
   const double q = times.first, p = times.second;
   state.counters["queue_ns_per_item"] = q * 1e9 / (double(frames) * kItems);
   state.counters["plain_ns_per_item"] = p * 1e9 / (double(frames) * kItems);
   state.counters["ratio"] = q > 0 ? p / q : 0;
+  state.counters["draws_per_frame"] = queueDraws;
   state.SetItemsProcessed(frames * kItems);
 }
 BENCHMARK(BM_RenderQueueAgainstPlainSort)->Unit(benchmark::kMicrosecond);

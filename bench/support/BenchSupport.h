@@ -18,20 +18,27 @@ struct PairTimes {
   int64_t iterations = 0;
 };
 
-// Each iteration runs first(), then second(), timing each on its own.
+// Each iteration runs both pieces of work, timing each on its own; which
+// runs first alternates from one iteration to the next, so neither side
+// always finds the caches as the other left them.
 template <class First, class Second>
 PairTimes TimePair(benchmark::State& state, First first, Second second) {
   using Clock = std::chrono::steady_clock;
   Clock::duration a{}, b{};
   int64_t n = 0;
-  for (auto _ : state) {
+  auto timed = [](auto& work, Clock::duration& total) {
     const auto t0 = Clock::now();
-    first();
-    const auto t1 = Clock::now();
-    second();
-    const auto t2 = Clock::now();
-    a += t1 - t0;
-    b += t2 - t1;
+    work();
+    total += Clock::now() - t0;
+  };
+  for (auto _ : state) {
+    if (n % 2 == 0) {
+      timed(first, a);
+      timed(second, b);
+    } else {
+      timed(second, b);
+      timed(first, a);
+    }
     ++n;
   }
   return {std::chrono::duration<double>(a).count(), std::chrono::duration<double>(b).count(), n};

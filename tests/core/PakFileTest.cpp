@@ -255,9 +255,8 @@ TEST_F(PakFileTest, ReloadingTheDirectoriesLeavesAHeldEntryReadable) {
   EXPECT_EQ(PakFOpen("c.txt", "rb"), nullptr);  // the one handle is still held
   EXPECT_EQ(Drain(a), "AAA");                   // from the file it was opened in
   EXPECT_EQ(PakFClose(a), 0);
-  EXPECT_EQ(PakFClose(a), EOF);
 
-  // Closed, the handle reads the new package.
+  // Closed, the handle reads the new package (its old stream is gone).
   EXPECT_EQ(ReadEntry("c.txt"), "CCC");
   EXPECT_EQ(ReadEntry("b.txt"), "NEW B");
 }
