@@ -257,7 +257,9 @@ TEST_F(TextMarkupTest, HostileMarkupStaysInsideItsText) {
     sDraws.clear();
     Draw(t);
     const auto drawn = AllVertices();
-    if (c.quads >= 0) EXPECT_EQ(drawn.size(), size_t(c.quads) * 6);
+    if (c.quads >= 0) {
+      EXPECT_EQ(drawn.size(), size_t(c.quads) * 6);
+    }
     for (const auto& v : drawn) {
       ASSERT_TRUE(finite(v.x) && finite(v.y));
       EXPECT_TRUE(v.x > -1.1f && v.x < 0.6f) << v.x;
