@@ -2,8 +2,9 @@
 // officer (AI, doctor, soldier, engineer, researcher, scavenger, each with a
 // second officer "-R"), moods by suffix ("-s" smiling, plain calm, "-a"
 // alarmed, "-W" wounded), three frames of each faction's envoy for the
-// cross-fade, the skull, the frost overlay, and the pictures the pages show
-// from the same folder.
+// cross-fade, the skull, the frost overlay, the pictures the pages show
+// from the same folder, and the crew face atlas with the base picture of
+// generated faces until the face generator draws them.
 
 #include <cmath>
 #include <string>
@@ -29,7 +30,7 @@ enum class Mood { Smile, Calm, Alarm, Wounded };
 struct Look {
   Colour backTop, backBottom;  // the portrait's backdrop
   Colour suit, trim, skin, hair;
-  int hat = 0;  // 0 hair, 1 helmet, 2 hard hat, 3 hood, 4 cap with goggles, 5 visor, 6 crown
+  int hat = 0;  // 0 hair, 1 helmet, 2 hard hat, 3 hood, 4 cap with goggles, 5 visor, 6 crown, 7 long hair
   int badge = 0;  // chest insignia: 0 none, 1 cross, 2 star, 3 gear, 4 flask, 5 claw
   bool machine = false;
   Colour eyes{0.12f, 0.10f, 0.10f, 1};
@@ -122,6 +123,11 @@ Drawing Figure(const Look& look, Mood mood, int frame) {
   // Hair behind the head.
   if (look.hat == 0) d.push_back(MakeEllipse(hx, hy - 8, 58, 66, look.hair));
   if (look.hat == 3) d.push_back(MakeEllipse(hx, hy - 4, 70, 84, look.hair));
+  if (look.hat == 7) {
+    d.push_back(MakeEllipse(hx, hy - 8, 60, 68, look.hair));
+    d.push_back(MakeBox(hx - 62, hy - 10, hx - 26, hy + 92, 16, look.hair));
+    d.push_back(MakeBox(hx + 26, hy - 10, hx + 62, hy + 92, 16, look.hair));
+  }
   d.push_back(MakeEllipse(hx, hy, 48, 60, look.skin));
   d.push_back(MakeEllipse(hx - 48, hy + 4, 9, 14, look.skin));
   d.push_back(MakeEllipse(hx + 48, hy + 4, 9, 14, look.skin));
@@ -149,7 +155,7 @@ Drawing Figure(const Look& look, Mood mood, int frame) {
   }
   // Headgear in front.
   switch (look.hat) {
-    case 0: d.push_back(MakeEllipse(hx, hy - 50, 50, 22, look.hair)); break;
+    case 0: case 7: d.push_back(MakeEllipse(hx, hy - 50, 50, 22, look.hair)); break;
     case 1:
       d.push_back(Dome(hx, hy - 28, 60, 52, look.hair));
       d.push_back(MakeBox(hx - 62, hy - 34, hx + 62, hy - 24, 4, texgen::Mix(look.hair, kInk, 0.3f)));
@@ -288,6 +294,64 @@ Drawing RingPicture(Colour a, Colour b) {
   return d;
 }
 
+// A crew member's look drawn from the hash of its tile number.
+Look CrewLook(uint32_t n) {
+  const Colour skins[] = {Hex(0xf0c8a8), Hex(0xe0b090), Hex(0xc89068), Hex(0xb07850), Hex(0x8a5a3a), Hex(0x6a4028)};
+  const Colour hairs[] = {Hex(0x1a1a1a), Hex(0x3a2a1a), Hex(0x6a4020), Hex(0x8a4a20), Hex(0xc0a060), Hex(0x9a9a9a)};
+  const Colour suits[] = {Hex(0x3f6fb8), Hex(0x4a6a3a), Hex(0xd87a2a), Hex(0x7a5a3a), Hex(0xe8e8e0), Hex(0x55307a),
+                          Hex(0x3a4048), Hex(0x3fb8a8)};
+  const int hats[] = {0, 0, 7, 7, 3, 4, 1, 2};
+  auto pick = [&](uint32_t k, int count) { return int(texgen::Hash01(n, k, 77) * float(count)) % count; };
+  Look l;
+  l.skin = skins[pick(1, 6)];
+  l.hair = hairs[pick(2, 6)];
+  l.suit = suits[pick(3, 8)];
+  l.trim = texgen::Mix(l.suit, Hex(0xf4f1ea), 0.5f);
+  l.hat = hats[pick(4, 8)];
+  if (l.hat == 1 || l.hat == 2) l.hair = l.hat == 1 ? Hex(0x3a5a2a) : Hex(0xf0c040);
+  l.backTop = texgen::Mix(l.suit, Hex(0x203040), 0.6f);
+  l.backBottom = Hex(0x080a0c);
+  return l;
+}
+
+// The crew face atlas: 10 columns of tiles 97 texels square at a pitch of
+// 99, on a 1024-texel square, one crew look per tile.
+bool WriteFaceAtlas(const std::string& outDir) {
+  constexpr int kTile = 97, kPitch = 99, kColumns = 10;
+  texgen::Canvas atlas(1024, 1024, {0, 0, 0, 0});
+  Finish finish;
+  finish.outlineWidth = 1.2f, finish.shadowDx = 1, finish.shadowDy = 2, finish.shadowSoftness = 4;
+  for (int n = 0; n < kColumns * kColumns; ++n) {
+    const Look look = CrewLook(uint32_t(n));
+    texgen::Canvas tile(kTile, kTile);
+    for (int y = 0; y < kTile; ++y)
+      for (int x = 0; x < kTile; ++x) tile.At(x, y) = texgen::Mix(look.backTop, look.backBottom, (y + 0.5f) / kTile);
+    Drawing face;
+    const Mood mood = texgen::Hash01(uint32_t(n), 5, 77) < 0.5f ? Mood::Smile : Mood::Calm;
+    AppendMoved(face, Figure(look, mood, 1), 0, 0, float(kTile) / kSize);
+    Paint(face, finish, tile);
+    for (int y = 0; y < kTile; ++y)
+      for (int x = 0; x < kTile; ++x) atlas.At((n % kColumns) * kPitch + x, (n / kColumns) * kPitch + y) = tile.At(x, y);
+  }
+  return texgen::WritePng(atlas, outDir, "Randoms/Master.PNG");
+}
+
+// The base picture of generated faces, 512 square.
+bool WriteFaceBase(const std::string& outDir) {
+  Look look = CrewLook(7);
+  look.hat = 7, look.hair = Hex(0x6a4020), look.skin = Hex(0xe0b090), look.suit = Hex(0x3fb8a8);
+  look.trim = Hex(0xa0e0d8), look.backTop = Hex(0x2a4a50), look.backBottom = Hex(0x06090a);
+  texgen::Canvas c(512, 512);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) c.At(x, y) = texgen::Mix(look.backTop, look.backBottom, (y + 0.5f) / 512);
+  Drawing face;
+  AppendMoved(face, Figure(look, Mood::Calm, 1), 0, 0, 2.0f);
+  Finish finish;
+  finish.outlineWidth = 5, finish.shadowDx = 8, finish.shadowDy = 8, finish.shadowSoftness = 18;
+  Paint(face, finish, c);
+  return texgen::WritePng(c, outDir, "Randoms/cg_female512_png/cg_female512.psd.png");
+}
+
 }  // namespace
 
 bool WriteHeads(const std::string& outDir) {
@@ -324,6 +388,8 @@ bool WriteHeads(const std::string& outDir) {
     ++seed;
   }
   ok = WriteSkull(outDir) && ok;
+  ok = WriteFaceAtlas(outDir) && ok;
+  ok = WriteFaceBase(outDir) && ok;
   ok = WriteFrozen(outDir) && ok;
 
   Look merc = OfficerLook("Mil", true);

@@ -43,7 +43,7 @@ struct Part {
 
 const Part kParts[] = {
     {"icons", WriteSheet},                  // GUI/Icons.PNG
-    {"heads", icongen::WriteHeads},         // Heads/*.png, Heads/*.BMP
+    {"heads", icongen::WriteHeads},         // Heads/*.png, Heads/*.BMP, Randoms/ faces
     {"pictures", icongen::WritePictures},   // GUI/titleimage4.png, GUI/DedovuGUI.BMP
 };
 
