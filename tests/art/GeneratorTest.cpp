@@ -34,7 +34,8 @@ TEST(ArtGeneratorTest, TwoRunsWriteTheBytesOfTheBuild) {
   ASSERT_TRUE(a.Make("art-a"));
   ASSERT_TRUE(b.Make("art-b"));
   for (const fs::path& out : {a.Path(), b.Path()}) {
-    ASSERT_EQ(RunTool(std::string(ORMHOLD_ICONGEN) + " --out " + Quote(out) + " --table " + Quote(ORMHOLD_ICON_TABLE)), 0);
+    ASSERT_EQ(RunTool(std::string(ORMHOLD_ICONGEN) + " --out " + Quote(out) + " --table " + Quote(ORMHOLD_ICON_TABLE)),
+              0);
     ASSERT_EQ(RunTool(std::string(ORMHOLD_TEXGEN) + " --out " + Quote(out)), 0);
   }
   const std::vector<fs::path> files = FilesBelow(a.Path());
@@ -44,7 +45,8 @@ TEST(ArtGeneratorTest, TwoRunsWriteTheBytesOfTheBuild) {
     const std::string first = testsupport::ReadFile(a.Path() / f);
     EXPECT_FALSE(first.empty()) << f;
     EXPECT_EQ(first, testsupport::ReadFile(b.Path() / f)) << f;
-    EXPECT_EQ(first, testsupport::ReadFile(fs::path(ORMHOLD_GENERATED_DATA_DIR) / f)) << f << " differs from the build's";
+    EXPECT_EQ(first, testsupport::ReadFile(fs::path(ORMHOLD_GENERATED_DATA_DIR) / f))
+        << f << " differs from the build's";
   }
 }
 
@@ -67,7 +69,7 @@ TEST(ArtGeneratorTest, FaultyTablesStopTheSheetAndNameTheFault) {
     ASSERT_TRUE(dir.Make("icon-table"));
     testsupport::WriteFile(dir.Path() / "table.txt", c.table);
     const int status = RunTool(std::string(ORMHOLD_ICONGEN) + " --out " + Quote(dir.Path() / "out") + " --table " +
-                           Quote(dir.Path() / "table.txt") + " icons 2> " + Quote(dir.Path() / "err.txt"));
+                               Quote(dir.Path() / "table.txt") + " icons 2> " + Quote(dir.Path() / "err.txt"));
     EXPECT_NE(status, 0) << c.table;
     EXPECT_NE(testsupport::ReadFile(dir.Path() / "err.txt").find(c.message), std::string::npos)
         << c.table << "said: " << testsupport::ReadFile(dir.Path() / "err.txt");

@@ -26,12 +26,23 @@ TEST_F(PicturesTest, FixedSlotAndMenuPicturesDecodeAtTheirSizes) {
     const char* name;
     int width, height;
   } pictures[] = {
-      {"Heads/Frozen.png", 256, 256},   {"Heads/Merc.BMP", 256, 256},     {"Heads/Monk.BMP", 256, 256},
-      {"Heads/Core.BMP", 256, 256},     {"Heads/Ring.BMP", 256, 256},     {"Heads/Ring2.BMP", 256, 256},
-      {"Heads/Equip.BMP", 256, 256},    {"GUI/Background0.png", 1024, 576}, {"GUI/Background1.png", 1024, 576},
-      {"GUI/Background2.png", 1024, 576}, {"GUI/titleimage4.png", 1024, 512}, {"GUI/DedovuGUI.BMP", 1024, 1024},
-      {"GUI/tcol.BMP", 256, 256},       {"GUI/Smash.BMP", 256, 256},      {"GUI/Back2.BMP", 256, 256},
-      {"Randoms/Master.PNG", 1024, 1024}, {"Randoms/cg_female512_png/cg_female512.psd.png", 512, 512},
+      {"Heads/Frozen.png", 256, 256},
+      {"Heads/Merc.BMP", 256, 256},
+      {"Heads/Monk.BMP", 256, 256},
+      {"Heads/Core.BMP", 256, 256},
+      {"Heads/Ring.BMP", 256, 256},
+      {"Heads/Ring2.BMP", 256, 256},
+      {"Heads/Equip.BMP", 256, 256},
+      {"GUI/Background0.png", 1024, 576},
+      {"GUI/Background1.png", 1024, 576},
+      {"GUI/Background2.png", 1024, 576},
+      {"GUI/titleimage4.png", 1024, 512},
+      {"GUI/DedovuGUI.BMP", 1024, 1024},
+      {"GUI/tcol.BMP", 256, 256},
+      {"GUI/Smash.BMP", 256, 256},
+      {"GUI/Back2.BMP", 256, 256},
+      {"Randoms/Master.PNG", 1024, 1024},
+      {"Randoms/cg_female512_png/cg_female512.psd.png", 512, 512},
   };
   for (const auto& p : pictures) {
     const TextureImage image = Decode(p.name);

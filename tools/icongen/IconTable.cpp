@@ -101,7 +101,9 @@ struct Parser {
     bool cut = false;
     if (!ColourOf(t.back(), s.colour, cut)) return false;
     s.cut = cut;
-    auto need = [&](size_t count) { return n.size() == count || Fail(kind + " takes " + std::to_string(count) + " numbers"); };
+    auto need = [&](size_t count) {
+      return n.size() == count || Fail(kind + " takes " + std::to_string(count) + " numbers");
+    };
     auto pt = [&](size_t k) { return Point{n[k], n[k + 1]}; };
     if (kind == "circle" || kind == "glow") {
       if (!need(3)) return false;
