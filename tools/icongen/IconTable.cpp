@@ -143,6 +143,17 @@ struct Parser {
         const float r = star && (k % 2) ? r2 : r1;
         s.points.push_back({n[0] + std::cos(a) * r, n[1] + std::sin(a) * r});
       }
+    } else if (kind == "oval") {
+      // An ellipse outline turned by `turn` degrees, as a closed stroke.
+      if (!need(6)) return false;
+      s.kind = ShapeKind::Line, s.sizes = {n[5]};
+      const float turn = n[4] / 57.29578f;
+      for (int k = 0; k <= 48; ++k) {
+        const float a = 6.2831853f * float(k) / 48.0f;
+        const float x = std::cos(a) * n[2], y = std::sin(a) * n[3];
+        s.points.push_back(
+            {n[0] + x * std::cos(turn) - y * std::sin(turn), n[1] + x * std::sin(turn) + y * std::cos(turn)});
+      }
     } else if (kind == "text") {
       if (!need(4)) return false;
       if (quoted.empty()) return Fail("text needs a quoted text");
