@@ -1,6 +1,8 @@
 #include "icongen/IconTable.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
