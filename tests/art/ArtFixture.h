@@ -15,12 +15,13 @@ namespace arttest {
 
 // The 56 portrait names of the GUI renderer, in order.
 inline constexpr const char* kPortraitNames[] = {
-    "AI-s", "AI", "AI-a", "AICorrupt-s", "AICorrupt", "AICorrupt-a", "Doc-s", "Doc", "Doc-a", "Doc-W",
-    "Doc-R-s", "Doc-R", "Doc-R-a", "Mil-s", "Mil", "Mil-a", "Mil-R-s", "Mil-R", "Mil-R-a", "Prod-s",
-    "Prod", "Prod-a", "Prod-W", "Prod-R-s", "Prod-R", "Prod-R-a", "Res-s", "Res", "Res-a", "Res-R-s",
-    "Res-R", "Res-R-a", "Scav-s", "Scav", "Scav-a", "Scav-W", "Scav-R-s", "Scav-R", "Scav-R-a", "volgar0",
-    "volgar1", "volgar2", "mechan0", "mechan1", "mechan2", "domin0", "domin1", "domin2", "order0", "order1",
-    "order2", "Arcane0", "Arcane1", "Arcane2", "Skull", "Skull"};
+    "AI-s",    "AI",       "AI-a",    "AICorrupt-s", "AICorrupt", "AICorrupt-a", "Doc-s",    "Doc",
+    "Doc-a",   "Doc-W",    "Doc-R-s", "Doc-R",       "Doc-R-a",   "Mil-s",       "Mil",      "Mil-a",
+    "Mil-R-s", "Mil-R",    "Mil-R-a", "Prod-s",      "Prod",      "Prod-a",      "Prod-W",   "Prod-R-s",
+    "Prod-R",  "Prod-R-a", "Res-s",   "Res",         "Res-a",     "Res-R-s",     "Res-R",    "Res-R-a",
+    "Scav-s",  "Scav",     "Scav-a",  "Scav-W",      "Scav-R-s",  "Scav-R",      "Scav-R-a", "volgar0",
+    "volgar1", "volgar2",  "mechan0", "mechan1",     "mechan2",   "domin0",      "domin1",   "domin2",
+    "order0",  "order1",   "order2",  "Arcane0",     "Arcane1",   "Arcane2",     "Skull",    "Skull"};
 
 class PackagedArtTest : public ::testing::Test {
  protected:
@@ -46,9 +47,7 @@ class PackagedArtTest : public ::testing::Test {
     return image;
   }
   // A pixel counted from the top-left of the picture (buffers run bottom-up).
-  static const uint8_t* FromTop(const TextureImage& image, int x, int y) {
-    return image.At(x, image.height - 1 - y);
-  }
+  static const uint8_t* FromTop(const TextureImage& image, int x, int y) { return image.At(x, image.height - 1 - y); }
 
   std::filesystem::path mOldDir;
 };

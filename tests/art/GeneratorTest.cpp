@@ -1,4 +1,4 @@
-// The art generators from the outside: two runs write the same bytes as the
+// The art generators from the outside: a run writes the same bytes as the
 // build did, and a faulty icon table stops the icon sheet with a message
 // that names the fault.
 
@@ -29,22 +29,22 @@ std::vector<fs::path> FilesBelow(const fs::path& dir) {
   return files;
 }
 
-TEST(ArtGeneratorTest, TwoRunsWriteTheBytesOfTheBuild) {
-  testsupport::ScratchFolder a, b;
-  ASSERT_TRUE(a.Make("art-a"));
-  ASSERT_TRUE(b.Make("art-b"));
-  for (const fs::path& out : {a.Path(), b.Path()}) {
-    ASSERT_EQ(RunTool(std::string(ORMHOLD_ICONGEN) + " --out " + Quote(out) + " --table " + Quote(ORMHOLD_ICON_TABLE)), 0);
-    ASSERT_EQ(RunTool(std::string(ORMHOLD_TEXGEN) + " --out " + Quote(out)), 0);
-  }
-  const std::vector<fs::path> files = FilesBelow(a.Path());
-  ASSERT_EQ(files, FilesBelow(b.Path()));
+// The build ran the generators once; a second run here must write the same
+// files with the same bytes.
+TEST(ArtGeneratorTest, ASecondRunWritesTheBytesOfTheBuild) {
+  testsupport::ScratchFolder out;
+  ASSERT_TRUE(out.Make("art"));
+  ASSERT_EQ(
+      RunTool(std::string(ORMHOLD_ICONGEN) + " --out " + Quote(out.Path()) + " --table " + Quote(ORMHOLD_ICON_TABLE)),
+      0);
+  ASSERT_EQ(RunTool(std::string(ORMHOLD_TEXGEN) + " --out " + Quote(out.Path())), 0);
+  const std::vector<fs::path> files = FilesBelow(out.Path());
   EXPECT_GT(files.size(), 80u);
   for (const fs::path& f : files) {
-    const std::string first = testsupport::ReadFile(a.Path() / f);
-    EXPECT_FALSE(first.empty()) << f;
-    EXPECT_EQ(first, testsupport::ReadFile(b.Path() / f)) << f;
-    EXPECT_EQ(first, testsupport::ReadFile(fs::path(ORMHOLD_GENERATED_DATA_DIR) / f)) << f << " differs from the build's";
+    const std::string bytes = testsupport::ReadFile(out.Path() / f);
+    EXPECT_FALSE(bytes.empty()) << f;
+    EXPECT_EQ(bytes, testsupport::ReadFile(fs::path(ORMHOLD_GENERATED_DATA_DIR) / f))
+        << f << " differs from the build's";
   }
 }
 
@@ -67,7 +67,7 @@ TEST(ArtGeneratorTest, FaultyTablesStopTheSheetAndNameTheFault) {
     ASSERT_TRUE(dir.Make("icon-table"));
     testsupport::WriteFile(dir.Path() / "table.txt", c.table);
     const int status = RunTool(std::string(ORMHOLD_ICONGEN) + " --out " + Quote(dir.Path() / "out") + " --table " +
-                           Quote(dir.Path() / "table.txt") + " icons 2> " + Quote(dir.Path() / "err.txt"));
+                               Quote(dir.Path() / "table.txt") + " icons 2> " + Quote(dir.Path() / "err.txt"));
     EXPECT_NE(status, 0) << c.table;
     EXPECT_NE(testsupport::ReadFile(dir.Path() / "err.txt").find(c.message), std::string::npos)
         << c.table << "said: " << testsupport::ReadFile(dir.Path() / "err.txt");

@@ -26,17 +26,43 @@ TEST_F(PicturesTest, FixedSlotAndMenuPicturesDecodeAtTheirSizes) {
     const char* name;
     int width, height;
   } pictures[] = {
-      {"Heads/Frozen.png", 256, 256},   {"Heads/Merc.BMP", 256, 256},     {"Heads/Monk.BMP", 256, 256},
-      {"Heads/Core.BMP", 256, 256},     {"Heads/Ring.BMP", 256, 256},     {"Heads/Ring2.BMP", 256, 256},
-      {"Heads/Equip.BMP", 256, 256},    {"GUI/Background0.png", 1024, 576}, {"GUI/Background1.png", 1024, 576},
-      {"GUI/Background2.png", 1024, 576}, {"GUI/titleimage4.png", 1024, 512}, {"GUI/DedovuGUI.BMP", 1024, 1024},
-      {"GUI/tcol.BMP", 256, 256},       {"GUI/Smash.BMP", 256, 256},      {"GUI/Back2.BMP", 256, 256},
+      {"Heads/Frozen.png", 256, 256},
+      {"Heads/Merc.BMP", 256, 256},
+      {"Heads/Monk.BMP", 256, 256},
+      {"Heads/Core.BMP", 256, 256},
+      {"Heads/Ring.BMP", 256, 256},
+      {"Heads/Ring2.BMP", 256, 256},
+      {"Heads/Equip.BMP", 256, 256},
+      {"GUI/Background0.png", 1024, 576},
+      {"GUI/Background1.png", 1024, 576},
+      {"GUI/Background2.png", 1024, 576},
+      {"GUI/titleimage4.png", 1024, 512},
+      {"GUI/DedovuGUI.BMP", 1024, 1024},
+      {"GUI/tcol.BMP", 256, 256},
+      {"GUI/Smash.BMP", 256, 256},
+      {"GUI/Back2.BMP", 256, 256},
+      {"Randoms/Master.PNG", 1024, 1024},
+      {"Randoms/cg_female512_png/cg_female512.psd.png", 512, 512},
   };
   for (const auto& p : pictures) {
     const TextureImage image = Decode(p.name);
     EXPECT_EQ(image.width, p.width) << p.name;
     EXPECT_EQ(image.height, p.height) << p.name;
   }
+}
+
+TEST_F(PicturesTest, CrewFaceAtlasHoldsTenByTenTilesAtTheirPitch) {
+  const TextureImage atlas = Decode("Randoms/Master.PNG");
+  ASSERT_EQ(atlas.width, 1024);
+  // Tiles of 97 texels at a pitch of 99: opaque inside, clear between.
+  for (int n : {0, 9, 45, 99}) {
+    const int x = (n % 10) * 99, y = (n / 10) * 99;
+    EXPECT_EQ(FromTop(atlas, x, y)[3], 255) << n;
+    EXPECT_EQ(FromTop(atlas, x + 96, y + 96)[3], 255) << n;
+    EXPECT_EQ(FromTop(atlas, x + 97, y + 50)[3], 0) << n;
+    EXPECT_EQ(FromTop(atlas, x + 50, y + 98)[3], 0) << n;
+  }
+  EXPECT_EQ(FromTop(atlas, 1000, 1000)[3], 0);
 }
 
 TEST_F(PicturesTest, EffectSheetCarriesStarGlowDecalsAndCloseCross) {

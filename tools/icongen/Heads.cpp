@@ -2,14 +2,19 @@
 // officer (AI, doctor, soldier, engineer, researcher, scavenger, each with a
 // second officer "-R"), moods by suffix ("-s" smiling, plain calm, "-a"
 // alarmed, "-W" wounded), three frames of each faction's envoy for the
-// cross-fade, the skull, the frost overlay, and the pictures the pages show
-// from the same folder.
+// cross-fade, the skull, the frost overlay, the pictures the pages show
+// from the same folder, and the crew face atlas with the base picture of
+// generated faces until the face generator draws them.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "icongen/IconSheet.h"
 #include "icongen/Painter.h"
+#include "icongen/Parallel.h"
 #include "texgen/TexGen.h"
 
 namespace icongen {
@@ -29,7 +34,7 @@ enum class Mood { Smile, Calm, Alarm, Wounded };
 struct Look {
   Colour backTop, backBottom;  // the portrait's backdrop
   Colour suit, trim, skin, hair;
-  int hat = 0;  // 0 hair, 1 helmet, 2 hard hat, 3 hood, 4 cap with goggles, 5 visor, 6 crown
+  int hat = 0;    // 0 hair, 1 helmet, 2 hard hat, 3 hood, 4 cap with goggles, 5 visor, 6 crown, 7 long hair
   int badge = 0;  // chest insignia: 0 none, 1 cross, 2 star, 3 gear, 4 flask, 5 claw
   bool machine = false;
   Colour eyes{0.12f, 0.10f, 0.10f, 1};
@@ -77,13 +82,16 @@ void AddBadge(Drawing& d, int badge, Colour colour) {
       d.push_back(Cut(MakeCircle(x, y, 6, colour)));
       break;
     case 4:
-      d.push_back(MakePoly({{x - 5, y - 18}, {x + 5, y - 18}, {x + 5, y - 6}, {x + 15, y + 14}, {x - 15, y + 14}, {x - 5, y - 6}},
-                           colour));
+      d.push_back(MakePoly(
+          {{x - 5, y - 18}, {x + 5, y - 18}, {x + 5, y - 6}, {x + 15, y + 14}, {x - 15, y + 14}, {x - 5, y - 6}},
+          colour));
       break;
     case 5:
-      for (int k = -1; k <= 1; ++k) d.push_back(MakeLine(5, {{x + k * 9.0f - 4, y - 16}, {x + k * 9.0f + 4, y + 16}}, colour));
+      for (int k = -1; k <= 1; ++k)
+        d.push_back(MakeLine(5, {{x + k * 9.0f - 4, y - 16}, {x + k * 9.0f + 4, y + 16}}, colour));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -122,6 +130,11 @@ Drawing Figure(const Look& look, Mood mood, int frame) {
   // Hair behind the head.
   if (look.hat == 0) d.push_back(MakeEllipse(hx, hy - 8, 58, 66, look.hair));
   if (look.hat == 3) d.push_back(MakeEllipse(hx, hy - 4, 70, 84, look.hair));
+  if (look.hat == 7) {
+    d.push_back(MakeEllipse(hx, hy - 8, 60, 68, look.hair));
+    d.push_back(MakeBox(hx - 62, hy - 10, hx - 26, hy + 92, 16, look.hair));
+    d.push_back(MakeBox(hx + 26, hy - 10, hx + 62, hy + 92, 16, look.hair));
+  }
   d.push_back(MakeEllipse(hx, hy, 48, 60, look.skin));
   d.push_back(MakeEllipse(hx - 48, hy + 4, 9, 14, look.skin));
   d.push_back(MakeEllipse(hx + 48, hy + 4, 9, 14, look.skin));
@@ -137,9 +150,15 @@ Drawing Figure(const Look& look, Mood mood, int frame) {
   d.push_back(MakeLine(5, {{hx, ey + 6}, {hx - 5, ey + 24}, {hx + 3, ey + 26}}, texgen::Mix(look.skin, kInk, 0.35f)));
   const Colour lips = texgen::Mix(look.skin, Hex(0x802828), 0.6f);
   switch (mood) {
-    case Mood::Smile: d.push_back(MakeArc(hx, ey + 28, 18, 20, 160, 5, lips)); break;
-    case Mood::Calm: d.push_back(MakeLine(5, {{hx - 14, ey + 40}, {hx + 14, ey + 40}}, lips)); break;
-    case Mood::Alarm: d.push_back(MakeEllipse(hx, ey + 42, 9, 11, kInk)); break;
+    case Mood::Smile:
+      d.push_back(MakeArc(hx, ey + 28, 18, 20, 160, 5, lips));
+      break;
+    case Mood::Calm:
+      d.push_back(MakeLine(5, {{hx - 14, ey + 40}, {hx + 14, ey + 40}}, lips));
+      break;
+    case Mood::Alarm:
+      d.push_back(MakeEllipse(hx, ey + 42, 9, 11, kInk));
+      break;
     case Mood::Wounded:
       d.push_back(MakeArc(hx, ey + 52, 16, 220, 320, 5, lips));
       d.push_back(MakeLine(14, {{hx - 50, hy - 40}, {hx + 50, hy - 22}}, kWhite));
@@ -149,7 +168,10 @@ Drawing Figure(const Look& look, Mood mood, int frame) {
   }
   // Headgear in front.
   switch (look.hat) {
-    case 0: d.push_back(MakeEllipse(hx, hy - 50, 50, 22, look.hair)); break;
+    case 0:
+    case 7:
+      d.push_back(MakeEllipse(hx, hy - 50, 50, 22, look.hair));
+      break;
     case 1:
       d.push_back(Dome(hx, hy - 28, 60, 52, look.hair));
       d.push_back(MakeBox(hx - 62, hy - 34, hx + 62, hy - 24, 4, texgen::Mix(look.hair, kInk, 0.3f)));
@@ -174,12 +196,18 @@ Drawing Figure(const Look& look, Mood mood, int frame) {
       break;
     case 6:
       d.push_back(MakeEllipse(hx, hy - 50, 50, 22, look.hair));
-      d.push_back(MakePoly({{hx - 44, hy - 44}, {hx - 50, hy - 96}, {hx - 24, hy - 70}, {hx, hy - 104}, {hx + 24, hy - 70},
-                            {hx + 50, hy - 96}, {hx + 44, hy - 44}},
+      d.push_back(MakePoly({{hx - 44, hy - 44},
+                            {hx - 50, hy - 96},
+                            {hx - 24, hy - 70},
+                            {hx, hy - 104},
+                            {hx + 24, hy - 70},
+                            {hx + 50, hy - 96},
+                            {hx + 44, hy - 44}},
                            look.trim));
       d.push_back(MakeCircle(hx, hy - 60, 7, Hex(0xd8433a)));
       break;
-    default: break;
+    default:
+      break;
   }
   AddBadge(d, look.badge, look.trim);
   return d;
@@ -288,10 +316,70 @@ Drawing RingPicture(Colour a, Colour b) {
   return d;
 }
 
+// A crew member's look drawn from the hash of its tile number.
+Look CrewLook(uint32_t n) {
+  const Colour skins[] = {Hex(0xf0c8a8), Hex(0xe0b090), Hex(0xc89068), Hex(0xb07850), Hex(0x8a5a3a), Hex(0x6a4028)};
+  const Colour hairs[] = {Hex(0x1a1a1a), Hex(0x3a2a1a), Hex(0x6a4020), Hex(0x8a4a20), Hex(0xc0a060), Hex(0x9a9a9a)};
+  const Colour suits[] = {Hex(0x3f6fb8), Hex(0x4a6a3a), Hex(0xd87a2a), Hex(0x7a5a3a),
+                          Hex(0xe8e8e0), Hex(0x55307a), Hex(0x3a4048), Hex(0x3fb8a8)};
+  const int hats[] = {0, 0, 7, 7, 3, 4, 1, 2};
+  auto pick = [&](uint32_t k, int count) { return int(texgen::Hash01(n, k, 77) * float(count)) % count; };
+  Look l;
+  l.skin = skins[pick(1, 6)];
+  l.hair = hairs[pick(2, 6)];
+  l.suit = suits[pick(3, 8)];
+  l.trim = texgen::Mix(l.suit, Hex(0xf4f1ea), 0.5f);
+  l.hat = hats[pick(4, 8)];
+  if (l.hat == 1 || l.hat == 2) l.hair = l.hat == 1 ? Hex(0x3a5a2a) : Hex(0xf0c040);
+  l.backTop = texgen::Mix(l.suit, Hex(0x203040), 0.6f);
+  l.backBottom = Hex(0x080a0c);
+  return l;
+}
+
+// The crew face atlas: 10 columns of tiles 97 texels square at a pitch of
+// 99, on a 1024-texel square, one crew look per tile.
+bool WriteFaceAtlas(const std::string& outDir) {
+  constexpr int kTile = 97, kPitch = 99, kColumns = 10;
+  texgen::Canvas atlas(1024, 1024, {0, 0, 0, 0});
+  Finish finish;
+  finish.outlineWidth = 1.2f, finish.shadowDx = 1, finish.shadowDy = 2, finish.shadowSoftness = 4;
+  for (int n = 0; n < kColumns * kColumns; ++n) {
+    const Look look = CrewLook(uint32_t(n));
+    texgen::Canvas tile(kTile, kTile);
+    for (int y = 0; y < kTile; ++y)
+      for (int x = 0; x < kTile; ++x) tile.At(x, y) = texgen::Mix(look.backTop, look.backBottom, (y + 0.5f) / kTile);
+    Drawing face;
+    const Mood mood = texgen::Hash01(uint32_t(n), 5, 77) < 0.5f ? Mood::Smile : Mood::Calm;
+    AppendMoved(face, Figure(look, mood, 1), 0, 0, float(kTile) / kSize);
+    Paint(face, finish, tile);
+    for (int y = 0; y < kTile; ++y)
+      for (int x = 0; x < kTile; ++x)
+        atlas.At((n % kColumns) * kPitch + x, (n / kColumns) * kPitch + y) = tile.At(x, y);
+  }
+  return texgen::WritePng(atlas, outDir, "Randoms/Master.PNG");
+}
+
+// The base picture of generated faces, 512 square.
+bool WriteFaceBase(const std::string& outDir) {
+  Look look = CrewLook(7);
+  look.hat = 7, look.hair = Hex(0x6a4020), look.skin = Hex(0xe0b090), look.suit = Hex(0x3fb8a8);
+  look.trim = Hex(0xa0e0d8), look.backTop = Hex(0x2a4a50), look.backBottom = Hex(0x06090a);
+  texgen::Canvas c(512, 512);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x) c.At(x, y) = texgen::Mix(look.backTop, look.backBottom, (y + 0.5f) / 512);
+  Drawing face;
+  AppendMoved(face, Figure(look, Mood::Calm, 1), 0, 0, 2.0f);
+  Finish finish;
+  finish.outlineWidth = 5, finish.shadowDx = 8, finish.shadowDy = 8, finish.shadowSoftness = 18;
+  Paint(face, finish, c);
+  return texgen::WritePng(c, outDir, "Randoms/cg_female512_png/cg_female512.psd.png");
+}
+
 }  // namespace
 
 bool WriteHeads(const std::string& outDir) {
-  bool ok = true;
+  // Every picture is its own file: they are drawn side by side.
+  std::vector<std::function<bool()>> jobs;
   const struct {
     const char* suffix;
     Mood mood;
@@ -303,35 +391,57 @@ bool WriteHeads(const std::string& outDir) {
     if (corrupt) ai.backTop = Hex(0x5a1a1a), ai.eyes = Hex(0xff4030), ai.trim = Hex(0xff4030);
     for (const auto& m : moods) {
       const std::string name = std::string(corrupt ? "AICorrupt" : "AI") + m.suffix;
-      ok = WritePortrait(outDir, name, ai, m.mood, 1, seed++) && ok;
+      {
+        const uint32_t s = seed++;
+        jobs.push_back([=] { return WritePortrait(outDir, name, ai, m.mood, 1, s); });
+      }
     }
   }
   for (const char* role : {"Doc", "Mil", "Prod", "Res", "Scav"}) {
     const bool wounded = std::string(role) != "Mil" && std::string(role) != "Res";
     for (const auto& m : moods) {
-      ok = WritePortrait(outDir, std::string(role) + m.suffix, OfficerLook(role, false), m.mood, 1, seed++) && ok;
+      {
+        const uint32_t s = seed++;
+        jobs.push_back([=] {
+          return WritePortrait(outDir, std::string(role) + m.suffix, OfficerLook(role, false), m.mood, 1, s);
+        });
+      }
     }
-    if (wounded) ok = WritePortrait(outDir, std::string(role) + "-W", OfficerLook(role, false), Mood::Wounded, 1, seed++) && ok;
+    if (wounded) {
+      const uint32_t s = seed++;
+      jobs.push_back([=] {
+        return WritePortrait(outDir, std::string(role) + "-W", OfficerLook(role, false), Mood::Wounded, 1, s);
+      });
+    }
     for (const auto& m : moods) {
-      ok = WritePortrait(outDir, std::string(role) + "-R" + m.suffix, OfficerLook(role, true), m.mood, 1, seed++) && ok;
+      {
+        const uint32_t s = seed++;
+        jobs.push_back([=] {
+          return WritePortrait(outDir, std::string(role) + "-R" + m.suffix, OfficerLook(role, true), m.mood, 1, s);
+        });
+      }
     }
   }
   for (const char* faction : {"volgar", "mechan", "domin", "order", "Arcane"}) {
     for (int frame = 0; frame < 3; ++frame) {
       const Mood mood = frame == 1 ? Mood::Alarm : Mood::Calm;
-      ok = WritePortrait(outDir, faction + std::to_string(frame), EnvoyLook(faction), mood, frame, seed) && ok;
+      jobs.push_back([=] {
+        return WritePortrait(outDir, faction + std::to_string(frame), EnvoyLook(faction), mood, frame, seed);
+      });
     }
     ++seed;
   }
-  ok = WriteSkull(outDir) && ok;
-  ok = WriteFrozen(outDir) && ok;
+  jobs.push_back([=] { return WriteSkull(outDir); });
+  jobs.push_back([=] { return WriteFaceAtlas(outDir); });
+  jobs.push_back([=] { return WriteFaceBase(outDir); });
+  jobs.push_back([=] { return WriteFrozen(outDir); });
 
   Look merc = OfficerLook("Mil", true);
   merc.hat = 5, merc.trim = Hex(0xd8433a), merc.badge = 0;
-  ok = WritePicture(outDir, "Merc", merc, Figure(merc, Mood::Calm, 1)) && ok;
+  jobs.push_back([=] { return WritePicture(outDir, "Merc", merc, Figure(merc, Mood::Calm, 1)); });
   Look monk = OfficerLook("Scav", false);
   monk.suit = monk.hair = Hex(0x8a6a3a), monk.trim = Hex(0xf2c14a), monk.badge = 0;
-  ok = WritePicture(outDir, "Monk", monk, Figure(monk, Mood::Smile, 2)) && ok;
+  jobs.push_back([=] { return WritePicture(outDir, "Monk", monk, Figure(monk, Mood::Smile, 2)); });
   Look plain;
   plain.backTop = Hex(0x2a3440), plain.backBottom = Hex(0x05080c);
   Drawing core{MakeBox(56, 56, 200, 200, 20, Hex(0x5c6670)), MakeBox(80, 80, 176, 176, 12, Hex(0xee8a2c)),
@@ -340,16 +450,28 @@ bool WriteHeads(const std::string& outDir) {
     core.push_back(MakeLine(10, {{t, 28}, {t, 56}}, Hex(0xa8b4c0)));
     core.push_back(MakeLine(10, {{t, 200}, {t, 228}}, Hex(0xa8b4c0)));
   }
-  ok = WritePicture(outDir, "Core", plain, core) && ok;
-  ok = WritePicture(outDir, "Ring", plain, RingPicture(Hex(0x3fb8a8), Hex(0x9fe8ff))) && ok;
-  ok = WritePicture(outDir, "Ring2", plain, RingPicture(Hex(0x9a5ad0), Hex(0xe0c0ff))) && ok;
-  Drawing equip{MakePoly({{80, 28}, {108, 28}, {128, 56}, {148, 28}, {176, 28}, {212, 64}, {200, 228}, {56, 228}, {44, 64}},
-                         Hex(0x4a6a3a)),
-                MakeBox(72, 96, 184, 120, 4, Hex(0x7a6a50)), MakeBox(72, 144, 184, 168, 4, Hex(0x7a6a50)),
-                MakePoly({{16, 200}, {150, 190}, {240, 190}, {240, 206}, {150, 210}, {120, 222}, {108, 250}, {86, 250}, {92, 222}, {16, 214}},
-                         Hex(0x3a4048))};
-  ok = WritePicture(outDir, "Equip", plain, equip) && ok;
-  return ok;
+  jobs.push_back([=] { return WritePicture(outDir, "Core", plain, core); });
+  jobs.push_back([=] { return WritePicture(outDir, "Ring", plain, RingPicture(Hex(0x3fb8a8), Hex(0x9fe8ff))); });
+  jobs.push_back([=] { return WritePicture(outDir, "Ring2", plain, RingPicture(Hex(0x9a5ad0), Hex(0xe0c0ff))); });
+  Drawing equip{
+      MakePoly({{80, 28}, {108, 28}, {128, 56}, {148, 28}, {176, 28}, {212, 64}, {200, 228}, {56, 228}, {44, 64}},
+               Hex(0x4a6a3a)),
+      MakeBox(72, 96, 184, 120, 4, Hex(0x7a6a50)), MakeBox(72, 144, 184, 168, 4, Hex(0x7a6a50)),
+      MakePoly({{16, 200},
+                {150, 190},
+                {240, 190},
+                {240, 206},
+                {150, 210},
+                {120, 222},
+                {108, 250},
+                {86, 250},
+                {92, 222},
+                {16, 214}},
+               Hex(0x3a4048))};
+  jobs.push_back([=] { return WritePicture(outDir, "Equip", plain, equip); });
+  std::vector<char> written(jobs.size(), 0);
+  ParallelFor(int(jobs.size()), [&](int i) { written[size_t(i)] = jobs[size_t(i)]() ? 1 : 0; });
+  return std::count(written.begin(), written.end(), 0) == 0;
 }
 
 }  // namespace icongen

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "icongen/Parallel.h"
 #include "render/textures/DecodeRules.h"
 #include "render/textures/IconNames.h"
 
@@ -64,7 +65,9 @@ bool PaintIconSheet(const std::vector<IconDef>& icons, std::vector<unsigned char
   }
 
   rgba.assign(size_t(kSheetPixels) * kSheetPixels * 4, 0);
-  for (const IconDef& icon : icons) {
+  // Icons own disjoint cells, so they are painted side by side.
+  ParallelFor(int(icons.size()), [&](int k) {
+    const IconDef& icon = icons[size_t(k)];
     const int cell = FindIconCell(icon.name.c_str());
     texgen::Canvas canvas(icon.spanX * kCellPixels, icon.spanY * kCellPixels, {0, 0, 0, 0});
     Finish finish;
@@ -82,7 +85,7 @@ bool PaintIconSheet(const std::vector<IconDef>& icons, std::vector<unsigned char
         q[3] = a;
       }
     }
-  }
+  });
   // The solid texel, with a margin so that filtering keeps it white.
   for (int y = kSolidTexelY - 6; y <= kSolidTexelY + 6; ++y) {
     for (int x = kSolidTexelX - 6; x <= kSolidTexelX + 6; ++x) {

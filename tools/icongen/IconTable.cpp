@@ -1,6 +1,8 @@
 #include "icongen/IconTable.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -101,7 +103,9 @@ struct Parser {
     bool cut = false;
     if (!ColourOf(t.back(), s.colour, cut)) return false;
     s.cut = cut;
-    auto need = [&](size_t count) { return n.size() == count || Fail(kind + " takes " + std::to_string(count) + " numbers"); };
+    auto need = [&](size_t count) {
+      return n.size() == count || Fail(kind + " takes " + std::to_string(count) + " numbers");
+    };
     auto pt = [&](size_t k) { return Point{n[k], n[k + 1]}; };
     if (kind == "circle" || kind == "glow") {
       if (!need(3)) return false;
@@ -140,6 +144,17 @@ struct Parser {
         const float a = (turn - 90.0f + 360.0f * float(k) / float(steps)) / 57.29578f;
         const float r = star && (k % 2) ? r2 : r1;
         s.points.push_back({n[0] + std::cos(a) * r, n[1] + std::sin(a) * r});
+      }
+    } else if (kind == "oval") {
+      // An ellipse outline turned by `turn` degrees, as a closed stroke.
+      if (!need(6)) return false;
+      s.kind = ShapeKind::Line, s.sizes = {n[5]};
+      const float turn = n[4] / 57.29578f;
+      for (int k = 0; k <= 48; ++k) {
+        const float a = 6.2831853f * float(k) / 48.0f;
+        const float x = std::cos(a) * n[2], y = std::sin(a) * n[3];
+        s.points.push_back(
+            {n[0] + x * std::cos(turn) - y * std::sin(turn), n[1] + x * std::sin(turn) + y * std::cos(turn)});
       }
     } else if (kind == "text") {
       if (!need(4)) return false;

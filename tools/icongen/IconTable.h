@@ -13,6 +13,7 @@
 //   box x0 y0 x1 y1 [radius] COL  poly x y x y ... COL      line w x y x y ... COL
 //   arc cx cy r from to w COL     ngon cx cy r n turn COL   star cx cy r1 r2 n turn COL
 //   glow cx cy r COL              text cx cy h w "TEXT" COL use NAME dx dy scale
+//   oval cx cy rx ry turn w COL   (an outline)
 // Angles in degrees, clockwise from three o'clock; "turn" rotates the first
 // corner from twelve o'clock.
 

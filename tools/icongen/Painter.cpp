@@ -34,7 +34,7 @@ float PolyDistance(Point p, const std::vector<Point>& v) {
     const float h = len2 > 0 ? std::clamp(Dot(w, e) / len2, 0.0f, 1.0f) : 0.0f;
     const Point b{w.x - e.x * h, w.y - e.y * h};
     d = std::min(d, Dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+    const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -67,19 +67,34 @@ void Shape::Finish() {
   }
   float grow = 0;
   switch (kind) {
-    case ShapeKind::Circle: case ShapeKind::Glow: grow = sizes[0]; break;
-    case ShapeKind::Ring: case ShapeKind::Arc: grow = sizes[0] + sizes[1] / 2; break;
-    case ShapeKind::Ellipse: grow = std::max(sizes[0], sizes[1]); break;
-    case ShapeKind::Line: grow = sizes[0] / 2; break;
-    case ShapeKind::Box: case ShapeKind::Poly: break;
+    case ShapeKind::Circle:
+    case ShapeKind::Glow:
+      grow = sizes[0];
+      break;
+    case ShapeKind::Ring:
+    case ShapeKind::Arc:
+      grow = sizes[0] + sizes[1] / 2;
+      break;
+    case ShapeKind::Ellipse:
+      grow = std::max(sizes[0], sizes[1]);
+      break;
+    case ShapeKind::Line:
+      grow = sizes[0] / 2;
+      break;
+    case ShapeKind::Box:
+    case ShapeKind::Poly:
+      break;
   }
   minX -= grow, minY -= grow, maxX += grow, maxY += grow;
 }
 
 float Shape::Distance(Point p) const {
   switch (kind) {
-    case ShapeKind::Circle: case ShapeKind::Glow: return Length(Sub(p, points[0])) - sizes[0];
-    case ShapeKind::Ring: return std::fabs(Length(Sub(p, points[0])) - sizes[0]) - sizes[1] / 2;
+    case ShapeKind::Circle:
+    case ShapeKind::Glow:
+      return Length(Sub(p, points[0])) - sizes[0];
+    case ShapeKind::Ring:
+      return std::fabs(Length(Sub(p, points[0])) - sizes[0]) - sizes[1] / 2;
     case ShapeKind::Ellipse: {
       const Point q{(p.x - points[0].x) / sizes[0], (p.y - points[0].y) / sizes[1]};
       const float k0 = Length(q);
@@ -93,7 +108,8 @@ float Shape::Distance(Point p) const {
       const float qx = std::fabs(p.x - cx) - hx, qy = std::fabs(p.y - cy) - hy;
       return Length({std::max(qx, 0.0f), std::max(qy, 0.0f)}) + std::min(std::max(qx, qy), 0.0f) - r;
     }
-    case ShapeKind::Poly: return PolyDistance(p, points);
+    case ShapeKind::Poly:
+      return PolyDistance(p, points);
     case ShapeKind::Line: {
       float d = 1e9f;
       for (size_t i = 0; i + 1 < points.size(); ++i) d = std::min(d, SegmentDistance(p, points[i], points[i + 1]));
@@ -199,7 +215,8 @@ void Paint(const Drawing& drawing, const Finish& finish, texgen::Canvas& canvas)
         Over(out, {0, 0, 0, 1}, finish.shadowAlpha * (1.0f - texgen::SmoothStep(-2.0f, finish.shadowSoftness, ds)));
       }
       const float d = field[size_t(y) * w + x];
-      if (finish.outline) Over(out, finish.outlineColour, Clamp01(0.5f - (d - finish.outlineWidth)) * finish.outlineColour.a);
+      if (finish.outline)
+        Over(out, finish.outlineColour, Clamp01(0.5f - (d - finish.outlineWidth)) * finish.outlineColour.a);
       const Colour& b = body[size_t(y) * w + x];
       Over(out, b, b.a);
       Colour& dst = canvas.At(x, y);

@@ -20,8 +20,8 @@ enum class ShapeKind { Circle, Ring, Ellipse, Box, Poly, Line, Arc, Glow };
 
 struct Shape {
   ShapeKind kind = ShapeKind::Circle;
-  std::vector<Point> points;  // centre, corners, vertices or the path
-  std::vector<float> sizes;   // radii and widths (scaled with the drawing)
+  std::vector<Point> points;     // centre, corners, vertices or the path
+  std::vector<float> sizes;      // radii and widths (scaled with the drawing)
   float angle0 = 0, angle1 = 0;  // arcs, in degrees, clockwise from three o'clock
   texgen::Colour colour;
   bool cut = false;

@@ -61,8 +61,8 @@ bool WriteEffectSheet(const std::string& outDir) {
     for (int cell : {1, 6})  // the decal cells hold the decals alone
       for (int y = int(top); y < int(top) + 64; ++y)
         for (int x = cell * 64; x < cell * 64 + 64; ++x) c.At(x, y) = {1, 1, 1, 0};
-    cells.push_back(MakeArc(64 + 32, cy, 24, 0, 360, 6, {1, 1, 1, 1}));          // 1: the focus ring
-    cells.push_back(MakeCircle(6 * 64 + 32, cy, 10, {1, 1, 1, 1}));               // 6: the blob shadow core
+    cells.push_back(MakeArc(64 + 32, cy, 24, 0, 360, 6, {1, 1, 1, 1}));  // 1: the focus ring
+    cells.push_back(MakeCircle(6 * 64 + 32, cy, 10, {1, 1, 1, 1}));      // 6: the blob shadow core
   }
   Finish none;
   none.outline = none.shadow = none.shade = false;

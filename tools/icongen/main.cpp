@@ -42,9 +42,9 @@ struct Part {
 };
 
 const Part kParts[] = {
-    {"icons", WriteSheet},                  // GUI/Icons.PNG
-    {"heads", icongen::WriteHeads},         // Heads/*.png, Heads/*.BMP
-    {"pictures", icongen::WritePictures},   // GUI/titleimage4.png, GUI/DedovuGUI.BMP
+    {"icons", WriteSheet},                 // GUI/Icons.PNG
+    {"heads", icongen::WriteHeads},        // Heads/*.png, Heads/*.BMP, Randoms/ faces
+    {"pictures", icongen::WritePictures},  // GUI/titleimage4.png, GUI/DedovuGUI.BMP
 };
 
 int Usage() {

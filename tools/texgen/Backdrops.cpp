@@ -119,8 +119,11 @@ bool WriteTitleImage(const std::string& outDir) {
   struct Tower {
     float x, halfWidth, top;
   };
-  const Tower towers[] = {{0.38f, 0.026f, 0.28f}, {0.44f, 0.018f, 0.34f}, {0.51f, 0.04f, 0.20f},
-                          {0.58f, 0.02f, 0.31f}, {0.64f, 0.03f, 0.36f}};
+  const Tower towers[] = {{0.38f, 0.026f, 0.28f},
+                          {0.44f, 0.018f, 0.34f},
+                          {0.51f, 0.04f, 0.20f},
+                          {0.58f, 0.02f, 0.31f},
+                          {0.64f, 0.03f, 0.36f}};
   auto inside = [&](float u, float v) {
     const float du = (u - cx) / 0.3f;
     // Hull: from the deck down to a keel whose depth falls off to the sides.

@@ -185,9 +185,7 @@ TEST_F(IconPageGLTest, EveryCellOfTheSheetWithItsName) {
     const int ink = Ink(img, x + 3, y + 3, x + kIcon - 3, y + kIcon - 3);
     if (GetIconName(cell)[0]) {
       drawn += ink > 40;
-      EXPECT_GT(Ink(img, (cell % 32) * kColumn, y + kIcon + 6, (cell % 32) * kColumn + kColumn,
-                    y + kIcon + 44),
-                6)
+      EXPECT_GT(Ink(img, (cell % 32) * kColumn, y + kIcon + 6, (cell % 32) * kColumn + kColumn, y + kIcon + 44), 6)
           << "name of " << GetIconName(cell);
     } else {
       clear += ink == 0;
@@ -203,8 +201,8 @@ TEST_F(IconPageGLTest, TextLineWithInlineIcons) {
   Gfx::SetColour(0xFFFFFFFFu);
   // Crew, food, water, fuel, power; a loss, a rank and the clock in the
   // three smaller icon sizes.
-  DrawTextAt("Crew <$102> 24   Food <$68> 310   Water <$67> 120   Fuel <$871> 85   Power <$992> 73%",
-             Vec2{16, 50}, TextStyle(3, 22, true));
+  DrawTextAt("Crew <$102> 24   Food <$68> 310   Water <$67> 120   Fuel <$871> 85   Power <$992> 73%", Vec2{16, 50},
+             TextStyle(3, 22, true));
   DrawTextAt("Lost <&995> 2   Rank <*998> Sergeant   Next shift <~994> 06:00   Alert <$359>", Vec2{16, 110},
              TextStyle(3, 22, true));
   const gfx::ReadbackImage img = Snapshot("InlineIconLine");
