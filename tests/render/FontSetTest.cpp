@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "NullDeviceFixture.h"
+#include "core/data/DebugOpts.h"
 #include "core/files/PakFile.h"
 #include "imaging/BmpFile.h"
 #include "render/textures/Texturehandler.h"
+#include "support/RunFolder.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -35,7 +37,9 @@ class FontSetTest : public NullDeviceTest {
     mHandler.reset();
     mScratch.Remove();
     PakManager::sDiskFallback = false;
+    PakManager::sPackageMode = true;
     PakManager::Get().LoadDirectories();
+    LoadDebugOpts();
     NullDeviceTest::TearDown();
   }
 
@@ -142,14 +146,12 @@ TEST_F(FontSetTest, WithoutATextureHandlerOnlyTheGlyphsLoad) {
   EXPECT_TRUE(HasCode(*mFonts[8], 'x'));
 }
 
-// The fonts the build bakes, read as the game reads them: through the package
-// layer from the build's generated-data folder, the texture through the
-// texture handler with its alpha companion.
+// The fonts the build bakes, read as the game reads them: from the packages
+// with the game's debug options (so no texture cache is written beside the
+// data), the texture through the texture handler with its alpha companion.
 TEST_F(FontSetTest, BakedFontsLoadAndTheirGlyphsFindInkInTheTexture) {
-  const char* output = std::getenv("ORMHOLD_TEST_OUTPUT");
-  ASSERT_NE(output, nullptr);
-  std::filesystem::current_path(std::filesystem::path(output).parent_path() / "generated-data");
-  PakManager::sDiskFallback = true;
+  ASSERT_FALSE(testsupport::EnterPackedRunFolder().empty());
+  LoadDebugOpts();
   auto slots = Slots();
   const int id = LoadFontSet(slots.data());
   for (int i = 0; i < kFontCount; ++i) EXPECT_EQ(mFonts[i]->GetPixelSize(), float(GetFontStyleSize(i))) << i;

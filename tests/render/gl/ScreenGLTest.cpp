@@ -9,6 +9,7 @@
 
 #include "../EffectFixture.h"
 #include "GLFixture.h"
+#include "core/data/DebugOpts.h"
 #include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
 #include "imaging/PngFile.h"
@@ -24,6 +25,7 @@
 #include "render/screen/ScreenInputs.h"
 #include "render/sky/EnvMap.h"
 #include "render/textures/Texturehandler.h"
+#include "support/RunFolder.h"
 
 using namespace Gfx;
 
@@ -58,6 +60,9 @@ class ScreenGL : public GLGfxTest {
     mDecl.reset();
     std::filesystem::current_path(mOldDir);
     PakManager::sDiskFallback = mOldFallback;
+    PakManager::sPackageMode = true;
+    PakManager::Get().LoadDirectories();
+    LoadDebugOpts();
     UIScreenSize = mOldScreen;
     GLGfxTest::TearDown();
   }
@@ -67,12 +72,11 @@ class ScreenGL : public GLGfxTest {
     ResetViewDefaults();
     ResetTransformCache();
   }
-  // The game's data as the build generates it, read through the package layer.
+  // The game's data as the build packs it, with its debug options (so no
+  // texture cache is written beside the data).
   void UseGeneratedData() {
-    const char* output = std::getenv("ORMHOLD_TEST_OUTPUT");
-    ASSERT_NE(output, nullptr);
-    std::filesystem::current_path(std::filesystem::path(output).parent_path() / "generated-data");
-    PakManager::sDiskFallback = true;
+    ASSERT_FALSE(testsupport::EnterPackedRunFolder().empty());
+    LoadDebugOpts();
     mHandler = std::make_unique<Texturehandler>();
   }
 
