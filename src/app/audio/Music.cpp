@@ -116,7 +116,10 @@ void Music::SetMood(int mood) {
   if (mood == mCurrentMood || mood < 0 || mood >= kMoodCount) return;
   std::vector<const Row*>& list = mMoods[mood];
   int& position = mMoodPosition[mood];
-  if (list.empty()) return;
+  if (list.empty()) {
+    mCurrentMood = mood;  // nothing to play in this mood
+    return;
+  }
   if (list.size() == 1) {
     position = 0;
   } else if (position < int(list.size()) - 1) {
