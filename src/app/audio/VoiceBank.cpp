@@ -35,7 +35,7 @@ float SoundClock() {
 VoiceBank::VoiceBank() {
   for (int row = kFirstVoiceCue; row < kCueCount; ++row) {
     const std::vector<std::string> f = SplitKeepingEmpty(SoundCue(row).name, '_');
-    if (f.size() < 6) continue;
+    if (f.size() < 5) continue;
     const int sex = f[0] == "M" ? 0 : 1;
     const int job = Position<kVoiceJobCount>(f[1], VoiceJobName);
     const int voice = std::atoi(f[2].c_str());
