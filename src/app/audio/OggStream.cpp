@@ -122,6 +122,12 @@ void COggStream::SetVolume(int relative) {
   mBuffer->SetVolume(std::max(v, VOLUME_MIN));
 }
 
+uint32_t COggStream::PlayCursor() const {
+  uint32_t cursor = 0;
+  if (mBuffer) mBuffer->GetCurrentPosition(&cursor);
+  return cursor;
+}
+
 void COggStream::Update() {
   if (!mBuffer || !mOpen || !mInitialised) return;
   uint32_t cursor = 0;

@@ -35,6 +35,8 @@ class COggStream {
   bool IsInitialised() const { return mInitialised; }
   bool IsOpen() const { return mOpen; }
   int LastHalf() const { return mLastHalf; }
+  // The play cursor in bytes; 0 without a buffer.
+  uint32_t PlayCursor() const;
   bool ReachedEnd() const { return mReachedEnd; }
 
  private:
