@@ -131,6 +131,7 @@ TEST_F(MusicTest, MoodListsFromTheCsvWithUnsafePathsRefused) {
                          "beta.ogg,Beta,us,Combat,90,\r\n"
                          "/etc/abs.ogg,,,Combat,,\r\n"
                          "sub\\..\\..\\up.ogg,,,Combat,,\r\n"
+                         "c:\\drive.ogg,,,Combat,,\r\n"
                          ",,,Combat,,\r\n"
                          "gamma.ogg,Gamma,us,Combat,100,x,extra,cells\r\n"
                          "delta.ogg,,,combat,,\r\n"
@@ -138,14 +139,14 @@ TEST_F(MusicTest, MoodListsFromTheCsvWithUnsafePathsRefused) {
                          "dead.ogg,,,Dead\n");
   Music& music = Music::Get();
   music.Load();
-  EXPECT_EQ(music.Rows().size(), 10u);
+  EXPECT_EQ(music.Rows().size(), 11u);
   std::set<std::string> combat;
   for (const Music::Row* r : music.MoodList(1)) combat.insert((*r)[0]);
   EXPECT_EQ(combat, (std::set<std::string>{"alpha.ogg", "beta.ogg", "gamma.ogg"}));
   EXPECT_EQ(music.MoodList(4).size(), 1u);
   EXPECT_EQ(music.MoodList(3).size(), 1u);
   EXPECT_EQ(music.MoodList(0).size(), 0u);
-  EXPECT_EQ(music.Rows()[6][5], "x");
+  EXPECT_EQ(music.Rows()[7][5], "x");
 }
 
 TEST_F(MusicTest, MoodPlaysEachTrackThenNeverTheSameTwiceInARow) {

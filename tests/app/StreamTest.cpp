@@ -90,6 +90,8 @@ TEST_F(StreamTest, StreamsRefuseWhatTheyCannotPlay) {
   EXPECT_FALSE(stream.Open("Missing.ogg"));
   testsupport::WriteFile("Junk.ogg", "OggS but not really a stream at all");
   EXPECT_FALSE(stream.Open("Junk.ogg"));
+  testsupport::WriteFile("Surround.ogg", Tone(0.5f, 3, 22050, 300.0f));  // three channels
+  EXPECT_FALSE(stream.Open("Surround.ogg"));
   EXPECT_TRUE(stream.Open("A.ogg"));
   stream.Play();
   EXPECT_TRUE(stream.IsPlaying());
