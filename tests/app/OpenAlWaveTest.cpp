@@ -104,3 +104,18 @@ TEST_F(OpenAlWaveTest, CueAndStreamAreHeardForTheirLengths) {
   EXPECT_NEAR(double(runs[0]), 6615.0, 200.0);
   EXPECT_NEAR(double(runs[1]), 11025.0, 300.0);
 }
+
+TEST_F(OpenAlWaveTest, NoAudioDeviceRunsSilentWithOneLine) {
+  setenv("ALSOFT_DRIVERS", "no-such-output", 1);
+  snd::InstallSoundSystem(snd::MakeOpenAlSystem());
+  WriteCue(3);
+  WriteOgg("Sounds/1.ogg");
+  testing::internal::CaptureStderr();
+  mMgr = std::make_unique<CSoundMgr>();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Sound: no audio device could be opened; the game plays silent\n");
+  EXPECT_EQ(mMgr->PlayCue(3, 0, false), -1);
+  mMgr->StreamCue(1, true, false);
+  EXPECT_FALSE(mMgr->IsMusicPlaying());
+  mMgr->Update(0.1f);
+}
