@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/framework/HeadlessFramework.h"
 #include "platform/sound/FakeSound.h"
 #include "platform/sound/SoundDevice.h"
 
@@ -133,4 +134,12 @@ TEST_F(SoundDeviceTest, NoSoundSystemMeansNoDevice) {
   CSoundDevice device(Draw);
   EXPECT_EQ(device.Initialize(), SND_E_NODEVICE);
   EXPECT_FALSE(device.IsInitialised());
+}
+
+TEST(HeadlessSound, AHeadlessRunOpensNoSoundDevice) {
+  InstallFakeSound();
+  fw::HeadlessFramework framework;
+  EXPECT_EQ(ActiveSoundSystem(), nullptr);
+  CSoundDevice device(Draw);
+  EXPECT_EQ(device.Initialize(), SND_E_NODEVICE);
 }

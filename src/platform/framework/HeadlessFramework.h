@@ -12,7 +12,8 @@ class HeadlessFramework : public Framework {
  public:
   static constexpr double kStep = 1.0 / 60.0;
 
-  HeadlessFramework() = default;
+  // A headless run is silent too: no sound device ever opens.
+  HeadlessFramework();
   ~HeadlessFramework() override;
 
   bool CreateAppWindow(const std::string& title, bool borderless) override;
