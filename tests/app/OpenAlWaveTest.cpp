@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -31,24 +32,25 @@ std::vector<int16_t> WrittenSamples(const std::string& bytes) {
   return samples;
 }
 
-// Lengths in samples of the sounding stretches (gaps shorter than 10 ms,
-// such as a sine's zero crossings, do not split a stretch).
-std::vector<size_t> SoundingRuns(const std::vector<int16_t>& s, int threshold, size_t gap) {
-  std::vector<size_t> runs;
-  size_t start = 0, last = 0;
-  bool in = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (std::abs(s[i]) < threshold) continue;
-    if (in && i - last > gap) {
-      runs.push_back(last - start + 1);
-      in = false;
-    }
-    if (!in) start = i;
-    in = true;
-    last = i;
+// Samples at each of two loudness levels, counted in blocks of 64 by each
+// block's peak: the stream plays about 2.5 times louder than the cue, so the
+// two are told apart however closely the one follows the other.
+struct Levels {
+  size_t loud = 0, quiet = 0;
+};
+Levels CountLevels(const std::vector<int16_t>& s) {
+  int top = 0;
+  for (int16_t v : s) top = std::max(top, std::abs(int(v)));
+  Levels n;
+  for (size_t b = 0; b + 64 <= s.size(); b += 64) {
+    int peak = 0;
+    for (size_t i = b; i < b + 64; ++i) peak = std::max(peak, std::abs(int(s[i])));
+    if (peak > top * 7 / 10)
+      n.loud += 64;
+    else if (peak > top / 5 && peak < top * 6 / 10)
+      n.quiet += 64;
   }
-  if (in) runs.push_back(last - start + 1);
-  return runs;
+  return n;
 }
 
 template <class Done>
@@ -99,10 +101,11 @@ TEST_F(OpenAlWaveTest, CueAndStreamAreHeardForTheirLengths) {
 
   const std::vector<int16_t> mixed = WrittenSamples(testsupport::ReadFile(out));
   ASSERT_GT(mixed.size(), 22050u);
-  const std::vector<size_t> runs = SoundingRuns(mixed, 200, 220);
-  ASSERT_EQ(runs.size(), 2u);
-  EXPECT_NEAR(double(runs[0]), 6615.0, 200.0);
-  EXPECT_NEAR(double(runs[1]), 11025.0, 300.0);
+  // Click: -1000 - 1200 - 1 + 202 = -1999, a gain of 0.1 on 16000; the
+  // stream: -1000, 0.316 on 12000.
+  const Levels levels = CountLevels(mixed);
+  EXPECT_NEAR(double(levels.quiet), 6615.0, 200.0);
+  EXPECT_NEAR(double(levels.loud), 11025.0, 300.0);
 }
 
 TEST_F(OpenAlWaveTest, NoAudioDeviceRunsSilentWithOneLine) {

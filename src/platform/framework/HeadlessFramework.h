@@ -1,5 +1,5 @@
 #pragma once
-// The framework without a window: the null device, no messages, and a fixed
+// The framework without a window: the null device, no sound, no messages, a fixed
 // step of 1/60 s per frame, so a headless run does the same work on every
 // machine however fast it is. Resizing the "window" resizes the back buffer,
 // with the same loss and reset as a real window.

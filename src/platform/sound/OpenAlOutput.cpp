@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace snd {
@@ -25,6 +26,9 @@ struct AlContext {
 std::shared_ptr<AlContext> OpenContext() {
   static std::weak_ptr<AlContext> shared;
   if (auto existing = shared.lock()) return existing;
+  // The game reports a missing device in its own one line; the library's
+  // own error lines stay quiet unless the user asked for them.
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return nullptr;
   ALCcontext* context = alcCreateContext(device, nullptr);
@@ -335,10 +339,11 @@ class AlSystem final : public SoundSystem {
  public:
   SndResult OpenOutput(std::unique_ptr<SoundOutput>* out) override {
     if (!out) return SND_E_INVALIDARG;
-    auto context = OpenContext();
+    // Once no device opened, the other outputs of the game do not try again.
+    auto context = mFailed ? nullptr : OpenContext();
     if (!context) {
-      if (!mReported) std::fprintf(stderr, "Sound: no audio device could be opened; the game plays silent\n");
-      mReported = true;
+      if (!mFailed) std::fprintf(stderr, "Sound: no audio device could be opened; the game plays silent\n");
+      mFailed = true;
       return SND_E_NODEVICE;
     }
     *out = std::make_unique<AlOutput>(std::move(context));
@@ -346,7 +351,7 @@ class AlSystem final : public SoundSystem {
   }
 
  private:
-  bool mReported = false;
+  bool mFailed = false;
 };
 
 }  // namespace
