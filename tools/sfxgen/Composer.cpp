@@ -249,20 +249,9 @@ Signal Texture(int n) {
   const float dur = 6.0f;
   Signal s(Frames(dur, R), 0.0f);
   auto sweep = [&](float f0, float f1, float q, float gain, float wobbleHz) {
-    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
-      const float t = float(i) / R;
-      const float f = f0 + (f1 - f0) * (0.5f + 0.5f * std::sin(kTwoPi * wobbleHz * t));
-      const float w = kTwoPi * f / R, alpha = std::sin(w) / (2.0f * q);
-      const float a0 = 1 + alpha, a1 = -2 * std::cos(w), a2 = 1 - alpha;
-      const float x = noise.Next();
-      const float y = (alpha * x - alpha * x2 - a1 * y1 - a2 * y2) / a0;
-      x2 = x1;
-      x1 = x;
-      y2 = y1;
-      y1 = y;
-      s[i] += y * gain;
-    }
+    Signal band = NoiseSignal(noise, s.size());
+    SweptBandPass(band, [=](float t) { return f0 + (f1 - f0) * (0.5f + 0.5f * std::sin(kTwoPi * wobbleHz * t)); }, q, R);
+    MixInto(s, band, 0, gain);
   };
   switch (n) {
     case 1: sweep(300, 900, 1.5f, 1.0f, 0.13f); sweep(1200, 2200, 4.0f, 0.3f, 0.21f); break;  // wind

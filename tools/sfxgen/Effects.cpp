@@ -107,21 +107,9 @@ Signal Explosion(uint32_t seed, float dur, float weight) {
 // Noise through a band pass whose centre follows an envelope.
 Signal Whoosh(uint32_t seed, float dur, float f0, float f1, const Env& env, float q = 2.0f) {
   Noise n(seed);
-  Signal s(Frames(dur, R));
-  float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const float t = float(i) / R;
-    const float f = f0 * std::pow(f1 / f0, t / dur);
-    const float w = kTwoPi * f / R, alpha = std::sin(w) / (2.0f * q);
-    const float a0 = 1 + alpha, a1 = -2 * std::cos(w), a2 = 1 - alpha;
-    const float x = n.Next();
-    const float y = (alpha * x - alpha * x2 - a1 * y1 - a2 * y2) / a0;
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    s[i] = y * Envelope(env, t);
-  }
+  Signal s = NoiseSignal(n, Frames(dur, R));
+  SweptBandPass(s, [=](float t) { return f0 * std::pow(f1 / f0, t / dur); }, q, R);
+  for (size_t i = 0; i < s.size(); ++i) s[i] *= Envelope(env, float(i) / R);
   return s;
 }
 

@@ -38,20 +38,30 @@ void HighPass(Signal& s, float cutoffHz, int rate) {
   }
 }
 
-void BandPass(Signal& s, float centreHz, float q, int rate) {
-  const float w = kTwoPi * centreHz / float(rate);
-  const float alpha = std::sin(w) / (2.0f * q);
-  const float b0 = alpha, b2 = -alpha;
-  const float a0 = 1.0f + alpha, a1 = -2.0f * std::cos(w), a2 = 1.0f - alpha;
+void SweptBandPass(Signal& s, const std::function<float(float)>& centreHz, float q, int rate) {
   float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-  for (float& x : s) {
-    const float y = (b0 * x + b2 * x2 - a1 * y1 - a2 * y2) / a0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float w = kTwoPi * centreHz(float(i) / float(rate)) / float(rate);
+    const float alpha = std::sin(w) / (2.0f * q);
+    const float a0 = 1.0f + alpha, a1 = -2.0f * std::cos(w), a2 = 1.0f - alpha;
+    const float x = s[i];
+    const float y = (alpha * x - alpha * x2 - a1 * y1 - a2 * y2) / a0;
     x2 = x1;
     x1 = x;
     y2 = y1;
     y1 = y;
-    x = y;
+    s[i] = y;
   }
+}
+
+void BandPass(Signal& s, float centreHz, float q, int rate) {
+  SweptBandPass(s, [centreHz](float) { return centreHz; }, q, rate);
+}
+
+Signal NoiseSignal(Noise& noise, size_t frames) {
+  Signal s(frames);
+  for (float& x : s) x = noise.Next();
+  return s;
 }
 
 void Saturate(Signal& s, float drive) {

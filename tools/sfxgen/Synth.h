@@ -5,6 +5,7 @@
 // the same samples.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ void LowPass(Signal& s, float cutoffHz, int rate);
 void HighPass(Signal& s, float cutoffHz, int rate);
 // Two-pole resonant band pass (constant peak gain).
 void BandPass(Signal& s, float centreHz, float q, int rate);
+// The same band pass with its centre moving: centreHz(t), t in seconds.
+void SweptBandPass(Signal& s, const std::function<float(float)>& centreHz, float q, int rate);
+// White noise from the source.
+Signal NoiseSignal(Noise& noise, size_t frames);
 // Soft saturation with the given drive.
 void Saturate(Signal& s, float drive);
 // A small Schroeder reverb mixed in at wet.
