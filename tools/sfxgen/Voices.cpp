@@ -27,14 +27,14 @@ constexpr int kVoiceRate = 11025;
 // The lines of each kind; a voice starts at its own place in the list.
 const std::vector<std::string> kDeath = {
     "Aaargh!", "No... not now.", "I'm done for...", "Tell them I held the line.",
-    "Gaah!", "It's getting dark...", "Sorry... commander.", "Keep the ship flying...",
+    "Gaah!", "It's getting dark...", "Sorry... commander.", "Keep the Ormhold flying...",
 };
 const std::vector<std::string> kExert = {
     "Ugh!", "Argh!", "I'm hit!", "Ow! That hurt.", "Just a scratch!", "Gah!",
     "Still standing!", "Hurk!", "Keep it together.", "Ahh!", "That stings!", "Not yet!",
 };
 const std::vector<std::string> kNeedHelp = {
-    "We need backup!", "They're everywhere!", "Medic! Anyone!", "Fall back! Fall back!",
+    "We need backup down here!", "They're everywhere!", "Medic! Anyone!", "Fall back to the lander!",
 };
 const std::vector<std::string> kEngaging[kVoiceJobCount] = {
     {"Contact! Opening fire!", "Targets in sight, firing!"},
@@ -51,10 +51,10 @@ const std::vector<std::string> kMove[kVoiceJobCount] = {
     {"Coming through.", "Moving.", "On my way.", "Right away."},
 };
 const std::vector<std::string> kSelect[kVoiceJobCount] = {
-    {"Ready.", "Orders?", "Squad here."},
-    {"Eyes open.", "Yes?", "Waiting."},
+    {"Ready for the drop.", "Orders?", "Squad here."},
+    {"Eyes open.", "What are we digging up?", "Waiting."},
     {"Tools ready.", "Engineer here.", "What needs fixing?"},
-    {"Listening.", "Yes, commander?", "Data ready."},
+    {"Sensors online.", "Yes, commander?", "Data ready."},
     {"Medic here.", "Who's hurt?", "Standing by."},
 };
 
