@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/sound/SoundBackend.h"
+
 namespace fw {
+
+HeadlessFramework::HeadlessFramework() { snd::DisableSound(); }
 
 HeadlessFramework::~HeadlessFramework() { EndDevice(); }
 

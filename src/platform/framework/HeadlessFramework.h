@@ -1,5 +1,5 @@
 #pragma once
-// The framework without a window: the null device, no messages, and a fixed
+// The framework without a window: the null device, no sound, no messages, a fixed
 // step of 1/60 s per frame, so a headless run does the same work on every
 // machine however fast it is. Resizing the "window" resizes the back buffer,
 // with the same loss and reset as a real window.
@@ -12,7 +12,8 @@ class HeadlessFramework : public Framework {
  public:
   static constexpr double kStep = 1.0 / 60.0;
 
-  HeadlessFramework() = default;
+  // A headless run is silent too: no sound device ever opens.
+  HeadlessFramework();
   ~HeadlessFramework() override;
 
   bool CreateAppWindow(const std::string& title, bool borderless) override;

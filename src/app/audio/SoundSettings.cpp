@@ -1,0 +1,6 @@
+#include "app/audio/SoundSettings.h"
+
+SoundSettings& GetSoundSettings() {
+  static SoundSettings settings;
+  return settings;
+}
