@@ -2,6 +2,7 @@
 // icons, links, tooltips, bars and right alignment, and what is not a tag.
 
 #include "TextFixture.h"
+#include "gui/tree/UIColours.h"
 
 using TextMarkupTest = TextTest;
 
