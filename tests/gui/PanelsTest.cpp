@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "NullScreen.h"
 #include "core/files/SArc.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/panels/GUIRenderer.h"
@@ -28,11 +29,7 @@ int CatchEnd() {
 class PanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mDevice = std::make_unique<gfx::NullDevice>(800, 600);
-    D3DDevice = mDevice.get();
-    mOldSize = UIScreenSize;
-    UIScreenSize = {800, 600};
-    Gfx::Reset();
+    mScreen.Open();
     Gfx::SetInFrame(true);
     Gfx::SetEndHook(&CatchEnd);
     gCaught.clear();
@@ -42,9 +39,7 @@ class PanelsTest : public ::testing::Test {
     GUIRenderer::Get().Release();
     Gfx::SetEndHook(nullptr);
     Gfx::SetInFrame(false);
-    UIScreenSize = mOldSize;
-    D3DDevice = nullptr;
-    mDevice.reset();
+    mScreen.Close();
   }
   static GuiPanel* Add(const char* name, std::vector<PanelPoint> points) {
     GuiPanel* p = GUIRenderer::Get().AddPanel();
@@ -63,8 +58,7 @@ class PanelsTest : public ::testing::Test {
     SArc arc(true, bytes.data(), bytes.size());
     return GUIRenderer::Get().Serialise(arc);
   }
-  std::unique_ptr<gfx::NullDevice> mDevice;
-  UIScreenSizeRecord mOldSize{};
+  NullScreen mScreen;
 };
 
 // Screen units back to UI pixels.
@@ -397,7 +391,7 @@ TEST_F(PanelsTest, UploadsFillEveryMipFromTheTwoByTwoSums) {
       const uint8_t px[4] = {uint8_t(x * 40), uint8_t(y * 40), 7, uint8_t(100 + x)};
       std::memcpy(im.PixelAt(x, y), px, 4);
     }
-  std::unique_ptr<gfx::Texture> tex = mDevice->CreateTexture(4, 4, 0);
+  std::unique_ptr<gfx::Texture> tex = mScreen.Device().CreateTexture(4, 4, 0);
   UploadImage(im, tex.get());
   ASSERT_EQ(tex->Levels(), 3);
   gfx::LockedRect l0 = tex->Lock(0, gfx::LOCK_READONLY);

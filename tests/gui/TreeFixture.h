@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "NullScreen.h"
 #include "app/commands/UIEvents.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/tree/UIMode.h"
@@ -88,11 +89,7 @@ class TreeTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    mDevice = std::make_unique<gfx::NullDevice>(800, 600);
-    D3DDevice = mDevice.get();
-    mOldSize = UIScreenSize;
-    UIScreenSize = {800, 600};
-    Gfx::Reset();
+    mScreen.Open();
     UIMode::Register(&First(), -1);
     UIMode::Register(&Second(), -1);
     for (RecordingMode* m : {&First(), &Second()}) {
@@ -110,9 +107,7 @@ class TreeTest : public ::testing::Test {
     First().mActive = Second().mActive = false;
     mRoot.reset();
     ResetHoveredLink();
-    UIScreenSize = mOldSize;
-    D3DDevice = nullptr;
-    mDevice.reset();
+    mScreen.Close();
   }
 
   UIRect& Root() { return *mRoot->Root(); }
@@ -129,8 +124,7 @@ class TreeTest : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<gfx::NullDevice> mDevice;
-  UIScreenSizeRecord mOldSize{};
+  NullScreen mScreen;
   std::unique_ptr<UIRoot> mRoot;
   std::vector<std::string> mLog;
 };

@@ -25,7 +25,7 @@ constexpr size_t kMinPanelBytes = 4 + 4 + 12 + 16 + 8 + 4;
 
 int gPanelFileVersion = GUIRenderer::kFileVersion;
 
-bool Sane(int32_t v) { return v >= -kMaxCoordinate && v <= kMaxCoordinate; }
+bool Sane(int32_t v, int32_t limit = kMaxCoordinate) { return v >= -limit && v <= limit; }
 
 void SerialisePanelSlice(SArc& arc, PanelSlice& s) {
   arc.SerialiseInt(s.minX);
@@ -80,7 +80,9 @@ const char* Refusal(const std::vector<std::unique_ptr<GuiPanel>>& panels) {
       if (!Sane(s->minX) || !Sane(s->minY) || !Sane(s->maxX) || !Sane(s->maxY) || !Sane(s->atlasX) ||
           !Sane(s->atlasY) || !Sane(s->atlasWidth) || !Sane(s->atlasHeight))
         return "a slice lies off the atlas";
-    if (!Sane(p->imageOrigin[0]) || !Sane(p->imageOrigin[1]) || !Sane(p->imageSize[0]) || !Sane(p->imageSize[1]))
+    // A live panel's image is the span between two of its points.
+    if (!Sane(p->imageOrigin[0]) || !Sane(p->imageOrigin[1]) || !Sane(p->imageSize[0], 2 * kMaxCoordinate) ||
+        !Sane(p->imageSize[1], 2 * kMaxCoordinate))
       return "an image lies off the canvas";
   }
   // Walking up from any panel must end within n steps.

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "core/files/PakFile.h"
+#include "GuiGLScreen.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/panels/GUIRenderer.h"
 #include "gui/text/Tag.h"
@@ -54,41 +54,9 @@ const char* const kSkinNames[] = {
 class SkinScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr);
-    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(run) / "main.pak"));
-    testsupport::OpenGLContext("skin test", kW, kH);
-    ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
-
-    mDevice = std::make_unique<gfx::GLDevice>(kW, kH);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    mOldSize = UIScreenSize;
-    UIScreenSize = {kW, kH};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetEndHook(nullptr);
-    Gfx::SetShaderActive(false);
-    Gfx::ResetTransformCache();
-    Gfx::SetInFrame(true);
-    mDevice->BeginScene();
-
-    mTextures = std::make_unique<Texturehandler>();
-    mTextures->loadtextures();
-    for (int i = 0; i < kFontCount; ++i) mFonts[i] = &mGlyphs[i];
-    const int texture = LoadFontSet(mFonts);
-    ASSERT_GE(texture, 0);
-    Font::setfont(texture);
-    SetTextFonts(mFonts);
-    RegisterTags();
-    GetTextSwitches() = TextSwitches{};
-    GetTextSwitches().mSubstitute = false;
-    mLoaded = fx::LoadCompiledEffect(*mDevice);
+    mScreen.Open("skin test", kW, kH);
+    ASSERT_FALSE(HasFatalFailure());
+    mLoaded = fx::LoadCompiledEffect(mScreen.Device());
     ASSERT_EQ(mLoaded.status, fx::LoadStatus::Loaded) << mLoaded.message;
     Gfx::SetEffect(mLoaded.effect.get());
     ASSERT_GE(RenderTargets::Get().Create(), 0);
@@ -96,41 +64,15 @@ class SkinScreenTest : public ::testing::Test {
     mRoot = std::make_unique<UIRoot>();  // connects the text links to the routing
     GUIRenderer::Get().CreateTextures();
     ASSERT_GT(GUIRenderer::Get().PanelCount(), 0) << "the packed panel list";
-
-    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-    Gfx::LoadIdentity();
-    Gfx::Scale(static_cast<float>(kH) / kW, 1, 1);
-    Gfx::MatrixMode(Gfx::GFX_VIEW);
-    Gfx::LoadIdentity();
-    Gfx::MatrixMode(Gfx::GFX_WORLD);
-    Gfx::LoadIdentity();
-    mDevice->SetStageState(0, gfx::StageState::AlphaOp, uint32_t(gfx::TexOp::Modulate));
-    mDevice->SetStageState(0, gfx::StageState::AlphaArg1, uint32_t(gfx::TexArg::Texture));
-    mDevice->SetStageState(0, gfx::StageState::AlphaArg2, uint32_t(gfx::TexArg::Diffuse));
-    Gfx::Disable(Gfx::GFX_CULL_FACE);
-    Gfx::Disable(Gfx::GFX_DEPTH_TEST);
-    Gfx::Enable(Gfx::GFX_BLEND);
-    Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
   }
 
   void TearDown() override {
-    if (mOldDir.empty()) return;
     mRoot.reset();
     GUIRenderer::Get().Release();
     RenderTargets::Get().Release();
     Gfx::SetEffect(nullptr);
     mLoaded = fx::LoadResult{};
-    Gfx::SetInFrame(false);
-    if (mDevice) mDevice->EndScene();
-    SetTextFonts(nullptr);
-    Font::setfont(-1);
-    GetTextSwitches() = TextSwitches{};
-    mTextures.reset();
-    D3DDevice = nullptr;
-    mDevice.reset();
-    UIScreenSize = mOldSize;
-    std::filesystem::current_path(mOldDir);
-    PakManager::Get().LoadDirectories();
+    mScreen.Close();
   }
 
   static void Quad(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
@@ -151,7 +93,7 @@ class SkinScreenTest : public ::testing::Test {
   // target (what the blurred panels show through) and onto the screen.
   void DrawScene() {
     for (gfx::Texture* target : {RenderTargets::Get().Target(RenderTargets::BLUR_A), (gfx::Texture*)nullptr}) {
-      mDevice->SetRenderTarget(target);
+      mScreen.Device().SetRenderTarget(target);
       Gfx::Disable(Gfx::GFX_TEXTURE_2D);
       Gfx::SetClearColour(0.05f, 0.06f, 0.08f, 1.0f);
       Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
@@ -163,15 +105,7 @@ class SkinScreenTest : public ::testing::Test {
     }
   }
 
-  gfx::ReadbackImage Snapshot(const std::string& name) {
-    gfx::ReadbackImage img;
-    EXPECT_TRUE(mDevice->ReadBack(img));
-    // The screen is opaque whatever alpha the blending left in the frame.
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    const char* root = std::getenv("ORMHOLD_TEST_OUTPUT");
-    testsupport::WritePng((std::filesystem::path(root ? root : ".") / "gui" / (name + ".png")).string(), img);
-    return img;
-  }
+  gfx::ReadbackImage Snapshot(const std::string& name) { return mScreen.Snapshot(name); }
 
   static UIPanel* Skin(UIRect& parent, const char* skin, float x, float y, float w, float h, int32_t style = 0x43) {
     auto* p = new UIPanel(skin, UIInsets{});
@@ -187,14 +121,9 @@ class SkinScreenTest : public ::testing::Test {
     return p;
   }
 
-  std::unique_ptr<gfx::GLDevice> mDevice;
-  std::unique_ptr<Texturehandler> mTextures;
-  FontGlyphs mGlyphs[kFontCount];
-  FontGlyphs* mFonts[kFontCount] = {};
+  GuiGLScreen mScreen;
   fx::LoadResult mLoaded;
   std::unique_ptr<UIRoot> mRoot;
-  std::filesystem::path mOldDir;
-  UIScreenSizeRecord mOldSize{};
 };
 
 testsupport::Rgba Mean(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
@@ -315,9 +244,9 @@ TEST_F(SkinScreenTest, AScreenOfSkinnedPanelsButtonsANotificationAndLinkedText) 
 TEST_F(SkinScreenTest, ASheetOfEveryStarterPanelUnderItsName) {
   Gfx::SetClearColour(0.28f, 0.33f, 0.38f, 1.0f);
   Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
-  mDevice->SetRenderTarget(RenderTargets::Get().Target(RenderTargets::BLUR_A));
+  mScreen.Device().SetRenderTarget(RenderTargets::Get().Target(RenderTargets::BLUR_A));
   Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT);
-  mDevice->SetRenderTarget(nullptr);
+  mScreen.Device().SetRenderTarget(nullptr);
   GUIRenderer& gui = GUIRenderer::Get();
   UIRect& root = *mRoot->Root();
   const int columns = 8;
