@@ -9,6 +9,7 @@
 #include "gui/text/Tag.h"
 #include "platform/gfx/Device.h"
 #include "render/gfx/D3DDevice.h"
+#include "render/textures/TextureDecode.h"
 
 const char* const kPanelTypeNames[PANEL_TYPE_COUNT] = {"Poly", "Text", "Multi", "Portrait", "Icon"};
 
@@ -25,6 +26,11 @@ GUIRenderer::~GUIRenderer() = default;
 
 void GUIRenderer::Init() {
   UIMode::Register(this, GUI_EDITOR);
+  // The icon sheet pastes in the portrait heads by these names; the story's
+  // mirrored speakers join the sources once the story exists.
+  IconSheetSources sources;
+  sources.portraitImageName = &PortraitImageName;
+  SetIconSheetSources(std::move(sources));
   CreateTextures();
 }
 
