@@ -252,6 +252,7 @@ TEST_F(SkinScreenTest, ASheetOfEveryStarterPanelUnderItsName) {
   const int columns = 8;
   const float cw = float(kW) / columns, ch = 80;
   std::vector<std::pair<float, float>> polyCentres;
+  std::vector<Vec2> portraits;
   for (int i = 0; i < gui.PanelCount(); ++i) {
     const GuiPanel& p = *gui.Panel(i);
     const float x = (i % columns) * cw + 8, y = float(i / columns) * ch + 6;
@@ -262,6 +263,7 @@ TEST_F(SkinScreenTest, ASheetOfEveryStarterPanelUnderItsName) {
       e->mLabel = "Sample";
     }
     if (p.type == PANEL_ICON) e->SetRect(x + cw / 2 - 24, y + 40, 32, 32);
+    if (p.type == PANEL_PORTRAIT) portraits.push_back(Vec2{x, y});
     if (p.type == PANEL_POLY && !thin) polyCentres.push_back({x + cw / 2 - 8, y + (ch - 28) / 2});
     UIPanel* name = Label(root, nullptr, p.name, x, y + ch - 8, cw - 16, 14);
     name->mStyle = TextStyle(0, 13, true);
@@ -269,6 +271,10 @@ TEST_F(SkinScreenTest, ASheetOfEveryStarterPanelUnderItsName) {
     name->mColour1 = 0xFFEAF5BBu;
   }
   mRoot->Update();
+  // Portrait panels only mark where a face goes; the sheet outlines the place.
+  Gfx::Disable(Gfx::GFX_TEXTURE_2D);
+  Gfx::SetColour(0x9951AB92u);
+  for (const Vec2& p : portraits) DrawRectOutline(Vec2{p.x + 30, p.y + 4}, Vec2{cw - 76, ch - 32});
   const gfx::ReadbackImage img = Snapshot("SkinSheet");
   // Every polygon panel shows across its cell's middle row: its rim, and
   // its body unless it is a frame with a clear window.
