@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "NullScreen.h"
+#include "core/files/PakFile.h"
 #include "core/files/SArc.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/panels/GUIRenderer.h"
 #include "gui/panels/PanelImage.h"
 #include "gui/panels/PanelRebuild.h"
 #include "gui/tree/UIPanel.h"
+#include "imaging/BmpFile.h"
+#include "support/ScratchFolder.h"
 #include "platform/gfx/NullDevice.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
@@ -405,4 +410,74 @@ TEST_F(PanelsTest, UploadsFillEveryMipFromTheTwoByTwoSums) {
   gfx::LockedRect l2 = tex->Lock(2, gfx::LOCK_READONLY);
   EXPECT_EQ(l2.bits[1], 60);  // green: rows 0..3 average
   tex->Unlock(2);
+}
+
+// The slice rebuild in a scratch folder: a two-row gradient picture, a large
+// framed panel, a thin bar and a hidden panel.
+TEST_F(PanelsTest, TheSliceRebuildPacksEverySliceWithItsGutterAndSavesBoth) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("rebuild"));
+  std::filesystem::create_directories("GUIRenderer/Panels");
+  PakManager::sDiskFallback = true;
+  {
+    // Gradient 0: alpha 0 outside, 255 inside; colour dark red outside,
+    // grey rising over the first inside columns, then flat.
+    BmpFile bmp;
+    bmp.Allocate(16, 3);
+    for (int row = 0; row < 3; ++row)
+      for (int c = 0; c < 16; ++c) {
+        uint8_t* px = bmp.mPixels + (2 - row) * bmp.mRowBytes + c * 3;
+        const uint8_t v = row == 0 ? (c >= 8 ? 255 : 0) : uint8_t(c < 8 ? 40 : std::min(200, 60 + (c - 8) * 40));
+        px[0] = v, px[1] = row == 0 ? 0 : v, px[2] = row == 0 ? 0 : uint8_t(v + 20);
+      }
+    ASSERT_TRUE(bmp.Save("GUIRenderer/Gradients.BMP"));
+  }
+  GUIRenderer& gui = GUIRenderer::Get();
+  Add("Frame", {{100, 100, CORNER_BEVEL}, {220, 100, 0}, {220, 180, CORNER_ROUND}, {100, 180, 0}});
+  Add("Bar", {{100, 300, 0}, {200, 300, 0}, {200, 304, 0}, {100, 304, 0}});
+  GuiPanel* hidden = Add("Hidden", {{0, 0, 0}, {60, 0, 0}, {60, 60, 0}});
+  hidden->flags = PANEL_HIDDEN;
+  hidden->slices.push_back(std::make_unique<PanelSlice>());
+  gui.mUpscale = 1;
+  gui.Rebuild(1);
+  gui.mUpscale = 3;
+
+  const GuiPanel& frame = *gui.Panel(0);
+  // 120 x 80 bounds: nine slices, the edges split where the corners' shading
+  // reaches into them; the centre stays the fifth.
+  EXPECT_GE(frame.slices.size(), 9u);
+  EXPECT_EQ(frame.slices[4]->kind, SLICE_STRETCH_BOTH);
+  EXPECT_EQ(frame.slices[4]->atlasWidth, 1);
+  EXPECT_EQ(frame.slices[4]->atlasHeight, 1);
+  EXPECT_GE(gui.Panel(1)->slices.size(), 1u);
+  EXPECT_TRUE(hidden->slices.empty()) << "a hidden panel loses its slices";
+  // Every slice placed, its texel holding the image pixel one in from its
+  // min corner, its gutter the pixels around it.
+  const CImageRGBA& atlas = gui.AtlasImage();
+  ASSERT_EQ(atlas.mWidth, 512);
+  for (int p = 0; p < 2; ++p) {
+    const GuiPanel& panel = *gui.Panel(p);
+    for (const auto& s : panel.slices) {
+      ASSERT_GE(s->atlasX, 1);
+      if (s->maxX - s->minX < 2 || s->maxY - s->minY < 2) continue;
+      EXPECT_EQ(std::memcmp(atlas.PixelAt(s->atlasX, s->atlasY), panel.image.PixelAt(s->minX + 1, s->minY + 1), 4), 0);
+      EXPECT_EQ(std::memcmp(atlas.PixelAt(s->atlasX - 1, s->atlasY - 1), panel.image.PixelAt(s->minX, s->minY), 4), 0);
+    }
+  }
+  // Outside the blocks the atlas keeps its opaque dark green.
+  const uint8_t* corner = atlas.PixelAt(511, 511);
+  EXPECT_EQ(corner[0], 0);
+  EXPECT_EQ(corner[1], 0x22);
+  EXPECT_EQ(corner[2], 0);
+  EXPECT_EQ(corner[3], 255);
+  // Both files were written; the list reads back with the same slices.
+  EXPECT_TRUE(std::filesystem::exists("GUIRenderer/PRect.png"));
+  EXPECT_TRUE(std::filesystem::exists("GUIRenderer/Panels/Panel0.png"));
+  EXPECT_FALSE(std::filesystem::exists("GUIRenderer/Panels/Panel2.png"));
+  const size_t frameSlices = frame.slices.size();
+  // The list is read back as the editor reads its own output: from the disk.
+  ASSERT_TRUE(gui.Load("GUIRenderer/Panels.spf"));
+  PakManager::sDiskFallback = false;
+  EXPECT_EQ(gui.Panel(0)->slices.size(), frameSlices);
+  EXPECT_FALSE(gui.Panel(0)->image.HasPixels());
 }
