@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "gui/tree/Notifications.h"
+#include "gui/tree/UIColours.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 std::vector<std::string> Texts(const std::list<NotificationEntry>& list) {
@@ -89,4 +91,19 @@ TEST(NotificationsTest, OlderEntriesAgeFasterAndLoadingClearsOnlyTheScreen) {
   q.ClearShown();
   EXPECT_TRUE(q.Shown().empty());
   EXPECT_EQ(q.Pending().size(), 1u);
+}
+
+TEST(NotificationsTest, TheRenderersRootOwnsTheQueueAndStepsItWithTheMouseEachFrame) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("notify"));
+  GfxRoot root;
+  ASSERT_NE(Notifications::Get(), nullptr);
+  EXPECT_EQ(root.Notifications(), static_cast<GfxRootPart*>(Notifications::Get()));
+  Notify("Game Saved");
+  RequestUISound(3);
+  root.Update(0.5f);
+  EXPECT_EQ(Notifications::Get()->Shown().size(), 1u);
+  EXPECT_EQ(GetUISoundRequest(), -1) << "the UI mouse step hands the sound on and clears it";
+  root.Destroy();
+  EXPECT_EQ(Notifications::Get(), nullptr);
 }

@@ -223,7 +223,8 @@ TEST_F(PanelsTest, AListWithACycleOrMoreThanItHoldsIsRefusedWhole) {
   EXPECT_EQ(gui.Panel(0)->name, "Kept");
 
   // Claims: 1000 panels in a file of two; a point count beyond the bytes;
-  // the file cut short; a corner kind that does not exist.
+  // the file cut short; a corner kind that does not exist; a point off the
+  // canvas.
   std::vector<uint8_t> many = good;
   const int32_t thousand = 1000;
   std::memcpy(many.data() + 4, &thousand, 4);
@@ -234,7 +235,11 @@ TEST_F(PanelsTest, AListWithACycleOrMoreThanItHoldsIsRefusedWhole) {
   std::vector<uint8_t> corner = good;
   const int32_t nine = 9;
   std::memcpy(corner.data() + 20, &nine, 4);
-  for (const auto& bad : {many, points, shortFile, corner}) {
+  // A point far off the canvas, where the outline's scaling would overflow.
+  std::vector<uint8_t> far = good;
+  const int32_t huge = 1 << 30;
+  std::memcpy(far.data() + 12, &huge, 4);
+  for (const auto& bad : {many, points, shortFile, corner, far}) {
     EXPECT_FALSE(LoadFromBytes(bad));
     ASSERT_EQ(gui.PanelCount(), 1);
     EXPECT_EQ(gui.Panel(0)->name, "Kept");
