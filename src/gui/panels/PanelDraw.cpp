@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kLoremText = "Lorem ipsum";
 constexpr const char* kLoremMulti =
-    "Lorem ipsum dolor sit amet, consectetur adipiscing elit. Sed non risus. Suspendisse lectus tortor, dignissim "
+    "Lorem ipsum dolor sit amet, consectetur adipiscing elit. Suspendisse lectus tortor, dignissim "
     "sit amet, adipiscing nec, ultricies sed, dolor. Cras elementum ultrices diam. Maecenas ligula massa, varius a, "
     "semper congue, euismod non, mi. Proin porttitor, orci nec nonummy molestie, enim est eleifend mi, non "
     "fermentum diam nisl sit amet erat. Duis semper. Duis arcu massa, scelerisque vitae, consequat in, pretium a, "
@@ -34,7 +34,7 @@ constexpr const char* kLoremMulti =
     "sollicitudin. Fusce varius, ligula non tempus aliquam, nunc turpis ullamcorper nibh, in tempus sapien eros "
     "vitae ligula. Pellentesque rhoncus nunc et augue. Integer id felis. Curabitur aliquet pellentesque diam. "
     "Integer quis metus vitae elit lobortis egestas. Lorem ipsum dolor sit amet, consectetur adipiscing elit. "
-    "Morbi vel erat non mauris convallis vehicula. Nulla et sapien.";
+    "Morbi vel erat non mauris convallis vehicula. Nulla et sapien, amet.";
 
 void TexCoords(const PanelSlice& s, float& u0, float& v0, float& u1, float& v1) {
   const float n = float(GUIRenderer::kAtlasSize);
