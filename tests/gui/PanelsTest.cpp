@@ -486,3 +486,56 @@ TEST_F(PanelsTest, TheSliceRebuildPacksEverySliceWithItsGutterAndSavesBoth) {
   EXPECT_EQ(gui.Panel(0)->slices.size(), frameSlices);
   EXPECT_FALSE(gui.Panel(0)->image.HasPixels());
 }
+
+TEST_F(PanelsTest, APanelDrawsItsSkinInsideItsParentByItsInsetsOrOverItself) {
+  GuiPanel* p = Add("Plate", {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}});
+  auto s = std::make_unique<PanelSlice>();
+  s->minX = 31, s->minY = 32, s->maxX = 131, s->maxY = 82, s->atlasX = 1, s->atlasY = 1, s->atlasWidth = 100,
+  s->atlasHeight = 50;
+  p->slices.push_back(std::move(s));
+  GUIRenderer::Get().UpdateBounds();
+  UIRect parent;
+  parent.SetRect(0, 0, 300, 200);
+  auto* panel = new UIPanel("Plate", UIInsets{10, 20, 30, 40});
+  panel->SetRect(5, 7, 50, 60);
+  panel->mStyleBits = 0x3;  // stretch both ways
+  parent.AddChild(panel);
+  panel->Draw(Vec2{105, 207});
+  EXPECT_EQ(panel->mSkinIndex, 0);
+  ASSERT_EQ(gCaught.size(), 6u);
+  // Into (115, 227) .. (115 + 260, 227 + 140): the far corner moves by the
+  // extra (260 - 102, 140 - 51).
+  EXPECT_NEAR(Px(gCaught[0]).x, 115, 1e-3);
+  EXPECT_NEAR(Px(gCaught[0]).y, 227, 1e-3);
+  EXPECT_NEAR(Px(gCaught[2]).x, 115 + 100 + 158, 1e-3);
+  EXPECT_NEAR(Px(gCaught[2]).y, 227 + 50 + 89, 1e-3);
+
+  gCaught.clear();
+  panel->mStyleBits = 0x43;  // over its own rectangle
+  panel->Draw(Vec2{105, 207});
+  ASSERT_EQ(gCaught.size(), 6u);
+  EXPECT_NEAR(Px(gCaught[0]).x, 105, 1e-3);
+  EXPECT_NEAR(Px(gCaught[2]).x, 105 + 100 + (50 - 102), 1e-3);
+
+  // Fitted into the parent by its insets.
+  gCaught.clear();
+  panel->mStyleBits = UIPanel::STYLE_WRAPPED | 0x40;
+  panel->Draw(Vec2{105, 207});
+  EXPECT_EQ(panel->x, 10);
+  EXPECT_EQ(panel->y, 20);
+  EXPECT_EQ(panel->width, 260);
+  EXPECT_EQ(panel->height, 140);
+
+  // The gradient: colour 1 along the top, colour 2 along the bottom.
+  gCaught.clear();
+  UIPanel plain(nullptr, UIInsets{});
+  plain.SetRect(0, 0, 40, 20);
+  plain.mStyleBits = UIPanel::STYLE_GRADIENT;
+  plain.mColour1 = 0xFF112233u, plain.mColour2 = 0x80445566u;
+  plain.Draw(Vec2{10, 10});
+  ASSERT_EQ(gCaught.size(), 6u);
+  EXPECT_EQ(gCaught[0].colour, 0xFF112233u);
+  EXPECT_EQ(gCaught[1].colour, 0xFF112233u);
+  EXPECT_EQ(gCaught[2].colour, 0x80445566u);
+  EXPECT_NEAR(Px(gCaught[2]).y, 30, 1e-3);
+}

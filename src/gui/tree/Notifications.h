@@ -1,8 +1,8 @@
 #pragma once
 // Short messages ("Game Saved") released to the screen one after another at
 // a pace that follows the game speed, aged each frame and removed after 25
-// seconds on screen. The renderer's root owns the queue and steps it; the HUD
-// draws the shown entries.
+// seconds on screen. The renderer's root owns the queue and steps it; the
+// shown entries, with their fade, are what the HUD's drawer is to show.
 
 #include <list>
 #include <memory>
