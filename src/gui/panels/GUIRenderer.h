@@ -97,6 +97,8 @@ class GUIRenderer : public UIMode {
   void PlainPass();
   void LivePass();
   Vec2 ToScreen(float x, float y) const;
+  void SliceQuad(const PanelSlice& slice, const Vec2& p0, const Vec2& p1, UIPanel* element, const Vec2& t0,
+                 const Vec2& d);
 
   std::unique_ptr<gfx::Texture> mPreview;
   std::unique_ptr<gfx::Texture> mAtlas;

@@ -56,20 +56,31 @@ Vec2 GUIRenderer::ToScreen(float x, float y) const {
   return s;
 }
 
-void GUIRenderer::DrawSlice(const Vec2& base, const PanelSlice& s) {
-  const Vec2 p0{base.x + float(s.minX), base.y + float(s.minY)};
-  const Vec2 p1{base.x + float(s.maxX), base.y + float(s.maxY)};
+// One slice's quad from p0 to p1 in pixels, its vertices in the order
+// (p0.x, p0.y), (p1.x, p0.y), (p1.x, p1.y), (p0.x, p1.y). With an element the
+// first and third take its blend at their corner of the rectangle from t0
+// of size d; the others keep the colour before them.
+void GUIRenderer::SliceQuad(const PanelSlice& s, const Vec2& p0, const Vec2& p1, UIPanel* element, const Vec2& t0,
+                            const Vec2& d) {
   float u0, v0, u1, v1;
   TexCoords(s, u0, v0, u1, v1);
-  const Vec2 a = ToScreen(p0.x, p0.y), b = ToScreen(p1.x, p0.y), c = ToScreen(p1.x, p1.y), d = ToScreen(p0.x, p1.y);
+  const Vec2 a = ToScreen(p0.x, p0.y), b = ToScreen(p1.x, p0.y), c = ToScreen(p1.x, p1.y), e = ToScreen(p0.x, p1.y);
+  if (element) Gfx::SetColour(element->BlendColour(p0, t0, d));
   Gfx::SetTexCoord(u0, v0);
   Gfx::Vertex2(a.x, a.y);
   Gfx::SetTexCoord(u1, v0);
   Gfx::Vertex2(b.x, b.y);
+  if (element) Gfx::SetColour(element->BlendColour(p1, t0, d));
   Gfx::SetTexCoord(u1, v1);
   Gfx::Vertex2(c.x, c.y);
   Gfx::SetTexCoord(u0, v1);
-  Gfx::Vertex2(d.x, d.y);
+  Gfx::Vertex2(e.x, e.y);
+}
+
+void GUIRenderer::DrawSlice(const Vec2& base, const PanelSlice& s) {
+  const Vec2 p0{base.x + float(s.minX), base.y + float(s.minY)};
+  const Vec2 p1{base.x + float(s.maxX), base.y + float(s.maxY)};
+  SliceQuad(s, p0, p1, nullptr, p0, Vec2{1, 1});
 }
 
 void GUIRenderer::DrawSliceInRect(const GuiPanel& panel, const PanelSlice& s, const Vec2& t0, const Vec2& t1,
@@ -100,20 +111,7 @@ void GUIRenderer::DrawSliceInRect(const GuiPanel& panel, const PanelSlice& s, co
       p1.x += (e.x - k) / 2;
     }
   }
-  float u0, v0, u1, v1;
-  TexCoords(s, u0, v0, u1, v1);
-  const Vec2 a = ToScreen(p0.x, p0.y), bb = ToScreen(p1.x, p0.y), cc = ToScreen(p1.x, p1.y),
-             dd = ToScreen(p0.x, p1.y);
-  if (mTargetElement) Gfx::SetColour(mTargetElement->BlendColour(p0, t0, d));
-  Gfx::SetTexCoord(u0, v0);
-  Gfx::Vertex2(a.x, a.y);
-  Gfx::SetTexCoord(u1, v0);
-  Gfx::Vertex2(bb.x, bb.y);
-  if (mTargetElement) Gfx::SetColour(mTargetElement->BlendColour(p1, t0, d));
-  Gfx::SetTexCoord(u1, v1);
-  Gfx::Vertex2(cc.x, cc.y);
-  Gfx::SetTexCoord(u0, v1);
-  Gfx::Vertex2(dd.x, dd.y);
+  SliceQuad(s, p0, p1, mTargetElement, t0, d);
 }
 
 void GUIRenderer::BeginSlicePass() {
