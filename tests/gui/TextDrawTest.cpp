@@ -181,7 +181,7 @@ TEST_F(TextDrawTest, DistanceFontsHandTheirEdgeValuesToTheTechnique) {
   edge.type = gfx::ParamType::Vector;
   desc.params = {wvp, edge};
   for (const char* name : {"UISignedEdge", "UISignedEdgeOutline"}) desc.techniques.push_back({name, {{"P0", "", "", {}}}});
-  std::unique_ptr<gfx::Effect> effect = mDevice->CreateEffect(desc, nullptr);
+  std::unique_ptr<gfx::Effect> effect = mScreen.Device().CreateEffect(desc, nullptr);
   ASSERT_NE(effect, nullptr);
   Gfx::SetEffect(effect.get());
   static std::vector<std::string> registered;

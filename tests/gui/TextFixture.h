@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "NullScreen.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,11 +50,7 @@ class TextTest : public ::testing::Test {
   static constexpr float kAdvance = 0.05f;
 
   void SetUp() override {
-    mDevice = std::make_unique<gfx::NullDevice>(800, 600);
-    D3DDevice = mDevice.get();
-    mOldSize = UIScreenSize;
-    UIScreenSize = {800, 600};
-    Gfx::Reset();
+    mScreen.Open();
     Gfx::SetInFrame(true);
     Gfx::SetEndHook(&TextTest::CatchEnd);
     sDraws.clear();
@@ -98,9 +96,7 @@ class TextTest : public ::testing::Test {
     Gfx::SetInFrame(false);
     GetTextServices() = TextServices{};
     GetTextSwitches() = TextSwitches{};
-    UIScreenSize = mOldSize;
-    D3DDevice = nullptr;
-    mDevice.reset();
+    mScreen.Close();
   }
 
   static TextStyle Style(int font = 0) {
@@ -141,8 +137,7 @@ class TextTest : public ::testing::Test {
   inline static Vec2 sMouse;
   inline static std::pair<int, int> sLink, sTooltip;
 
-  std::unique_ptr<gfx::NullDevice> mDevice;
-  UIScreenSizeRecord mOldSize{};
+  NullScreen mScreen;
   FontGlyphs mFont;
   FontGlyphs* mFonts[kFontCount] = {};
 };

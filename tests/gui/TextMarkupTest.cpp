@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "TextFixture.h"
+#include "gui/tree/UIColours.h"
 
 using TextMarkupTest = TextTest;
 

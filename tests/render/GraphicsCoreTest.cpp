@@ -15,6 +15,8 @@
 #include "core/data/DebugOpts.h"
 #include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
+#include "events/EventCodes.h"
+#include "gui/panels/GUIRenderer.h"
 #include "models/StaticModel.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/EffectFile.h"
@@ -254,7 +256,13 @@ TEST_F(GraphicsCoreTest, ConstructionInAnEmptyFolderLeavesAUsableCore) {
     EXPECT_EQ(hex[size_t(i)].z, 0.0f);
   }
 
+  // The GUI renderer is a UI mode that GUI_EDITOR toggles, with its atlas
+  // texture on the device while the core lives.
+  EXPECT_EQ(GUIRenderer::Get().mToggleCode, GUI_EDITOR);
+  EXPECT_NE(GUIRenderer::Get().AtlasTexture(), nullptr);
+
   mCore.reset();
+  EXPECT_EQ(GUIRenderer::Get().AtlasTexture(), nullptr);
   EXPECT_EQ(gGraphics, nullptr);
   EXPECT_EQ(FindTag("b1", 2), nullptr);
   EXPECT_EQ(GetSimpVertexDecl(), nullptr);

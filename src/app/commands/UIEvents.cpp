@@ -2,12 +2,13 @@
 
 #include "app/commands/Observers.h"
 #include "app/game/Game.h"
+#include "gui/tree/UIMode.h"
 
 void PostUIEvent(const UIEvent& event, int32_t button) {
   // Receivers, in order: the UI event observers, the player's command
   // handler, the UI mode layers, then the game's own handler.
   UIEventObservers::Notify(event, button);
   // Rules: CPlayer::HandleCommand(event, button);
-  // UI tree: UIModes::OnUIEvent(event, button);
+  UIModes::OnUIEvent(event, button);  // toggle flip, then the active layers
   if (Game* game = Game::Get()) game->OnUIEvent(event, button);
 }

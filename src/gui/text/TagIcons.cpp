@@ -12,6 +12,7 @@
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextPasses.h"
 #include "gui/text/TextServices.h"
+#include "gui/tree/UIColours.h"
 #include "gui/text/TextState.h"
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"

@@ -44,7 +44,3 @@ class DataTextScope {
 // Sets the hovered link when the command may be posted from the text being
 // drawn.
 void OfferHoveredLink(int code, int argument);
-
-// The 14 fixed interface colours; numbers outside 0..13 (which marked-up text
-// can carry) read as entry 0, the magenta that marks a wrong colour.
-uint32_t GetUIColour(int n);

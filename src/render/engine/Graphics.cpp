@@ -4,6 +4,7 @@
 
 #include "core/dev/ProfileTimer.h"
 #include "core/math/Noise.h"
+#include "gui/panels/GUIRenderer.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextState.h"
@@ -80,16 +81,17 @@ CGraphics::CGraphics() {
 
   CreateBatchMeshes();
 
-  // Then the UI modes, once their renderers are built: the GUI renderer
-  // (toggled by GUI_EDITOR, 157) with its device objects, and the
-  // face-distortion editor (toggled by FACE_EDITOR, 144).
+  // Then the UI modes: the GUI renderer (toggled by GUI_EDITOR, 157) with
+  // its device objects, and the face-distortion editor (toggled by
+  // FACE_EDITOR, 144) once it is built.
+  GUIRenderer::Get().Init();
 }
 
 CGraphics::~CGraphics() {
   if (gGraphics == this) gGraphics = nullptr;
   InstalledFonts::Clear();
   ClearTags();
-  // The GUI renderer releases its device objects here, once it is built.
+  GUIRenderer::Get().Release();
   Graphics::SetEffect(nullptr);
   ReleaseVertexDeclarations();
   DestroyBatchMeshes();

@@ -1,5 +1,8 @@
 #include "render/screen/GfxRoot.h"
 
+#include "gui/tree/Notifications.h"
+#include "gui/tree/UIRoot.h"
+
 #include "render/screen/RenderTargets.h"
 #include "render/sky/EnvMap.h"
 #include "render/textures/Texturehandler.h"
@@ -7,7 +10,7 @@
 namespace {
 
 GfxRoot* gRoot = nullptr;
-GfxRoot::PartFactory gNotificationsFactory = nullptr;
+GfxRoot::PartFactory gNotificationsFactory = &MakeNotifications;
 GfxRoot::PartFactory gWorldLabelsFactory = nullptr;
 
 }  // namespace
@@ -38,6 +41,7 @@ GfxRoot::GfxRoot() {
       mWorldLabels->Update(dt);
     }
   };
+  mFrameSteps[FRAME_UI_MOUSE] = [](float) { UIRoot::UpdateMouseEvent(); };
 }
 
 GfxRoot::~GfxRoot() { Destroy(); }

@@ -56,7 +56,8 @@ class GfxRoot {
   using FrameStep = std::function<void(float frameDelta)>;
 
   // How the owned parts of other subsystems are made; a null factory leaves
-  // the part out. Set before the root is made.
+  // the part out. Set before the root is made. The notification queue's
+  // factory starts as the interface's own queue.
   using PartFactory = std::unique_ptr<GfxRootPart> (*)();
   static void SetNotificationsFactory(PartFactory factory);
   static void SetWorldLabelsFactory(PartFactory factory);

@@ -2,7 +2,6 @@
 // build baked and packed, written as PNGs under $ORMHOLD_TEST_OUTPUT/gui/ for
 // a person to read, and checked for ink where the text should be.
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/files/PakFile.h"
+#include "GuiGLScreen.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
@@ -34,14 +33,6 @@ namespace {
 
 constexpr int kW = 800, kH = 600;
 
-std::filesystem::path RunFolder() {
-  if (const char* run = std::getenv("ORMHOLD_RUN_DIR")) return run;
-  return {};
-}
-
-SDL_Window* gWindow = nullptr;
-SDL_GLContext gContext = nullptr;
-
 // The pointer rests on the link of the page, so its hover face shows.
 float gMouseX = 0, gMouseY = 0;
 
@@ -49,52 +40,9 @@ float gMouseX = 0, gMouseY = 0;
 
 class TextPageTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (gContext) return;
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    gWindow = SDL_CreateWindow("text test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(gWindow, nullptr) << SDL_GetError();
-    gContext = SDL_GL_CreateContext(gWindow);
-    ASSERT_NE(gContext, nullptr) << SDL_GetError();
-  }
-
   void SetUp() override {
-    const std::filesystem::path run = RunFolder();
-    if (run.empty() || !std::filesystem::exists(run / "main.pak")) GTEST_SKIP() << "no packed data";
-    ASSERT_NE(gContext, nullptr);
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
-
-    mDevice = std::make_unique<gfx::GLDevice>(kW, kH);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    mOldSize = UIScreenSize;
-    UIScreenSize = {kW, kH};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetEndHook(nullptr);
-    Gfx::SetShaderActive(false);
-    Gfx::ResetTransformCache();
-    Gfx::SetInFrame(true);
-    mDevice->BeginScene();
-
-    mTextures = std::make_unique<Texturehandler>();
-    mTextures->loadtextures();  // the fixed slots: the rules take a texel of the icon sheet
-    for (int i = 0; i < kFontCount; ++i) mFonts[i] = &mGlyphs[i];
-    const int texture = LoadFontSet(mFonts);
-    ASSERT_GE(texture, 0);
-    Font::setfont(texture);
-    SetTextFonts(mFonts);
-    RegisterTags();
-    GetTextSwitches() = TextSwitches{};
-    GetTextSwitches().mSubstitute = false;  // as the HUD sets it from its developer toggle
-    GetTextServices() = TextServices{};
+    mScreen.Open("text test", kW, kH);
+    ASSERT_FALSE(HasFatalFailure());
     GetTextServices().mMouse = [](float& x, float& y) {
       x = gMouseX, y = gMouseY;
       return true;
@@ -114,53 +62,13 @@ class TextPageTest : public ::testing::Test {
       Gfx::End();
       Gfx::SetColour(c);
     };
-
-    // Screen units to clip space: x runs from -W/H to W/H.
-    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-    Gfx::LoadIdentity();
-    Gfx::Scale(static_cast<float>(kH) / kW, 1, 1);
-    Gfx::MatrixMode(Gfx::GFX_VIEW);
-    Gfx::LoadIdentity();
-    Gfx::MatrixMode(Gfx::GFX_WORLD);
-    Gfx::LoadIdentity();
-    // The render states the 2D overlays run under: texture alpha times the
-    // vertex alpha, so faded rules and half-transparent colours show.
-    mDevice->SetStageState(0, gfx::StageState::AlphaOp, uint32_t(gfx::TexOp::Modulate));
-    mDevice->SetStageState(0, gfx::StageState::AlphaArg1, uint32_t(gfx::TexArg::Texture));
-    mDevice->SetStageState(0, gfx::StageState::AlphaArg2, uint32_t(gfx::TexArg::Diffuse));
-    Gfx::Disable(Gfx::GFX_CULL_FACE);
-    Gfx::Disable(Gfx::GFX_DEPTH_TEST);
-    Gfx::Enable(Gfx::GFX_BLEND);
-    Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
     Gfx::SetClearColour(0.10f, 0.12f, 0.14f, 1.0f);
     Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
   }
 
-  void TearDown() override {
-    if (mOldDir.empty()) return;
-    Gfx::SetInFrame(false);
-    if (mDevice) mDevice->EndScene();
-    SetTextFonts(nullptr);
-    Font::setfont(-1);
-    GetTextServices() = TextServices{};
-    GetTextSwitches() = TextSwitches{};
-    mTextures.reset();
-    D3DDevice = nullptr;
-    mDevice.reset();
-    UIScreenSize = mOldSize;
-    std::filesystem::current_path(mOldDir);
-    PakManager::Get().LoadDirectories();
-  }
+  void TearDown() override { mScreen.Close(); }
 
-  gfx::ReadbackImage Snapshot(const std::string& name) {
-    gfx::ReadbackImage img;
-    EXPECT_TRUE(mDevice->ReadBack(img));
-    const char* root = std::getenv("ORMHOLD_TEST_OUTPUT");
-    const std::filesystem::path dir = std::filesystem::path(root ? root : ".") / "gui";
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(SavePng((dir / (name + ".png")).string().c_str(), img.rgba.data(), img.width, img.height));
-    return img;
-  }
+  gfx::ReadbackImage Snapshot(const std::string& name) { return mScreen.Snapshot(name); }
 
   // Pixels of [x0, x1) x [y0, y1) (rows from the top) that differ clearly
   // from the background.
@@ -174,12 +82,7 @@ class TextPageTest : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<gfx::GLDevice> mDevice;
-  std::unique_ptr<Texturehandler> mTextures;
-  FontGlyphs mGlyphs[kFontCount];
-  FontGlyphs* mFonts[kFontCount] = {};
-  std::filesystem::path mOldDir;
-  UIScreenSizeRecord mOldSize{};
+  GuiGLScreen mScreen;
 };
 
 TEST_F(TextPageTest, MarkedUpPageInSeveralFontsSizesAndColours) {
@@ -252,7 +155,7 @@ TEST_F(TextPageTest, EveryFontAtItsOwnSize) {
 // The distance fonts through the shipped effect's edge techniques, as the
 // game draws them, beside the same lines without the effect.
 TEST_F(TextPageTest, DistanceFontsThroughTheShippedEffect) {
-  fx::LoadResult loaded = fx::LoadCompiledEffect(*mDevice);
+  fx::LoadResult loaded = fx::LoadCompiledEffect(mScreen.Device());
   ASSERT_EQ(loaded.status, fx::LoadStatus::Loaded) << loaded.message;
   Gfx::SetColour(0xFFFFFFFFu);
   const char* line = "Signed edges: Ormhold 0123";

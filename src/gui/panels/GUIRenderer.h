@@ -1,0 +1,125 @@
+#pragma once
+// The skin system of the interface: the list of named panels read from
+// "GUIRenderer/Panels.spf" and the 512 x 512 atlas "GUIRenderer/PRect.png"
+// their polygon slices are drawn from. An element names a panel; the renderer
+// finds it and draws it stretched into the element's rectangle. It is also a
+// UI mode (toggled by GUI_EDITOR), which is the panel editor's seat.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/math/Vec3.h"
+#include "gui/panels/GuiPanel.h"
+#include "gui/tree/UIMode.h"
+
+class SArc;
+class UIPanel;
+namespace gfx {
+class Texture;
+}
+
+class GUIRenderer : public UIMode {
+ public:
+  static constexpr int kAtlasSize = 512;
+  static constexpr int kPreviewSize = 1024;
+  static constexpr int kFileVersion = 2;
+
+  static GUIRenderer& Get();
+  ~GUIRenderer() override;
+
+  // Enters the UI mode list with toggle GUI_EDITOR, then CreateTextures.
+  void Init();
+  // Both textures, then LoadAll; the device-created callback calls it again.
+  void CreateTextures();
+  // The panel list, then the atlas pixels.
+  void LoadAll();
+  // Releases both textures and deletes every panel.
+  void Release();
+
+  // The first panel with exactly this name (case-sensitive), else -1.
+  int FindPanel(const char* name) const;
+  int PanelCount() const { return int(mPanels.size()); }
+  GuiPanel* Panel(int index) const { return mPanels[size_t(index)].get(); }
+  GuiPanel* AddPanel();
+
+  // The panel drawn into the rectangle corner .. corner + size, shaded and
+  // stretched by the element (which may be null).
+  void DrawPanel(int index, UIPanel* element, const Vec2& corner, const Vec2& size);
+  void DrawSliceInRect(const GuiPanel& panel, const PanelSlice& slice, const Vec2& corner1, const Vec2& corner2,
+                       uint32_t style);
+  void DrawSlice(const Vec2& base, const PanelSlice& slice);
+  void UpdateBounds();
+  // Not hidden, nor any of its groups.
+  bool IsShown(const GuiPanel& panel) const;
+  bool IsActive() const { return mActive; }
+
+  // ---- the panel list file
+  // Loads the list; a file that does not open, is short, claims more than it
+  // holds or links its groups in a cycle leaves the list as it was.
+  bool Load();
+  bool Load(const char* path);
+  bool Save();
+  bool Save(const char* path);
+  // Both directions; false (and the list untouched) when a load is refused.
+  bool Serialise(SArc& arc);
+
+  // ---- rebuilds (mode 0 the editor's preview, 1 the atlas slices)
+  void Rebuild(int mode);
+
+  // The editor's settings the rebuild reads.
+  int mUpscale = 3;
+  int mAlignOffsets[4] = {0, 0, 2, 2};
+  bool mTargetView = true;
+  bool mRenderedView = true;
+  bool mZoom = false;
+  int mZoomFactor = 4;
+  Vec2 mZoomPan{0, 0};
+
+  // The editor's panel editing uses the wheel for its zoom step.
+  bool OnWheel(int delta) override;
+
+  const CImageRGBA& AtlasImage() const { return mAtlasImage; }
+  gfx::Texture* AtlasTexture() const { return mAtlas.get(); }
+
+  int mSelectedPanel = -1;
+  int mSelectedPoint = -1;
+  int mEditState = 0;
+
+ private:
+  GuiPanel* SoloPanel() const { return mSoloPanel; }
+  bool IsDrawn(const GuiPanel& panel) const;
+  void BeginSlicePass();
+  void EndSlicePass();
+  void DrawPanelSlices(const GuiPanel& panel);
+  void ObscurePass();
+  void PlainPass();
+  void LivePass();
+  Vec2 ToScreen(float x, float y) const;
+  void SliceQuad(const PanelSlice& slice, const Vec2& p0, const Vec2& p1, UIPanel* element, const Vec2& t0,
+                 const Vec2& d);
+
+  std::unique_ptr<gfx::Texture> mPreview;
+  std::unique_ptr<gfx::Texture> mAtlas;
+  CImageRGBA mAtlasImage;  // the atlas as last loaded or built, rows from the top
+  std::vector<std::unique_ptr<GuiPanel>> mPanels;
+
+  bool mSolo = false;
+  GuiPanel* mSoloPanel = nullptr;
+  Vec2 mTarget1{0, 0}, mTarget2{0, 0};
+  uint32_t mTargetStyle = 0;
+  UIPanel* mTargetElement = nullptr;
+  Vec2 mOrigin{0, 0};
+  bool mDecompress = true;
+
+  GUIRenderer();
+};
+
+// Inline symbol n at a pixel position, font 0 at 32 pixels.
+void DrawSymbolAt(int n, const Vec2& position);
+// "Heads/" + portrait name + ".png" for the 56 portraits; empty past them.
+std::string PortraitImageName(int index);
+// Copies an RGBA image (rows from the top) into a texture with its mip
+// chain; the image's pixels are used as scratch.
+void UploadImage(CImageRGBA& image, gfx::Texture* texture);

@@ -1,0 +1,59 @@
+#include "gui/tree/UIRoot.h"
+
+#include <new>
+
+#include "gui/text/TextServices.h"
+#include "gui/tree/UIMode.h"
+#include "gui/tree/UIRect.h"
+#include "gui/tree/UIRouting.h"
+
+namespace {
+UIRoot* gUIRoot = nullptr;
+
+bool MouseForText(float& x, float& y) {
+  const Vec2 m = GetUIMousePosition();
+  x = m.x, y = m.y;
+  return true;
+}
+}  // namespace
+
+UIRoot::UIRoot() {
+  gUIRoot = this;
+  mRoot = new (std::nothrow) UIRect;
+  TextServices& text = GetTextServices();
+  text.mMouse = &MouseForText;
+  text.mSetHoveredLink = &SetHoveredLink;
+}
+
+UIRoot::~UIRoot() {
+  if (gUIRoot == this) gUIRoot = nullptr;
+  delete mRoot;
+  mRoot = nullptr;
+  TextServices& text = GetTextServices();
+  text.mMouse = nullptr;
+  text.mSetHoveredLink = nullptr;
+}
+
+UIRoot* UIRoot::Get() { return gUIRoot; }
+
+void DrawTree(UIRect* e, float ox, float oy) {
+  if (!e->visible) return;
+  e->Draw(Vec2{ox + e->x, oy + e->y});
+  // Read again: a Draw that moved its element moves the children too.
+  const float ax = ox + e->x, ay = oy + e->y;
+  for (size_t i = 0; i < e->children.size(); ++i) DrawTree(e->children[i], ax, ay);
+  e->DrawOver();
+}
+
+void UIRoot::Update() {
+  // The crew portraits marked as waiting are composed here once the face
+  // builder exists, and the current page's header texts refreshed once the
+  // page header exists.
+  if (mRoot) DrawTree(mRoot, 0, 0);
+  // The drop-down buttons' count of open lists is latched here once they exist.
+  if (UIRect* focus = GetClickFocus()) focus->OnHeld();
+  // The tutorial's screen overlay fades and draws here once the tutorial exists.
+  UIModes::Frame();
+  // The number key stored by the HUD's key handler focuses the battlefield's
+  // actor of that icon here once the HUD and the battle exist.
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The owner of the interface's root element. The shell makes it in its fifth
+// start-up stage and deletes it (and with it the whole tree) at shut-down.
+
+class UIRect;
+
+class UIRoot {
+ public:
+  // Publishes itself, makes the bare root element and connects the text
+  // engine's links to the input routing.
+  UIRoot();
+  ~UIRoot();
+  UIRoot(const UIRoot&) = delete;
+  UIRoot& operator=(const UIRoot&) = delete;
+
+  static UIRoot* Get();
+  UIRect* Root() const { return mRoot; }
+
+  // The frame's interface pass: draws the tree, then the held element's step
+  // and the active UI modes' frame calls.
+  void Update();
+  // The frame-move step of the current mouse event (see UIRouting.h).
+  static void UpdateMouseEvent();
+
+ private:
+  UIRect* mRoot = nullptr;
+};
+
+// Draws the element and its subtree with the parent's absolute origin.
+void DrawTree(UIRect* element, float originX, float originY);

@@ -1,0 +1,192 @@
+#include "gui/tree/UIRouting.h"
+
+#include <cstdio>
+
+#include "app/commands/UIEvents.h"
+#include "gui/tree/UIColours.h"
+#include "gui/tree/UIMode.h"
+#include "gui/tree/UIRect.h"
+#include "gui/tree/UIRoot.h"
+
+namespace {
+
+UIRect* gClickFocus = nullptr;
+bool gMouseOverUI = false;
+bool gInterfaceHidden = false;
+Vec2 gMouse{0, 0};
+int gLinkCode = 0, gLinkArg = 0;
+MouseEvent gMouseEvent, gPreviousMouseEvent;
+bool gHasMouseEvent = false;
+int gWheelTotal = 0;
+int gDragKind = -1, gDragId = -1;
+
+// Hit test: the last hit element in drawing order wins.
+void FindIn(UIRect* e, const Vec2& origin, const Vec2& point, UIRect*& result) {
+  if (!e->visible) return;
+  const Vec2 position{origin.x + e->x, origin.y + e->y};
+  if (e->hitTestable && PointInRect(point, position, *e)) result = e;
+  if (e->descend)
+    for (UIRect* child : e->children) FindIn(child, position, point, result);
+}
+
+bool HoverIn(UIRect* e, const Vec2& origin, const Vec2& point) {
+  if (!e->visible) return false;
+  const Vec2 position{origin.x + e->x, origin.y + e->y};
+  bool hit = e->hitTestable && PointInRect(point, position, *e);
+  if (e->descend)
+    for (UIRect* child : e->children) hit = HoverIn(child, position, point) || hit;
+  e->hover = hit;
+  return hit;
+}
+
+}  // namespace
+
+UIRect* FindRectAt(float x, float y) {
+  UIRoot* root = UIRoot::Get();
+  if (!root || !root->Root()) return nullptr;
+  UIRect* result = nullptr;
+  // The root itself is never a hit; only what hangs below it.
+  UIRect* top = root->Root();
+  if (!top->visible) return nullptr;
+  const Vec2 origin{top->x, top->y};
+  if (top->descend)
+    for (UIRect* child : top->children) FindIn(child, origin, Vec2{x, y}, result);
+  return result;
+}
+
+void UpdateHoverAt(float x, float y) {
+  gMouse = Vec2{x, y};
+  UIRoot* root = UIRoot::Get();
+  if (root && root->Root()) gMouseOverUI = HoverIn(root->Root(), Vec2{0, 0}, gMouse);
+  // The shell's mouse hook gets the move (phase 2, button 0) here once the
+  // shell exists.
+}
+
+void RefreshHover() { UpdateHoverAt(gMouse.x, gMouse.y); }
+
+void OnMouseDown(int button, float x, float y) {
+  gMouse = Vec2{x, y};
+  // A press is ignored while the HUD's rename field is being edited, once the
+  // HUD exists.
+  UIModes::OnMouseButton(button, false);  // the result does not stop the press
+  // Speed level 4 drops to 3 here once the game clock exists, and the HUD's
+  // advance-on-input step runs with "click" once the HUD exists.
+  if (UIRect* hit = FindRectAt(x, y)) {
+    if (button == 1) gClickFocus = hit;
+    hit->OnPress(button);
+  } else {
+    // The tactical input's press handler gets the button here once the
+    // battle exists.
+  }
+  // The shell's mouse hook gets (phase 0, button, x, y) here once the shell
+  // exists.
+}
+
+void OnMouseUp(int button, float x, float y) {
+  gMouse = Vec2{x, y};
+  // A running squad-slot assignment drag is cancelled here, and an edit of
+  // the HUD's rename field ends the release, once the HUD exists.
+  RequestUISound(3);  // "Click"
+  // The world map gets the release here once it exists.
+  gClickFocus = nullptr;
+  if (!ClickHoveredLink(button) && !UIModes::OnMouseButton(button, true)) {
+    // Until the game object exists there is always a world behind the
+    // interface for a click to go on to.
+    const bool gameExists = true;
+    UIRect* hit = FindRectAt(x, y);
+    bool goOn;
+    if (hit && !gInterfaceHidden) {
+      hit->OnClick(button);
+      goOn = button == 4 && gameExists;
+    } else {
+      goOn = gameExists;
+    }
+    if (goOn && !UIModes::OnClickThrough(button)) {
+      // The tactical input's click handler (no menu panel up) or the HUD's
+      // "back" action (right button with a menu panel up) runs here once the
+      // battle and the HUD exist.
+    }
+    // The shell's mouse hook gets (phase 1, button, x, y) here once the shell
+    // exists.
+  }
+  if (IsDragging()) {
+    // The drag pair goes to the current page's OnMessage here once the pages
+    // exist.
+  }
+  SetDragItem(-1, -1);
+}
+
+void UIRoot::UpdateMouseEvent() {
+  // The speed level's change requests "SpeedDown" (6) or "SpeedUp" (7) here
+  // when no other sound is requested, once the game clock exists.
+  if (GetUISoundRequest() >= 0) {
+    // CSoundMgr::Get()->PlayCue(GetUISoundRequest(), 0, 0);
+    ClearUISound();
+  }
+  gPreviousMouseEvent = gMouseEvent;
+  gMouseEvent = MouseEvent{};
+  if (!PostHoveredLinkEvent()) {
+    UIRect* hit = FindRectAt(gMouse.x, gMouse.y);
+    if (hit && !gInterfaceHidden) hit->OnHover();
+  }
+  gHasMouseEvent = gMouseEvent.kind != ME_NULL;
+  if (gMouseEvent.kind == gPreviousMouseEvent.kind && gMouseEvent.code == gPreviousMouseEvent.code &&
+      gMouseEvent.argument == gPreviousMouseEvent.argument)
+    return;
+  if (gMouseEvent.kind != ME_NULL) {
+    // CSoundMgr::Get()->PlayCue(1, 0, 0);  // "CursorOver"
+  }
+}
+
+Vec2 GetUIMousePosition() { return gMouse; }
+bool IsMouseOverUI() { return gMouseOverUI; }
+void ClearMouseOverUI() { gMouseOverUI = false; }
+UIRect* GetClickFocus() { return gClickFocus; }
+void ForgetClickFocus(const UIRect* element) {
+  if (gClickFocus == element) gClickFocus = nullptr;
+}
+void SetInterfaceHidden(bool hidden) { gInterfaceHidden = hidden; }
+bool IsInterfaceHidden() { return gInterfaceHidden; }
+
+void SetHoveredLink(int code, int argument) {
+  gLinkCode = code, gLinkArg = argument;
+  gMouseOverUI = true;
+}
+void ResetHoveredLink() { gLinkCode = 0, gLinkArg = 0; }
+
+bool ClickHoveredLink(int button) {
+  if (gLinkCode == 0 && gLinkArg == 0) return false;
+  PostUIEvent(UIEvent{gLinkCode, gLinkArg}, button);
+  return true;
+}
+
+bool PostHoveredLinkEvent() {
+  if (gLinkCode == 0 && gLinkArg == 0) return false;
+  gMouseEvent = MouseEvent{ME_LINK, gLinkCode, gLinkArg};
+  return true;
+}
+
+void SetMouseEvent(int kind, int32_t code, int32_t argument) {
+  // While a big-panel screen of the HUD is open SHOW_MESSAGE (26) is not
+  // taken; that check joins here once the HUD exists.
+  gMouseEvent = MouseEvent{kind, code, argument};
+}
+const MouseEvent& GetMouseEvent() { return gMouseEvent; }
+bool HasMouseEvent() { return gHasMouseEvent; }
+
+std::string DescribeMouseEvent() {
+  static const char* const kNames[] = {"ME_NULL", "ME_LINK", "ME_BUTTON", "ME_BUILDING", "ME_LOC", "ME_UNIT"};
+  const int kind = gMouseEvent.kind;
+  char text[96];
+  std::snprintf(text, sizeof text, "%s %d %d", kind >= 0 && kind < 6 ? kNames[kind] : "?", gMouseEvent.code,
+                gMouseEvent.argument);
+  return text;
+}
+
+void AddWheelStep(int delta) { gWheelTotal += delta; }
+int GetWheelTotal() { return gWheelTotal; }
+void ResetWheelTotal() { gWheelTotal = 0; }
+
+void SetDragItem(int kind, int identifier) { gDragKind = kind, gDragId = identifier; }
+void GetDragItem(int& kind, int& identifier) { kind = gDragKind, identifier = gDragId; }
+bool IsDragging() { return gDragKind != -1 || gDragId != -1; }
