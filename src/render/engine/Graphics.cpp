@@ -7,6 +7,7 @@
 #include "gui/text/Tag.h"
 #include "gui/text/TextState.h"
 #include "models/StaticModel.h"
+#include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/OsTime.h"
 #include "render/engine/FontGlyphs.h"
@@ -140,7 +141,7 @@ void CGraphics::LoadModels() {
   };
   builtin(kBallMid, kBuiltinBallMid);
   builtin(kBallHi, kBuiltinBallHi);
-  // The game's model table loads here (RModels::Load), once it is built.
+  RModels::Get().Load();
   builtin(kStarBall, kBuiltinStarBall);
 
   // The star ball is authored lying down: (x, y, z) becomes (x, z, -y).
