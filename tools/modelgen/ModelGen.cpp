@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imaging/BmpFile.h"
@@ -61,7 +62,9 @@ std::vector<uint8_t> FlatNormals(float grain, unsigned seed) {
   return px;
 }
 
-bool Bmp(const fs::path& path, const std::vector<uint8_t>& px) {
+// BMP rows hold blue, green, red: the writer takes the bytes in file order.
+bool Bmp(const fs::path& path, std::vector<uint8_t> px) {
+  for (size_t i = 0; i + 3 < px.size(); i += 4) std::swap(px[i], px[i + 2]);
   return WriteBmpFromRgba(path.string().c_str(), px.data(), kW * 4, kW, kH);
 }
 bool Png(const fs::path& path, const std::vector<uint8_t>& px) {
