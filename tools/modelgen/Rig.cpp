@@ -187,7 +187,10 @@ void WriteObj(const std::string& path, const GMesh& mesh, ObjAxes axes) {
     const V3 n = out(v.n);
     std::fprintf(f, "vn %s %s %s\n", Num(n.x).c_str(), Num(n.y).c_str(), Num(n.z).c_str());
   }
-  for (const std::vector<int>& p : mesh.polys) {
+  for (std::vector<int> p : mesh.polys) {
+    // The static loader stores faces reversed and takes the face normals
+    // from the stored order, so its files turn clockwise seen from outside.
+    if (axes == ObjAxes::StaticTurn) std::reverse(p.begin(), p.end());
     std::fputc('f', f);
     for (int i : p) std::fprintf(f, " %d/%d/%d", i + 1, i + 1, i + 1);
     std::fputc('\n', f);

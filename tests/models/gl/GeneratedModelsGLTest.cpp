@@ -112,9 +112,9 @@ class GeneratedModelsGL : public ::testing::Test {
     PakManager::Get().LoadDirectories();
   }
 
-  void Lights(const xm::Vector3& eye, const xm::Vector3& up) {
-    // The sun from above the camera's left shoulder, in the cell's own up.
-    const xm::Vector3 toSun = xm::Normalise(xm::Add(xm::Scale(up, 1.0f), xm::Vector3{-0.3f, 0, -0.5f}));
+  void Lights(const xm::Vector3& eye, const xm::Vector3& up, const xm::Vector3& look) {
+    // The sun from above and behind the camera, in the cell's own up.
+    const xm::Vector3 toSun = xm::Normalise(xm::Add(up, xm::Scale(xm::Normalise(look), 0.9f)));
     const float sun[4] = {-toSun.x, -toSun.y, -toSun.z, 0};
     mEffect->SetVector("lhtDir", sun);
     const float e[4] = {eye.x, eye.y, eye.z, 1};
@@ -140,7 +140,7 @@ class GeneratedModelsGL : public ::testing::Test {
       Gfx::LoadMatrix(xm::PerspectiveFovLH(0.75f, float(kCellW) / float(kCellH), radius * 0.2f, radius * 8));
       Gfx::MatrixMode(Gfx::GFX_WORLD);
       Gfx::LoadIdentity();
-      Lights(eye, c.up);
+      Lights(eye, c.up, c.look);
       c.draw();
     }
     mDevice->EndScene();
