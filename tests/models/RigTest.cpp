@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "FbxFixtures.h"
@@ -102,14 +103,26 @@ TEST_F(RigTest, FillRigWritesWeightsSummingToOneAndFans) {
   EXPECT_NEAR(v[0].binormal.y, 1, 1e-5f);
 }
 
-TEST_F(RigTest, ClusterNamingAPointPastTheMeshRefusesIt) {
-  std::string text = fbxfixture::kMinimalRig;
-  text.replace(text.find("Indexes: 1,2,3,4"), 16, "Indexes: 1,2,3,9");
-  Write("bad.fbx", text);
-  ASSERT_TRUE(mScene.Load("bad.fbx"));
-  RiggedMesh slot;
-  EXPECT_FALSE(mScene.FillRig(slot));
-  EXPECT_FALSE(slot.HasMesh());
+TEST_F(RigTest, ClustersThatDoNotFitTheMeshRefuseIt) {
+  const struct {
+    const char* what;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"index past the control points", "Indexes: 1,2,3,4", "Indexes: 1,2,3,9"},
+      {"negative index", "Indexes: 1,2,3,4", "Indexes: 1,-2,3,4"},
+      {"fewer weights than indexes", "Weights: 0.5,0.75,1,1", "Weights: 0.5,0.75,1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = fbxfixture::kMinimalRig;
+    text.replace(text.find(c.from), std::strlen(c.from), c.to);
+    Write("bad.fbx", text);
+    ASSERT_TRUE(mScene.Load("bad.fbx"));
+    RiggedMesh slot;
+    EXPECT_FALSE(mScene.FillRig(slot));
+    EXPECT_FALSE(slot.HasMesh());
+  }
 }
 
 TEST(SkinInfluences, KeepTheFourHeaviestAndRenormalise) {
