@@ -62,6 +62,75 @@ Box3 RiggedBounds(RiggedMesh& m) {
   return b;
 }
 
+// A 3 x 5 pixel capital font for the cell labels, one bit a pixel, rows
+// from the top.
+struct Glyph {
+  char c;
+  uint16_t bits;
+};
+constexpr Glyph kGlyphs[] = {
+    {'-', 0b000000111000000},
+    {'0', 0b111101101101111},
+    {'1', 0b010110010010111},
+    {'2', 0b110001010100111},
+    {'3', 0b110001010001110},
+    {'4', 0b101101111001001},
+    {'5', 0b111100110001110},
+    {'6', 0b011100111101111},
+    {'7', 0b111001010010010},
+    {'8', 0b111101111101111},
+    {'9', 0b111101111001110},
+    {'A', 0b010101111101101},
+    {'B', 0b110101110101110},
+    {'C', 0b011100100100011},
+    {'D', 0b110101101101110},
+    {'E', 0b111100110100111},
+    {'F', 0b111100110100100},
+    {'G', 0b011100101101011},
+    {'H', 0b101101111101101},
+    {'I', 0b111010010010111},
+    {'J', 0b001001001101010},
+    {'K', 0b101101110101101},
+    {'L', 0b100100100100111},
+    {'M', 0b101111111101101},
+    {'N', 0b110101101101101},
+    {'O', 0b010101101101010},
+    {'P', 0b110101110100100},
+    {'Q', 0b010101101110011},
+    {'R', 0b110101110101101},
+    {'S', 0b011100010001110},
+    {'T', 0b111010010010010},
+    {'U', 0b101101101101111},
+    {'V', 0b101101101101010},
+    {'W', 0b101101111111101},
+    {'X', 0b101101010101101},
+    {'Y', 0b101101010010010},
+    {'Z', 0b111001010100111},
+    {'_', 0b000000000000111},
+};
+
+// Writes the text into the image at (x, y), each font pixel 2 x 2.
+void Label(gfx::ReadbackImage& img, int x, int y, const std::string& text) {
+  for (char ch : text) {
+    const char up = ch >= 'a' && ch <= 'z' ? char(ch - 32) : ch;
+    for (const Glyph& g : kGlyphs) {
+      if (g.c != up) continue;
+      for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) {
+          if (!((g.bits >> (14 - (r * 3 + c))) & 1)) continue;
+          for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) {
+              const int px = x + c * 2 + dx, py = y + r * 2 + dy;
+              if (px < 0 || py < 0 || px >= img.width || py >= img.height) continue;
+              uint8_t* p = &img.rgba[size_t((py * img.width + px) * 4)];
+              p[0] = 240, p[1] = 230, p[2] = 150, p[3] = 255;
+            }
+        }
+    }
+    x += 8;
+  }
+}
+
 struct Cell {
   std::string name;
   std::function<void()> draw;
@@ -146,7 +215,10 @@ class GeneratedModelsGL : public ::testing::Test {
     mDevice->EndScene();
     gfx::ReadbackImage img;
     EXPECT_TRUE(mDevice->ReadBack(img));
-    testsupport::WritePng(OutputFolder() + "/" + file + ".png", img);
+    // The ink check reads the image as drawn; the labels go on a copy.
+    gfx::ReadbackImage labelled = img;
+    for (size_t i = 0; i < cells.size(); ++i) Label(labelled, int(i) * kCellW + 6, kCellH - 16, cells[i].name);
+    testsupport::WritePng(OutputFolder() + "/" + file + ".png", labelled);
     for (size_t i = 0; i < cells.size(); ++i) {
       int ink = 0;
       for (int y = 0; y < kCellH; ++y)
