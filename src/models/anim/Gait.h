@@ -5,8 +5,8 @@
 // the walk clip to the cycle, bends the legs to reach the feet (the knee
 // solver, GaitPose.cpp) and tilts the body into its acceleration.
 //
-// The battle's actor code owns a gait per walking actor and fills its
-// GaitActor each frame before drawing it.
+// A gait reads its actor only through a GaitActor, which the code that
+// draws the actor fills each frame before BeginDraw.
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +18,7 @@ class Rig;
 
 using Vec3f = xm::Vector3;
 
-// What the gait reads of its actor, written by the actor code every frame.
+// What the gait reads of its actor, written by its drawer every frame.
 struct GaitActor {
   Vec3f position{0, 0, 0};  // the motor's position, z up
   float heading = 0;        // the motor's heading in radians

@@ -98,6 +98,9 @@ CGraphics::~CGraphics() {
   // The weapon-effect manager, the particle system and the face generator
   // go here (each only if it exists), once they are built.
   mRenderQueue.reset();
+  // The model table's items name this registry's models and its meshes live
+  // on the device: it goes before them.
+  RModels::Destroy();
   DestroyModels();
 }
 
