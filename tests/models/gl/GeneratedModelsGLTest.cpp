@@ -341,3 +341,38 @@ TEST_F(GeneratedModelsGL, SoldierAndBeastWalk) {
     Row(cells, std::string("walk_") + name);
   }
 }
+
+// The generated skeletons sort into the bone numbers the gait, the aim pose
+// and the bending chain index, carry a 48-frame take, and skin every vertex
+// with weights summing to one.
+TEST_F(GeneratedModelsGL, SkeletonsMeetTheBoneMaps) {
+  RModels& t = RModels::Get();
+  const char* walker[] = {"Model::Armature", "Model::Body", "Model::Hips", "Model::Chest", "Model::Leg_L",
+                          "Model::Leg_R",    "Model::Calf_L", "Model::Calf_R"};
+  for (int slot : {0, 2, 4, 6, 7, 20}) {
+    const Rig& rig = t.rigs[size_t(slot)];
+    SCOPED_TRACE(slot);
+    ASSERT_GE(rig.bones.size(), 21u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(rig.bones[size_t(i)].name, walker[i]);
+    EXPECT_EQ(rig.bones[13].name, "Model::Foot_L");
+    EXPECT_EQ(rig.bones[14].name, "Model::Foot_R");
+    EXPECT_EQ(rig.bones[2].translationKeys.size(), 48u);
+    EXPECT_EQ(rig.bones[4].rotationKeys.size(), 48u);
+  }
+  EXPECT_EQ(t.rigs[0].bones[size_t(t.rigs[0].weaponBone)].name, "Model::Weapon");
+  EXPECT_EQ(t.rigs[5].weaponBone, -1);
+  const Rig& turret = t.rigs[14];
+  ASSERT_GE(turret.bones.size(), 5u);
+  EXPECT_EQ(turret.bones[2].name, "Model::Base");
+  EXPECT_EQ(turret.bones[3].name, "Model::Mount");
+  EXPECT_EQ(turret.bones[4].name, "Model::Barrel");
+  // The winged figures have the bones the bending chain turns.
+  for (int slot : {1, 11, 12}) EXPECT_GE(t.rigs[size_t(slot)].bones.size(), 25u) << slot;
+  for (int slot : {0, 1, 3, 13, 14, 56}) {
+    RiggedMesh& mesh = t.meshes[size_t(slot)];
+    auto* v = static_cast<const SkinVertex*>(mesh.mesh->LockVertices(gfx::LOCK_READONLY));
+    for (int i = 0; i < mesh.mesh->mVertexCount; ++i)
+      ASSERT_NEAR(v[i].tex2[0] + v[i].tex2[1] + v[i].tex2[2] + v[i].tex2[3], 1.0f, 1e-5f) << slot << " " << i;
+    mesh.mesh->UnlockVertices();
+  }
+}
