@@ -8,6 +8,8 @@
 #include "core/math/Colour.h"
 #include "models/ObjReader.h"
 #include "models/StaticModelSettings.h"
+#include "models/fbx/FbxMesh.h"
+#include "models/fbx/FbxScene.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/MeshStuffer.h"
 #include "render/gfx/D3DDevice.h"
@@ -84,11 +86,52 @@ void CSModel::Load(const std::string& name) {
     LoadObj(name);
 }
 
-void CSModel::LoadFBX(const std::string& /*name*/) {
+void CSModel::LoadFBX(const std::string& name) {
   ReleaseMesh();
-  // The ASCII FBX reader is not part of the game yet: with a scene current,
-  // every sub-model reads as absent from it, which leaves the model without
-  // a mesh, as for any name the scene lacks.
+  FbxScene* scene = StaticModelSettings::sCurrentScene;
+  if (!scene || name.size() < 4 || !D3DDevice) return;
+  const FbxModel* model = scene->FindModel("Model::" + name.substr(0, name.size() - 4));
+  if (!model) return;
+  FbxCorners walk;
+  std::string problem;
+  if (!WalkFbxPolygons(*model, model->vertices, model->normals, model->polygonVertexIndex, walk, problem)) {
+    ReportFbxProblem(name, problem);
+    return;
+  }
+  if (walk.indices.empty()) return;
+
+  auto mesh = std::make_unique<MeshBuffer>();
+  mesh->mVertexCount = int32_t(walk.corners.size());
+  mesh->mIndexCount = int32_t(walk.indices.size());
+  mesh->mPrimitiveCount = mesh->mIndexCount / 3;
+  mesh->mVertexStride = kStride;
+  mesh->Create("LoadFBX");
+  if (!mesh->mVertexBuffer || !mesh->mIndexBuffer) return;
+  auto* verts = static_cast<D3D_SIMP_VERT*>(mesh->LockVertices(gfx::LOCK_DISCARD));
+  auto* indices = static_cast<uint32_t*>(mesh->LockIndices(gfx::LOCK_DISCARD));
+  if (verts && indices) {
+    for (size_t i = 0; i < walk.corners.size(); ++i) {
+      const FbxCorner& c = walk.corners[i];
+      D3D_SIMP_VERT& out = verts[i];
+      std::memset(&out, 0, sizeof out);
+      out.pos = model->vertices[size_t(c.controlPoint)];
+      const Vector3& n = model->normals[size_t(c.polygonVertex)];
+      out.normal = {-n.x, -n.y, -n.z};
+      if (c.uv >= 0) {
+        out.u = model->uv[size_t(c.uv)].x;
+        out.v = model->uv[size_t(c.uv)].y;
+      }
+      out.colour = 0xFFFFFFFFu;
+      if (c.colour >= 0) {
+        const xm::Vector4& col = model->colors[size_t(c.colour)];
+        out.colour = ColourToARGB(Vec4{col.x, col.y, col.z, col.w});
+      }
+    }
+    std::memcpy(indices, walk.indices.data(), walk.indices.size() * sizeof(uint32_t));
+  }
+  if (verts) mesh->UnlockVertices();
+  if (indices) mesh->UnlockIndices();
+  if (verts && indices) mMesh = std::move(mesh);
 }
 
 void CSModel::LoadObj(const std::string& name) {

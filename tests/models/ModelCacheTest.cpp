@@ -82,11 +82,11 @@ TEST_F(ModelCacheTest, PathKeepsTheRegistryName) {
 }
 
 TEST_F(ModelCacheTest, FileLayoutIsExact) {
-  Write("Models/a_Heavy.obj", kTriangle);
-  CSModel* model = LoadStaticModel("Models/a_Heavy.obj", false);
+  Write("Models/Crate.obj", kTriangle);
+  CSModel* model = LoadStaticModel("Models/Crate.obj", false);
   ASSERT_NE(model, nullptr);
   ASSERT_TRUE(model->HasMesh());
-  const std::string file = Read("Cache/mdl/Models/a_Heavy.obj.mdl");
+  const std::string file = Read("Cache/mdl/Models/Crate.obj.mdl");
   ASSERT_EQ(file.size(), 5u + 16u + 12u + 180u + 12u + 24u + 5u);
   EXPECT_EQ(std::memcmp(file.data(), "MODL", 5), 0);
   EXPECT_EQ(I32(file, 5), 3);
@@ -107,11 +107,11 @@ TEST_F(ModelCacheTest, FileLayoutIsExact) {
 }
 
 TEST_F(ModelCacheTest, LaterRunsReadTheCacheInsteadOfTheSource) {
-  Write("Models/a_Heavy.obj", kTriangle);
+  Write("Models/Crate.obj", kTriangle);
   std::string built;
   xm::Vector3 tip{}, lo{}, hi{};
   {
-    CSModel* model = LoadStaticModel("Models/a_Heavy.obj", true);
+    CSModel* model = LoadStaticModel("Models/Crate.obj", true);
     ASSERT_NE(model, nullptr);
     built = VertexBytes(*model);
     tip = model->mTip;
@@ -121,23 +121,23 @@ TEST_F(ModelCacheTest, LaterRunsReadTheCacheInsteadOfTheSource) {
     // returned unchanged (its reference count too), nothing read.
     const int reads = RenderStats::Get(RenderStats::OBJ_MODELS);
     EXPECT_EQ(model->mRefCount, 1);
-    EXPECT_EQ(LoadStaticModel("Models/a_Heavy.obj", true), model);
+    EXPECT_EQ(LoadStaticModel("Models/Crate.obj", true), model);
     EXPECT_EQ(RenderStats::Get(RenderStats::OBJ_MODELS), reads);
     EXPECT_EQ(model->mRefCount, 1);
   }
-  const std::string file = Read("Cache/mdl/Models/a_Heavy.obj.mdl");
+  const std::string file = Read("Cache/mdl/Models/Crate.obj.mdl");
   NewCore();
   const int reads = RenderStats::Get(RenderStats::OBJ_MODELS);
-  CSModel* cached = LoadStaticModel("Models/a_Heavy.obj", true);
+  CSModel* cached = LoadStaticModel("Models/Crate.obj", true);
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(RenderStats::Get(RenderStats::OBJ_MODELS), reads);
-  EXPECT_EQ(mCore->FindModel("Models/a_Heavy.obj"), cached);
+  EXPECT_EQ(mCore->FindModel("Models/Crate.obj"), cached);
   EXPECT_EQ(cached->mRefCount, 1);
   // The cache reader takes its model from the registry: read again for a
   // name already registered, it fills that model under its id and counts
   // one more reference.
   const int32_t id = cached->mId;
-  EXPECT_EQ(QuickLoadModel("Models/a_Heavy.obj"), cached);
+  EXPECT_EQ(QuickLoadModel("Models/Crate.obj"), cached);
   EXPECT_EQ(cached->mId, id);
   EXPECT_EQ(cached->mRefCount, 2);
   EXPECT_EQ(VertexBytes(*cached), built);
@@ -151,15 +151,15 @@ TEST_F(ModelCacheTest, LaterRunsReadTheCacheInsteadOfTheSource) {
 
 TEST_F(ModelCacheTest, NoCacheWrittenOrReadWithTheOptionOff) {
   SetCaching(false);
-  Write("Models/a_Heavy.obj", kTriangle);
-  ASSERT_NE(LoadStaticModel("Models/a_Heavy.obj", false), nullptr);
-  EXPECT_FALSE(std::filesystem::exists("Cache/mdl/Models/a_Heavy.obj.mdl"));
+  Write("Models/Crate.obj", kTriangle);
+  ASSERT_NE(LoadStaticModel("Models/Crate.obj", false), nullptr);
+  EXPECT_FALSE(std::filesystem::exists("Cache/mdl/Models/Crate.obj.mdl"));
 }
 
 TEST_F(ModelCacheTest, DamagedFilesAreRefusedAndTheSourceIsUsed) {
-  Write("Models/a_Heavy.obj", kTriangle);
-  ASSERT_NE(LoadStaticModel("Models/a_Heavy.obj", false), nullptr);
-  const std::string good = Read("Cache/mdl/Models/a_Heavy.obj.mdl");
+  Write("Models/Crate.obj", kTriangle);
+  ASSERT_NE(LoadStaticModel("Models/Crate.obj", false), nullptr);
+  const std::string good = Read("Cache/mdl/Models/Crate.obj.mdl");
   ASSERT_EQ(good.size(), 254u);
 
   struct Case {
@@ -206,15 +206,15 @@ TEST_F(ModelCacheTest, DamagedFilesAreRefusedAndTheSourceIsUsed) {
   };
   for (const Case& c : cases) {
     NewCore();
-    Write("Cache/mdl/Models/a_Heavy.obj.mdl", c.bytes);
-    EXPECT_EQ(QuickLoadModel("Models/a_Heavy.obj"), nullptr) << c.what;
-    EXPECT_EQ(mCore->FindModel("Models/a_Heavy.obj"), nullptr) << c.what << ": nothing registered";
+    Write("Cache/mdl/Models/Crate.obj.mdl", c.bytes);
+    EXPECT_EQ(QuickLoadModel("Models/Crate.obj"), nullptr) << c.what;
+    EXPECT_EQ(mCore->FindModel("Models/Crate.obj"), nullptr) << c.what << ": nothing registered";
     const int reads = RenderStats::Get(RenderStats::OBJ_MODELS);
-    CSModel* model = LoadStaticModel("Models/a_Heavy.obj", false);
+    CSModel* model = LoadStaticModel("Models/Crate.obj", false);
     ASSERT_NE(model, nullptr) << c.what;
     EXPECT_TRUE(model->HasMesh()) << c.what;
     EXPECT_EQ(RenderStats::Get(RenderStats::OBJ_MODELS), reads + 1) << c.what << ": built from the source";
-    EXPECT_EQ(Read("Cache/mdl/Models/a_Heavy.obj.mdl"), good) << c.what << ": cache written anew";
+    EXPECT_EQ(Read("Cache/mdl/Models/Crate.obj.mdl"), good) << c.what << ": cache written anew";
   }
 }
 

@@ -32,10 +32,14 @@
 #include "render/textures/Texturehandler.h"
 #include "support/ScratchFolder.h"
 #include "support/TestFiles.h"
+#include "models/table/RModels.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The two balls, then one model per static slot of the model table.
+constexpr int32_t kStarBallId = 2 + kStaticSlots;
 
 // A fresh working folder on the null device with a texture handler, the UI
 // screen of the device's size, and the default debug options. Files under
@@ -234,11 +238,12 @@ TEST_F(GraphicsCoreTest, ConstructionInAnEmptyFolderLeavesAUsableCore) {
   EXPECT_EQ(&GetTextFont(3), g.GetFont(3));
   EXPECT_NE(FindTag("b1", 2), nullptr);
 
-  // The balls register in order; slot 2 is never set and so names id 0.
+  // The balls register in order, the model table's static models between
+  // them and the star ball; slot 2 is never set and so names id 0.
   EXPECT_EQ(g.GetBuiltinModelId(CGraphics::kBuiltinBallMid), 0);
   EXPECT_EQ(g.GetBuiltinModelId(CGraphics::kBuiltinBallHi), 1);
   EXPECT_EQ(g.GetBuiltinModelId(2), 0);
-  EXPECT_EQ(g.GetBuiltinModelId(CGraphics::kBuiltinStarBall), 2);
+  EXPECT_EQ(g.GetBuiltinModelId(CGraphics::kBuiltinStarBall), kStarBallId);
   ASSERT_NE(g.GetBuiltinModel(2), nullptr);
   EXPECT_EQ(g.GetBuiltinModel(2), g.GetModel(0));
   EXPECT_EQ(g.GetBuiltinModel(CGraphics::kBuiltinStarBall)->mName, "StarBall.obj");
@@ -303,7 +308,7 @@ TEST_F(GraphicsCoreTest, StarBallIsTurnedExactlyOncePerLoad) {
   expectTurned("reloaded");
   EXPECT_EQ(g.GetBuiltinModel(CGraphics::kBuiltinBallMid), mid);
   EXPECT_EQ(mid->mRefCount, 1);
-  EXPECT_EQ(g.GetBuiltinModelId(CGraphics::kBuiltinStarBall), 2);
+  EXPECT_EQ(g.GetBuiltinModelId(CGraphics::kBuiltinStarBall), kStarBallId);
 
   // Device destroyed and made again: registered afresh from id 0.
   g.GetModelId("Other.obj", true);
@@ -312,7 +317,7 @@ TEST_F(GraphicsCoreTest, StarBallIsTurnedExactlyOncePerLoad) {
   g.LoadModels();
   EXPECT_EQ(g.GetModel(0)->mName, "BallMid.obj");
   EXPECT_EQ(g.GetModel(1)->mName, "BallHi.obj");
-  EXPECT_EQ(g.GetBuiltinModelId(CGraphics::kBuiltinStarBall), 2);
+  EXPECT_EQ(g.GetBuiltinModelId(CGraphics::kBuiltinStarBall), kStarBallId);
   expectTurned("registered again");
 }
 

@@ -80,6 +80,8 @@ class RenderItemTest : public NullDeviceTest {
 }  // namespace
 
 TEST_F(RenderItemTest, AnItemLoadsItsModelOnceInTheGamesAxesWithItsMaterial) {
+  // The model table's items hold materials of their own already.
+  const size_t tableMaterials = mCore->GetRenderQueue()->Bucket(1).size();
   CRenderSimple* item = Keep(CreateRenderItem("Rock", "Tex/Rock", false, false));
   ASSERT_NE(item->mModel, nullptr);
   EXPECT_EQ(item->mModel, mCore->FindModel("Rock.obj"));
@@ -105,8 +107,8 @@ TEST_F(RenderItemTest, AnItemLoadsItsModelOnceInTheGamesAxesWithItsMaterial) {
   EXPECT_EQ(m->mFlags, 0u);
   EXPECT_STREQ(m->mTechnique, "RenderActor");
   const auto& bucket = mCore->GetRenderQueue()->Bucket(1);
-  ASSERT_EQ(bucket.size(), 1u);
-  EXPECT_EQ(bucket[0].get(), m);
+  ASSERT_EQ(bucket.size(), tableMaterials + 1);
+  EXPECT_EQ(bucket.back().get(), m);
 
   // The same files again: the registered model and the same material.
   CRenderSimple* again = Keep(CreateRenderItem("Rock", "Tex/Rock", true, false));

@@ -9,6 +9,7 @@
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextState.h"
 #include "models/StaticModel.h"
+#include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/OsTime.h"
 #include "render/engine/FontGlyphs.h"
@@ -104,6 +105,9 @@ CGraphics::~CGraphics() {
   // The weapon-effect manager, the particle system and the face generator
   // go here (each only if it exists), once they are built.
   mRenderQueue.reset();
+  // The model table's items name this registry's models and its meshes live
+  // on the device: it goes before them.
+  RModels::Destroy();
   DestroyModels();
 }
 
@@ -147,7 +151,7 @@ void CGraphics::LoadModels() {
   };
   builtin(kBallMid, kBuiltinBallMid);
   builtin(kBallHi, kBuiltinBallHi);
-  // The game's model table loads here (RModels::Load), once it is built.
+  RModels::Get().Load();
   builtin(kStarBall, kBuiltinStarBall);
 
   // The star ball is authored lying down: (x, y, z) becomes (x, z, -y).
