@@ -18,9 +18,14 @@ if [ -z "$wid" ]; then
 fi
 # Returns once the X server has resized the window.
 xdotool windowsize --sync "$wid" "$width" "$height"
-# The game says nothing when it has drawn at the new size; a second is many
-# frames for it to do so before it is asked to quit.
-sleep 1
+# The game says nothing when it has drawn at the new size, so the wait is on
+# its work rather than on the clock: half a second of its processor time
+# (tens of frames) however loaded the machine is.
+cpu() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null; }
+start=$(cpu) deadline=$((SECONDS + 120))
+while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ] && [ $(($(cpu) - start)) -lt 50 ]; do
+  sleep 0.1
+done
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid"; echo "FAIL: the game stopped during the resize (exit $?)"; exit 1
 fi
