@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "FuzzCheck.h"
 
@@ -21,4 +22,19 @@ inline bool FuzzWriteFile(const std::string& path, const uint8_t* data, size_t s
   if (!f) return false;
   const bool written = size == 0 || fwrite(data, 1, size, f) == size;
   return fclose(f) == 0 && written;
+}
+
+// The scratch file of that suffix, removed when the process ends.
+inline std::string FuzzScratchFile(const char* suffix) {
+  static std::vector<std::string> made;
+  std::string path = FuzzTempPath(suffix);
+  bool known = false;
+  for (const std::string& p : made) known = known || p == path;
+  if (!known) {
+    if (made.empty()) atexit([] {
+        for (const std::string& p : made) remove(p.c_str());
+      });
+    made.push_back(path);
+  }
+  return path;
 }

@@ -9,14 +9,7 @@
 #include "core/files/PakFile.h"
 
 namespace {
-const std::string& PakPath() {
-  static const std::string path = [] {
-    std::string p = FuzzTempPath(".pak");
-    atexit([] { remove(FuzzTempPath(".pak").c_str()); });
-    return p;
-  }();
-  return path;
-}
+std::string PakPath() { return FuzzScratchFile(".pak"); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

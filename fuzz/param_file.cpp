@@ -8,14 +8,7 @@
 #include "core/files/ParamFile.h"
 
 namespace {
-const std::string& PrfPath() {
-  static const std::string path = [] {
-    std::string p = FuzzTempPath(".prf");
-    atexit([] { remove(FuzzTempPath(".prf").c_str()); });
-    return p;
-  }();
-  return path;
-}
+std::string PrfPath() { return FuzzScratchFile(".prf"); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

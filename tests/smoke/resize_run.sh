@@ -10,9 +10,10 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 "$game" --frames 100000 --screenshot "$shot" >"$log" 2>&1 & pid=$!
 
-# Polls (up to 30 s) until the command succeeds.
+# Polls until the command succeeds; the limit (120 s) is only for a game
+# that never gets there, and is generous for a loaded machine.
 poll() {
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     "$@" && return 0
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1

@@ -386,11 +386,13 @@ gfx::EffectDesc Parse(const std::vector<SourceFile>& files, std::vector<Problem>
     }
   }
   for (const auto& p : parser.desc.params)
-    for (const auto& [key, value] : p.annotations)
+    for (const auto& [key, value] : p.annotations) {
+      const std::string& target = value;  // a lambda of clang 14 cannot capture the binding itself
       if (key == "ConvertPixelsToTexels" &&
           std::none_of(parser.desc.params.begin(), parser.desc.params.end(),
-                       [&](const gfx::EffectParamDesc& q) { return q.name == value; }))
-        parser.Fail("parameter \"" + p.name + "\" converts the unknown parameter \"" + value + "\"");
+                       [&](const gfx::EffectParamDesc& q) { return q.name == target; }))
+        parser.Fail("parameter \"" + p.name + "\" converts the unknown parameter \"" + target + "\"");
+    }
   return std::move(parser.desc);
 }
 
