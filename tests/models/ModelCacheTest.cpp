@@ -221,18 +221,19 @@ TEST_F(ModelCacheTest, DamagedFilesAreRefusedAndTheSourceIsUsed) {
 // Counts under the caps that promise more than the file holds are refused
 // before any buffer is made.
 TEST_F(ModelCacheTest, CountsBeyondTheFileMakeNoBuffers) {
-  Write("Models/a_Heavy.obj", kTriangle);
-  ASSERT_NE(LoadStaticModel("Models/a_Heavy.obj", false), nullptr);
-  const std::string good = Read("Cache/mdl/Models/a_Heavy.obj.mdl");
+  Write("Models/CountProbe.obj", kTriangle);
+  ASSERT_NE(LoadStaticModel("Models/CountProbe.obj", false), nullptr);
+  const std::string good = Read("Cache/mdl/Models/CountProbe.obj.mdl");
+  ASSERT_GE(good.size(), 17u);
   std::string moreVertices = good, moreIndices = good;
   PutI32(moreVertices, 5, 4);
   PutI32(moreIndices, 9, 2);
   PutI32(moreIndices, 13, 6);
   for (const std::string* bytes : {&moreVertices, &moreIndices}) {
     NewCore();
-    Write("Cache/mdl/Models/a_Heavy.obj.mdl", *bytes);
+    Write("Cache/mdl/Models/CountProbe.obj.mdl", *bytes);
     const int vertexBuffers = Counts().createVertexBuffer, indexBuffers = Counts().createIndexBuffer;
-    EXPECT_EQ(QuickLoadModel("Models/a_Heavy.obj"), nullptr);
+    EXPECT_EQ(QuickLoadModel("Models/CountProbe.obj"), nullptr);
     EXPECT_EQ(Counts().createVertexBuffer, vertexBuffers);
     EXPECT_EQ(Counts().createIndexBuffer, indexBuffers);
   }
