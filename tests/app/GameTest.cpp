@@ -6,6 +6,8 @@
 
 #include "AppFixture.h"
 #include "core/data/CDatum.h"
+#include "strategy/crew/CrewManager.h"
+#include "strategy/crew/Identity.h"
 
 namespace {
 
@@ -70,8 +72,12 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     Game game;
     EXPECT_EQ(Game::Get(), &game);
     EXPECT_GT(CDatumRegistry::Get().Count(), 0);
+    ASSERT_NE(CrewManager::Get(), nullptr);
+    EXPECT_GT(IdentityTableSize(), 0);
   }
   EXPECT_EQ(Game::Get(), nullptr);
+  EXPECT_EQ(CrewManager::Get(), nullptr);
+  EXPECT_EQ(IdentityTableSize(), 0);
   EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
   std::filesystem::current_path(old);
 }

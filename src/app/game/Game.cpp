@@ -1,6 +1,7 @@
 #include "app/game/Game.h"
 
 #include "core/data/CDatum.h"
+#include "strategy/crew/CrewManager.h"
 
 namespace {
 Game* gGame = nullptr;
@@ -24,7 +25,7 @@ Game::Game() {
   // Rules: the insights;
   // Tech: the tech items' rule bonuses are registered;
   // Battle: CritterClass::LoadAll(), then CritterUnit::LoadAll();
-  // Rules: new CrewManager;
+  new CrewManager;
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   // Rules: new ProductionQueue;
@@ -51,7 +52,7 @@ Game::~Game() {
   // Events: delete StoryDB;
   // Cutscenes: the cutscene objects are deleted;
   // Battle: the enemy units, then the enemy classes;
-  // Rules: delete CrewManager;
+  delete CrewManager::Get();
   // Rules: the insights are cleared;
   CDatumRegistry::Get().Clear();
   // Terrain: the environment presets;
