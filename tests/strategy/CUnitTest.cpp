@@ -382,6 +382,8 @@ TEST_F(CrewRecord, RefusesCountsPastItsTables) {
       {"share count negative", sharesAt, -5},
       {"stat count 17", sharesAt + 4 + 20 + 4 + 8, 17},
       {"identity past the table", 0, 1000},
+      {"experience not a number", sharesAt - 4, 0x7fc00000},
+      {"job share infinite", sharesAt + 4 + 8, 0x7f800000},
   };
   for (const Case& c : cases) {
     std::vector<char> bytes = patched(c.at, c.value);

@@ -84,6 +84,26 @@ TEST(StatBlock, RefusesCountsThatDoNotFit) {
     EXPECT_FALSE(block.Serialise(load)) << c.statCount << " " << c.firstValueCount;
     EXPECT_EQ(block[ST_HEALTH][0], 0.0f);
   }
+  // A value that is not finite refuses the block too.
+  for (const int32_t bad : {0x7fc00000, 0x7f800000, static_cast<int32_t>(0xff800000)}) {
+    std::vector<int32_t> words = {16, 1, bad};
+    words.resize(600, 0x3f800000);
+    for (size_t i = 3; i < words.size(); ++i) words[i] = 0x3f800000;
+    StatBlock block;
+    SArc load(true, words.data(), words.size() * 4);
+    EXPECT_FALSE(block.Serialise(load)) << bad;
+  }
+  // The same stream with a finite value and the right counts loads.
+  std::vector<int32_t> words = {16};
+  for (int n = 0; n < ST_COUNT; ++n) {
+    const int count = n < 5 ? 1 : n < 8 ? 4 : 8;
+    words.push_back(count);
+    for (int i = 0; i < count; ++i) words.push_back(0x3f800000);
+  }
+  StatBlock block;
+  SArc load(true, words.data(), words.size() * 4);
+  EXPECT_TRUE(block.Serialise(load));
+  EXPECT_EQ(block[ST_SCAVENGING][7], 1.0f);
 }
 
 }  // namespace

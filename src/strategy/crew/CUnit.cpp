@@ -436,6 +436,12 @@ bool CUnit::Serialise(SArc& arc) {
   for (int i = 0; i < shares; ++i) arc.SerialiseFloat(mJobXp[i]);
   arc.SerialiseFloat(mXpCurve);
   arc.SerialiseDouble(mTimeOnDuty);
+  if (arc.IsLoading()) {
+    // Experience drives the skills; a NaN or an infinity there is refused.
+    if (!std::isfinite(mXp)) return false;
+    for (const float share : mJobXp)
+      if (!std::isfinite(share)) return false;
+  }
   if (!mStats.Serialise(arc)) return false;
   arc.SerialiseString(mName);
   if (SaveVersion >= 102) arc.SerialiseBool(mSpare);

@@ -1,5 +1,6 @@
 #include "strategy/crew/StatBlock.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "core/files/SArc.h"
@@ -58,7 +59,11 @@ bool StatBlock::Serialise(SArc& arc) {
     int32_t values = stat->mCount;
     arc.SerialiseInt(values);
     if (arc.IsLoading() && values != stat->mCount) return false;
-    for (int i = 0; i < stat->mCount; ++i) arc.SerialiseFloat(stat->mValues[i]);
+    for (int i = 0; i < stat->mCount; ++i) {
+      arc.SerialiseFloat(stat->mValues[i]);
+      // Values become slot counts and weights: a NaN or an infinity is refused.
+      if (arc.IsLoading() && !std::isfinite(stat->mValues[i])) return false;
+    }
   }
   return !arc.Failed();
 }
