@@ -226,3 +226,54 @@ TEST_F(RecalcTest, ItemStatMarksShowWhatAnItemRaises) {
 }
 
 }  // namespace
+
+#include "strategy/crew/CrewLook.h"
+#include "strategy/crew/Identity.h"
+
+namespace {
+
+TEST_F(RecalcTest, LookDataOfTheBody) {
+  CUnit u(0, -1);
+  EXPECT_EQ(RoboticLookCode(u), 0);
+  EXPECT_EQ(SignRow(u), -1);
+  const int arm = Limb("Robot Arm", TF_ROBO, 19).mIndex;
+  const int eye = Limb("Robot Eye", TF_ROBO, 15).mIndex;
+  u.mSlots[19].mContent = arm;
+  EXPECT_EQ(RoboticLookCode(u), 1);  // no look patterns: the extra mask alone
+  u.mIdentity->mLookPatterns = {0x10, 0x20, 0x40, 0x80};  // two pairs
+  // count 1, two pairs: table position 11 gives 0, entry 0
+  EXPECT_EQ(RoboticLookCode(u), 0x11);
+  u.mSlots[15].mContent = eye;
+  EXPECT_EQ(RoboticLookCode(u), 0x21);  // the head moves to entry 1
+  for (int slot : {16, 17, 18}) u.mSlots[slot].mContent = arm;
+  EXPECT_EQ(RoboticLookCode(u), 511);
+
+  TechItem& sign = mTech.Add("Sign of Dust", TT_SIGNS);
+  sign.mPrimary = 3;
+  u.mSlots[kSignSlot].mContent = sign.mIndex;
+  EXPECT_EQ(SignRow(u), 3);
+
+  CUnit s(0, -1);
+  s.mIdentity->mTint = 0.8f;
+  uint32_t bits;
+  bool head;
+  float tint, share;
+  int32_t value;
+  SyntheticLook(s, bits, head, tint, share, value);
+  EXPECT_EQ(bits, 0u);
+  const int synth = Limb("Synth Leg", TF_SYNTH, 17).mIndex;
+  const int synthEye = Limb("Synth Eye", TF_SYNTH, 15).mIndex;
+  s.mSlots[17].mContent = synth;
+  s.mSlots[18].mContent = synth;
+  s.mSlots[15].mContent = synthEye;
+  SyntheticLook(s, bits, head, tint, share, value);
+  EXPECT_TRUE(head);
+  EXPECT_FLOAT_EQ(share, 0.6f);
+  EXPECT_FLOAT_EQ(tint, 0.48f);
+  EXPECT_EQ(__builtin_popcount(bits), 4);  // trunc(8 x 0.6)
+  for (int slot : {16, 19}) s.mSlots[slot].mContent = synth;
+  SyntheticLook(s, bits, head, tint, share, value);
+  EXPECT_EQ(bits, 255u);
+}
+
+}  // namespace
