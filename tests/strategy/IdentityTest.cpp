@@ -152,7 +152,9 @@ TEST_F(WordFiles, CallsignsAndTooFewCandidatesForTraits) {
     const IdentityRow& row = IdentityTable()[i];
     EXPECT_EQ(row.mFaceId, i);
     EXPECT_EQ(row.mTrait, -1);  // 5 candidates and 2 traits: no pass
-    if (i) EXPECT_GT(row.mStatId, IdentityTable()[i - 1].mStatId);
+    if (i) {
+      EXPECT_GT(row.mStatId, IdentityTable()[i - 1].mStatId);
+    }
   }
   EXPECT_EQ(IdentityTable()[0].mStatId, 278 + 0);
   std::set<std::string> names;

@@ -27,7 +27,7 @@ class PerkGrammar : public ::testing::Test {
     for (Perk* p : mList) delete p;
   }
   void Lines(std::initializer_list<const char*> lines) {
-    for (const char* line : lines) mReader.Line(line);
+    for (const char* line : lines) mReader.PerkFileLine(line);
   }
   float Percent(const char* rule, const RuleQuery& q) {
     RuleHandle handle(rule);
@@ -196,7 +196,7 @@ TEST_F(Requirements, CategoryGroupsOfThePerkPage) {
   PerkReader reader(list);
   for (const char* line : {"*STR", "1 Trait", "*COMBAT", "2 A", "3 B", "*MEDICAL", "4 C", "@LEV 5", "5 D", "*MISC",
                            "6 E", "*COMBAT", "7 F"})
-    reader.Line(line);
+    reader.PerkFileLine(line);
   FinishPerks(list);
   uint8_t flags[kPerkCategoryGroups];
   PerkCategoryFlags(list, 1, nullptr, 0, 0, flags);
@@ -229,8 +229,8 @@ TEST_F(Requirements, CategoryGroupsStopAtTheTable) {
   std::vector<Perk*> list;
   PerkReader reader(list);
   for (int i = 0; i < 30; ++i) {
-    reader.Line(i % 2 ? "*MISC" : "*COMBAT");
-    reader.Line(("1 P" + std::to_string(i)).c_str());
+    reader.PerkFileLine(i % 2 ? "*MISC" : "*COMBAT");
+    reader.PerkFileLine(("1 P" + std::to_string(i)).c_str());
   }
   FinishPerks(list);
   uint8_t flags[kPerkCategoryGroups + 4] = {};

@@ -154,8 +154,8 @@ bool CrewManager::Load() {
     for (auto& entry : *group) CShuffle(entry.second.mNames);
 
   mFlat = &Group("FLAT");
-  LoadFlatPool("Words/Jobs.csv", "Jobs");
-  LoadFlatPool("Words/Hobbies.csv", "Hobbies");
+  LoadCareers();
+  LoadHobbies();
   mCareers = &(*mFlat)["Jobs"];
   mHobbies = &(*mFlat)["Hobbies"];
 
@@ -163,12 +163,10 @@ bool CrewManager::Load() {
   CleanTownPools(*mStates);
   CleanTownPools(*mCountries);
 
-  PerkReader reader(mPerks);
-  reader.ReadFile("Words/Traits.txt");
+  LoadPerkFile("Words/Traits.txt");
   mTraitCount = static_cast<int32_t>(mPerks.size());
-  reader.ReadFile("Words/Perks.txt");
+  LoadPerkFile("Words/Perks.txt");
   FinishPerks(mPerks);
-  mCategory = reader.mCategory;
 
   if (mCareers->mNames.empty()) mLoadError = "no careers in Words/Jobs.csv";
   else if (mTraitCount == 0) mLoadError = "no traits in Words/Traits.txt";
@@ -176,7 +174,21 @@ bool CrewManager::Load() {
   return mLoadError.empty();
 }
 
+void CrewManager::LoadPerkFile(const char* path) {
+  // The category and the current record carry over from one file to the next.
+  PerkReader reader(mPerks);
+  reader.mCategory = mCategory;
+  reader.mCurrent = mPerks.empty() ? nullptr : mPerks.back();
+  reader.ReadFile(path);
+  mCategory = reader.mCategory;
+}
+
 int CrewManager::FindPerkByName(const std::string& name) const { return FindPerkIn(mPerks, name); }
+
+int FindPerkByName(const std::string& name) {
+  const CrewManager* manager = CrewManager::Get();
+  return manager ? manager->FindPerkByName(name) : -1;
+}
 
 Perk* CrewManager::PerkAt(int index) const {
   return index >= 0 && index < static_cast<int>(mPerks.size()) ? mPerks[index] : nullptr;

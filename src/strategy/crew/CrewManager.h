@@ -39,6 +39,9 @@ class CrewManager {
   void LoadNameFile(const char* path);
   void NameFileLine(const std::string& line);
   void LoadFlatPool(const char* path, const char* poolName);
+  void LoadCareers() { LoadFlatPool("Words/Jobs.csv", "Jobs"); }
+  void LoadHobbies() { LoadFlatPool("Words/Hobbies.csv", "Hobbies"); }
+  void LoadPerkFile(const char* path);
   void GenerateIdentities();
   // 100 identity indices for a new game's crew (random order per game).
   void DrawRecruits(std::vector<int32_t>& out);
@@ -86,6 +89,9 @@ class CrewManager {
   CrewNameGroup* mCurrentGroup = nullptr;
   std::string mLoadError;
 };
+
+// The perk list index of a name (traits included), -1 when none or before the manager exists.
+int FindPerkByName(const std::string& name);
 
 // Tries of one identity before the best attempt seen is taken.
 inline constexpr int kMaxIdentityTries = 200;

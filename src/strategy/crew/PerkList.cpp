@@ -87,11 +87,11 @@ void PerkReader::ReadFile(const char* path) {
   while (file.GetLine(buffer, sizeof buffer)) {
     std::string line(buffer);
     if (!line.empty() && line.back() == '\n') line.pop_back();
-    Line(line);
+    PerkFileLine(line);
   }
 }
 
-void PerkReader::Line(const std::string& line) {
+void PerkReader::PerkFileLine(const std::string& line) {
   if (line.size() <= 1) return;
   const char first = line[0];
   const std::string rest = line.substr(1);
@@ -100,7 +100,7 @@ void PerkReader::Line(const std::string& line) {
   } else if (first == '!') {
     if (mCurrent) mCurrent->mIcon = FindIconCell(rest.c_str());
   } else if (first == '.') {
-    if (mCurrent) AddEffect(CleanText(rest, kPerkKeepList));
+    if (mCurrent) AddPerkEffect(CleanText(rest, kPerkKeepList));
   } else if (first >= '0' && first <= '9') {
     Perk* perk = new Perk;
     const size_t blank = line.find(' ');
@@ -133,7 +133,7 @@ void PerkReader::ParseRequirement(const std::string& text) {
   }
 }
 
-void PerkReader::AddEffect(const std::string& cleaned) {
+void PerkReader::AddPerkEffect(const std::string& cleaned) {
   if (cleaned.empty()) return;
   const char scope = cleaned[0];
   std::string line = cleaned.substr(1);

@@ -41,9 +41,9 @@ int PerkCategoryJob(const std::string& category);
 class PerkReader {
  public:
   explicit PerkReader(std::vector<Perk*>& list) : mList(list) {}
-  void Line(const std::string& line);
+  void PerkFileLine(const std::string& line);
   void ReadFile(const char* path);
-  void AddEffect(const std::string& line);
+  void AddPerkEffect(const std::string& line);
   void ParseRequirement(const std::string& text);
 
   std::string mCategory;
