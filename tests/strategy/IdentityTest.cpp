@@ -53,7 +53,7 @@ class WordFiles : public ::testing::Test {
     mFiles["Hobbies.csv"] = "Chess,I\r\n";
     mFiles["Traits.txt"] = "*STR\r\n1 Broad Back\r\n*COMBAT\r\n2 Steady\r\n";
     mFiles["Perks.txt"] = "*MISC\r\n1 Lucky\r\n";
-    mFiles["Callsigns.csv"] = "Ash\r\n\"Birch\"\r\n Skipped\r\n\r\nCedar\r\nDusk\r\nElm\r\n";
+    mFiles["Callsigns.csv"] = "Ash\r\n\"Birch\"\r\n Skipped\r\n\"\"\r\n\" Quoted blank\"\r\n\r\nCedar\r\nDusk\r\nElm\r\n";
   }
   void TearDown() override { mManager.reset(); }
   CrewManager& Make() {
@@ -200,6 +200,42 @@ TEST_F(WordFiles, TheIdentityLoopIsBounded) {
     EXPECT_GE(got, 51.0f);
   }
   EXPECT_EQ(next, first + tries);
+}
+
+}  // namespace
+
+#include "core/files/SArc.h"
+#include "strategy/crew/NameBank.h"
+
+namespace {
+
+TEST(NameBank, CounterIsTheWholeSectionAndTextsLoseEveryPattern) {
+  NameBank bank;
+  EXPECT_EQ(NameBank::Get(), &bank);
+  EXPECT_GE(bank.mCounter, 0);
+  EXPECT_LT(bank.mCounter, 512);
+  bank.mCounter = 321;
+  char buffer[16];
+  SArc save(false, buffer, sizeof buffer);
+  bank.Serialise(save);
+  EXPECT_EQ(save.Cursor(), 4u);
+  bank.mCounter = 0;
+  SArc load(true, buffer, 4);
+  bank.Serialise(load);
+  EXPECT_EQ(bank.mCounter, 321);
+
+  std::string crs = "\r\r\r";
+  EraseAllOccurrences(crs, "\r");
+  EXPECT_EQ(crs, "");
+  std::string text = "abcabcxabc";
+  EraseAllOccurrences(text, "abc");
+  EXPECT_EQ(text, "x");
+  std::string nested = "aabcbc";  // the search goes on from the removal, not before it
+  EraseAllOccurrences(nested, "abc");
+  EXPECT_EQ(nested, "abc");
+  std::string kept = "plain";
+  EraseAllOccurrences(kept, "\r");
+  EXPECT_EQ(kept, "plain");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/data/CDatum.h"
 #include "strategy/crew/CrewManager.h"
+#include "strategy/crew/NameBank.h"
 
 namespace {
 Game* gGame = nullptr;
@@ -15,7 +16,7 @@ Game::Game() {
   // UI tree: new CModalMgr;
   // Dev tools: new AnimEditor;
   // UI tree: new HelpTopicList, which reads "readme.orig";
-  // Rules: new NameBank;
+  new NameBank;
   // World map: new CRenderMap;
   // Profile: new Profile, which reads the profile file;
   // Terrain: the environment presets;
@@ -60,7 +61,7 @@ Game::~Game() {
   // World map: delete CRenderMap;
   // Tech: delete RResearch;
   // Rules: delete RuleRegistry;
-  // Rules: delete NameBank;
+  delete NameBank::Get();
   // UI tree: delete HelpTopicList;
   // Dev tools: delete AnimEditor;
   // UI tree: delete CModalMgr;

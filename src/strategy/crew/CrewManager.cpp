@@ -11,6 +11,7 @@
 #include "strategy/crew/CrewLinksProvider.h"
 #include "strategy/crew/CrewStats.h"
 #include "strategy/crew/Identity.h"
+#include "strategy/crew/NameBank.h"
 #include "strategy/crew/PerkList.h"
 
 namespace {
@@ -275,12 +276,14 @@ std::vector<std::string> CrewManager::ReadCallsigns() {
   std::string line;
   for (size_t i = 0; i <= size; ++i) {
     const char c = i < size ? bytes[i] : '\n';
-    if (c == '\n') {
-      if (!line.empty() && line[0] != ' ' && line[0] != '\r') lines.push_back(line);
-      line.clear();
-    } else if (c != '\r' && c != '"') {
+    if (c != '\n') {
       line += c;
+      continue;
     }
+    EraseAllOccurrences(line, "\r");
+    EraseAllOccurrences(line, "\"");
+    if (!line.empty() && line[0] != ' ') lines.push_back(line);  // an empty or blank-led line is no callsign
+    line.clear();
   }
   // Shuffle each run of one initial.
   for (size_t start = 0; start < lines.size();) {
