@@ -173,6 +173,17 @@ TEST_F(WordFiles, TraitsGoToTheBestScoringCandidates) {
     if (IdentityTable()[i].mTrait >= 0) ++dealt[IdentityTable()[i].mTrait];
   EXPECT_EQ(dealt[0], 2);
   EXPECT_EQ(dealt[1], 2);
+
+  // Lists far shorter than the quotas: each fills what it can, once each.
+  std::vector<int32_t> recruits;
+  mManager->DrawRecruits(recruits);
+  EXPECT_LE(recruits.size(), 12u);
+  EXPECT_GE(recruits.size(), 4u);  // at least every traited identity
+  EXPECT_EQ(std::set<int32_t>(recruits.begin(), recruits.end()).size(), recruits.size());
+  for (const int32_t i : recruits) {
+    EXPECT_GE(i, 0);
+    EXPECT_LT(i, 12);
+  }
 }
 
 TEST_F(WordFiles, TheIdentityLoopIsBounded) {
