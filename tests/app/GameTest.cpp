@@ -10,6 +10,8 @@
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/rules/Rule.h"
+#include "strategy/crew/CrewManager.h"
+#include "strategy/crew/Identity.h"
 
 namespace {
 
@@ -80,8 +82,12 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     ASSERT_NE(RResearch::Get(), nullptr);
     EXPECT_GE(FindTechIndex("Power"), 0);
     ASSERT_NE(RuleRegistry::Get(), nullptr);
+    ASSERT_NE(CrewManager::Get(), nullptr);
+    EXPECT_GT(IdentityTableSize(), 0);
   }
   EXPECT_EQ(Game::Get(), nullptr);
+  EXPECT_EQ(CrewManager::Get(), nullptr);
+  EXPECT_EQ(IdentityTableSize(), 0);
   EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
   EXPECT_EQ(RResearch::Get(), nullptr);
   EXPECT_TRUE(GetTechList().empty());

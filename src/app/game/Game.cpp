@@ -4,6 +4,8 @@
 #include "research/RResearch.h"
 #include "research/ResearchTexts.h"
 #include "strategy/rules/Rule.h"
+#include "strategy/crew/CrewManager.h"
+#include "strategy/crew/NameBank.h"
 
 namespace {
 Game* gGame = nullptr;
@@ -17,7 +19,7 @@ Game::Game() {
   // UI tree: new CModalMgr;
   // Dev tools: new AnimEditor;
   // UI tree: new HelpTopicList, which reads "readme.orig";
-  // Rules: new NameBank;
+  new NameBank;
   // World map: new CRenderMap;
   // Profile: new Profile, which reads the profile file;
   // Terrain: the environment presets;
@@ -29,7 +31,7 @@ Game::Game() {
   // Rules: the insights;
   RegisterAllItemBonuses();
   // Battle: CritterClass::LoadAll(), then CritterUnit::LoadAll();
-  // Rules: new CrewManager;
+  new CrewManager;
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   // Rules: new ProductionQueue;
@@ -56,7 +58,7 @@ Game::~Game() {
   // Events: delete StoryDB;
   // Cutscenes: the cutscene objects are deleted;
   // Battle: the enemy units, then the enemy classes;
-  // Rules: delete CrewManager;
+  delete CrewManager::Get();
   // Rules: the insights are cleared;
   CDatumRegistry::Get().Clear();
   // Terrain: the environment presets;
@@ -64,7 +66,7 @@ Game::~Game() {
   // World map: delete CRenderMap;
   delete RResearch::Get();
   delete RuleRegistry::Get();
-  // Rules: delete NameBank;
+  delete NameBank::Get();
   // UI tree: delete HelpTopicList;
   // Dev tools: delete AnimEditor;
   // UI tree: delete CModalMgr;
