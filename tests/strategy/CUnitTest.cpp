@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/files/SArc.h"
-#include "gui/text/TextServices.h"
+#include "gui/tree/UIColours.h"
 #include "platform/os/CRand.h"
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "gui/text/Tag.h"
-#include "gui/text/TextServices.h"
+#include "gui/tree/UIColours.h"
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/PerkList.h"

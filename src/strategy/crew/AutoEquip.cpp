@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/text/TextServices.h"
+#include "gui/tree/UIColours.h"
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewStats.h"

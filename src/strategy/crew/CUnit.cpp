@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/files/SArc.h"
-#include "gui/text/TextServices.h"
+#include "gui/tree/UIColours.h"
 #include "platform/os/CRand.h"
 #include "research/TechItem.h"
 #include "strategy/crew/Identity.h"

@@ -4,7 +4,7 @@
 
 #include "core/data/TextFile.h"
 #include "gui/text/Tag.h"
-#include "gui/text/TextServices.h"
+#include "gui/tree/UIColours.h"
 #include "render/textures/IconNames.h"
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
