@@ -288,23 +288,7 @@ void CSModel::ComputeTip() {
 void CSModel::Draw() const {
   if (!HasMesh() || !mMesh->mIndexBuffer || !D3DDevice) return;
   if (const gfx::VertexDecl* decl = GetSimpVertexDecl()) D3DDevice->SetVertexDecl(decl);
-  D3DDevice->SetStreamSource(mMesh->mVertexBuffer.get(), 0, mMesh->mVertexStride);
-  D3DDevice->SetIndices(mMesh->mIndexBuffer.get());
-  auto draw = [&] {
-    Gfx::DrawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 0, mMesh->mVertexCount, 0, mMesh->mPrimitiveCount);
-  };
-  gfx::Effect* effect = Gfx::GetEffect();
-  if (!effect || !Gfx::IsShaderPath()) {
-    draw();
-    return;
-  }
-  const int passes = effect->Begin();
-  for (int pass = 0; pass < passes; ++pass) {
-    effect->BeginPass(pass);
-    draw();
-    effect->EndPass();
-  }
-  effect->End();
+  mMesh->DrawPasses();
 }
 
 void SetEyeParameter() {

@@ -8,7 +8,6 @@
 #include "render/engine/EffectContract.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
-#include "render/gfx/DrawCalls.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/MeshBuffer.h"
 #include "render/gfx/ShaderPath.h"
@@ -92,23 +91,7 @@ void Rig::UpdatePalette() {
 
 void RiggedMesh::Draw() const {
   if (!HasMesh() || !D3DDevice) return;
-  D3DDevice->SetStreamSource(mesh->mVertexBuffer.get(), 0, mesh->mVertexStride);
-  D3DDevice->SetIndices(mesh->mIndexBuffer.get());
-  auto draw = [&] {
-    Gfx::DrawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 0, mesh->mVertexCount, 0, mesh->mPrimitiveCount);
-  };
-  gfx::Effect* effect = Gfx::GetEffect();
-  if (!effect || !Gfx::IsShaderPath()) {
-    draw();
-    return;
-  }
-  const int passes = effect->Begin();
-  for (int pass = 0; pass < passes; ++pass) {
-    effect->BeginPass(pass);
-    draw();
-    effect->EndPass();
-  }
-  effect->End();
+  mesh->DrawPasses();
 }
 
 void LeanBoneCallback(Rig& rig) {

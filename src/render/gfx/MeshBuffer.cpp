@@ -1,6 +1,10 @@
 #include "render/gfx/MeshBuffer.h"
 
+#include "platform/gfx/Effect.h"
 #include "render/gfx/D3DDevice.h"
+#include "render/gfx/DrawCalls.h"
+#include "render/gfx/ShaderPath.h"
+#include "render/gfx/Technique.h"
 
 MeshBuffer::~MeshBuffer() { Release(); }
 
@@ -27,4 +31,25 @@ void MeshBuffer::UnlockIndices() { mIndexBuffer->Unlock(); }
 void MeshBuffer::Release() {
   mVertexBuffer.reset();
   mIndexBuffer.reset();
+}
+
+void MeshBuffer::DrawPasses() const {
+  if (!D3DDevice) return;
+  D3DDevice->SetStreamSource(mVertexBuffer.get(), 0, mVertexStride);
+  D3DDevice->SetIndices(mIndexBuffer.get());
+  auto draw = [&] {
+    Gfx::DrawIndexedPrimitive(gfx::Primitive::TriangleList, 0, 0, mVertexCount, 0, mPrimitiveCount);
+  };
+  gfx::Effect* effect = Gfx::GetEffect();
+  if (!effect || !Gfx::IsShaderPath()) {
+    draw();
+    return;
+  }
+  const int passes = effect->Begin();
+  for (int pass = 0; pass < passes; ++pass) {
+    effect->BeginPass(pass);
+    draw();
+    effect->EndPass();
+  }
+  effect->End();
 }

@@ -26,6 +26,10 @@ class MeshBuffer {
   void* LockIndices(unsigned lockFlags);
   void UnlockIndices();
   void Release();
+  // Binds both buffers and draws every triangle with each pass of the
+  // effect's current technique, or once on the fixed-function path. The
+  // caller has set the vertex declaration.
+  void DrawPasses() const;
 
   int32_t mVertexCount = 0;
   int32_t mPrimitiveCount = 0;
