@@ -13,7 +13,6 @@
 #include "platform/gfx/Effect.h"
 #include "render/engine/MeshStuffer.h"
 #include "render/gfx/D3DDevice.h"
-#include "render/gfx/DrawCalls.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
