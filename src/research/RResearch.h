@@ -42,7 +42,13 @@ class RResearch {
   int FlowColumnCount() const { return static_cast<int>(mFlowColumns.size()); }
   bool IsResourceDiscovered(int item) const;
 
+  // 0 an Ability, 1 a Robotics, Synthetics or Signs item, 3 a BaseDefense
+  // item has been researched; 2 a crew member reached level 3.
   bool mCategoryUnlocked[4] = {};
+  int32_t mResearchCompletions = 0;  // research steps that left their item researched
+  int32_t mCompletionFollow = 0;     // saved and cleared with the completions
+  uint64_t mInsightMask = 0;         // acquired insights, by id
+  int32_t mInsightLevels[31] = {};
   std::vector<int32_t> mFlowColumns;  // resource item of each column, ascending
   std::map<int32_t, int> mFlowColumnOf;
   std::vector<float> mFlow[FLOW_ROW_COUNT];

@@ -184,7 +184,9 @@ class TechItem : public Project {
 std::vector<TechItem*>& GetTechList();
 TechItem* TechAt(int index);  // null outside the list
 int TechCount();
-int FindTechIndex(const std::string& name);
+int FindTechIndex(const std::string& name);  // -1 for the empty name
+// The first item of exactly this name, the empty one included; -1 for none.
+int SearchTechIndex(const std::string& name);
 extern int32_t gResourceIndex[kResourceCount];
 
 const char* TechTypeName(int n);         // null past the last

@@ -264,17 +264,6 @@ void AssignCategories() {
   for (TechItem* item : list) item->mVisible = true;
 }
 
-// Sheet order: the rows by their names read as whole numbers.
-std::vector<int> SheetOrder() {
-  std::vector<std::pair<long, int>> keyed;
-  for (int i = 0; i < SortedTechCount(); ++i)
-    keyed.emplace_back(std::strtol(NamePool::Get().Name(SortedTechNameAt(i)).c_str(), nullptr, 10), i);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<int> order;
-  for (const auto& [key, row] : keyed) order.push_back(row);
-  return order;
-}
-
 }  // namespace
 
 void MarkPrimarySubtree(int root) {
@@ -313,7 +302,7 @@ void RResearch::LoadTechTable() {
   list.assign(SortedTechCount(), nullptr);
 
   const Columns columns = LookUpColumns();
-  const std::vector<int> order = SheetOrder();
+  const std::vector<int> order = RowsByNumber(SortedTechTable());
   for (size_t i = 0; i < order.size(); ++i) {
     auto* item = new TechItem;
     list[i] = item;

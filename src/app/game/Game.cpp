@@ -3,6 +3,9 @@
 #include "core/data/CDatum.h"
 #include "research/RResearch.h"
 #include "research/ResearchTexts.h"
+#include "strategy/calendar/GameCalendar.h"
+#include "strategy/insights/Insight.h"
+#include "strategy/names/NameBank.h"
 #include "strategy/rules/Rule.h"
 
 namespace {
@@ -17,7 +20,7 @@ Game::Game() {
   // UI tree: new CModalMgr;
   // Dev tools: new AnimEditor;
   // UI tree: new HelpTopicList, which reads "readme.orig";
-  // Rules: new NameBank;
+  new NameBank;
   // World map: new CRenderMap;
   // Profile: new Profile, which reads the profile file;
   // Terrain: the environment presets;
@@ -26,7 +29,7 @@ Game::Game() {
   new RResearch;
   // Tech: the research spheres (ResearchSphere::LoadTable);
   new RuleRegistry;
-  // Rules: the insights;
+  LoadInsights();
   RegisterAllItemBonuses();
   // Battle: CritterClass::LoadAll(), then CritterUnit::LoadAll();
   // Rules: new CrewManager;
@@ -57,14 +60,14 @@ Game::~Game() {
   // Cutscenes: the cutscene objects are deleted;
   // Battle: the enemy units, then the enemy classes;
   // Rules: delete CrewManager;
-  // Rules: the insights are cleared;
+  ClearInsights();
   CDatumRegistry::Get().Clear();
   // Terrain: the environment presets;
   // Profile: delete Profile;
   // World map: delete CRenderMap;
   delete RResearch::Get();
   delete RuleRegistry::Get();
-  // Rules: delete NameBank;
+  delete NameBank::Get();
   // UI tree: delete HelpTopicList;
   // Dev tools: delete AnimEditor;
   // UI tree: delete CModalMgr;
@@ -111,7 +114,7 @@ void Game::ResetState() {
 void Game::NewGame(int keepFaces, int difficulty) {
   (void)keepFaces;
   ResetState();
-  // Rules: GameCalendar::Init();
+  GameCalendar::Get().Init();
   // Events: the trigger registry is muted;
   // Events: the event screen and the event scheduler are reset;
   // HUD: HUD::ShowScreen(-1); HUD::ShowMenuReturnTo(-1, -1);

@@ -1,0 +1,45 @@
+#include "strategy/names/NameBank.h"
+
+#include <ctime>
+
+#include "core/files/PakFile.h"
+#include "core/files/SArc.h"
+#include "platform/os/CRand.h"
+
+namespace {
+NameBank* gNameBank = nullptr;
+}
+
+NameBank::NameBank() {
+  gNameBank = this;
+  os::CSRand(static_cast<unsigned>(std::time(nullptr)));
+  mCounter = os::CRand() % 512;
+}
+
+NameBank::~NameBank() {
+  if (gNameBank == this) gNameBank = nullptr;
+}
+
+NameBank* NameBank::Get() { return gNameBank; }
+
+void NameBank::Serialise(SArc& arc) { arc.SerialiseInt(mCounter); }
+
+std::unique_ptr<char[]> ReadWholeFile(FILE* file, size_t& size) {
+  std::unique_ptr<char[]> data = PakReadAll(file, size);
+  if (!data) {
+    size = 0;
+    data = std::make_unique<char[]>(1);
+    data[0] = 0;
+  }
+  return data;
+}
+
+void EraseAllOccurrences(std::string& text, const std::string& pattern) {
+  if (pattern.empty()) return;
+  size_t at = text.find(pattern);
+  while (at != std::string::npos) {
+    text.erase(at, pattern.size());
+    // A removal can join the pattern from the text on either side of it.
+    at = text.find(pattern, at >= pattern.size() ? at - pattern.size() + 1 : 0);
+  }
+}
