@@ -92,6 +92,23 @@ class TechItem : public Project {
   void AddFlow(bool incoming, int side, float amount);
   void RaiseMinimum(float blueprint) { mBlueprint = blueprint > mBlueprint ? blueprint : mBlueprint; }
 
+  // Research (the spheres decide which project is current).
+  bool ModuleRequirementMet() const;  // a researched module stands in the base
+  bool IsCurrentProject() const;
+  // Research cost after difficulty, blueprint and research bonuses; the
+  // breakdown, when given, gets base, three savings and the final cost.
+  int GetResearchCost(int32_t* breakdown = nullptr) const;
+  void AddResearch(float points);
+  void CompleteResearch();
+  void SetResearched(bool researched);
+  void UnlockChildren();
+  void AnnounceAvailable();
+  // Encounters until the item is revealed; -1 when it waits on no delay.
+  int RevealDelay() const;
+  // Marks parents (direction bit 1) and children (bit 2), recursively.
+  void MarkRelated(std::vector<uint8_t>& marks, int direction) const;
+  float GetIngredientAmount(int n) const;
+
   // Stocks and crafting.
   void AddStock(float amount, int row, float quality);
   void BlendCostFactor(float amount, float quality);

@@ -11,6 +11,7 @@
 #include "core/data/NamePool.h"
 #include "render/textures/IconNames.h"
 #include "research/RResearch.h"
+#include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
 #include "research/TechItem.h"
 #include "research/TechNames.h"
@@ -56,14 +57,6 @@ Columns LookUpColumns() {
 std::string Text(const CSTable& row, uint32_t column) { return NamePool::Get().Name(AnyToText(row.Get(column))); }
 int Int(const CSTable& row, uint32_t column) { return AnyToInt(row.Get(column)); }
 float Float(const CSTable& row, uint32_t column) { return AnyToFloat(row.Get(column)); }
-
-int FindSphereByName(const std::string& name) {
-  if (name.empty()) return -1;
-  const uint32_t column = NamePool::Get().Intern("Name");
-  for (int i = 0; i < TechSpheresCount(); ++i)
-    if (Text(*TechSpheresRowAt(i), column) == name) return i;
-  return -1;
-}
 
 void BindRow(TechItem& item, const CSTable& row, const Columns& c) {
   const uint32_t* b = c.mBound;

@@ -2,6 +2,7 @@
 
 #include "core/data/CDatum.h"
 #include "research/RResearch.h"
+#include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/insights/Insight.h"
@@ -25,9 +26,9 @@ Game::Game() {
   // Profile: new Profile, which reads the profile file;
   // Terrain: the environment presets;
   LoadCData();
-  // The tech table first: the rule table's conditions name its items.
+  // The tech table first: the rule table's conditions name its items. The
+  // research mode loads the spheres right after it.
   new RResearch;
-  // Tech: the research spheres (ResearchSphere::LoadTable);
   new RuleRegistry;
   LoadInsights();
   RegisterAllItemBonuses();
@@ -121,7 +122,8 @@ void Game::NewGame(int keepFaces, int difficulty) {
   // Events: the story database's entries are reset;
   // Dev tools: AutoPlay::Stop();
   // World map: the world map is reset;
-  // Tech: RResearch::ResetProgress(); ResearchSphere::ResetAll();
+  RResearch::Get()->ResetProgress();
+  ResearchSphere::ResetAll();
   // Rules: CPlayer::NewPlayer(keepFaces);
   if (difficulty < 0) difficulty = kDefaultDifficulty;
   // Rules: the player state's difficulty becomes difficulty;

@@ -1,0 +1,174 @@
+// The research section of the player's save, the spheres' section after it,
+// and small operations over the tech list.
+//
+// A load reads into scratch records first and changes the game only once the
+// whole section has read: a short or hostile section, or one saved for a
+// different tech list or sphere list, fails the archive with nothing changed.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/files/SArc.h"
+#include "research/RResearch.h"
+#include "research/ResearchSphere.h"
+#include "research/TechItem.h"
+#include "strategy/insights/Insight.h"
+
+namespace {
+
+// The smallest item record: the fields every version holds (the project
+// part's 20 bytes and 43 of the item's own).
+constexpr size_t kMinItemBytes = 63;
+
+void SerialiseItem(SArc& arc, TechItem& item) {
+  item.Project::Serialise(arc);
+  arc.SerialiseBool(item.mResearched);
+  arc.SerialiseBool(item.mAvailable);
+  arc.SerialiseBool(item.mLocked);
+  arc.SerialiseBool(item.mNew);
+  arc.SerialiseFloat(item.mResearchProgress);
+  if (SaveVersion >= 125) arc.SerialiseBool(item.mEquipMark);
+  arc.SerialiseBool(item.mSelection);
+  arc.SerialiseFloat(item.mBlueprint);
+  arc.SerialiseFloat(item.mCostFactor);
+  arc.SerialiseFloat(item.mDisplayedProgress);
+  arc.SerialiseInt(item.mBuiltCount);
+  arc.SerialiseInt(item.mModificationCount);
+  arc.SerialiseBool(item.mOptionFired);
+  arc.SerialiseInt(item.mResearchedAtEncounter);
+  arc.SerialiseFloat(item.mResearchedAtDay);
+  arc.SerialiseFloat(item.mStock);
+  arc.SerialiseBool(item.mVisible);
+}
+
+// Copies the saved fields of one item onto another by saving and loading
+// them, so the field list lives in SerialiseItem alone.
+void CopySavedFields(TechItem& from, TechItem& to) {
+  std::string buffer(256, '\0');
+  SArc out(false, buffer.data(), buffer.size());
+  SerialiseItem(out, from);
+  SArc in(true, buffer.data(), out.Cursor());
+  SerialiseItem(in, to);
+}
+
+struct Rest {
+  bool mCategory[4] = {};
+  int32_t mCompletions = 0, mFollow = 0;
+  uint64_t mMask = 0;
+  int32_t mLevels[kInsightCount] = {};
+};
+
+void SerialiseRest(SArc& arc, Rest& rest) {
+  if (SaveVersion >= 103) {
+    for (bool& flag : rest.mCategory) arc.SerialiseBool(flag);
+    arc.SerialiseInt(rest.mCompletions);
+    arc.SerialiseInt(rest.mFollow);
+  }
+  if (SaveVersion >= 107) arc.SerialiseUInt64(rest.mMask);
+  if (SaveVersion >= 106) {
+    int32_t count = kInsightCount;
+    arc.SerialiseInt(count);  // read and not used: the levels are always 31
+    for (int32_t& level : rest.mLevels) arc.SerialiseInt(level);
+  }
+}
+
+}  // namespace
+
+void RResearch::Serialise(SArc& arc) {
+  std::vector<TechItem*>& list = GetTechList();
+  int32_t count = static_cast<int32_t>(list.size());
+  Rest rest;
+  if (arc.IsSaving()) {
+    arc.SerialiseInt(count);
+    for (TechItem* item : list) SerialiseItem(arc, *item);
+    std::copy(std::begin(mCategoryUnlocked), std::end(mCategoryUnlocked), rest.mCategory);
+    rest.mCompletions = mResearchCompletions;
+    rest.mFollow = mCompletionFollow;
+    rest.mMask = mInsightMask;
+    std::copy(std::begin(mInsightLevels), std::end(mInsightLevels), rest.mLevels);
+    SerialiseRest(arc, rest);
+    return;
+  }
+
+  if (!arc.SerialiseCount(count, INT32_MAX, kMinItemBytes)) return;
+  if (count != static_cast<int32_t>(list.size())) {
+    std::fprintf(stderr, "Research: the save holds %d items and the tech list %zu; the save is refused\n", count,
+                 list.size());
+    arc.Reject();
+    return;
+  }
+  std::vector<std::unique_ptr<TechItem>> scratch;
+  for (int32_t i = 0; i < count && !arc.Failed(); ++i) {
+    scratch.push_back(std::make_unique<TechItem>());
+    CopySavedFields(*list[i], *scratch.back());  // fields a short read leaves keep the item's own
+    SerialiseItem(arc, *scratch.back());
+  }
+  SerialiseRest(arc, rest);
+  if (arc.Failed()) return;
+
+  for (int32_t i = 0; i < count; ++i) CopySavedFields(*scratch[i], *list[i]);
+  if (SaveVersion >= 103) {
+    std::copy(std::begin(rest.mCategory), std::end(rest.mCategory), mCategoryUnlocked);
+    mResearchCompletions = rest.mCompletions;
+    mCompletionFollow = rest.mFollow;
+  }
+  if (SaveVersion >= 107) mInsightMask = rest.mMask;
+  if (SaveVersion >= 106) std::copy(std::begin(rest.mLevels), std::end(rest.mLevels), mInsightLevels);
+  for (const TechItem* item : list)
+    if (item->mResearched) AcquireInsightsForItem(item->mIndex);
+}
+
+void ResearchSphere::SerialiseAll(SArc& arc) {
+  if (SaveVersion <= 123) return;
+  std::vector<ResearchSphere*>& spheres = GetSpheres();
+  int32_t count = static_cast<int32_t>(spheres.size());
+  if (arc.IsSaving()) {
+    arc.SerialiseInt(count);
+    for (ResearchSphere* sphere : spheres) {
+      arc.SerialiseBool(sphere->mNew);
+      arc.SerialiseInt(sphere->mPriority);
+    }
+    return;
+  }
+  if (!arc.SerialiseCount(count, INT32_MAX, 5)) return;
+  if (count != static_cast<int32_t>(spheres.size())) {
+    std::fprintf(stderr, "Research: the save holds %d spheres and the sheet %zu; the save is refused\n", count,
+                 spheres.size());
+    arc.Reject();
+    return;
+  }
+  std::vector<std::pair<bool, int32_t>> saved(count);
+  for (auto& [isNew, priority] : saved) {
+    arc.SerialiseBool(isNew);
+    arc.SerialiseInt(priority);
+  }
+  if (arc.Failed()) return;
+  for (const auto& [isNew, priority] : saved)
+    if (priority < 0 || priority >= kPriorityCount) {
+      std::fprintf(stderr, "Research: a saved sphere priority of %d is none of the five; the save is refused\n",
+                   priority);
+      arc.Reject();
+      return;
+    }
+  for (int32_t i = 0; i < count; ++i) {
+    spheres[i]->mNew = saved[i].first;
+    spheres[i]->mPriority = saved[i].second;
+  }
+}
+
+void TechItem::MarkRelated(std::vector<uint8_t>& marks, int direction) const {
+  if (mIndex < 0 || mIndex >= static_cast<int>(marks.size())) return;
+  if (direction != 0 && marks[mIndex] == direction) return;
+  marks[mIndex] = static_cast<uint8_t>(direction);
+  if (direction & 1)
+    for (const TechItem* parent : mParents) parent->MarkRelated(marks, 1);
+  if (direction & 2)
+    for (const TechItem* child : mChildren) child->MarkRelated(marks, 2);
+}
+
+float TechItem::GetIngredientAmount(int n) const {
+  return n >= 0 && n < static_cast<int>(mIngredients.size()) ? mIngredients[n].second : 0.0f;
+}
