@@ -54,7 +54,7 @@ class RResearch {
   void RevealByProgress(int encounter);
   // A new game's research: only the starting items researched, every stock emptied.
   void ResetProgress();
-  // The research section of the player's save (the spheres follow it).
+  // The research section of the player's save, the spheres' section with it.
   void Serialise(SArc& arc);
   // A random available, unresearched project with a cost; -1 for none.
   int PickRandomOpenProject() const;

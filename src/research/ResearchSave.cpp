@@ -1,9 +1,10 @@
-// The research section of the player's save, the spheres' section after it,
-// and small operations over the tech list.
+// The research section of the player's save with the spheres' section after
+// it, and small operations over the tech list.
 //
-// A load reads into scratch records first and changes the game only once the
-// whole section has read: a short or hostile section, or one saved for a
-// different tech list or sphere list, fails the archive with nothing changed.
+// A load reads both sections into scratch records first and changes the game
+// only once all of it has read: a short or hostile section, or one saved for
+// a different tech list or sphere list, fails the archive with nothing
+// changed.
 
 #include <algorithm>
 #include <cstdint>
@@ -90,6 +91,7 @@ void RResearch::Serialise(SArc& arc) {
     rest.mMask = mInsightMask;
     std::copy(std::begin(mInsightLevels), std::end(mInsightLevels), rest.mLevels);
     SerialiseRest(arc, rest);
+    ResearchSphere::SerialiseAll(arc);
     return;
   }
 
@@ -107,6 +109,8 @@ void RResearch::Serialise(SArc& arc) {
     SerialiseItem(arc, *scratch.back());
   }
   SerialiseRest(arc, rest);
+  std::vector<std::pair<bool, int32_t>> spheres;
+  if (SaveVersion > 123 && !arc.Failed()) ResearchSphere::ReadSaved(arc, spheres);
   if (arc.Failed()) return;
 
   for (int32_t i = 0; i < count; ++i) CopySavedFields(*scratch[i], *list[i]);
@@ -117,46 +121,58 @@ void RResearch::Serialise(SArc& arc) {
   }
   if (SaveVersion >= 107) mInsightMask = rest.mMask;
   if (SaveVersion >= 106) std::copy(std::begin(rest.mLevels), std::end(rest.mLevels), mInsightLevels);
+  ResearchSphere::ApplySaved(spheres);
   for (const TechItem* item : list)
     if (item->mResearched) AcquireInsightsForItem(item->mIndex);
 }
 
-void ResearchSphere::SerialiseAll(SArc& arc) {
-  if (SaveVersion <= 123) return;
-  std::vector<ResearchSphere*>& spheres = GetSpheres();
+bool ResearchSphere::ReadSaved(SArc& arc, std::vector<std::pair<bool, int32_t>>& saved) {
+  const std::vector<ResearchSphere*>& spheres = GetSpheres();
   int32_t count = static_cast<int32_t>(spheres.size());
-  if (arc.IsSaving()) {
-    arc.SerialiseInt(count);
-    for (ResearchSphere* sphere : spheres) {
-      arc.SerialiseBool(sphere->mNew);
-      arc.SerialiseInt(sphere->mPriority);
-    }
-    return;
-  }
-  if (!arc.SerialiseCount(count, INT32_MAX, 5)) return;
+  if (!arc.SerialiseCount(count, INT32_MAX, 5)) return false;
   if (count != static_cast<int32_t>(spheres.size())) {
     std::fprintf(stderr, "Research: the save holds %d spheres and the sheet %zu; the save is refused\n", count,
                  spheres.size());
     arc.Reject();
-    return;
+    return false;
   }
-  std::vector<std::pair<bool, int32_t>> saved(count);
+  saved.assign(count, {false, 0});
   for (auto& [isNew, priority] : saved) {
     arc.SerialiseBool(isNew);
     arc.SerialiseInt(priority);
   }
-  if (arc.Failed()) return;
+  if (arc.Failed()) return false;
   for (const auto& [isNew, priority] : saved)
     if (priority < 0 || priority >= kPriorityCount) {
       std::fprintf(stderr, "Research: a saved sphere priority of %d is none of the five; the save is refused\n",
                    priority);
       arc.Reject();
-      return;
+      return false;
     }
-  for (int32_t i = 0; i < count; ++i) {
+  return true;
+}
+
+void ResearchSphere::ApplySaved(const std::vector<std::pair<bool, int32_t>>& saved) {
+  std::vector<ResearchSphere*>& spheres = GetSpheres();
+  for (size_t i = 0; i < saved.size() && i < spheres.size(); ++i) {
     spheres[i]->mNew = saved[i].first;
     spheres[i]->mPriority = saved[i].second;
   }
+}
+
+void ResearchSphere::SerialiseAll(SArc& arc) {
+  if (SaveVersion <= 123) return;
+  if (arc.IsSaving()) {
+    int32_t count = SphereCount();
+    arc.SerialiseInt(count);
+    for (ResearchSphere* sphere : GetSpheres()) {
+      arc.SerialiseBool(sphere->mNew);
+      arc.SerialiseInt(sphere->mPriority);
+    }
+    return;
+  }
+  std::vector<std::pair<bool, int32_t>> saved;
+  if (ReadSaved(arc, saved)) ApplySaved(saved);
 }
 
 void TechItem::MarkRelated(std::vector<uint8_t>& marks, int direction) const {
