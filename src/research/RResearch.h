@@ -57,7 +57,7 @@ class RResearch {
   // The research section of the player's save, the spheres' section with it.
   void Serialise(SArc& arc);
   // A random available, unresearched project with a cost; -1 for none.
-  int PickRandomOpenProject() const;
+  static int PickRandomOpenProject();
 
   // 0 an Ability, 1 a Robotics, Synthetics or Signs item, 3 a BaseDefense
   // item has been researched; 2 a crew member reached level 3.

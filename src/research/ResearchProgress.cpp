@@ -264,7 +264,7 @@ bool AllResearchDone() {
                      [](const TechItem* item) { return item->mResearched || item->HasFlag(TF_NORES); });
 }
 
-int RResearch::PickRandomOpenProject() const {
+int RResearch::PickRandomOpenProject() {
   auto candidate = [](const TechItem* item) {
     return item->mIndex >= 1 && item->mAvailable && !item->mResearched && item->mResCost * DifficultyFactor(0) > 0.0f;
   };

@@ -7,11 +7,13 @@
 // changed.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "core/files/KeyState.h"
 #include "core/files/SArc.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
@@ -187,4 +189,23 @@ void TechItem::MarkRelated(std::vector<uint8_t>& marks, int direction) const {
 
 float TechItem::GetIngredientAmount(int n) const {
   return n >= 0 && n < static_cast<int>(mIngredients.size()) ? mIngredients[n].second : 0.0f;
+}
+
+bool TechItem::ToggleEquip(int mode) {
+  constexpr int kShiftKey = 0x10;
+  if (mode != 2 && !IsKeyDown(kShiftKey)) return false;
+  if (mType == TT_WEAPON || mType == TT_ABILITY || mType == TT_ARMOR || mType == TT_UNIT_EQUIP)
+    mEquipMark = !mEquipMark;
+  // else UI tree: RequestCursor(10);
+  return true;
+}
+
+std::string AnimatedDots(double realTime) {
+  const int n = std::clamp(static_cast<int>(std::fmod(realTime * 4.0, 4.0)), 0, 3);
+  return std::string(static_cast<size_t>(n), '.');
+}
+
+void WriteTextLine(const std::string& text, FILE* file) {
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fwrite("\r\n", 1, 2, file);
 }

@@ -4,6 +4,7 @@
 // "SortedTech" sheet; an item's list index is its identity everywhere.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +109,10 @@ class TechItem : public Project {
   // Marks parents (direction bit 1) and children (bit 2), recursively.
   void MarkRelated(std::vector<uint8_t>& marks, int direction) const;
   float GetIngredientAmount(int n) const;
+  // Mode 2, or any mode with Shift held: weapons, abilities, armour and unit
+  // equipment flip their equip mark, other items ask for the pointing
+  // cursor; true either way. Otherwise nothing happens and false.
+  bool ToggleEquip(int mode);
 
   // Stocks and crafting.
   void AddStock(float amount, int row, float quality);
@@ -204,6 +209,10 @@ int TechCount();
 int FindTechIndex(const std::string& name);  // -1 for the empty name
 // The first item of exactly this name, the empty one included; -1 for none.
 int SearchTechIndex(const std::string& name);
+// "", ".", ".." or "..." by the quarter second of the real time given.
+std::string AnimatedDots(double realTime);
+// The text and "\r\n".
+void WriteTextLine(const std::string& text, FILE* file);
 extern int32_t gResourceIndex[kResourceCount];
 
 const char* TechTypeName(int n);         // null past the last

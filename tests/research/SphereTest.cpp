@@ -249,3 +249,19 @@ TEST_F(SphereTest, NewGameResetsPriorityFlagAndLevels) {
   EXPECT_TRUE(eng.mNew);
   EXPECT_EQ(eng.mGlowLevel, 0.0f);
 }
+
+TEST_F(SphereTest, WalksEndEvenOnParentsMadeIntoACycle) {
+  mBase.mFlags = 1u << 15;
+  // The load refuses cycles; a list changed after it still ends every walk.
+  Sphere("Beta").mParents = {S("Alpha")};
+  EXPECT_EQ(ResearchSphere::GetState(S("Alpha")), ResearchSphere::kUnavailable);
+  EXPECT_FALSE(ResearchSphere::ParentsComplete(S("Beta")));
+  EXPECT_EQ(ResearchSphere::FindNextProject(S("Alpha")), -1);
+  Item("Alpha One").SetResearched(true);
+  Item("Beta One").SetResearched(true);
+  EXPECT_EQ(ResearchSphere::GetState(S("Alpha")), ResearchSphere::kComplete);
+  EXPECT_FALSE(ResearchSphere::IsBlocked(S("Alpha")));
+  ShareList shares;
+  ResearchSphere::BuildShares(shares);
+  ResearchSphere::StatusText(S("Beta"));
+}
