@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <map>
 
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
@@ -112,10 +112,20 @@ float PriorityWeight(int p) { return p >= 0 && p < ResearchSphere::kPriorityCoun
 
 int FindSphereByName(const std::string& name) {
   if (name.empty()) return -1;
-  const std::vector<int> order = RowsByNumber(TechSpheresTable());
-  for (size_t i = 0; i < order.size(); ++i)
-    if (Text(*TechSpheresRowAt(order[i]), "Name") == name) return static_cast<int>(i);
-  return -1;
+  // The first row of each name, by row number; made once per data library.
+  static std::map<std::string, int> numbers;
+  static uint64_t generation = 0;
+  const CSLibrary* library = CSLibrary::Get();
+  if (!library) return -1;
+  if (library->Generation() != generation) {
+    generation = library->Generation();
+    numbers.clear();
+    const std::vector<int> order = RowsByNumber(TechSpheresTable());
+    for (size_t i = 0; i < order.size(); ++i)
+      numbers.emplace(Text(*TechSpheresRowAt(order[i]), "Name"), static_cast<int>(i));
+  }
+  auto it = numbers.find(name);
+  return it == numbers.end() ? -1 : it->second;
 }
 
 void ResearchSphere::ClearAll() {
