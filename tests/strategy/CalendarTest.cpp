@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -219,5 +220,17 @@ TEST_F(CalendarTest, ASectionNoCampaignCouldWriteIsRefusedAndChangesNothing) {
     EXPECT_EQ(Cal().mDay, 7.0f);
     EXPECT_EQ(Cal().mMonthIndex, 0);
     EXPECT_EQ(Cal().mStartTime, start);
+  }
+  // Start times that are not noon of 1 January 2072 in any zone, up to the
+  // far end of the 64-bit range.
+  for (const int64_t start : {int64_t{INT64_MIN + 5}, int64_t{INT64_MAX - 5}, int64_t{GameCalendar::StartTime() + 86400LL * 365 * 900}}) {
+    std::string buffer(20, '\0');
+    const float day = 10.0f;
+    std::memcpy(buffer.data(), &day, 4);
+    std::memcpy(buffer.data() + 8, &start, 8);
+    SArc in(true, buffer.data(), buffer.size());
+    Cal().Serialise(in);
+    EXPECT_TRUE(in.Failed()) << start;
+    EXPECT_EQ(Cal().mStartTime, GameCalendar::StartTime());
   }
 }

@@ -75,9 +75,12 @@ void GameCalendar::Serialise(SArc& arc) {
   if (arc.IsSaving() || arc.Failed()) return;
   // A calendar that cannot be a campaign's is refused: its month loop would
   // run for ever, or its dates would lie outside any year.
-  const int64_t span = start - StartTime();
+  // The start is noon of 1 January 2072 wherever the save was made: a zone's
+  // local noon lies within a day of ours. Compared without a subtraction that
+  // could overflow.
+  constexpr int64_t kSpan = 2 * 86400LL;
   const bool sane = std::isfinite(day) && day >= 0.0f && day <= kMaxDay && std::isfinite(runStart) &&
-                    span > -86400LL * 366 * 1000 && span < 86400LL * 366 * 1000;
+                    start > StartTime() - kSpan && start < StartTime() + kSpan;
   const int64_t saved = mStartTime;
   mStartTime = start;
   if (!sane || month < 0 || month > MonthOfDay(static_cast<int>(day))) {
