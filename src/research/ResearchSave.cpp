@@ -18,6 +18,7 @@
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
+#include "research/TechUtil.h"
 #include "strategy/insights/Insight.h"
 
 namespace {
@@ -208,4 +209,46 @@ std::string AnimatedDots(double realTime) {
 void WriteTextLine(const std::string& text, FILE* file) {
   std::fwrite(text.data(), 1, text.size(), file);
   std::fwrite("\r\n", 1, 2, file);
+}
+
+int TechItem::RankValue() const {
+  const int g = mDepth + 1;
+  const int f = BitCount64(mFlags);
+  switch (mType) {
+    case TT_RESOURCE: return 0;  // World map: the loot value of the item (the loot kinds are not built)
+    case TT_WEAPON:
+      return static_cast<int>(GetArmourWeight() + static_cast<float>(mSecondary * mPrimary) / 100.0f +
+                              static_cast<float>(10 * f + g));
+    case TT_ARMOR: return mPrimary / 2 + g + 10 * f;
+    case TT_BASE_DEFENSE: case TT_DRONE: case TT_ROBOTICS: case TT_SYNTHETICS: case TT_SIGNS:
+    case TT_VEHICLE_UPGRADES:
+      return g;
+    case TT_MODULE: return g + GetResearchCost() / 100;
+    case TT_UNIT_EQUIP:
+      return static_cast<int>(static_cast<float>(g) + static_cast<float>(mWeight) / 5.0f +
+                              static_cast<float>(mPrimary) / 10.0f + static_cast<float>(3 * f));
+    default: return 0;
+  }
+}
+
+void EstimateCostsByDepth() {
+  double depthSum[5] = {};
+  for (const TechItem* item : GetTechList())
+    if (item->mBranch >= 0 && item->mBranch < 5) depthSum[item->mBranch] += item->mDepth + 1;
+  auto share = [&](const TechItem* item) { return (item->mDepth + 1) / depthSum[item->mBranch]; };
+  double low = 0.0, high = 0.0;
+  bool any = false;
+  for (const TechItem* item : GetTechList()) {
+    if (item->mBranch < 0 || item->mBranch >= 5) continue;
+    const double e = share(item);
+    low = any ? std::min(low, e) : e;
+    high = any ? std::max(high, e) : e;
+    any = true;
+  }
+  for (TechItem* item : GetTechList()) {
+    if (item->mBranch < 0 || item->mBranch >= 5) continue;
+    const double g = high > low ? (share(item) - low) / (high - low) : 0.0;
+    item->mResCost = static_cast<float>(NiceRoundUp(static_cast<int>(10.0 + 990.0 * g)));
+    item->mSubCost = static_cast<float>(1000.0 * g);
+  }
 }

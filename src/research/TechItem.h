@@ -113,6 +113,8 @@ class TechItem : public Project {
   // equipment flip their equip mark, other items ask for the pointing
   // cursor; true either way. Otherwise nothing happens and false.
   bool ToggleEquip(int mode);
+  // The value the developer ranking orders the items of one type by.
+  int RankValue() const;
 
   // Stocks and crafting.
   void AddStock(float amount, int row, float quality);
@@ -209,6 +211,9 @@ int TechCount();
 int FindTechIndex(const std::string& name);  // -1 for the empty name
 // The first item of exactly this name, the empty one included; -1 for none.
 int SearchTechIndex(const std::string& name);
+// The developer export's cost guess: ResCost and SubCost from each item's
+// depth within its branch.
+void EstimateCostsByDepth();
 // "", ".", ".." or "..." by the quarter second of the real time given.
 std::string AnimatedDots(double realTime);
 // The text and "\r\n".

@@ -112,3 +112,37 @@ TEST(TechText, DurationsInDaysAndHours) {
                 {0.09f, "2 hours"}};
   for (const auto& c : kCases) EXPECT_EQ(TimeText(c.days), c.text) << c.days;
 }
+
+TEST_F(TechOpsTest, RankValuesByType) {
+  mSide->mDepth = 2;  // g = 3
+  mSide->mPrimary = 41;
+  mSide->mFlags = 0b101;  // f = 2
+  EXPECT_EQ(mSide->RankValue(), 20 + 3 + 20);
+  TechItem& kit = mTech.Add("Kit", TT_UNIT_EQUIP, 0b1);
+  kit.mDepth = 0;
+  kit.mWeight = 12;
+  kit.mPrimary = 25;
+  EXPECT_EQ(kit.RankValue(), static_cast<int>(1 + 2.4f + 2.5f + 3));  // 8
+  TechItem& drone = mTech.Add("Drone", TT_DRONE);
+  drone.mDepth = 4;
+  EXPECT_EQ(drone.RankValue(), 5);
+  mBlank->mDepth = 1;
+  EXPECT_EQ(mBlank->RankValue(), 0);  // a tactic
+}
+
+TEST_F(TechOpsTest, CostGuessByDepthSpreadsTenToAThousand) {
+  // Branch 0: Root (depth 0) and Mid (depth 1); branch 1: Side (depth 0) alone.
+  mRoot->mBranch = 0, mRoot->mDepth = 0;
+  mMid->mBranch = 0, mMid->mDepth = 1;
+  mSide->mBranch = 1, mSide->mDepth = 0;
+  mLeaf->mResCost = 77.0f;  // no branch: left alone
+  EstimateCostsByDepth();
+  // e: Root 1/3, Mid 2/3, Side 1/1; g from (e - 1/3) / (2/3).
+  EXPECT_EQ(mRoot->mResCost, 10.0f);
+  EXPECT_NEAR(mRoot->mSubCost, 0.0f, 1e-3f);
+  EXPECT_EQ(mMid->mResCost, 550.0f);  // trunc(10 + 495) = 505, past 500: up to a multiple of 50
+  EXPECT_NEAR(mMid->mSubCost, 500.0f, 1e-2f);
+  EXPECT_EQ(mSide->mResCost, 1000.0f);
+  EXPECT_NEAR(mSide->mSubCost, 1000.0f, 1e-2f);
+  EXPECT_EQ(mLeaf->mResCost, 77.0f);
+}
