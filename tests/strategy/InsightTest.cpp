@@ -50,17 +50,17 @@ class InsightTest : public DataFixture {
     // Rows out of file order, to show the sheet is read by row number.
     std::string sheet = "UID,Name,NamePretty,Icon,MinBonus,MaxBonus,Depth,MaxLevel,X,Y,Section,Tip,Aquire\n";
     for (int i = kInsightCount - 1; i >= 0; --i) {
-      std::string spec, bonus = "100,100", level = "4";
-      if (i == 1) spec = "Carbine", bonus = "100,150", level = "5";
-      if (i == 2) spec = "Armor";
-      if (i == 3) spec = "AUTOFAC";
-      if (i == 4) spec = "KINETIC|ENERGY", bonus = "110,130";
-      if (i == 5) spec = "EXPLOSIVE";
-      if (i == 9) spec = "KINETIC", bonus = "100,200";
-      if (i == 10) spec = "ENERGY";
+      std::string acquire, bonus = "100,100", level = "4";
+      if (i == 1) acquire = "Carbine", bonus = "100,150", level = "5";
+      if (i == 2) acquire = "Armor";
+      if (i == 3) acquire = "AUTOFAC";
+      if (i == 4) acquire = "KINETIC|ENERGY", bonus = "110,130";
+      if (i == 5) acquire = "EXPLOSIVE";
+      if (i == 9) acquire = "KINETIC", bonus = "100,200";
+      if (i == 10) acquire = "ENERGY";
       if (i == 21 || i == 20) bonus = "100,200";
       sheet += std::to_string(i) + ",Insight" + std::to_string(i) + ",Pretty " + std::to_string(i) + ",," + bonus +
-               ",1," + level + "," + std::to_string(i * 10) + ",5,Combat,Line one\\nLine two," + spec + "\n";
+               ",1," + level + "," + std::to_string(i * 10) + ",5,Combat,Line one\\nLine two," + acquire + "\n";
     }
     WriteData("Insight.csv", sheet);
     mLibrary = std::make_unique<CSLibrary>();
@@ -95,7 +95,7 @@ TEST_F(InsightTest, LoadsThirtyOneRecordsByRowNumberWithTheirSpecs) {
   EXPECT_EQ(GetInsights()[2].mType, TT_ARMOR);
   EXPECT_EQ(GetInsights()[3].mModuleKind, 1);
   EXPECT_EQ(GetInsights()[4].mFlagMask, Bit(TF_KINETIC) | Bit(TF_ENERGY));
-  // An explosive spec also covers kinetic and energy.
+  // An explosive rule also covers kinetic and energy.
   EXPECT_EQ(GetInsights()[5].mFlagMask, Bit(TF_EXPLOSIVE) | Bit(TF_KINETIC) | Bit(TF_ENERGY));
   EXPECT_EQ(GetInsights()[6].mFlagMask, 0u);
   EXPECT_EQ(GetInsights()[6].mItem, -1);

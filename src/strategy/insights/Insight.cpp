@@ -30,21 +30,21 @@ int Int(const CSTable& row, const char* column, int absent) {
 }
 float Float(const CSTable& row, const char* column) { return AnyToFloat(row.Get(NamePool::Get().Intern(column))); }
 
-void ReadSpec(Insight& insight, const std::string& spec) {
-  if (spec.empty()) return;
-  insight.mItem = SearchTechIndex(spec);
+void ReadAcquire(Insight& insight, const std::string& text) {
+  if (text.empty()) return;
+  insight.mItem = SearchTechIndex(text);
   if (insight.mItem >= 0) return;
   for (int t = 0; TechTypeName(t); ++t)
-    if (spec == TechTypeName(t)) {
+    if (text == TechTypeName(t)) {
       insight.mType = t;
       return;
     }
   for (int k = 0; k < 4; ++k)
-    if (spec == kModuleKinds[k]) {
+    if (text == kModuleKinds[k]) {
       insight.mModuleKind = k;
       return;
     }
-  insight.mFlagMask = ParseTechFlags(spec);
+  insight.mFlagMask = ParseTechFlags(text);
   if (insight.mFlagMask & Bit(TF_EXPLOSIVE)) insight.mFlagMask |= Bit(TF_KINETIC) | Bit(TF_ENERGY);
 }
 
@@ -63,7 +63,7 @@ void Bind(Insight& insight, const CSTable& row) {
     insight.mTip.replace(at, 2, "\n");
   insight.mX = Float(row, "X");
   insight.mY = Float(row, "Y");
-  ReadSpec(insight, Text(row, "Aquire"));
+  ReadAcquire(insight, Text(row, "Aquire"));
   // A zero bonus or level would divide by zero in every factor.
   if (insight.mMaxBonus == 0 || insight.mMaxLevel < 0) {
     std::fprintf(stderr, "Insight: \"%s\" has max bonus %d and max level %d; read as 100 and 0\n",

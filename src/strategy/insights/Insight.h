@@ -1,6 +1,6 @@
 #pragma once
 // Insights: 31 levelled bonuses from the "Insight" sheet. The player
-// acquires one when an item matching its acquisition spec is researched or
+// acquires one when an item matching its acquisition rule is researched or
 // found, then raises its level with insight points. The acquired bits and
 // the levels are part of the research state; the records never change
 // between loading and clearing.
