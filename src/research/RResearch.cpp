@@ -1,5 +1,6 @@
 #include "research/RResearch.h"
 
+#include "research/ResearchSphere.h"
 #include "research/TechItem.h"
 
 namespace {
@@ -10,11 +11,12 @@ int gSelectedTech = -1;
 RResearch::RResearch() {
   gResearch = this;
   LoadTechTable();
-  // ResearchSphere::LoadTable();  (the research spheres are not built yet)
+  ResearchSphere::LoadTable();
 }
 
 RResearch::~RResearch() {
   if (gResearch == this) gResearch = nullptr;
+  ResearchSphere::ClearAll();
   for (TechItem* item : GetTechList()) delete item;
   GetTechList().clear();
 }

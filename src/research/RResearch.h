@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class SArc;
+
 enum FlowRow : int {
   FLOW_GAIN_MISC,
   FLOW_GAIN_SCAV,
@@ -42,7 +44,28 @@ class RResearch {
   int FlowColumnCount() const { return static_cast<int>(mFlowColumns.size()); }
   bool IsResourceDiscovered(int item) const;
 
+  // The research step of a campaign step of t days.
+  void Tick(float t);
+  // Gives every project of a fresh share list points x its share.
+  void ShareOutPoints(float points);
+  float ShareOf(int item) const;                // 0 when the item has no share
+  float PointsFor(int item, float points) const;  // points x that share
+  // An encounter has finished: items whose campaign progress has come are announced.
+  void RevealByProgress(int encounter);
+  // A new game's research: only the starting items researched, every stock emptied.
+  void ResetProgress();
+  // The research section of the player's save, the spheres' section with it.
+  void Serialise(SArc& arc);
+  // A random available, unresearched project with a cost; -1 for none.
+  static int PickRandomOpenProject();
+
+  // 0 an Ability, 1 a Robotics, Synthetics or Signs item, 3 a BaseDefense
+  // item has been researched; 2 a crew member reached level 3.
   bool mCategoryUnlocked[4] = {};
+  int32_t mResearchCompletions = 0;  // research steps that left their item researched
+  int32_t mCompletionFollow = 0;     // saved and cleared with the completions
+  uint64_t mInsightMask = 0;         // acquired insights, by id
+  int32_t mInsightLevels[31] = {};
   std::vector<int32_t> mFlowColumns;  // resource item of each column, ascending
   std::map<int32_t, int> mFlowColumnOf;
   std::vector<float> mFlow[FLOW_ROW_COUNT];
@@ -61,5 +84,19 @@ void AssignResearchBranches();
 // Every item receives 100000 of every resource (row GAIN_MISC, quality 1).
 void GiveResources();
 void ResearchAndStockEverything();
+
+// The campaign unlocks an item for research, with every ancestor.
+void MakeAvailableWithAncestors(int index);
+// Completes every item that is available, unlocked and unresearched when
+// the walk reaches it.
+void CompleteAvailableResearch();
+// Researches exactly the items of encounter e or earlier; every stock is emptied.
+void ResearchUpToEncounter(int encounter);
+// Every item researched or flagged NORES.
+bool AllResearchDone();
+// The chapter commands' file, "Save\\Chapter" + n + ".sav", and its title,
+// "Chapter " + n + " " + the chapter's name.
+std::string ChapterSavePath(int chapter);
+std::string ChapterSaveTitle(int chapter);
 // The position of the ingredient that a crafting variant uses.
 inline int CraftVariantSlot(int /*item*/, int /*variant*/) { return 0; }

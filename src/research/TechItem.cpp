@@ -121,12 +121,13 @@ TechItem* TechAt(int index) {
   return index >= 0 && index < static_cast<int>(gTechList.size()) ? gTechList[index] : nullptr;
 }
 
-int FindTechIndex(const std::string& name) {
-  if (name.empty()) return -1;
+int SearchTechIndex(const std::string& name) {
   for (size_t i = 0; i < gTechList.size(); ++i)
     if (gTechList[i] && gTechList[i]->mName == name) return static_cast<int>(i);
   return -1;
 }
+
+int FindTechIndex(const std::string& name) { return name.empty() ? -1 : SearchTechIndex(name); }
 
 const char* TechTypeName(int n) { return n >= 0 && n < TT_COUNT ? kTypes[n].mCode : nullptr; }
 const char* TechTypeDisplayName(int n) { return n >= 0 && n < TT_COUNT ? kTypes[n].mDisplay : nullptr; }

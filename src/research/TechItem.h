@@ -4,6 +4,7 @@
 // "SortedTech" sheet; an item's list index is its identity everywhere.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,29 @@ class TechItem : public Project {
   void AddEffectStat(int stat, float value) { mEffectModifiers.emplace_back(stat, value); }
   void AddFlow(bool incoming, int side, float amount);
   void RaiseMinimum(float blueprint) { mBlueprint = blueprint > mBlueprint ? blueprint : mBlueprint; }
+
+  // Research (the spheres decide which project is current).
+  bool ModuleRequirementMet() const;  // a researched module stands in the base
+  bool IsCurrentProject() const;
+  // Research cost after difficulty, blueprint and research bonuses; the
+  // breakdown, when given, gets base, three savings and the final cost.
+  int GetResearchCost(int32_t* breakdown = nullptr) const;
+  void AddResearch(float points);
+  void CompleteResearch();
+  void SetResearched(bool researched);
+  void UnlockChildren();
+  void AnnounceAvailable();
+  // Encounters until the item is revealed; -1 when it waits on no delay.
+  int RevealDelay() const;
+  // Marks parents (direction bit 1) and children (bit 2), recursively.
+  void MarkRelated(std::vector<uint8_t>& marks, int direction) const;
+  float GetIngredientAmount(int n) const;
+  // Mode 2, or any mode with Shift held: weapons, abilities, armour and unit
+  // equipment flip their equip mark, other items ask for the pointing
+  // cursor; true either way. Otherwise nothing happens and false.
+  bool ToggleEquip(int mode);
+  // The value the developer ranking orders the items of one type by.
+  int RankValue() const;
 
   // Stocks and crafting.
   void AddStock(float amount, int row, float quality);
@@ -184,7 +208,16 @@ class TechItem : public Project {
 std::vector<TechItem*>& GetTechList();
 TechItem* TechAt(int index);  // null outside the list
 int TechCount();
-int FindTechIndex(const std::string& name);
+int FindTechIndex(const std::string& name);  // -1 for the empty name
+// The first item of exactly this name, the empty one included; -1 for none.
+int SearchTechIndex(const std::string& name);
+// The developer export's cost guess: ResCost and SubCost from each item's
+// depth within its branch.
+void EstimateCostsByDepth();
+// "", ".", ".." or "..." by the quarter second of the real time given.
+std::string AnimatedDots(double realTime);
+// The text and "\r\n".
+void WriteTextLine(const std::string& text, FILE* file);
 extern int32_t gResourceIndex[kResourceCount];
 
 const char* TechTypeName(int n);         // null past the last

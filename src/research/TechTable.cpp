@@ -11,6 +11,7 @@
 #include "core/data/NamePool.h"
 #include "render/textures/IconNames.h"
 #include "research/RResearch.h"
+#include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
 #include "research/TechItem.h"
 #include "research/TechNames.h"
@@ -56,14 +57,6 @@ Columns LookUpColumns() {
 std::string Text(const CSTable& row, uint32_t column) { return NamePool::Get().Name(AnyToText(row.Get(column))); }
 int Int(const CSTable& row, uint32_t column) { return AnyToInt(row.Get(column)); }
 float Float(const CSTable& row, uint32_t column) { return AnyToFloat(row.Get(column)); }
-
-int FindSphereByName(const std::string& name) {
-  if (name.empty()) return -1;
-  const uint32_t column = NamePool::Get().Intern("Name");
-  for (int i = 0; i < TechSpheresCount(); ++i)
-    if (Text(*TechSpheresRowAt(i), column) == name) return i;
-  return -1;
-}
 
 void BindRow(TechItem& item, const CSTable& row, const Columns& c) {
   const uint32_t* b = c.mBound;
@@ -264,17 +257,6 @@ void AssignCategories() {
   for (TechItem* item : list) item->mVisible = true;
 }
 
-// Sheet order: the rows by their names read as whole numbers.
-std::vector<int> SheetOrder() {
-  std::vector<std::pair<long, int>> keyed;
-  for (int i = 0; i < SortedTechCount(); ++i)
-    keyed.emplace_back(std::strtol(NamePool::Get().Name(SortedTechNameAt(i)).c_str(), nullptr, 10), i);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<int> order;
-  for (const auto& [key, row] : keyed) order.push_back(row);
-  return order;
-}
-
 }  // namespace
 
 void MarkPrimarySubtree(int root) {
@@ -313,7 +295,7 @@ void RResearch::LoadTechTable() {
   list.assign(SortedTechCount(), nullptr);
 
   const Columns columns = LookUpColumns();
-  const std::vector<int> order = SheetOrder();
+  const std::vector<int> order = RowsByNumber(SortedTechTable());
   for (size_t i = 0; i < order.size(); ++i) {
     auto* item = new TechItem;
     list[i] = item;

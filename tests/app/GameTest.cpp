@@ -8,14 +8,31 @@
 #include "core/data/CDatum.h"
 #include "core/data/CSLibrary.h"
 #include "research/RResearch.h"
+#include "research/ResearchSphere.h"
 #include "research/TechItem.h"
+#include "strategy/calendar/GameCalendar.h"
+#include "strategy/insights/Insight.h"
+#include "strategy/names/NameBank.h"
 #include "strategy/rules/Rule.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/crew/Identity.h"
 
 namespace {
 
-class GameTest : public AppTest {};
+class GameTest : public AppTest {
+ protected:
+  // Enters the packed starter data and makes the data library from it, as
+  // the shell does; gives the folder to return to, empty without the data.
+  static std::filesystem::path EnterPackedData() {
+    const char* run = std::getenv("ORMHOLD_RUN_DIR");
+    if (!run) return {};
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(run);
+    PakManager::Get().LoadDirectories();
+    gShell.mLibrary = std::make_unique<CSLibrary>();
+    return old;
+  }
+};
 
 }  // namespace
 
@@ -67,12 +84,8 @@ TEST_F(GameTest, NewGameResetsTheGameClocks) {
 // registry are made with the game and go with it; the global pointer follows
 // the one game.
 TEST_F(GameTest, MakesAndFreesItsManagers) {
-  const char* run = std::getenv("ORMHOLD_RUN_DIR");
-  ASSERT_NE(run, nullptr);
-  const auto old = std::filesystem::current_path();
-  std::filesystem::current_path(run);
-  PakManager::Get().LoadDirectories();
-  gShell.mLibrary = std::make_unique<CSLibrary>();
+  const std::filesystem::path old = EnterPackedData();
+  ASSERT_FALSE(old.empty()) << "no ORMHOLD_RUN_DIR";
   CDatumRegistry::Get().Clear();
   ASSERT_EQ(CDatumRegistry::Get().Count(), 0);
   {
@@ -92,6 +105,40 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
   EXPECT_EQ(RResearch::Get(), nullptr);
   EXPECT_TRUE(GetTechList().empty());
   EXPECT_EQ(RuleRegistry::Get(), nullptr);
+  std::filesystem::current_path(old);
+}
+
+// The name bank, the insights and the research spheres are made with the
+// game from the packed starter data and go with it; a new game resets the
+// calendar, the research and the spheres.
+TEST_F(GameTest, TheCampaignManagersComeWithTheGameAndANewGameResetsThem) {
+  const std::filesystem::path old = EnterPackedData();
+  ASSERT_FALSE(old.empty()) << "no ORMHOLD_RUN_DIR";
+  {
+    Game game;
+    ASSERT_NE(NameBank::Get(), nullptr);
+    EXPECT_EQ(GetInsights().size(), 31u);
+    ASSERT_GE(SphereCount(), 15);
+    ResearchSphere* engineering = SphereAt(FindSphereByName("Engineering"));
+    ASSERT_NE(engineering, nullptr);
+    engineering->mPriority = 4;
+    GameCalendar::Get().mDay = 400.0f;
+    GameCalendar::Get().mMonthIndex = 13;
+    TechItem* drills = TechAt(FindTechIndex("Drills"));
+    ASSERT_NE(drills, nullptr);
+    drills->mResearched = true;
+    game.NewGame(0, -1);
+    EXPECT_EQ(GameCalendar::Get().DateText(GameCalendar::Get().GetDay()), "08.JAN.2072");
+    EXPECT_EQ(GameCalendar::Get().mMonthIndex, 0);
+    EXPECT_EQ(engineering->mPriority, 2);
+    EXPECT_FALSE(drills->mResearched);
+    EXPECT_TRUE(drills->mAvailable);
+    EXPECT_TRUE(TechAt(FindTechIndex("Power"))->mResearched);  // a starting module
+    EXPECT_EQ(ResearchSphere::GetState(engineering->mNumber), ResearchSphere::kOpen);
+  }
+  EXPECT_EQ(NameBank::Get(), nullptr);
+  EXPECT_TRUE(GetInsights().empty());
+  EXPECT_EQ(SphereCount(), 0);
   std::filesystem::current_path(old);
 }
 

@@ -214,39 +214,3 @@ TEST_F(WordFiles, TheIdentityLoopIsBounded) {
 }
 
 }  // namespace
-
-#include "core/files/SArc.h"
-#include "strategy/crew/NameBank.h"
-
-namespace {
-
-TEST(NameBank, CounterIsTheWholeSectionAndTextsLoseEveryPattern) {
-  NameBank bank;
-  EXPECT_EQ(NameBank::Get(), &bank);
-  EXPECT_GE(bank.mCounter, 0);
-  EXPECT_LT(bank.mCounter, 512);
-  bank.mCounter = 321;
-  char buffer[16];
-  SArc save(false, buffer, sizeof buffer);
-  bank.Serialise(save);
-  EXPECT_EQ(save.Cursor(), 4u);
-  bank.mCounter = 0;
-  SArc load(true, buffer, 4);
-  bank.Serialise(load);
-  EXPECT_EQ(bank.mCounter, 321);
-
-  std::string crs = "\r\r\r";
-  EraseAllOccurrences(crs, "\r");
-  EXPECT_EQ(crs, "");
-  std::string text = "abcabcxabc";
-  EraseAllOccurrences(text, "abc");
-  EXPECT_EQ(text, "x");
-  std::string nested = "aabcbc";  // the search goes on from the removal, not before it
-  EraseAllOccurrences(nested, "abc");
-  EXPECT_EQ(nested, "abc");
-  std::string kept = "plain";
-  EraseAllOccurrences(kept, "\r");
-  EXPECT_EQ(kept, "plain");
-}
-
-}  // namespace

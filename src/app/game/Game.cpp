@@ -2,10 +2,13 @@
 
 #include "core/data/CDatum.h"
 #include "research/RResearch.h"
+#include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
-#include "strategy/rules/Rule.h"
+#include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CrewManager.h"
-#include "strategy/crew/NameBank.h"
+#include "strategy/insights/Insight.h"
+#include "strategy/names/NameBank.h"
+#include "strategy/rules/Rule.h"
 
 namespace {
 Game* gGame = nullptr;
@@ -24,11 +27,11 @@ Game::Game() {
   // Profile: new Profile, which reads the profile file;
   // Terrain: the environment presets;
   LoadCData();
-  // The tech table first: the rule table's conditions name its items.
+  // The tech table first: the rule table's conditions name its items. The
+  // research mode loads the spheres right after it.
   new RResearch;
-  // Tech: the research spheres (ResearchSphere::LoadTable);
   new RuleRegistry;
-  // Rules: the insights;
+  LoadInsights();
   RegisterAllItemBonuses();
   // Battle: CritterClass::LoadAll(), then CritterUnit::LoadAll();
   new CrewManager;
@@ -59,7 +62,7 @@ Game::~Game() {
   // Cutscenes: the cutscene objects are deleted;
   // Battle: the enemy units, then the enemy classes;
   delete CrewManager::Get();
-  // Rules: the insights are cleared;
+  ClearInsights();
   CDatumRegistry::Get().Clear();
   // Terrain: the environment presets;
   // Profile: delete Profile;
@@ -113,14 +116,15 @@ void Game::ResetState() {
 void Game::NewGame(int keepFaces, int difficulty) {
   (void)keepFaces;
   ResetState();
-  // Rules: GameCalendar::Init();
+  GameCalendar::Get().Init();
   // Events: the trigger registry is muted;
   // Events: the event screen and the event scheduler are reset;
   // HUD: HUD::ShowScreen(-1); HUD::ShowMenuReturnTo(-1, -1);
   // Events: the story database's entries are reset;
   // Dev tools: AutoPlay::Stop();
   // World map: the world map is reset;
-  // Tech: RResearch::ResetProgress(); ResearchSphere::ResetAll();
+  RResearch::Get()->ResetProgress();
+  ResearchSphere::ResetAll();
   // Rules: CPlayer::NewPlayer(keepFaces);
   if (difficulty < 0) difficulty = kDefaultDifficulty;
   // Rules: the player state's difficulty becomes difficulty;

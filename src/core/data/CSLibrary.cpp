@@ -1,5 +1,8 @@
 #include "core/data/CSLibrary.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/data/CsvTable.h"
 #include "core/data/NamePool.h"
 
@@ -97,3 +100,13 @@ CS_TABLE_VIEW_FUNCTIONS(SortedTech)
 CS_TABLE_VIEW_FUNCTIONS(TechSpheres)
 CS_TABLE_VIEW_FUNCTIONS(FX)
 CS_TABLE_VIEW_FUNCTIONS(Insight)
+
+std::vector<int> RowsByNumber(CSTableView& view) {
+  std::vector<std::pair<long, int>> keyed;
+  for (int i = 0; i < view.Count(); ++i)
+    keyed.emplace_back(std::strtol(NamePool::Get().Name(view.NameAt(i)).c_str(), nullptr, 10), i);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<int> order;
+  for (const auto& [key, row] : keyed) order.push_back(row);
+  return order;
+}

@@ -60,6 +60,10 @@ class CSTableView {
   std::vector<CSTable*> mRows;
 };
 
+// The view's row positions ordered by their names read as whole numbers
+// (rows "0", "1", "2", ... in that order; equal numbers keep view order).
+std::vector<int> RowsByNumber(CSTableView& view);
+
 CSTableView& UnitsTable();
 int UnitsCount();
 CSTable* UnitsRowAt(int index);

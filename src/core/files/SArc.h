@@ -56,6 +56,9 @@ class SArc {
 
   // True once a transfer failed (or the file did not open).
   bool Failed() const { return mFailed; }
+  // A loaded value that does not fit the game's data: the whole load is
+  // discarded, as for a short read.
+  void Reject() { mFailed = true; }
   // Memory mode: the offset of the next byte.
   size_t Cursor() const { return mCursor; }
   // Loading: the bytes not yet read (as far as the source's size is known).

@@ -11,7 +11,7 @@
 #include "strategy/crew/CrewLinksProvider.h"
 #include "strategy/crew/CrewStats.h"
 #include "strategy/crew/Identity.h"
-#include "strategy/crew/NameBank.h"
+#include "strategy/names/NameBank.h"
 #include "strategy/crew/PerkList.h"
 
 namespace {

@@ -163,11 +163,6 @@ float BodyAugmentShare(const CUnit& unit, uint64_t flags) {
   return 0.1f * has(15) + 0.3f * p16 + 0.2f * has(17) + 0.2f * has(18) + 0.2f * has(19);
 }
 
-float InsightStatFraction(int /*first*/, int /*stat*/) {
-  // Insights: Insight::BonusFraction of the insight that drives the stat;
-  return 1.0f;
-}
-
 void ItemStatMarks(int item, bool marks[16]) {
   for (int n = 0; n < 16; ++n) marks[n] = false;
   const TechItem* tech = TechAt(item);

@@ -33,9 +33,6 @@ float BestJobSkill(const StatBlock& stats);
 // The share of limbs flagged `flag` (a tech flag bit) that drive stat n.
 float LimbShare(const CUnit& unit, int flag, int stat);
 float BodyAugmentShare(const CUnit& unit, uint64_t flags);
-// Insight fraction for stat n starting at insight `first`; 1 until the
-// insights exist.
-float InsightStatFraction(int first, int stat);
 // Stats a tech item raises, for the unit view's highlight.
 void ItemStatMarks(int item, bool marks[16]);
 // Psi counts among the combat skills once the player has discovered it.

@@ -7,6 +7,7 @@
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewStats.h"
+#include "strategy/insights/Insight.h"
 #include "strategy/rules/Rule.h"
 
 namespace {
@@ -14,11 +15,6 @@ namespace {
 // Weights in ninths: rows skills 8..15, columns jobs 0..4.
 constexpr int kTrainingWeights[8][5] = {{9, 3, 4, 2, 4}, {9, 4, 5, 2, 2}, {9, 5, 3, 3, 3}, {9, 2, 2, 3, 3},
                                         {1, 1, 1, 5, 9}, {2, 5, 9, 1, 1}, {1, 2, 2, 9, 5}, {2, 9, 5, 2, 2}};
-
-float InsightMultiplier(const TechItem& /*item*/) {
-  // Insights: the product of the insight bonuses that apply to the item;
-  return 1.0f;
-}
 
 }  // namespace
 
@@ -32,7 +28,7 @@ void CUnit::RecalcStats() {
   float g = 1.0f;
   if (const TechItem* sign = TechAt(SlotItem(kSignSlot))) {
     signRow = sign->mPrimary;
-    g = InsightMultiplier(*sign);
+    g = InsightMultiplier(*sign, nullptr);
   }
   const SignRowData* row = signRow >= 0 && signRow < 5 ? &SignTable[signRow] : nullptr;
 

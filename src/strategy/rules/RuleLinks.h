@@ -63,4 +63,10 @@ class BattleLinks {
   virtual std::string LiveSiteTerrain() const = 0;
   // Finished encounters / 200, clamped to 0..1.
   virtual float ThreatProgress() const = 0;
+  // The unit's squad aggression (which 0) or focus (which 1) offset; 1, the
+  // middle setting, for a battle that gives none.
+  virtual int TacticOffset(const RActor&, int /*which*/) const { return 1; }
+  // Below 0 resistant, above 0 susceptible to damage type k (0..5); 0 for a
+  // battle that gives none.
+  virtual float Susceptibility(const RActor&, int /*k*/) const { return 0.0f; }
 };

@@ -1,7 +1,8 @@
-#include "strategy/crew/NameBank.h"
+#include "strategy/names/NameBank.h"
 
 #include <ctime>
 
+#include "core/files/PakFile.h"
 #include "core/files/SArc.h"
 #include "platform/os/CRand.h"
 
@@ -23,7 +24,22 @@ NameBank* NameBank::Get() { return gNameBank; }
 
 void NameBank::Serialise(SArc& arc) { arc.SerialiseInt(mCounter); }
 
+std::unique_ptr<char[]> ReadWholeFile(FILE* file, size_t& size) {
+  std::unique_ptr<char[]> data = PakReadAll(file, size);
+  if (!data) {
+    size = 0;
+    data = std::make_unique<char[]>(1);
+    data[0] = 0;
+  }
+  return data;
+}
+
 void EraseAllOccurrences(std::string& text, const std::string& pattern) {
   if (pattern.empty()) return;
-  for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at)) text.erase(at, pattern.size());
+  size_t at = text.find(pattern);
+  while (at != std::string::npos) {
+    text.erase(at, pattern.size());
+    // On from where the removal was: what follows may start a new occurrence.
+    at = text.find(pattern, at);
+  }
 }

@@ -1,0 +1,15 @@
+#include "gui/text/MarkupStyles.h"
+
+#include <cctype>
+
+#include "gui/text/Tag.h"
+#include "gui/tree/UIColours.h"
+
+std::string UIColourTag(int n) { return MakeColourTag(GetUIColour(n)); }
+std::string MarkupTitle(const std::string& text) { return UIColourTag(4) + "<b1>" + text + "<b0><#>"; }
+std::string MarkupHeading(const std::string& text) { return UIColourTag(3) + "<b1>" + text + "<b0><#>"; }
+std::string MarkupHighlight(const std::string& text) { return UIColourTag(3) + text + "<#>"; }
+std::string ToUpper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}

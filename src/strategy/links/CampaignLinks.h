@@ -1,0 +1,50 @@
+#pragma once
+// What the calendar, the research and the insights ask of the player's base
+// (CPlayer) and of the campaign (the trigger registry, the event scheduler,
+// the story hook, the notification queue). Those owners install their
+// provider once they exist; until then the calls fall through to the
+// defaults below: no flags, no researchers, no banked points, no triggers.
+
+#include <cstdint>
+#include <string>
+
+class PlayerLinks {
+ public:
+  virtual ~PlayerLinks() = default;
+  static PlayerLinks* Get();
+  static void Install(PlayerLinks* links);  // null removes it
+
+  virtual bool IsFlag(int bit) const = 0;
+  virtual void SetFlag(int bit) = 0;
+  // Work per day of the researchers staff group.
+  virtual float ResearcherRate() const = 0;
+  virtual float StoredResearch() const = 0;
+  virtual void TakeStored(float amount) = 0;
+  virtual float InsightPoints() const = 0;
+  virtual void SetInsightPoints(float points) = 0;
+  virtual void MarkDirty() = 0;
+  // The base's monthly operations over the period in days.
+  virtual void MonthlyOps(float period) = 0;
+};
+
+class CampaignLinks {
+ public:
+  virtual ~CampaignLinks() = default;
+  static CampaignLinks* Get();
+  static void Install(CampaignLinks* links);
+
+  virtual void FireTrigger(const std::string& name) = 0;
+  virtual void Notify(const std::string& text) = 0;
+  // The story of a new month: year offset from 2072, month 0..11.
+  virtual void MonthlyStoryHook(int year, int month) = 0;
+};
+
+// The defaults when nothing is installed.
+bool PlayerIsFlag(int bit);
+void PlayerSetFlag(int bit);
+void PlayerMarkDirty();
+void FireTrigger(const std::string& name);
+void Notify(const std::string& text);
+
+// Encounters finished so far in this campaign; the event scheduler raises it.
+extern int32_t gEncountersFinished;
