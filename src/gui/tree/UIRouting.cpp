@@ -117,7 +117,8 @@ void UIRoot::UpdateMouseEvent() {
   // its own sound this frame. The first call only takes the level.
   static int lastSpeed = GameClock::SpeedLevel();
   const int speed = GameClock::SpeedLevel();
-  if (GetUISoundRequest() < 0 && speed != lastSpeed) RequestUISound(speed < lastSpeed ? 6 : 7);  // "SpeedDown", "SpeedUp"
+  // "SpeedDown" (6) or "SpeedUp" (7).
+  if (GetUISoundRequest() < 0 && speed != lastSpeed) RequestUISound(speed < lastSpeed ? 6 : 7);
   lastSpeed = speed;
   CSoundMgr* sound = CSoundMgr::Get();
   if (GetUISoundRequest() >= 0) {
