@@ -6,7 +6,7 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "app/shell/FrameLoop.h"
+#include "gui/tree/UIRouting.h"
 
 TEST(DeveloperHotkeys, ElevenTriggersOneActionEach) {
   std::set<std::string> names, keys;
@@ -20,12 +20,13 @@ TEST(DeveloperHotkeys, ElevenTriggersOneActionEach) {
   EXPECT_STREQ(kDeveloperHotkeys[0].key, "!a");
   EXPECT_STREQ(kDeveloperHotkeys[10].key, "j");  // the only one without the modifier
   EXPECT_FALSE(RunDeveloperHotkey("GUI.Unknown"));
+  SetInterfaceHidden(false);  // "GUI.Hide" ran once above
 }
 
 TEST(DeveloperHotkeys, GuiHideFlipsTheHiddenFlag) {
-  gFrame = FrameState{};
+  SetInterfaceHidden(false);
   ASSERT_TRUE(RunDeveloperHotkey("GUI.Hide"));
-  EXPECT_TRUE(gFrame.guiHidden);
+  EXPECT_TRUE(IsInterfaceHidden());  // the UI tree's own switch: no clicks, no hover
   ASSERT_TRUE(RunDeveloperHotkey("GUI.Hide"));
-  EXPECT_FALSE(gFrame.guiHidden);
+  EXPECT_FALSE(IsInterfaceHidden());
 }

@@ -1,6 +1,6 @@
-// A command's road: the observers of its code, then the game's own handler;
-// nested posts run whole before the outer one goes on; a registry owns its
-// observers.
+// A command's road: the observers of its code, the UI mode layers, then the
+// game's own handler; nested posts run whole before the outer one goes on; a
+// registry owns its observers; a layer's toggle code opens and closes it.
 
 #include <string>
 #include <vector>
@@ -12,6 +12,8 @@
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
 #include "events/EventCodes.h"
+#include "gui/tree/UIMode.h"
+#include "platform/framework/VirtualKeys.h"
 
 namespace {
 
@@ -37,6 +39,18 @@ struct Counted : UIEventObserver {
   void Notify(const UIEvent&, int32_t) override { gLog.push_back("counted"); }
 };
 int Counted::live = 0;
+
+// A layer that notes the commands it sees and takes every key.
+struct KeyLayer : UIMode {
+  void OnUIEvent(const UIEvent& event, int button) override {
+    gLog.push_back("layer " + std::to_string(event.code) + "," + std::to_string(event.parameter) + " b" +
+                   std::to_string(button));
+  }
+  bool OnKeyDown(int key) override {
+    gLog.push_back("layer key " + std::to_string(key));
+    return true;
+  }
+};
 
 struct Driver {
   int calls = 0;
@@ -109,4 +123,30 @@ TEST_F(Dispatch, InputObserversAreKeyedByEventType) {
   InputEvent({INPUT_KEY_UP, 0, 19});
   InputEvent({INPUT_CHAR, 0, 'a'});
   EXPECT_EQ(gLog, (std::vector<std::string>{"down 19", "char 97"}));
+}
+
+TEST_F(Dispatch, ALayersToggleCodeOpensItAndTheSecondPostingClosesIt) {
+  Game game;
+  static KeyLayer layer;
+  UIMode::Register(&layer, FACE_EDITOR);
+  layer.mActive = false;
+  UIEventObservers::AddFn(FACE_EDITOR, [] { gLog.push_back("observer"); });
+  SetInputReceiver(InputEvent);
+  GameClock::SetSpeedLevel(3);
+  auto space = [] {
+    InputTranslate(fw::WM_KEYDOWN, fw::VK_SPACE, 0);
+    InputTranslate(fw::WM_KEYUP, fw::VK_SPACE, 0);
+  };
+
+  PostUIEvent({FACE_EDITOR, 7}, 4);
+  EXPECT_TRUE(layer.mActive);
+  space();  // the open layer takes the key before the game's pause
+  EXPECT_EQ(GameClock::StoredLevel(), 3);
+  PostUIEvent({FACE_EDITOR, 8}, 1);
+  EXPECT_FALSE(layer.mActive);
+  space();  // back with the game
+  EXPECT_EQ(GameClock::StoredLevel(), 1);
+  // The layer saw the command that opened it, not the one that closed it.
+  EXPECT_EQ(gLog, (std::vector<std::string>{"observer", "layer 144,7 b4", "layer key 57", "observer"}));
+  SetInputReceiver(nullptr);
 }

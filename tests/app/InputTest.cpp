@@ -9,6 +9,7 @@
 #include "app/clock/GameClock.h"
 #include "app/game/Game.h"
 #include "app/shell/UIScale.h"
+#include "gui/tree/UIRouting.h"
 #include "platform/framework/VirtualKeys.h"
 
 namespace {
@@ -86,11 +87,12 @@ TEST_F(Input, WheelStepsCollectWholeNotches) {
 
   // The game's wheel handling counts the frame's steps: away is -1.
   SetInputReceiver(InputEvent);
+  ResetWheelTotal();
   Wheel(120);
   Wheel(120);
   Wheel(-240);
   Wheel(-120);
-  EXPECT_EQ(GetInputState().frameWheelSteps, 1);
+  EXPECT_EQ(GetWheelTotal(), 1);
 }
 
 TEST_F(Input, MouseIsKeptInUIUnitsWithItsButtons) {

@@ -1,5 +1,11 @@
 #include "SoundFixture.h"
 
+#include <algorithm>
+
+#include "app/clock/GameClock.h"
+#include "gui/tree/UIColours.h"
+#include "gui/tree/UIRoot.h"
+
 namespace {
 
 class SoundMgrTest : public SoundFixture {
@@ -9,6 +15,10 @@ class SoundMgrTest : public SoundFixture {
     for (int cue : {3, 8, 20, 21, 69, 70, 71, 100, 174, 342, 377}) WriteCue(cue);
   }
   void Start() { mMgr = std::make_unique<CSoundMgr>(); }
+  bool Playing(int cue) {
+    const auto buffers = CueBuffers(cue);
+    return std::any_of(buffers.begin(), buffers.end(), [](const snd::FakeBufferState* b) { return b->playing; });
+  }
 };
 
 }  // namespace
@@ -155,4 +165,51 @@ TEST_F(SoundMgrTest, ShutdownClearsTheInstance) {
   EXPECT_EQ(mMgr->PlayCue(3, 0, false), -1);
   EXPECT_FALSE(mMgr->IsMusicPlaying());
   for (auto& b : mFake->buffers) EXPECT_FALSE(b->alive);
+}
+
+TEST_F(SoundMgrTest, LeavingAPausedLevelStopsEveryCueAndOtherChangesDoNot) {
+  Start();
+  GameClock::Reset();  // paused, level 1
+  mMgr->PlayCue(3, 0, false);
+  mMgr->PlayCue(100, 0, false);
+  GameClock::SetSpeedLevel(1);  // no change
+  EXPECT_TRUE(Playing(3));
+  GameClock::SetSpeedLevel(3);
+  EXPECT_FALSE(Playing(3));
+  EXPECT_FALSE(Playing(100));
+  mMgr->PlayCue(3, 0, false);
+  GameClock::SetSpeedLevel(4);
+  GameClock::SetSpeedLevel(2);
+  EXPECT_TRUE(Playing(3));
+  GameClock::SetSpeedLevel(0);
+  GameClock::Unpause();  // from 0: stops them too
+  EXPECT_FALSE(Playing(3));
+  GameClock::Reset();
+}
+
+TEST_F(SoundMgrTest, TheInterfacesSoundRequestsPlayOncePerFrameStep) {
+  for (int cue : {6, 7}) WriteCue(cue);
+  Start();
+  GameClock::Reset();
+  GameClock::SetSpeedLevel(2);
+  UIRoot::UpdateMouseEvent();  // takes the present level
+  mMgr->StopAllCues(0);
+
+  // A click's "Click" stands over the speed's "SpeedUp" in the same frame.
+  RequestUISound(3);
+  GameClock::SetSpeedLevel(3);
+  UIRoot::UpdateMouseEvent();
+  EXPECT_TRUE(Playing(3));
+  EXPECT_FALSE(Playing(7));
+  UIRoot::UpdateMouseEvent();  // the level stayed: nothing more
+  EXPECT_FALSE(Playing(7));
+  EXPECT_FALSE(Playing(6));
+  GameClock::SetSpeedLevel(4);
+  UIRoot::UpdateMouseEvent();
+  EXPECT_TRUE(Playing(7));
+  EXPECT_FALSE(Playing(6));
+  GameClock::SetSpeedLevel(2);
+  UIRoot::UpdateMouseEvent();
+  EXPECT_TRUE(Playing(6));
+  GameClock::Reset();
 }

@@ -1,19 +1,30 @@
 // The real start-up on the headless framework, in the game's run folder:
-// the loading states make the library, the graphics core, the Game and the
-// input receiver in the first six frames (the second device of the run makes
-// the core's device objects again), and the end frees them all.
+// the loading states make the library, the (silent) sound manager, the
+// graphics core, the UI root, the Game and the input receiver in the first
+// six frames (the second device of the run makes the core's device objects
+// again), and the end frees them all. The running shell's message procedure
+// routes clicks and typing into the UI tree.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "AppFixture.h"
+#include "app/audio/SoundMgr.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
 #include "app/shell/Shell.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/math/ScreenCoords.h"
+#include "gui/tree/ModalMgr.h"
+#include "gui/tree/UIMode.h"
+#include "gui/tree/UIRect.h"
+#include "gui/tree/UIRoot.h"
 #include "platform/framework/HeadlessFramework.h"
+#include "platform/framework/VirtualKeys.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/screen/GfxRoot.h"
@@ -36,8 +47,47 @@ class Startup : public AppTest {
     GetInputState() = InputState{};
     AppTest::TearDown();
   }
+  // Frames of the unattended run on a fresh device of the framework.
+  static void RunFrames(fw::HeadlessFramework& framework, int frames) {
+    framework.SetFrameLimit(frames);
+    ASSERT_EQ(CreateWindowAndDevice(framework), 0);
+    EXPECT_EQ(framework.MainLoop(), 0);
+  }
   std::filesystem::path mOldDir;
 };
+
+std::vector<std::string> gSeen;
+
+// An element that notes what reaches it.
+struct Probe : UIRect {
+  explicit Probe(const char* name) : mName(name) { hitTestable = true; }
+  void OnPress(int button) override { gSeen.push_back(mName + " press " + std::to_string(button)); }
+  void OnClick(int button) override { gSeen.push_back(mName + " click " + std::to_string(button)); }
+  std::string mName;
+};
+
+struct Field : TextControl {
+  std::string GetText() override { return mText; }
+  void SetText(const std::string& text) override { mText = text; }
+  void Commit() override { ++mCommits; }
+  std::string mText = "Old name";
+  int mCommits = 0;
+};
+
+// A layer that notes the characters and the clicks that go on past the
+// interface.
+struct ProbeLayer : UIMode {
+  bool OnChar(int character) override {
+    gSeen.push_back(std::string("layer ") + char(character));
+    return true;
+  }
+  bool OnClickThrough(int button) override {
+    gSeen.push_back("layer through " + std::to_string(button));
+    return true;
+  }
+};
+
+void Send(uint32_t msg, fw::WParam w, fw::LParam l = 0) { OnMsgProc(nullptr, msg, w, l, nullptr); }
 
 }  // namespace
 
@@ -61,16 +111,21 @@ TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
     EXPECT_TRUE(NamePool::Exists());
     EXPECT_NE(gGraphics, nullptr);
     EXPECT_EQ(GetInputState().receiver, &InputEvent);
+    // Stage 1 made the sound manager; the headless run has no sound system.
+    EXPECT_NE(CSoundMgr::Get(), nullptr);
+    EXPECT_EQ(UIRoot::Get(), nullptr);
     EXPECT_EQ(Game::Get(), nullptr);
+    EXPECT_EQ(CModalMgr::Get(), nullptr);
   }
   {
     fw::HeadlessFramework framework;
-    framework.SetFrameLimit(2);
-    ASSERT_EQ(CreateWindowAndDevice(framework), 0);
-    EXPECT_EQ(framework.MainLoop(), 0);
+    RunFrames(framework, 2);
     EXPECT_EQ(gShell.mStartupState, 7);
     EXPECT_NE(Main::Get(), nullptr);
+    ASSERT_NE(UIRoot::Get(), nullptr);  // stage 5, before Main
+    EXPECT_NE(UIRoot::Get()->Root(), nullptr);
     EXPECT_NE(Game::Get(), nullptr);
+    EXPECT_NE(CModalMgr::Get(), nullptr);  // made with the Game
     EXPECT_EQ(gShell.mStartupTimer, nullptr);  // reported by the first running frame
   }
   EXPECT_EQ(D3DDevice, nullptr);
@@ -80,8 +135,69 @@ TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
   EXPECT_EQ(out, "Exited normally\nAnd done\n");
   EXPECT_EQ(Main::Get(), nullptr);
   EXPECT_EQ(Game::Get(), nullptr);
+  EXPECT_EQ(CModalMgr::Get(), nullptr);  // gone with the Game
+  EXPECT_EQ(UIRoot::Get(), nullptr);
+  EXPECT_EQ(CSoundMgr::Get(), nullptr);
   EXPECT_EQ(gGraphics, nullptr);
   EXPECT_EQ(CSLibrary::Get(), nullptr);
   EXPECT_FALSE(NamePool::Exists());
   EXPECT_EQ(GfxRoot::Get(), nullptr);
+}
+
+TEST_F(Startup, TheRunningShellRoutesClicksAndTypingIntoTheUITree) {
+  gSeen.clear();
+  AppInit("-V640,360");
+  gShell.mUnattended = true;
+  {
+    fw::HeadlessFramework framework;
+    RunFrames(framework, 6);
+    ASSERT_EQ(gShell.mStartupState, 7);
+    ASSERT_NE(UIRoot::Get(), nullptr);
+
+    // The 640 x 360 back buffer is 1280 x 720 UI pixels: client (60, 110) is
+    // UI (120, 220), inside the target; the decoy holds the unscaled point.
+    UIRect* root = UIRoot::Get()->Root();
+    auto* target = new Probe("target");
+    target->SetRect(100, 200, 50, 40);
+    auto* decoy = new Probe("decoy");
+    decoy->SetRect(40, 100, 40, 20);
+    root->AddChild(target);
+    root->AddChild(decoy);
+    static ProbeLayer layer;
+    UIMode::Register(&layer, -1);
+    layer.mActive = true;
+    Send(fw::WM_MOUSEMOVE, 0, fw::MakeLParam(60, 110));
+    Send(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON);
+    Send(fw::WM_LBUTTONUP, 0);
+    // With the game behind the interface a right release over an element
+    // goes on past it, and so does any release over nothing.
+    Send(fw::WM_RBUTTONDOWN, fw::MK_RBUTTON);
+    Send(fw::WM_RBUTTONUP, 0);
+    Send(fw::WM_MOUSEMOVE, 0, fw::MakeLParam(300, 300));
+    Send(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON);
+    Send(fw::WM_LBUTTONUP, 0);
+    EXPECT_EQ(gSeen, (std::vector<std::string>{"target press 1", "target click 1", "target press 4", "target click 4",
+                                               "layer through 4", "layer through 1"}));
+
+    // A field being typed into takes the keys and the characters; the UI
+    // mode layers see characters only once the edit has ended.
+    gSeen.clear();
+    Field field;
+    ASSERT_NE(CModalMgr::Get(), nullptr);
+    CModalMgr::Get()->BeginEdit(&field);
+    Send(fw::WM_KEYDOWN, fw::VK_BACK);  // the first Backspace empties the field
+    Send(fw::WM_KEYUP, fw::VK_BACK);
+    for (char c : std::string("Kel 7")) Send(fw::WM_CHAR, fw::WParam(c));
+    EXPECT_EQ(field.mText, "Kel 7");
+    Send(fw::WM_KEYDOWN, fw::VK_RETURN);
+    EXPECT_EQ(field.mCommits, 1);
+    EXPECT_EQ(CModalMgr::Get()->Target(), nullptr);
+    Send(fw::WM_CHAR, fw::WParam('z'));
+    EXPECT_EQ(field.mText, "Kel 7");
+    EXPECT_EQ(gSeen, (std::vector<std::string>{"layer z"}));
+    layer.mActive = false;
+  }
+  testing::internal::CaptureStdout();
+  Shutdown();
+  testing::internal::GetCapturedStdout();
 }

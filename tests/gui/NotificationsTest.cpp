@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clock/GameClock.h"
 #include "gui/tree/Notifications.h"
 #include "gui/tree/UIColours.h"
 #include "support/ScratchFolder.h"
@@ -106,4 +107,23 @@ TEST(NotificationsTest, TheRenderersRootOwnsTheQueueAndStepsItWithTheMouseEachFr
   EXPECT_EQ(GetUISoundRequest(), -1) << "the UI mouse step hands the sound on and clears it";
   root.Destroy();
   EXPECT_EQ(Notifications::Get(), nullptr);
+}
+
+TEST(NotificationsTest, TheRenderersRootPacesTheQueueByTheGameClocksSpeedLevel) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("notify"));
+  // 0.6 s frames: at level 1 (1 s apart) the second entry still waits after
+  // two frames; at level 4 (0.25 s apart) it is out.
+  for (auto [level, shown] : {std::pair{1, 1u}, std::pair{4, 2u}}) {
+    GameClock::Reset();
+    GameClock::SetSpeedLevel(level);
+    GfxRoot root;
+    Notify("Game Saved");
+    Notify("Lander Arrived at Destination");
+    root.Update(0.6f);
+    root.Update(0.6f);
+    EXPECT_EQ(Notifications::Get()->Shown().size(), shown) << level;
+    root.Destroy();
+  }
+  GameClock::Reset();
 }

@@ -25,19 +25,20 @@ TEST_F(UIRoutingTest, AModeTakingTheReleaseKeepsItFromTheElement) {
   ClearUISound();
 }
 
-TEST_F(UIRoutingTest, ARightReleaseOverAnElementGoesOnToTheWorldALeftOneDoesNot) {
+TEST_F(UIRoutingTest, WithoutAGameNoReleaseGoesOnToTheWorldBehind) {
+  // The shell's start-up test has the game and the releases that go on.
   Add(Root(), new Probe("e"), 0, 0, 100, 100);
   First().mActive = true;
   OnMouseUp(1, 50, 50);
   EXPECT_EQ(mLog, (std::vector<std::string>{"first release 1", "click e 1"}));
   mLog.clear();
   OnMouseUp(4, 50, 50);
-  EXPECT_EQ(mLog, (std::vector<std::string>{"first release 4", "click e 4", "first through 4"}));
+  EXPECT_EQ(mLog, (std::vector<std::string>{"first release 4", "click e 4"}));
   mLog.clear();
-  // Over nothing every button goes on; the hidden interface clicks nothing.
+  // The hidden interface clicks nothing.
   SetInterfaceHidden(true);
   OnMouseUp(1, 50, 50);
-  EXPECT_EQ(mLog, (std::vector<std::string>{"first release 1", "first through 1"}));
+  EXPECT_EQ(mLog, (std::vector<std::string>{"first release 1"}));
   SetInterfaceHidden(false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/audio/SoundMgr.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/os/OsTime.h"
@@ -137,7 +138,7 @@ void SetSpeedLevel(int level) {
   const int old = gClock.speedLevel;
   gClock.speedLevel = std::clamp(level, 0, 4);
   if (old <= 1 && gClock.speedLevel != old) {
-    // Sound: CSoundMgr::StopAllCues(0);
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopAllCues(0);
   }
 }
 

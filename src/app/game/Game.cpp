@@ -1,6 +1,8 @@
 #include "app/game/Game.h"
 
+#include "app/audio/Music.h"
 #include "core/data/CDatum.h"
+#include "gui/tree/ModalMgr.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
@@ -19,7 +21,7 @@ void Game::ClearInstance() { gGame = nullptr; }
 
 Game::Game() {
   gGame = this;
-  // UI tree: new CModalMgr;
+  new CModalMgr;
   // Dev tools: new AnimEditor;
   // UI tree: new HelpTopicList, which reads "readme.orig";
   new NameBank;
@@ -72,9 +74,9 @@ Game::~Game() {
   delete NameBank::Get();
   // UI tree: delete HelpTopicList;
   // Dev tools: delete AnimEditor;
-  // UI tree: delete CModalMgr;
+  delete CModalMgr::Get();
   // Tweaks: Tweaks::Clear() (every tweak parameter and slider);
-  // Sound: Music::Clear();
+  Music::Get().Clear();
   if (gGame == this) gGame = nullptr;
 }
 

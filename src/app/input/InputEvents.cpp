@@ -4,6 +4,9 @@
 #include "app/commands/Observers.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "gui/tree/ModalMgr.h"
+#include "gui/tree/UIMode.h"
+#include "gui/tree/UIRouting.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 
@@ -20,8 +23,9 @@ constexpr int kKeyF9 = 66;
 void TogglePause() { GameClock::SetSpeedLevel(GameClock::SpeedLevel() == 1 ? 3 : 1); }
 
 void KeyPressed(int gameKey) {
-  // UI tree: CModalMgr::OnKey(GetLastWord()) takes the key first and stops it when it does;
-  // UI tree: the UI mode layers' key-press slot, the first that takes the key stops it;
+  CModalMgr* modal = CModalMgr::Get();
+  if (modal && modal->OnKey(static_cast<int>(GetLastWord()))) return;
+  if (UIModes::OnKeyDown(gameKey)) return;
   // Tutorial: the tutorial is told the key;
   const int vk = static_cast<int>(GetLastWord());
   if (vk == fw::VK_CONTROL) GameClock::SetSpeedLevel(GameClock::SpeedLevel() == 4 ? 3 : 4);
@@ -41,10 +45,10 @@ void KeyPressed(int gameKey) {
 }
 
 void KeyReleased(int gameKey) {
-  (void)gameKey;
   // Battle: TacticalInput records the released virtual key;
-  // UI tree: CModalMgr::ConsumesKeyUp(GetLastWord()) stops the release when it takes it;
-  // UI tree: the UI mode layers' key-release slot, the first that takes the key stops it;
+  const CModalMgr* modal = CModalMgr::Get();
+  if (modal && modal->ConsumesKeyUp(static_cast<int>(GetLastWord()))) return;
+  if (UIModes::OnKeyUp(gameKey)) return;
   // HUD: HUD::OnKey(GetLastWord());
 }
 
@@ -60,9 +64,13 @@ void InputEvent(const GameInputEvent& event) {
       break;
     case INPUT_KEY_DOWN: KeyPressed(event.b); break;
     case INPUT_KEY_UP: KeyReleased(event.b); break;
-    case INPUT_CHAR:
-      // UI tree: unless the modal text entry is active, the UI mode layers' character slot gets event.b;
+    case INPUT_CHAR: {
+      // The text field being typed into takes every character; only with
+      // none do the UI mode layers see it.
+      CModalMgr* modal = CModalMgr::Get();
+      if (!(modal && modal->OnChar(event.b))) UIModes::OnChar(event.b);
       break;
+    }
     case INPUT_CLOSE:
       if (fw::Framework* framework = fw::Current()) framework->Quit(0);
       break;
@@ -72,11 +80,13 @@ void InputEvent(const GameInputEvent& event) {
 
 void OnMouseWheel(int direction) {
   // HUD: while screen 42 (the event message page) shows, the page scrolls by direction instead;
-  // UI tree: a UI mode layer's wheel slot may take the wheel instead;
-  // HUD: the popup menu is hidden (only with no menu panel and no screen up, and no scripted battle shot);
-  // World map: CRenderMap zooms by +1 for a positive direction, else -1;
-  GameClock::HoldForWheel();
-  GetInputState().frameWheelSteps += direction;
+  if (!UIModes::OnWheel(direction)) {
+    // HUD: the popup menu is hidden (only with no menu panel and no screen up, and no scripted battle shot);
+    // World map: CRenderMap zooms by +1 for a positive direction, else -1;
+    GameClock::HoldForWheel();
+  }
+  // The frame's wheel total, which the frame render clears.
+  AddWheelStep(direction);
 }
 
 void EscapeKey() {
@@ -85,8 +95,7 @@ void EscapeKey() {
 }
 
 void OnUnhandledClick(int button) {
-  (void)button;
-  // UI tree: the UI mode layers' click slot, the first that takes the button ends the handling;
+  if (UIModes::OnClickThrough(button)) return;
   // Battle: with no HUD menu panel open, TacticalInput gets the click;
   // HUD: with a menu open, a right-button release acts as EscapeKey();
 }

@@ -1,6 +1,7 @@
 #include "app/input/InputTranslate.h"
 
 #include "app/shell/UIScale.h"
+#include "gui/tree/UIRouting.h"
 #include "platform/framework/VirtualKeys.h"
 #include "render/screen/ScreenInputs.h"
 
@@ -15,13 +16,13 @@ void Deliver(int32_t type, int32_t a, int32_t b) {
 void Press(uint8_t button, fw::WParam w) {
   gInput.mouseButtons |= button;
   gInput.lastButtonWord = w;
-  // UI tree: OnMouseDown(button, gInput.mouseX, gInput.mouseY);
+  OnMouseDown(button, static_cast<float>(gInput.mouseX), static_cast<float>(gInput.mouseY));
 }
 
 void Release(uint8_t button, fw::WParam w) {
   gInput.mouseButtons &= static_cast<uint8_t>(~button);
   gInput.lastButtonWord = w;
-  // UI tree: OnMouseUp(button, gInput.mouseX, gInput.mouseY);
+  OnMouseUp(button, static_cast<float>(gInput.mouseX), static_cast<float>(gInput.mouseY));
 }
 
 void MoveTo(fw::WParam w, fw::LParam l) {

@@ -35,7 +35,6 @@ struct InputState {
   int wheelAccumulator = 0;       // wheel delta not yet turned into steps
   int lastVirtualKey = 0;
   InputReceiver receiver = nullptr;  // installed at loading state 1
-  int frameWheelSteps = 0;  // this frame's wheel steps; the frame render clears it
 };
 
 InputState& GetInputState();

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/shell/FrameLoop.h"
 #include "core/data/DebugOpts.h"
+#include "gui/tree/UIRouting.h"
 #include "render/engine/Graphics.h"
 
 const DeveloperHotkey kDeveloperHotkeys[kDeveloperHotkeyCount] = {
@@ -16,7 +16,7 @@ const DeveloperHotkey kDeveloperHotkeys[kDeveloperHotkeyCount] = {
 bool RunDeveloperHotkey(const char* name) {
   auto is = [name](const char* n) { return std::strcmp(name, n) == 0; };
   if (is("GUI.Hide")) {
-    gFrame.guiHidden = !gFrame.guiHidden;
+    SetInterfaceHidden(!IsInterfaceHidden());
   } else if (is("GUI.SmallerFrame")) {
     // HUD: the smaller-frame flag flips and the HUD is rebuilt;
   } else if (is("GUI.ShowButtons")) {

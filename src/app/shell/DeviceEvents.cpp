@@ -5,6 +5,7 @@
 #include "app/shell/ShellState.h"
 #include "app/shell/UIScale.h"
 #include "core/math/ScreenCoords.h"
+#include "gui/panels/GUIRenderer.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
@@ -29,7 +30,7 @@ bool OnDeviceCreated(gfx::Device* device, const fw::BackBufferDesc&) {
     gGraphics->CreateVertexDeclarations();
   }
   // Terrain: both arenas' terrain textures are made;
-  // UI tree: GUIRenderer::CreateTextures();
+  GUIRenderer::Get().CreateTextures();
   // Faces: the shared face texture is made again;
   return true;
 }
@@ -67,7 +68,7 @@ void OnDeviceDestroyed() {
     gGraphics->ReleaseVertexDeclarations();
   }
   // Terrain: both arenas release their terrain textures and owned terrain pieces;
-  // UI tree: GUIRenderer::Release();
+  GUIRenderer::Get().Release();
   // Faces: the shared face texture is released and the last portrait id becomes -1;
   Graphics::ReleaseEffect();
   // Models: RModels::Release();

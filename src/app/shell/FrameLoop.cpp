@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/audio/Music.h"
+#include "app/audio/SoundMgr.h"
 #include "app/clock/GameClock.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
@@ -10,6 +12,8 @@
 #include "app/shell/ShellState.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
+#include "gui/tree/UIRoot.h"
+#include "gui/tree/UIRouting.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
@@ -107,7 +111,7 @@ bool HudMenuOpen() {
 
 fw::LParam OnMsgProc(fw::WindowHandle, uint32_t msg, fw::WParam w, fw::LParam l, bool*) {
   if (msg == fw::WM_SETFOCUS) {
-    // Sound: CSoundMgr::OnFocus();
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->OnFocus();
   }
   // Options: the options dialog host sees the message first and may consume it;
   if (gShell.mStartupState < 7)
@@ -141,8 +145,13 @@ void FrameUpdate() {
   Game* game = Game::Get();
   if (game) game->Update(frameDelta);
   if (GfxRoot* root = GfxRoot::Get()) root->Update(frameDelta);
-  // UI tree: the hovered-this-frame mark is cleared; with a Game and !guiHidden, UpdateHoverAt(mouse);
-  // Sound: Music::Update(); CSoundMgr::Update();
+  ClearMouseOverUI();
+  if (game && !IsInterfaceHidden()) {
+    const InputState& input = GetInputState();
+    UpdateHoverAt(static_cast<float>(input.mouseX), static_cast<float>(input.mouseY));
+  }
+  Music::Get().Update();
+  if (CSoundMgr* sound = CSoundMgr::Get()) sound->Update(frameDelta);
   if (game && !HudMenuOpen()) game->PostUpdate(GameClock::GameDelta());
 }
 
@@ -173,7 +182,8 @@ void OnFrameRender(gfx::Device* device, double, float) {
 }
 
 void FrameRender() {
-  // UI tree: the markup's record of the hovered link moves on to this frame;
+  // The link tags drawn this frame set the hovered link again.
+  ResetHoveredLink();
   const bool menuOpen = HudMenuOpen();
   if (menuOpen)
     ClearFrame(0, 0, 0);
@@ -188,8 +198,8 @@ void FrameRender() {
     // Tech: the research screen gets its redraw flag;
     // HUD: ScreenFlash::Under();
   }
-  if ((!gFrame.guiHidden || menuOpen) && IsDebugOpt(DBG_UI)) {
-    // UI tree: UIRoot::Update() lays out and draws the UI tree;
+  if ((!IsInterfaceHidden() || menuOpen) && IsDebugOpt(DBG_UI)) {
+    if (UIRoot* ui = UIRoot::Get()) ui->Update();
   }
   Gfx::SetColour(kWhite);
   // HUD: TooltipText::Build();
@@ -199,5 +209,5 @@ void FrameRender() {
   }
   // Tutorial: the tutorial draws itself;
   if (GfxRoot* root = GfxRoot::Get()) root->Render();
-  GetInputState().frameWheelSteps = 0;
+  ResetWheelTotal();
 }

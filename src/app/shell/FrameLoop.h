@@ -9,7 +9,8 @@ struct FrameState {
   int blankFrames = 0;     // while positive a frame is only cleared
   bool firstRender = true;
   bool lightingOn = true;  // the scene lighting vectors are uploaded
-  bool guiHidden = false;  // the UI tree is neither hovered nor drawn outside menus
+  // "GUI.Hide" is the UI tree's interface-hidden switch (IsInterfaceHidden):
+  // the tree is neither hovered nor drawn outside menus while it is on.
 };
 
 extern FrameState gFrame;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/audio/SoundMgr.h"
 #include "app/shell/DeviceEvents.h"
 #include "app/shell/FatalStop.h"
 #include "app/shell/FrameLoop.h"
@@ -14,6 +15,7 @@
 #include "core/data/LocText.h"
 #include "core/data/NamePool.h"
 #include "core/dev/ProfileTimer.h"
+#include "gui/tree/UIRoot.h"
 #include "platform/framework/CommandLine.h"
 #include "platform/framework/Framework.h"
 #include "platform/os/CRand.h"
@@ -123,25 +125,26 @@ void KeepWindowFitted() {
 
 namespace {
 
-void DeleteMain() {
+void DeleteMainAndUI() {
   delete gShell.mMain;
   gShell.mMain = nullptr;
-  // UI tree: the UI root is destroyed and deleted;
+  gShell.mUIRoot.reset();
 }
 
-void DeleteGraphics() {
+void DeleteGraphicsAndSound() {
   gShell.mGraphics.reset();
-  // Sound: the sound manager is shut down and deleted;
+  if (gShell.mSoundMgr) gShell.mSoundMgr->Shutdown();
+  gShell.mSoundMgr.reset();
 }
 
 }  // namespace
 
 void GameShutdown() {
   // Profile: Profile::Save();
-  DeleteMain();
+  DeleteMainAndUI();
   std::printf("Exited normally\n");
   std::fflush(stdout);
-  DeleteGraphics();
+  DeleteGraphicsAndSound();
   std::printf("And done\n");
   std::fflush(stdout);
 }
@@ -151,8 +154,8 @@ void Shutdown() {
     GameShutdown();
   } else {
     // A start-up cut short frees what its loading states made, quietly.
-    DeleteMain();
-    DeleteGraphics();
+    DeleteMainAndUI();
+    DeleteGraphicsAndSound();
   }
   gShell.mLibrary.reset();
   gShell.mNamePool.reset();

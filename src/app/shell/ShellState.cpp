@@ -1,10 +1,12 @@
 #include "app/shell/ShellState.h"
 
 #include "core/data/DebugOpts.h"
+#include "app/audio/SoundMgr.h"
 #include "app/shell/Main.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/dev/ProfileTimer.h"
+#include "gui/tree/UIRoot.h"
 #include "render/engine/Graphics.h"
 #include "render/screen/GfxRoot.h"
 

@@ -6,10 +6,12 @@
 #include <memory>
 
 class CGraphics;
+class CSoundMgr;
 class CSLibrary;
 class GfxRoot;
 class Main;
 class NamePool;
+class UIRoot;
 struct ProfileTimer;
 
 struct ShellState {
@@ -42,7 +44,9 @@ struct ShellState {
   std::unique_ptr<GfxRoot> mGfxRoot;    // AppInit
   std::unique_ptr<NamePool> mNamePool;  // loading state 1
   std::unique_ptr<CSLibrary> mLibrary;  // loading state 1
+  std::unique_ptr<CSoundMgr> mSoundMgr; // loading state 1
   std::unique_ptr<CGraphics> mGraphics; // loading state 1
+  std::unique_ptr<UIRoot> mUIRoot;      // loading state 5
   Main* mMain = nullptr;                // loading state 5; set by Main::Main
 };
 

@@ -1,5 +1,6 @@
 // The work of each loading state.
 
+#include "app/audio/SoundMgr.h"
 #include "app/input/InputTranslate.h"
 #include "app/shell/LoadingStates.h"
 #include "app/shell/Main.h"
@@ -7,6 +8,7 @@
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/dev/ProfileTimer.h"
+#include "gui/tree/UIRoot.h"
 #include "render/engine/Font.h"
 #include "render/engine/Graphics.h"
 #include "render/textures/Texturehandler.h"
@@ -26,7 +28,7 @@ void StartupStep(int state) {
   if (state == 1) {
     gShell.mNamePool = std::make_unique<NamePool>();
     Timed("new CSLibrary;", [] { gShell.mLibrary = std::make_unique<CSLibrary>(); });
-    // Sound: "new CSoundMgr;" makes the sound manager (timed);
+    Timed("new CSoundMgr;", [] { gShell.mSoundMgr = std::make_unique<CSoundMgr>(); });
     Timed("new CGraphics;", [] { gShell.mGraphics = std::make_unique<CGraphics>(); });
   }
   StagedInit(state);
@@ -46,7 +48,7 @@ void StagedInit(int state) {
       if (textures) Font::setfont(textures->gettextureid(TEX_FONT));
     });
   } else if (state == 5) {
-    // UI tree: new UIRoot;
+    gShell.mUIRoot = std::make_unique<UIRoot>();
     Timed("new Main;", [] { new Main; });
     // Tweaks: Tweaks::AddPage(DeveloperHotkeys);
   }

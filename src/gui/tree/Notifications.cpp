@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/clock/GameClock.h"
+
 namespace {
 Notifications* gNotifications = nullptr;
 constexpr float kLifetime = 25.0f;
@@ -28,9 +30,7 @@ void Notifications::Add(const std::string& text) {
 }
 
 void Notifications::Update(float seconds) {
-  // Paced at speed level 1 until the game clock exists; then its effective
-  // level, GameClock::SpeedLevel(), is passed here.
-  Update(seconds, 1);
+  Update(seconds, GameClock::SpeedLevel());
 }
 
 void Notifications::Update(float dt, int speed) {

@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "app/audio/SoundMgr.h"
+#include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
+#include "app/game/Game.h"
+#include "app/input/InputTranslate.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRect.h"
@@ -58,8 +62,7 @@ void UpdateHoverAt(float x, float y) {
   gMouse = Vec2{x, y};
   UIRoot* root = UIRoot::Get();
   if (root && root->Root()) gMouseOverUI = HoverIn(root->Root(), Vec2{0, 0}, gMouse);
-  // The shell's mouse hook gets the move (phase 2, button 0) here once the
-  // shell exists.
+  ::OnMouseButton(2, 0);  // the shell's mouse hook: a move
 }
 
 void RefreshHover() { UpdateHoverAt(gMouse.x, gMouse.y); }
@@ -69,8 +72,8 @@ void OnMouseDown(int button, float x, float y) {
   // A press is ignored while the HUD's rename field is being edited, once the
   // HUD exists.
   UIModes::OnMouseButton(button, false);  // the result does not stop the press
-  // Speed level 4 drops to 3 here once the game clock exists, and the HUD's
-  // advance-on-input step runs with "click" once the HUD exists.
+  if (GameClock::SpeedLevel() == 4) GameClock::SetSpeedLevel(3);
+  // The HUD's advance-on-input step runs with "click" here once the HUD exists.
   if (UIRect* hit = FindRectAt(x, y)) {
     if (button == 1) gClickFocus = hit;
     hit->OnPress(button);
@@ -78,8 +81,7 @@ void OnMouseDown(int button, float x, float y) {
     // The tactical input's press handler gets the button here once the
     // battle exists.
   }
-  // The shell's mouse hook gets (phase 0, button, x, y) here once the shell
-  // exists.
+  ::OnMouseButton(0, button);  // the shell's mouse hook: a press
 }
 
 void OnMouseUp(int button, float x, float y) {
@@ -90,9 +92,7 @@ void OnMouseUp(int button, float x, float y) {
   // The world map gets the release here once it exists.
   gClickFocus = nullptr;
   if (!ClickHoveredLink(button) && !UIModes::OnMouseButton(button, true)) {
-    // Until the game object exists there is always a world behind the
-    // interface for a click to go on to.
-    const bool gameExists = true;
+    const bool gameExists = Game::Get() != nullptr;
     UIRect* hit = FindRectAt(x, y);
     bool goOn;
     if (hit && !gInterfaceHidden) {
@@ -101,13 +101,9 @@ void OnMouseUp(int button, float x, float y) {
     } else {
       goOn = gameExists;
     }
-    if (goOn && !UIModes::OnClickThrough(button)) {
-      // The tactical input's click handler (no menu panel up) or the HUD's
-      // "back" action (right button with a menu panel up) runs here once the
-      // battle and the HUD exist.
-    }
-    // The shell's mouse hook gets (phase 1, button, x, y) here once the shell
-    // exists.
+    // The UI modes' click-through, then the world behind the interface.
+    if (goOn) OnUnhandledClick(button);
+    ::OnMouseButton(1, button);  // the shell's mouse hook: a release
   }
   if (IsDragging()) {
     // The drag pair goes to the current page's OnMessage here once the pages
@@ -117,10 +113,16 @@ void OnMouseUp(int button, float x, float y) {
 }
 
 void UIRoot::UpdateMouseEvent() {
-  // The speed level's change requests "SpeedDown" (6) or "SpeedUp" (7) here
-  // when no other sound is requested, once the game clock exists.
+  // A change of game speed is heard, unless a click or the like asked for
+  // its own sound this frame. The first call only takes the level.
+  static int lastSpeed = GameClock::SpeedLevel();
+  const int speed = GameClock::SpeedLevel();
+  // "SpeedDown" (6) or "SpeedUp" (7).
+  if (GetUISoundRequest() < 0 && speed != lastSpeed) RequestUISound(speed < lastSpeed ? 6 : 7);
+  lastSpeed = speed;
+  CSoundMgr* sound = CSoundMgr::Get();
   if (GetUISoundRequest() >= 0) {
-    // CSoundMgr::Get()->PlayCue(GetUISoundRequest(), 0, 0);
+    if (sound) sound->PlayCue(GetUISoundRequest(), 0, false);
     ClearUISound();
   }
   gPreviousMouseEvent = gMouseEvent;
@@ -133,9 +135,7 @@ void UIRoot::UpdateMouseEvent() {
   if (gMouseEvent.kind == gPreviousMouseEvent.kind && gMouseEvent.code == gPreviousMouseEvent.code &&
       gMouseEvent.argument == gPreviousMouseEvent.argument)
     return;
-  if (gMouseEvent.kind != ME_NULL) {
-    // CSoundMgr::Get()->PlayCue(1, 0, 0);  // "CursorOver"
-  }
+  if (gMouseEvent.kind != ME_NULL && sound) sound->PlayCue(1, 0, false);  // "CursorOver"
 }
 
 Vec2 GetUIMousePosition() { return gMouse; }
