@@ -7,6 +7,7 @@
 
 #include "AppFixture.h"
 #include "app/shell/FrameLoop.h"
+#include "core/tweaks/Tweaks.h"
 
 TEST(DeveloperHotkeys, ElevenTriggersOneActionEach) {
   std::set<std::string> names, keys;
@@ -28,4 +29,24 @@ TEST(DeveloperHotkeys, GuiHideFlipsTheHiddenFlag) {
   EXPECT_TRUE(gFrame.guiHidden);
   ASSERT_TRUE(RunDeveloperHotkey("GUI.Hide"));
   EXPECT_FALSE(gFrame.guiHidden);
+}
+
+TEST(DeveloperHotkeys, ThePageRegistersTheTriggersOnceAndRunsTheOneClicked) {
+  gFrame = FrameState{};
+  Tweaks& tweaks = Tweaks::Get();
+  tweaks.Clear();
+  tweaks.AddPage(DeveloperHotkeys);
+  EXPECT_EQ(tweaks.Count(), 11);
+  DeveloperHotkeys(1);  // later calls register nothing more
+  EXPECT_EQ(tweaks.Count(), 11);
+  TweakVal* hide = tweaks.Find("GUI.Hide");
+  ASSERT_NE(hide, nullptr);
+  EXPECT_GE(hide->KeyMatch('A', 1), 0);  // "!a" is Ctrl+A
+  EXPECT_LT(hide->KeyMatch('A', 0), 0);
+  // A click on its row in the editor fires it through the page.
+  hide->Activate(1);
+  EXPECT_TRUE(gFrame.guiHidden);
+  tweaks.Find("Graphics.CaptureImage")->Activate(1);
+  EXPECT_TRUE(gFrame.guiHidden);
+  tweaks.Clear();
 }

@@ -1,6 +1,7 @@
 #include "app/game/Game.h"
 
 #include "core/data/CDatum.h"
+#include "core/tweaks/Tweaks.h"
 #include "research/RResearch.h"
 #include "research/ResearchTexts.h"
 #include "strategy/rules/Rule.h"
@@ -68,7 +69,7 @@ Game::~Game() {
   // UI tree: delete HelpTopicList;
   // Dev tools: delete AnimEditor;
   // UI tree: delete CModalMgr;
-  // Tweaks: Tweaks::Clear() (every tweak parameter and slider);
+  Tweaks::Get().Clear();  // every tweak parameter and slider
   // Sound: Music::Clear();
   if (gGame == this) gGame = nullptr;
 }

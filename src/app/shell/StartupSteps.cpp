@@ -1,12 +1,14 @@
 // The work of each loading state.
 
 #include "app/input/InputTranslate.h"
+#include "app/shell/DeveloperHotkeys.h"
 #include "app/shell/LoadingStates.h"
 #include "app/shell/Main.h"
 #include "app/shell/ShellState.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/dev/ProfileTimer.h"
+#include "core/tweaks/Tweaks.h"
 #include "render/engine/Font.h"
 #include "render/engine/Graphics.h"
 #include "render/textures/Texturehandler.h"
@@ -48,6 +50,6 @@ void StagedInit(int state) {
   } else if (state == 5) {
     // UI tree: new UIRoot;
     Timed("new Main;", [] { new Main; });
-    // Tweaks: Tweaks::AddPage(DeveloperHotkeys);
+    Tweaks::Get().AddPage(DeveloperHotkeys);
   }
 }
