@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/math/ScreenCoords.h"
+#include "core/tweaks/Tweaks.h"
 #include "events/EventCodes.h"
 #include "gui/text/TextDraw.h"
 #include "gui/text/Tag.h"
@@ -18,9 +19,10 @@ GUIRenderer& GUIRenderer::Get() {
   return renderer;
 }
 
-// The editor's page callback joins the tweak registry here once the registry
-// and the editor exist.
-GUIRenderer::GUIRenderer() = default;
+void PanelEditorTweaks(int argument);
+
+// The editor's key triggers join the tweak registry with the renderer.
+GUIRenderer::GUIRenderer() { Tweaks::Get().AddPage(PanelEditorTweaks); }
 
 GUIRenderer::~GUIRenderer() = default;
 
@@ -50,6 +52,7 @@ void GUIRenderer::LoadAll() {
     UploadImage(atlas, mAtlas.get());
   }
   // The editor's Outlines view goes off and its Decompress view on.
+  mOutlines = false;
   mDecompress = true;
 }
 
@@ -109,6 +112,7 @@ void GUIRenderer::UpdateBounds() {
 }
 
 bool GUIRenderer::OnWheel(int delta) {
+  if (!mActive) return false;
   mZoomFactor = std::max(2, mZoomFactor + delta);
   return true;
 }
