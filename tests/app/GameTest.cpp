@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 #include "core/data/CDatum.h"
 #include "core/data/CSLibrary.h"
+#include "core/tweaks/Tweaks.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/rules/Rule.h"
@@ -80,7 +81,10 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     ASSERT_NE(RResearch::Get(), nullptr);
     EXPECT_GE(FindTechIndex("Power"), 0);
     ASSERT_NE(RuleRegistry::Get(), nullptr);
+    TweakToggleRec toggle("game.Test", -1, 0);
+    EXPECT_NE(Tweaks::Get().Find("game.Test"), nullptr);
   }
+  EXPECT_EQ(Tweaks::Get().Count(), 0) << "the game's end clears the tweak registry";
   EXPECT_EQ(Game::Get(), nullptr);
   EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
   EXPECT_EQ(RResearch::Get(), nullptr);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -338,4 +339,23 @@ TEST_F(PanelEditorTest, TheEditorsTriggersActOnlyWhileItIsOpen) {
   cycle->Activate(4);  // +1
   cycle->Activate(4);
   EXPECT_EQ(gui.mBackground, 1);  // (0 + 4 + 1 + 1) mod 5
+}
+
+TEST_F(PanelEditorTest, TheGameReadsTheListAndAtlasTheEditorLeftInItsFolder) {
+  testsupport::ScratchFolder folder;
+  ASSERT_TRUE(folder.MakeAndEnter("panel-editor-atlas"));
+  std::filesystem::create_directories("GUIRenderer");
+  CImageRGBA atlas;
+  atlas.Resize(GUIRenderer::kAtlasSize, GUIRenderer::kAtlasSize);
+  const uint8_t mark[4] = {10, 200, 30, 255};
+  std::memcpy(atlas.PixelAt(7, 3), mark, 4);
+  ASSERT_TRUE(atlas.SavePng("GUIRenderer/PRect.png"));
+  Add("Edited", {{5, 6, 0}});
+  ASSERT_TRUE(gui.Save());
+  gui.Release();
+  gui.LoadAll();
+  ASSERT_EQ(gui.PanelCount(), 1);
+  EXPECT_EQ(gui.Panel(0)->name, "Edited");
+  ASSERT_EQ(gui.AtlasImage().mWidth, GUIRenderer::kAtlasSize);
+  EXPECT_EQ(std::memcmp(gui.AtlasImage().PixelAt(7, 3), mark, 4), 0);
 }

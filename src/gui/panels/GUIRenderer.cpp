@@ -1,6 +1,7 @@
 #include "gui/panels/GUIRenderer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/math/ScreenCoords.h"
@@ -9,6 +10,7 @@
 #include "gui/text/TextDraw.h"
 #include "gui/text/Tag.h"
 #include "platform/gfx/Device.h"
+#include "platform/os/OsPath.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/textures/TextureDecode.h"
 
@@ -46,8 +48,13 @@ void GUIRenderer::CreateTextures() {
 
 void GUIRenderer::LoadAll() {
   Load();
+  // The atlas the editor last built in the working folder goes with the list
+  // it saved there.
   CImageRGBA atlas;
-  if (atlas.LoadPng("GUIRenderer/PRect.png") && atlas.mWidth == kAtlasSize && atlas.mHeight == kAtlasSize) {
+  static constexpr const char* kAtlasFile = "GUIRenderer/PRect.png";
+  FILE* built = std::fopen(os::ResolvePath(kAtlasFile).c_str(), "rb");
+  const int read = built ? atlas.LoadPngStream(built) : atlas.LoadPng(kAtlasFile);
+  if (read && atlas.mWidth == kAtlasSize && atlas.mHeight == kAtlasSize) {
     CopyImage(mAtlasImage, atlas);
     UploadImage(atlas, mAtlas.get());
   }

@@ -3,7 +3,7 @@
 // "GUIRenderer/Panels.spf" and the 512 x 512 atlas "GUIRenderer/PRect.png"
 // their polygon slices are drawn from. An element names a panel; the renderer
 // finds it and draws it stretched into the element's rectangle. It is also a
-// UI mode (toggled by GUI_EDITOR), which is the panel editor's seat.
+// UI mode (toggled by GUI_EDITOR): the panel editor, in src/gui/panels/editor/.
 
 #include <cstdint>
 #include <memory>
