@@ -6,6 +6,7 @@
 // of each operation.
 
 #include <cstdint>
+#include <cstdio>
 
 struct ImageSize {
   int32_t width = 0;
@@ -60,6 +61,8 @@ class CImage {
   // get alpha 255. Returns 0 and leaves the image unchanged when the image
   // is not a 4-byte one or the file cannot be read.
   int LoadPng(const char* path);
+  // The same from a stream opened by the caller, which this closes.
+  int LoadPngStream(FILE* stream);
 
   // Raw dump: six little-endian int32 (33152, 24, bytes per pixel, width,
   // height, byte count), then the pixel block. Both return 0 on failure.

@@ -249,8 +249,15 @@ bool SavePng(const char* path, const void* pixels, int32_t width, int32_t height
 
 int CImage::LoadPng(const char* path) {
   if (mBytesPerPixel != 4) return 0;
-  FILE* stream = PakFOpen(path, "rb");
+  return LoadPngStream(PakFOpen(path, "rb"));
+}
+
+int CImage::LoadPngStream(FILE* stream) {
   if (!stream) return 0;
+  if (mBytesPerPixel != 4) {
+    PakFClose(stream);
+    return 0;
+  }
   uint32_t width = 0, height = 0;
   if (PngReader::Init(stream, &width, &height) != PngReader::PNG_INIT_OK) {
     PakFClose(stream);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppFixture.h"
+#include "core/tweaks/Tweaks.h"
 #include "gui/tree/UIRouting.h"
 
 TEST(DeveloperHotkeys, ElevenTriggersOneActionEach) {
@@ -29,4 +30,25 @@ TEST(DeveloperHotkeys, GuiHideFlipsTheHiddenFlag) {
   EXPECT_TRUE(IsInterfaceHidden());  // the UI tree's own switch: no clicks, no hover
   ASSERT_TRUE(RunDeveloperHotkey("GUI.Hide"));
   EXPECT_FALSE(IsInterfaceHidden());
+}
+
+TEST(DeveloperHotkeys, ThePageRegistersTheTriggersOnceAndRunsTheOneClicked) {
+  SetInterfaceHidden(false);
+  Tweaks& tweaks = Tweaks::Get();
+  tweaks.Clear();
+  tweaks.AddPage(DeveloperHotkeys);
+  EXPECT_EQ(tweaks.Count(), 11);
+  DeveloperHotkeys(1);  // later calls register nothing more
+  EXPECT_EQ(tweaks.Count(), 11);
+  TweakVal* hide = tweaks.Find("GUI.Hide");
+  ASSERT_NE(hide, nullptr);
+  EXPECT_GE(hide->KeyMatch('A', 1), 0);  // "!a" is Ctrl+A
+  EXPECT_LT(hide->KeyMatch('A', 0), 0);
+  // A click on its row in the editor fires it through the page.
+  hide->Activate(1);
+  EXPECT_TRUE(IsInterfaceHidden());
+  tweaks.Find("Graphics.CaptureImage")->Activate(1);
+  EXPECT_TRUE(IsInterfaceHidden());
+  SetInterfaceHidden(false);
+  tweaks.Clear();
 }

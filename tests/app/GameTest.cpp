@@ -7,6 +7,7 @@
 #include "AppFixture.h"
 #include "core/data/CDatum.h"
 #include "core/data/CSLibrary.h"
+#include "core/tweaks/Tweaks.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
@@ -97,7 +98,10 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     ASSERT_NE(RuleRegistry::Get(), nullptr);
     ASSERT_NE(CrewManager::Get(), nullptr);
     EXPECT_GT(IdentityTableSize(), 0);
+    TweakToggleRec toggle("game.Test", -1, 0);
+    EXPECT_NE(Tweaks::Get().Find("game.Test"), nullptr);
   }
+  EXPECT_EQ(Tweaks::Get().Count(), 0) << "the game's end clears the tweak registry";
   EXPECT_EQ(Game::Get(), nullptr);
   EXPECT_EQ(CrewManager::Get(), nullptr);
   EXPECT_EQ(IdentityTableSize(), 0);

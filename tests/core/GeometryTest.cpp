@@ -116,3 +116,25 @@ TEST(Geometry, InvalidValues) {
   EXPECT_EQ(v.x, -3.0f);
   EXPECT_EQ(v.y, 7.0f);
 }
+
+TEST(Geometry, SegmentDistanceTakesTheNearerEndOutsideTheSegment) {
+  struct Case {
+    Vec2 a, b, p;
+    float distance;
+    Vec2 foot;
+  };
+  const Case cases[] = {
+      {{0, 0}, {10, 0}, {4, 3}, 3, {4, 0}},      // over the middle
+      {{0, 0}, {10, 0}, {-3, 4}, 5, {0, 0}},     // before a
+      {{0, 0}, {10, 0}, {13, -4}, 5, {10, 0}},   // past b
+      {{2, 2}, {2, 2}, {5, 6}, 5, {2, 2}},       // no length: the distance to a
+      {{0, 0}, {6, 8}, {8, -6}, 10, {0, 0}},     // square to a
+  };
+  for (const Case& c : cases) {
+    Vec2 foot{-1, -1};
+    EXPECT_FLOAT_EQ(SegmentDistanceAndFoot(c.a, c.b, c.p, foot), c.distance);
+    EXPECT_FLOAT_EQ(foot.x, c.foot.x);
+    EXPECT_FLOAT_EQ(foot.y, c.foot.y);
+    EXPECT_FLOAT_EQ(SegmentDistance(c.a, c.b, c.p), c.distance);
+  }
+}

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "TextFixture.h"
+#include "core/tweaks/Tweaks.h"
+#include "gui/text/TextState.h"
 #include "platform/gfx/Effect.h"
 #include "render/gfx/Technique.h"
 
@@ -184,10 +186,6 @@ TEST_F(TextDrawTest, DistanceFontsHandTheirEdgeValuesToTheTechnique) {
   std::unique_ptr<gfx::Effect> effect = mScreen.Device().CreateEffect(desc, nullptr);
   ASSERT_NE(effect, nullptr);
   Gfx::SetEffect(effect.get());
-  static std::vector<std::string> registered;
-  GetTextServices().mRegisterTweak = [](const char* name, float*, const char* const labels[4]) {
-    registered.push_back(std::string(name) + ":" + labels[0] + labels[3]);
-  };
 
   struct Case {
     int font;
@@ -213,7 +211,15 @@ TEST_F(TextDrawTest, DistanceFontsHandTheirEdgeValuesToTheTechnique) {
     EXPECT_NEAR(v[3], c.shadow, 1e-5) << c.font;
   }
   EXPECT_EQ(Gfx::GetTechniqueDepth(), 0);
-  EXPECT_EQ(registered, (std::vector<std::string>{"Font.Tweak.0:AAShad", "Font.Tweak.1:AAShad",
-                                                  "Font.Tweak.2:AAShad", "Font.Tweak.3:AAShad"}));
+  // The four shading vectors joined the tweak registry, font 9's first.
+  for (int i = 0; i < 4; ++i) {
+    TweakVal* t = Tweaks::Get().Find("Font.Tweak." + std::to_string(i));
+    ASSERT_NE(t, nullptr) << i;
+    EXPECT_EQ(t->Target(), FontTweak(9 + i).data());
+    std::string aa, shad;
+    t->GetLabel(aa, 0);
+    t->GetLabel(shad, 3);
+    EXPECT_EQ(aa + shad, "AAShad");
+  }
   Gfx::SetEffect(nullptr);
 }

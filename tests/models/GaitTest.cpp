@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/tweaks/Tweaks.h"
 #include "models/anim/AnimTrack.h"
 #include "models/anim/Gait.h"
 #include "models/anim/Skinning.h"
@@ -140,7 +141,7 @@ TEST_F(GaitTest, WalkClipFollowsThePhase) {
 
 TEST_F(GaitTest, ZeroDurationMakesTheGaitInvalid) {
   EXPECT_TRUE(mGait->IsValid());
-  gGaitParams[kGaitDuration].value = 0;
+  gGaitParams[kGaitDuration] = 0;
   Frame({0.1f, 0, 0});
   EXPECT_FALSE(mGait->IsValid());
 }
@@ -198,7 +199,7 @@ TEST(KneeSolver, ReachLimitsAndFarFeet) {
   EXPECT_NEAR(xm::Length(leg.footLocal), 1.0f, 1e-5f);
   EXPECT_NEAR(leg.pitch, std::atan(1.0f), 1e-4f);
   // Negative reach below -m is clamped before acos.
-  gGaitParams[kHeight].value = -1;
+  gGaitParams[kHeight] = -1;
   leg.foot = {0.4f, 0, 0};
   leg.lift = 0;
   leg.Aim(0.1f, -2, xm::Identity());
@@ -227,3 +228,27 @@ TEST_F(GaitTest, TiltLeansIntoAccelerationOnlyForTheLivingWhileRunning) {
   mGait->Tilt(n);
   EXPECT_NEAR(n(2, 0), lean / length, 1e-5f);
 }
+
+namespace {
+
+TEST_F(GaitTest, TheFirstGaitRegistersBothFootTweaksOverTheLiveValues) {
+  TweakVal* first = Tweaks::Get().Find("FootParam0");
+  TweakVal* second = Tweaks::Get().Find("FootParam1");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->Target(), &gGaitParams[kPredict]);
+  EXPECT_EQ(second->Target(), &gGaitParams[kGaitPhase]);
+  std::string label;
+  second->GetLabel(label, 2);
+  EXPECT_EQ(label, "LandSpeed");
+  float lo[4], hi[4];
+  second->GetRange(lo, hi);
+  EXPECT_EQ(hi[2], 9.0f);
+  EXPECT_EQ(lo[0], -1.0f);
+  // The editor's writes reach the gait.
+  const float v[4] = {0.25f, 0.5f, 4.0f, 0.75f};
+  second->SetVec4(v);
+  EXPECT_EQ(GaitParamValue(kLandSpeed), 4.0f);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/audio/Music.h"
 #include "core/data/CDatum.h"
+#include "core/tweaks/Tweaks.h"
 #include "gui/tree/ModalMgr.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
@@ -75,7 +76,7 @@ Game::~Game() {
   // UI tree: delete HelpTopicList;
   // Dev tools: delete AnimEditor;
   delete CModalMgr::Get();
-  // Tweaks: Tweaks::Clear() (every tweak parameter and slider);
+  Tweaks::Get().Clear();  // every tweak parameter and slider
   Music::Get().Clear();
   if (gGame == this) gGame = nullptr;
 }

@@ -1,8 +1,10 @@
 #include "app/shell/DeveloperHotkeys.h"
 
 #include <cstring>
+#include <deque>
 
 #include "core/data/DebugOpts.h"
+#include "core/tweaks/Tweaks.h"
 #include "gui/tree/UIRouting.h"
 #include "render/engine/Graphics.h"
 
@@ -40,4 +42,19 @@ bool RunDeveloperHotkey(const char* name) {
     return false;
   }
   return true;
+}
+
+namespace {
+std::deque<TweakKey> MakeHotkeyTriggers() {
+  std::deque<TweakKey> keys;  // a deque: the registry keeps each key's address
+  for (const DeveloperHotkey& h : kDeveloperHotkeys) keys.emplace_back(h.name, h.key);
+  return keys;
+}
+}  // namespace
+
+void DeveloperHotkeys(int) {
+  static const std::deque<TweakKey> keys = MakeHotkeyTriggers();
+  const int fired = Tweaks::Get().LastTrigger();
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (keys[i].identifier == fired) RunDeveloperHotkey(kDeveloperHotkeys[i].name);
 }

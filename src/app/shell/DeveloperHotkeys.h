@@ -12,3 +12,7 @@ extern const DeveloperHotkey kDeveloperHotkeys[kDeveloperHotkeyCount];
 
 // Runs the action of the trigger that fired; false for a name not in the table.
 bool RunDeveloperHotkey(const char* name);
+
+// The tweak page of the hotkeys: registers the eleven triggers on its first
+// call and runs the one the registry reports fired.
+void DeveloperHotkeys(int argument);

@@ -12,6 +12,7 @@
 #include "app/shell/ShellState.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
+#include "core/tweaks/Tweaks.h"
 #include "gui/tree/UIRoot.h"
 #include "gui/tree/UIRouting.h"
 #include "platform/gfx/Effect.h"
@@ -21,6 +22,7 @@
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Pick.h"
 #include "render/screen/GfxRoot.h"
+#include "render/screen/PostProcess.h"
 #include "render/screen/ScreenDraw.h"
 #include "render/screen/ScreenInputs.h"
 #include "render/sky/EnvMap.h"
@@ -82,9 +84,28 @@ void DrawRunningFrame() {
   }
 }
 
+// "Engine.Post.Blur" edits the blur vector itself: x the scale, y the
+// automatic blur, z the number of passes, w the blur alpha.
+void SizeFrameBlur() {
+  static const bool registered = [] {
+    static const float lo[4] = {0, 0, 0, 0}, hi[4] = {1, 1, 1, 1};
+    Tweaks::AddParam("Engine.Post.Blur", &PostProcess::PostBlur().x, lo, hi, "Scale", "AutoBlur", "nPasses",
+                     "Blur Alpha");
+    return true;
+  }();
+  (void)registered;
+  static TweakToggleRec autoBlur("Engine.AutoBlur", -1, 0);
+  Vec4& blur = PostProcess::PostBlur();
+  if (autoBlur.IsOn()) {
+    blur.x = 0.33f * blur.y;
+    blur.w = 1 - (1 - blur.y) * (1 - blur.y);
+  }
+  // Render: the frame's blur goes on when the blur switch is set and nPasses is
+  // above 0.2, once the scene can be redirected to the blur target.
+}
+
 void DrawScene3D() {
-  // Tweaks: "Engine.Post.Blur" (Scale, AutoBlur, nPasses, Blur Alpha) and "Engine.AutoBlur"
-  // are registered once; with them the blur of the frame is switched on and sized.
+  SizeFrameBlur();
   if (D3DDevice) D3DDevice->SetAddress(0, gfx::Address::Wrap);
   Gfx::StopBoundsCapture();
   // Nothing draws the whole screen until the arena's scene exists: clear it,

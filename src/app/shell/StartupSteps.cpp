@@ -2,12 +2,14 @@
 
 #include "app/audio/SoundMgr.h"
 #include "app/input/InputTranslate.h"
+#include "app/shell/DeveloperHotkeys.h"
 #include "app/shell/LoadingStates.h"
 #include "app/shell/Main.h"
 #include "app/shell/ShellState.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/dev/ProfileTimer.h"
+#include "core/tweaks/Tweaks.h"
 #include "gui/tree/UIRoot.h"
 #include "render/engine/Font.h"
 #include "render/engine/Graphics.h"
@@ -50,6 +52,6 @@ void StagedInit(int state) {
   } else if (state == 5) {
     gShell.mUIRoot = std::make_unique<UIRoot>();
     Timed("new Main;", [] { new Main; });
-    // Tweaks: Tweaks::AddPage(DeveloperHotkeys);
+    Tweaks::Get().AddPage(DeveloperHotkeys);
   }
 }

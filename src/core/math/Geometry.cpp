@@ -85,3 +85,18 @@ Vec2& Vec2FromInts(Vec2& out, const Vec2i& p) {
   out = Vec2{static_cast<float>(p.x), static_cast<float>(p.y)};
   return out;
 }
+
+float SegmentDistanceAndFoot(const Vec2& a, const Vec2& b, const Vec2& p, Vec2& foot) {
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float lengthSq = dx * dx + dy * dy;
+  const float t = lengthSq > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSq : 0.0f;
+  if (t <= 0) foot = a;
+  else if (t >= 1) foot = b;
+  else foot = Vec2{a.x + t * dx, a.y + t * dy};
+  return std::hypot(p.x - foot.x, p.y - foot.y);
+}
+
+float SegmentDistance(const Vec2& a, const Vec2& b, const Vec2& p) {
+  Vec2 foot;
+  return SegmentDistanceAndFoot(a, b, p, foot);
+}

@@ -43,3 +43,9 @@ bool IsNaN(float x);
 bool IsFiniteFloat(float x);
 bool IsInvalidVec3(float x, float y, float z);
 Vec2& Vec2FromInts(Vec2& out, const Vec2i& p);
+
+// The distance from p to the segment a..b (to the nearer end when the foot of
+// the perpendicular falls outside it; to a when the segment has no length).
+float SegmentDistance(const Vec2& a, const Vec2& b, const Vec2& p);
+// The same, with the segment's nearest point in foot.
+float SegmentDistanceAndFoot(const Vec2& a, const Vec2& b, const Vec2& p, Vec2& foot);

@@ -1,13 +1,16 @@
 #include "gui/panels/GUIRenderer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "core/math/ScreenCoords.h"
+#include "core/tweaks/Tweaks.h"
 #include "events/EventCodes.h"
 #include "gui/text/TextDraw.h"
 #include "gui/text/Tag.h"
 #include "platform/gfx/Device.h"
+#include "platform/os/OsPath.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/textures/TextureDecode.h"
 
@@ -18,9 +21,10 @@ GUIRenderer& GUIRenderer::Get() {
   return renderer;
 }
 
-// The editor's page callback joins the tweak registry here once the registry
-// and the editor exist.
-GUIRenderer::GUIRenderer() = default;
+void PanelEditorTweaks(int argument);
+
+// The editor's key triggers join the tweak registry with the renderer.
+GUIRenderer::GUIRenderer() { Tweaks::Get().AddPage(PanelEditorTweaks); }
 
 GUIRenderer::~GUIRenderer() = default;
 
@@ -44,12 +48,18 @@ void GUIRenderer::CreateTextures() {
 
 void GUIRenderer::LoadAll() {
   Load();
+  // The atlas the editor last built in the working folder goes with the list
+  // it saved there.
   CImageRGBA atlas;
-  if (atlas.LoadPng("GUIRenderer/PRect.png") && atlas.mWidth == kAtlasSize && atlas.mHeight == kAtlasSize) {
+  static constexpr const char* kAtlasFile = "GUIRenderer/PRect.png";
+  FILE* built = std::fopen(os::ResolvePath(kAtlasFile).c_str(), "rb");
+  const int read = built ? atlas.LoadPngStream(built) : atlas.LoadPng(kAtlasFile);
+  if (read && atlas.mWidth == kAtlasSize && atlas.mHeight == kAtlasSize) {
     CopyImage(mAtlasImage, atlas);
     UploadImage(atlas, mAtlas.get());
   }
   // The editor's Outlines view goes off and its Decompress view on.
+  mOutlines = false;
   mDecompress = true;
 }
 
@@ -109,6 +119,7 @@ void GUIRenderer::UpdateBounds() {
 }
 
 bool GUIRenderer::OnWheel(int delta) {
+  if (!mActive) return false;
   mZoomFactor = std::max(2, mZoomFactor + delta);
   return true;
 }

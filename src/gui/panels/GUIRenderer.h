@@ -3,13 +3,14 @@
 // "GUIRenderer/Panels.spf" and the 512 x 512 atlas "GUIRenderer/PRect.png"
 // their polygon slices are drawn from. An element names a panel; the renderer
 // finds it and draws it stretched into the element's rectangle. It is also a
-// UI mode (toggled by GUI_EDITOR), which is the panel editor's seat.
+// UI mode (toggled by GUI_EDITOR): the panel editor, in src/gui/panels/editor/.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/math/Geometry.h"
 #include "core/math/Vec3.h"
 #include "gui/panels/GuiPanel.h"
 #include "gui/tree/UIMode.h"
@@ -56,10 +57,13 @@ class GUIRenderer : public UIMode {
   bool IsActive() const { return mActive; }
 
   // ---- the panel list file
-  // Loads the list; a file that does not open, is short, claims more than it
+  // Loads the list, the editor's own save in the working folder before the
+  // packaged one; a file that does not open, is short, claims more than it
   // holds or links its groups in a cycle leaves the list as it was.
   bool Load();
   bool Load(const char* path);
+  // Writes a temporary file beside the list, flushed, then renamed over it:
+  // a save that fails leaves the previous file whole and says why.
   bool Save();
   bool Save(const char* path);
   // Both directions; false (and the list untouched) when a load is refused.
@@ -77,8 +81,39 @@ class GUIRenderer : public UIMode {
   int mZoomFactor = 4;
   Vec2 mZoomPan{0, 0};
 
-  // The editor's panel editing uses the wheel for its zoom step.
+  // ---- the panel editor: the UI mode's slots (nothing while inactive)
+  bool OnClickThrough(int button) override;
+  bool OnKeyUp(int key) override;
+  bool OnChar(int character) override;
+  // The zoom factor steps, never below 2.
   bool OnWheel(int delta) override;
+  void OnUIEvent(const UIEvent& event, int button) override;
+  // The menu of command links; draws the panel tree beside it.
+  std::string DebugText() override;
+  void Frame() override;
+
+  // The mouse in panel space (zoomed when the zoom is on).
+  Vec2i MousePanelPoint() const;
+  // The point nearest the mouse within 64 pixels over the shown panels, else (-1, -1).
+  void NearestPoint(int& panel, int& point) const;
+  // The edge (point to the next) nearest the mouse within 64 pixels; false when none.
+  bool NearestEdge(int& panel, int& point) const;
+  // The editor's key triggers.
+  void AddPointAtMouse();
+  void RemovePointAtMouse();
+  // The panel tree's text (the links of GUI_PANEL), as drawn beside the menu.
+  std::string PanelTreeText() const;
+  // Whether giving panel the parent would close a loop of groups.
+  bool WouldCycle(const GuiPanel* panel, const GuiPanel* parent) const;
+
+  bool mOutlines = true;
+  bool mPacked = false;
+  bool mDecompress = false;
+  bool mTyping = false;
+  bool mEditingName = false;
+  int mBackground = 0;
+  // Why the last save failed, empty after a sound one.
+  std::string mSaveError;
 
   const CImageRGBA& AtlasImage() const { return mAtlasImage; }
   gfx::Texture* AtlasTexture() const { return mAtlas.get(); }
@@ -111,7 +146,6 @@ class GUIRenderer : public UIMode {
   uint32_t mTargetStyle = 0;
   UIPanel* mTargetElement = nullptr;
   Vec2 mOrigin{0, 0};
-  bool mDecompress = true;
 
   GUIRenderer();
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/math/ScreenCoords.h"
+#include "core/tweaks/Tweaks.h"
 #include "gui/panels/GUIRenderer.h"
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextState.h"
@@ -230,9 +231,9 @@ void GUIRenderer::DrawPanel(int index, UIPanel* element, const Vec2& corner, con
       D3DDevice->SetSamplerState(stage, gfx::SamplerState::MinFilter, uint32_t(gfx::Filter::Linear));
     }
   ObscurePass();
-  // "GUI.Decompress" becomes a tweak toggle here once the tweak registry
-  // exists; it is on.
-  if (mDecompress) PlainPass();
+  // Off: the polygon panels without the Obscure flag are not drawn.
+  static TweakToggleRec decompress("GUI.Decompress", -1, 1);
+  if (decompress.IsOn()) PlainPass();
   // The portrait pass draws the selected crew member's face here once the
   // portrait panels exist.
   LivePass();

@@ -2,11 +2,16 @@
 // both directions. A load goes into a fresh list that replaces the old one
 // only when the whole file read soundly.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
+#include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "gui/panels/GUIRenderer.h"
+#include "platform/os/OsPath.h"
 
 namespace {
 
@@ -136,9 +141,22 @@ bool GUIRenderer::Serialise(SArc& arc) {
 bool GUIRenderer::Load() { return Load(kPanelFile); }
 
 bool GUIRenderer::Load(const char* path) {
-  SArc arc(true, path, kArcPakFile);
-  if (!arc.Stream()) return false;
-  if (!Serialise(arc)) return false;
+  // The editor writes the list into the working folder; the game reads that
+  // copy back before the packaged one.
+  bool loaded = false;
+  if (FILE* saved = std::fopen(os::ResolvePath(path).c_str(), "rb")) {
+    size_t size = 0;
+    std::unique_ptr<char[]> bytes = ReadOpenFileWhole(saved, &size);
+    std::fclose(saved);
+    if (!bytes) return false;
+    SArc arc(true, bytes.get(), size);
+    loaded = Serialise(arc);
+  } else {
+    SArc arc(true, path, kArcPakFile);
+    if (!arc.Stream()) return false;
+    loaded = Serialise(arc);
+  }
+  if (!loaded) return false;
   mSelectedPanel = -1;
   mSelectedPoint = -1;
   return true;
@@ -147,8 +165,26 @@ bool GUIRenderer::Load(const char* path) {
 bool GUIRenderer::Save() { return Save(kPanelFile); }
 
 bool GUIRenderer::Save(const char* path) {
-  SArc arc(false, path, kArcPakFile);
-  if (!arc.Stream()) return false;
-  const bool ok = Serialise(arc);
-  return arc.Close() && ok;
+  mSaveError.clear();
+  errno = 0;
+  const std::string target = os::ResolvePath(path), temporary = target + ".tmp";
+  CreatePathFolders(target);
+  bool ok = false;
+  {
+    SArc arc(false, temporary.c_str(), kArcPakFile);
+    if (arc.Stream()) {
+      ok = Serialise(arc) && !arc.Failed();
+      if (ok) ok = os::SyncFile(arc.Stream());
+      ok = arc.Close() && ok;
+    }
+  }
+  if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    const int error = errno;
+    std::remove(temporary.c_str());
+    mSaveError = std::string("cannot write ") + target + ": " + std::strerror(error ? error : EIO);
+    std::printf("GUIRenderer: the panel list is not saved, the old file stays: %s\n", mSaveError.c_str());
+    std::fflush(stdout);
+  }
+  return ok;
 }

@@ -1,6 +1,7 @@
 #include "gui/text/TextDraw.h"
 
 #include "core/math/ScreenCoords.h"
+#include "core/tweaks/Tweaks.h"
 #include "gui/text/TextServices.h"
 #include "gui/text/TextState.h"
 #include "platform/gfx/Effect.h"
@@ -47,14 +48,15 @@ bool HasTechnique(const char* name) {
 }
 
 void FlushSignedDistance(int font) {
-  // Registered once, as soon as there is a registry to take them.
-  static bool registered = false;
-  if (auto reg = GetTextServices().mRegisterTweak; reg && !registered) {
-    registered = true;
-    static const char* const kLabels[4] = {"AA", "Midpt", "OutW", "Shad"};
+  static const bool registered = [] {
     static const char* const kNames[4] = {"Font.Tweak.0", "Font.Tweak.1", "Font.Tweak.2", "Font.Tweak.3"};
-    for (int i = 0; i < 4; ++i) reg(kNames[i], FontTweak(kFirstSignedDistanceFont + i).data(), kLabels);
-  }
+    static const float lo[4] = {0, 0, 0, 0}, hi[4] = {1, 1, 1, 1};
+    for (int i = 0; i < 4; ++i)
+      Tweaks::AddParam(kNames[i], FontTweak(kFirstSignedDistanceFont + i).data(), lo, hi, "AA", "Midpt", "OutW",
+                       "Shad");
+    return true;
+  }();
+  (void)registered;
   const TextStyle& style = CurrentTextStyle();
   const float own = GetTextFont(font).GetPixelSize();
   const float L = own > 0 ? own : 1.0f;

@@ -1,7 +1,7 @@
 #pragma once
 // What the text tags need from the parts of the game around them: the
 // mouse, the hovered link and tooltip request of the input routing and the
-// HUD, the HUD's sprite atlas, the crew face atlas and the tweak registry.
+// HUD, the HUD's sprite atlas and the crew face atlas.
 // Each is a plain function the owner installs; a null one does nothing, so
 // text draws and measures the same before those parts exist.
 
@@ -18,8 +18,6 @@ struct TextServices {
   void (*mDrawAtlasSprite)(int sprite, float x, float y, float w, float h) = nullptr;
   // The face atlas's texture rectangle of crew tile n; false when unknown.
   bool (*mFaceTileUV)(int tile, float uv[4]) = nullptr;
-  // Registers a four-float developer vector once (name, values, labels).
-  void (*mRegisterTweak)(const char* name, float* values, const char* const labels[4]) = nullptr;
 };
 
 TextServices& GetTextServices();

@@ -2,16 +2,21 @@
 
 #include <cmath>
 
+#include "core/tweaks/Tweaks.h"
 #include "models/anim/AnimTrack.h"
 #include "models/anim/Skinning.h"
 
 namespace {
 
-constexpr GaitParamRow kGaitDefaults[kGaitParamCount] = {
+}  // namespace
+
+const GaitParamRow kGaitParamTable[kGaitParamCount] = {
     {"Predict", -1, 1, 0.9806035f},  {"GaitDuration", 0, 1, 0.8663793f}, {"LiftAmt", -1, 1, 0.7543104f},
     {"Height", -1, 1, 0.815f},       {"GaitPhase", -1, 1, 1.0f},         {"DownProp", 0, 1, 0.5f},
     {"LandSpeed", 0, 9, 9.0f},       {"SpeedMul", 0, 1, 1.0f},
 };
+
+namespace {
 
 Gait* gCurrentGait = nullptr;
 
@@ -25,21 +30,35 @@ Vec3f Div(const Vec3f& v, float d) { return xm::Scale(v, 1.0f / d); }
 
 }  // namespace
 
-GaitParamRow gGaitParams[kGaitParamCount] = {
-    kGaitDefaults[0], kGaitDefaults[1], kGaitDefaults[2], kGaitDefaults[3],
-    kGaitDefaults[4], kGaitDefaults[5], kGaitDefaults[6], kGaitDefaults[7],
+float gGaitParams[kGaitParamCount] = {
+    kGaitParamTable[0].value, kGaitParamTable[1].value, kGaitParamTable[2].value, kGaitParamTable[3].value,
+    kGaitParamTable[4].value, kGaitParamTable[5].value, kGaitParamTable[6].value, kGaitParamTable[7].value,
 };
 
 void ResetGaitParams() {
-  for (int i = 0; i < kGaitParamCount; ++i) gGaitParams[i] = kGaitDefaults[i];
+  for (int i = 0; i < kGaitParamCount; ++i) gGaitParams[i] = kGaitParamTable[i].value;
 }
+
+namespace {
+// "FootParam0" over parameters 0 to 3 and "FootParam1" over 4 to 7, with the
+// table's names as labels and its bounds as ranges.
+void RegisterGaitTweaks() {
+  for (int half = 0; half < 2; ++half) {
+    const GaitParamRow* rows = kGaitParamTable + 4 * half;
+    const float lo[4] = {rows[0].min, rows[1].min, rows[2].min, rows[3].min};
+    const float hi[4] = {rows[0].max, rows[1].max, rows[2].max, rows[3].max};
+    Tweaks::AddParam(half == 0 ? "FootParam0" : "FootParam1", gGaitParams + 4 * half, lo, hi, rows[0].name,
+                     rows[1].name, rows[2].name, rows[3].name);
+  }
+}
+}  // namespace
 
 Gait* CurrentGait() { return gCurrentGait; }
 
 Gait::Gait(GaitActor* owner) : actor(owner) {
   for (float& a : ages) a = 0.1f;
-  // The developer tweaks "FootParam0" and "FootParam1" over gGaitParams are
-  // registered here once the tweak registry exists.
+  static const bool registered = (RegisterGaitTweaks(), true);
+  (void)registered;
 }
 
 void Gait::InitLegs() {

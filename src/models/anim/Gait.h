@@ -48,8 +48,11 @@ struct GaitParamRow {
   const char* name;
   float min, max, value;
 };
-extern GaitParamRow gGaitParams[kGaitParamCount];
-inline float GaitParamValue(int i) { return gGaitParams[i].value; }
+// Names, bounds and defaults.
+extern const GaitParamRow kGaitParamTable[kGaitParamCount];
+// The live values, in order, as the tweaks edit them.
+extern float gGaitParams[kGaitParamCount];
+inline float GaitParamValue(int i) { return gGaitParams[i]; }
 // Back to the defaults.
 void ResetGaitParams();
 

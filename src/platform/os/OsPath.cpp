@@ -209,6 +209,8 @@ bool MakeFolder(std::string_view gamePath) {
 
 bool MakeFolders(std::string_view gamePath) { return MakeFoldersNative(ResolvePath(gamePath)); }
 
+bool SyncFile(std::FILE* file) { return file && std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
 bool FileExists(std::string_view gamePath) {
   std::string native = ResolvePath(gamePath);
   struct stat st;

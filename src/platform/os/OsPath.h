@@ -4,6 +4,7 @@
 // found case-insensitively, element by element, as the game's data expects.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ bool MakeFolder(std::string_view gamePath);
 bool MakeFolders(std::string_view gamePath);
 
 bool FileExists(std::string_view gamePath);    // exists and is not a folder
+// Flushes the stream and asks the system to put its bytes on the disk.
+bool SyncFile(std::FILE* file);
 bool FolderExists(std::string_view gamePath);
 
 // Removes the folder and everything below it. Symbolic links are removed as
