@@ -1,6 +1,7 @@
 #include "app/game/Game.h"
 
 #include "core/data/CDatum.h"
+#include "gui/widgets/HelpTopics.h"
 #include "research/RResearch.h"
 #include "research/ResearchTexts.h"
 #include "strategy/rules/Rule.h"
@@ -16,7 +17,7 @@ Game::Game() {
   gGame = this;
   // UI tree: new CModalMgr;
   // Dev tools: new AnimEditor;
-  // UI tree: new HelpTopicList, which reads "readme.orig";
+  new HelpTopicList;  // reads "readme.orig"
   // Rules: new NameBank;
   // World map: new CRenderMap;
   // Profile: new Profile, which reads the profile file;
@@ -65,7 +66,7 @@ Game::~Game() {
   delete RResearch::Get();
   delete RuleRegistry::Get();
   // Rules: delete NameBank;
-  // UI tree: delete HelpTopicList;
+  delete HelpTopicList::Get();
   // Dev tools: delete AnimEditor;
   // UI tree: delete CModalMgr;
   // Tweaks: Tweaks::Clear() (every tweak parameter and slider);
