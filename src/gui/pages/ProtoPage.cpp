@@ -159,7 +159,8 @@ void ProtoPage::BuildHeader() {
                 {"HeaderSub", {128, 49, 0, 0}, 0x600, "Shift"}};
   UIPanel* made[4];
   for (int i = 0; i < 4; ++i) {
-    made[i] = MakeSkinPanel1(panels[i].skin, panels[i].insets);
+    // At the skin's own size: the socket is not stretched across the band.
+    made[i] = new UIPanel(panels[i].skin, panels[i].insets);
     made[i]->mStyleBits |= panels[i].bits;
     if (panels[i].text) made[i]->mLabel = panels[i].text;
     mHeaderArea->AddChild(made[i]);

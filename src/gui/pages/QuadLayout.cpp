@@ -27,8 +27,9 @@ UILayoutFullscreenQuad::UILayoutFullscreenQuad() {
   mRightTitle = AddTitleFrame(*mRightArea, "RIGHT", false);
   mInfoTitle = AddTitleFrame(*mInfoArea, "INFO", true);
   mCentreTitle = AddDarkTitleFrame(*mCentreArea, "CENTRE");
-  // The HUD's name-change button (TAP_CHANGENAME).
-  mNameButton = new UIButton("Rename", 64, 0);
+  // The HUD's name-change button (TAP_CHANGENAME), which draws the
+  // selected crew member's name, stands in as a bare button.
+  mNameButton = new UIButton("", 64, 0);
   AddChild(mNameButton);
   BuildHeader();
 }

@@ -81,23 +81,26 @@ void DrawArcGauge(int frameSprite, int arcSprite, const Vec2& centre, float fill
   Gfx::SetColour((previous & 0xFF000000u) | (GetUIColour(6) & 0x00FFFFFFu));
   DrawHudSprite(frameSprite, Vec2{centre.x - d / 2, centre.y - d / 2}, Vec2{d, d});
   Gfx::SetColour(previous);
-  // The arc as a band of five wedges from -pi/8 to a + pi/8, coloured solid
-  // (the arc sprite's texture is the HUD's; the band is its shape).
+  // The arc as a band of five pieces from -pi/8 to a + pi/8 around the
+  // centre, in the current colour (the arc sprite gives the band its shape).
   (void)arcSprite;
   const float a = 2 * kPi * fill, k = kPi / 8;
   const float edges[6] = {-k, a / 8, 3 * a / 8, 5 * a / 8, 7 * a / 8, a + k};
+  const float outer = d / 2, inner = d / 2 * 0.68f;
   Gfx::Disable(Gfx::GFX_TEXTURE_2D);
-  Gfx::Begin(Gfx::GFX_TRIANGLES);
+  Gfx::Begin(Gfx::GFX_QUADS);
   auto vertex = [&](float phi, float r) {
     Vec2 s;
     PixelToScreen(s, Vec2{centre.x - r * std::sin(phi), centre.y - r * std::cos(phi)});
     Gfx::Vertex2(s.x, s.y);
   };
   for (int i = 0; i < 5; ++i) {
-    const float r0 = d / 2 / std::cos(i == 0 ? k : a / 8), r1 = d / 2 / std::cos(i == 4 ? k : a / 8);
-    vertex(0, 0);
-    vertex(edges[i], std::min(r0, d));
-    vertex(edges[i + 1], std::min(r1, d));
+    // Each piece in four steps, so the band stays round.
+    for (int j = 0; j < 4; ++j) {
+      const float p0 = edges[i] + (edges[i + 1] - edges[i]) * float(j) / 4;
+      const float p1 = edges[i] + (edges[i + 1] - edges[i]) * float(j + 1) / 4;
+      vertex(p0, inner), vertex(p0, outer), vertex(p1, outer), vertex(p1, inner);
+    }
   }
   Gfx::End();
 }

@@ -162,7 +162,12 @@ void UIStory::Draw(const Vec2& position) {
   const bool last = IsLastStoryPage();
   mContinue->visible = last;
   mNextPage->visible = mSkip->visible = !last;
-  if (page && !page->mImage.empty()) DrawBackdrop(page->mImage, page->mKind, 0xFFFFFFFFu);
+  if (page && !page->mImage.empty()) {
+    // The backdrop loads its own matrix; the texts after it keep the UI's.
+    Gfx::PushMatrix();
+    DrawBackdrop(page->mImage, page->mKind, 0xFFFFFFFFu);
+    Gfx::PopMatrix();
+  }
   Gfx::SetColour(0xFFFFFFFFu);
   const float w = float(W), h = float(H);
   if (page && page->mKind == 10) {

@@ -29,7 +29,9 @@ void InterfaceLeftAlignedText::Draw(const Vec2& p) {
   const bool plain = mEvent.code == 0 && mEvent.argument == 0;
   uint32_t colour = mColour;
   if (!plain) {
-    FillSolid(p, Vec2{width, height - 2}, mSelected ? GetUIColour(4) : 0x40AAAAAAu);
+    // The selected bar is the highlight colour at a third of its strength,
+    // so that the row's text in the same colour stays readable on it.
+    FillSolid(p, Vec2{width, height - 2}, mSelected ? (GetUIColour(4) & 0x00FFFFFFu) | 0x55000000u : 0x40AAAAAAu);
     if (mSelected) colour = GetUIColour(4);
     if (hover) colour = GetUIColour(5);
   }

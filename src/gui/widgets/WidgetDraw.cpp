@@ -5,6 +5,7 @@
 #include "platform/gfx/Effect.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
+#include "render/textures/Texturehandler.h"
 
 void DrawHudSprite(int sprite, const Vec2& position, const Vec2& size) {
   if (auto draw = GetTextServices().mDrawAtlasSprite) draw(sprite, position.x, position.y, size.x, size.y);
@@ -27,7 +28,17 @@ void SetEffectColour(const char* name, uint32_t argb) {
 }
 
 void FillSolid(const Vec2& position, const Vec2& size, uint32_t argb) {
-  Gfx::Disable(Gfx::GFX_TEXTURE_2D);
+  // A solid white texel of the icon sheet, so that textured techniques (the
+  // soft mask of lists) fill in the colour too.
+  Texturehandler* th = Texturehandler::Get();
+  if (th) {
+    Gfx::Enable(Gfx::GFX_TEXTURE_2D);
+    th->Bind(th->gettextureid(TEX_ICONS), 0);
+  } else {
+    Gfx::Disable(Gfx::GFX_TEXTURE_2D);
+  }
+  Gfx::SetTexCoord(0.109375f, 0.0234375f);
   Gfx::SetColour(argb);
   FillRect(position, size);
+  if (th) th->Bind(-1, 0);
 }
