@@ -65,6 +65,16 @@ TEST(HelpTopicsTest, WithoutTheFirstTitleLineThereAreNoTopicsAndLongTitlesAreCut
   EXPECT_EQ(longTitle.Topic(0)->mTitle.size(), HelpTopicList::kTitleLimit);
 }
 
+TEST(HelpTopicsTest, SubTopicLabelsStayLettersPastTheAlphabet) {
+  std::string text = "PLAY GUIDE\n* 4. Chapter\n";
+  for (int i = 1; i <= 30; ++i) text += "* 4." + std::to_string(i) + " Part\n";
+  HelpTopicList list(text);
+  ASSERT_EQ(list.TopicCount(), 31);
+  EXPECT_EQ(list.Topic(2)->mLabel, "1b");  // the first chapter, whatever its number
+  EXPECT_EQ(list.Topic(26)->mLabel, "1z");
+  EXPECT_EQ(list.Topic(30)->mLabel, "1z");
+}
+
 TEST(HelpTopicsTest, IndexPrefixesAndStrippedNumbers) {
   EXPECT_EQ(HelpIndexText("Intro"), "        - Intro");
   EXPECT_EQ(HelpIndexText("1.2 C"), "   <i1> - C<i0>");

@@ -1,5 +1,6 @@
 #include "gui/widgets/HelpTopics.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -114,7 +115,9 @@ void HelpTopicList::Number() {
     else
       ++sub;
     t->mLabel = std::to_string(chapter);
-    if (sub >= 2) t->mLabel += char(96 + sub);
+    // The label names a picture file: past the 26th sub-topic it stays at
+    // "z" rather than running on into other characters.
+    if (sub >= 2) t->mLabel += char(96 + std::min(sub, 26));
   }
 }
 
