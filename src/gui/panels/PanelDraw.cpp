@@ -233,8 +233,7 @@ void GUIRenderer::DrawPanel(int index, UIPanel* element, const Vec2& corner, con
   // "GUI.Decompress" becomes a tweak toggle here once the tweak registry
   // exists; it is on.
   if (mDecompress) PlainPass();
-  // The portrait pass draws the selected crew member's face here once the
-  // portrait panels exist.
+  PortraitPass();
   LivePass();
   mSoloPanel = nullptr;
   mSolo = false;
