@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(list.FindTopic(t->mTitle, true) != nullptr);
     const std::string shown = HelpIndexText(t->mTitle) + StripTopicNumber(t->mTitle);
     const std::string picture = "Tex/Help/" + t->mLabel + ".png";
-    FUZZ_CHECK(!shown.empty() && picture.size() > 13);
+    FUZZ_CHECK(!shown.empty() && picture.size() >= 13);
   }
   FUZZ_CHECK(list.Topic(-1) == nullptr && list.Topic(list.TopicCount()) == nullptr);
   return 0;

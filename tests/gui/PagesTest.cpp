@@ -163,9 +163,14 @@ TEST(SortableTest, GradesByTheirThresholds) {
     int grade;
     const char* letter;
     const char* name;
-  } cases[] = {{0, 0, "F", "Inept"},          {34.9f, 0, "F", "Inept"},      {35, 1, "E", "Rookie"},
-               {69.9f, 4, "B", "Intermediate"}, {70, 5, "A", "Proficient"},  {139, 8, "AA", "Senior"},
-               {180, 11, "AAAAA", "Grandmaster"}, {1000, 11, "AAAAA", "Grandmaster"}};
+  } cases[] = {{0, 0, "F", "Inept"},
+               {34.9f, 0, "F", "Inept"},
+               {35, 1, "E", "Rookie"},
+               {69.9f, 4, "B", "Intermediate"},
+               {70, 5, "A", "Proficient"},
+               {139, 8, "AA", "Senior"},
+               {180, 11, "AAAAA", "Grandmaster"},
+               {1000, 11, "AAAAA", "Grandmaster"}};
   for (const auto& c : cases) {
     EXPECT_EQ(GradeOf(c.value), c.grade) << c.value;
     EXPECT_STREQ(GradeLetter(c.value), c.letter);

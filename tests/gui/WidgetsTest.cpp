@@ -127,9 +127,9 @@ TEST_F(WidgetsTest, ListsClampTheirTargetAndConvergeOntoItExactly) {
   for (int i = 0; i < 200 && list->mScroll != list->mTarget; ++i) StepClock(16), list->Update();
   EXPECT_EQ(list->mScroll, 100.0f);
   // Rows more than 64 pixels outside the band are hidden.
-  EXPECT_FALSE(list->children[0]->visible);       // y = -100
-  EXPECT_TRUE(list->children[2]->visible);        // y = -52
-  EXPECT_TRUE(list->children[9]->visible);        // y = 116
+  EXPECT_FALSE(list->children[0]->visible);  // y = -100
+  EXPECT_TRUE(list->children[2]->visible);   // y = -52
+  EXPECT_TRUE(list->children[9]->visible);   // y = 116
   // Content 32 or more pixels shorter than the list does not scroll.
   auto* shortList = Add(Root(), new InterfaceScrollList, 0, 0, 200, 300);
   for (int i = 0; i < 5; ++i) shortList->AddChild(new UIText);

@@ -30,15 +30,9 @@ struct HelpPicture {
 // RBUT 12, TWIST 14, SCROLL_DOWN_ARROW 15, MENU_MESSAGE 39, STAR 40,
 // BALLOON 73, MENU_CREW 102, MENU_ENG 103, MENU_MENU 106, SLOT 192).
 const HelpPicture kPictures[] = {
-    {"1", 73, {102, 103, 104}, 0xFFE0B0},
-    {"1b", 5, {3, 4, 6}, 0xB0E0FF},
-    {"2", 11, {11, 12, 13}, 0xFFFFFF},
-    {"2b", 106, {3, 5, 107}, 0xFFD890},
-    {"3", 102, {101, 103, 105}, 0xA8F0D8},
-    {"3b", 15, {16, 40, 9}, 0xFFFFFF},
-    {"3c", 192, {225, 65, 75}, 0xFFC080},
-    {"4", 39, {46, 64, 17}, 0xE8D0FF},
-    {"5", 2, {73, 9, 47}, 0xFFB080},
+    {"1", 73, {102, 103, 104}, 0xFFE0B0}, {"1b", 5, {3, 4, 6}, 0xB0E0FF},        {"2", 11, {11, 12, 13}, 0xFFFFFF},
+    {"2b", 106, {3, 5, 107}, 0xFFD890},   {"3", 102, {101, 103, 105}, 0xA8F0D8}, {"3b", 15, {16, 40, 9}, 0xFFFFFF},
+    {"3c", 192, {225, 65, 75}, 0xFFC080}, {"4", 39, {46, 64, 17}, 0xE8D0FF},     {"5", 2, {73, 9, 47}, 0xFFB080},
     {"6", 40, {70, 41, 76}, 0xFFE890},
 };
 
@@ -50,13 +44,16 @@ float Sample(const std::vector<unsigned char>& sheet, int cell, float u, float v
   u = std::clamp(u, 0.0f, float(kCellPixels - 1)), v = std::clamp(v, 0.0f, float(kCellPixels - 1));
   const int x0 = int(u), y0 = int(v), x1 = std::min(x0 + 1, kCellPixels - 1), y1 = std::min(y0 + 1, kCellPixels - 1);
   const float fx = u - float(x0), fy = v - float(y0);
-  auto at = [&](int x, int y) { return float(sheet[(size_t(cy + y) * kSheetPixels + size_t(cx + x)) * 4 + size_t(c)]); };
+  auto at = [&](int x, int y) {
+    return float(sheet[(size_t(cy + y) * kSheetPixels + size_t(cx + x)) * 4 + size_t(c)]);
+  };
   return Mix(Mix(at(x0, y0), at(x1, y0), fx), Mix(at(x0, y1), at(x1, y1), fx), fy);
 }
 
 void Stamp(std::vector<float>& image, const std::vector<unsigned char>& sheet, int cell, float x0, float y0, float size,
            uint32_t tint, float opacity) {
-  const float tr = float((tint >> 16) & 0xFF) / 255, tg = float((tint >> 8) & 0xFF) / 255, tb = float(tint & 0xFF) / 255;
+  const float tr = float((tint >> 16) & 0xFF) / 255, tg = float((tint >> 8) & 0xFF) / 255,
+              tb = float(tint & 0xFF) / 255;
   const float scale = float(kCellPixels) / size;
   for (int y = std::max(0, int(y0)); y < std::min(kSide, int(y0 + size)); ++y)
     for (int x = std::max(0, int(x0)); x < std::min(kSide, int(x0 + size)); ++x) {
@@ -90,7 +87,8 @@ void Backdrop(std::vector<float>& image, int seed) {
     const float top[3] = {0.05f, 0.08f, 0.14f}, mid[3] = {0.22f, 0.17f, 0.24f}, low[3] = {0.45f, 0.27f, 0.13f};
     for (int x = 0; x < kSide; ++x) {
       float* p = &image[(size_t(y) * kSide + size_t(x)) * 3];
-      for (int c = 0; c < 3; ++c) p[c] = t < 0.65f ? Mix(top[c], mid[c], t / 0.65f) : Mix(mid[c], low[c], (t - 0.65f) / 0.35f);
+      for (int c = 0; c < 3; ++c)
+        p[c] = t < 0.65f ? Mix(top[c], mid[c], t / 0.65f) : Mix(mid[c], low[c], (t - 0.65f) / 0.35f);
       // Slanted rain streaks, fixed by the picture's number.
       const int streak = (x + y / 3 + seed * 37) % 23;
       if (streak == 0 && ((y / 7 + x + seed) % 5) != 0)
@@ -120,10 +118,12 @@ bool WriteHelpPictures(const std::vector<unsigned char>& sheet, const std::strin
     Glow(image, 256, 200, 210, warm, 0.35f);
     Stamp(image, sheet, picture.big, 256 - 150, 200 - 150, 300, picture.tint, 1.0f);
     for (int i = 0; i < 3; ++i)
-      if (picture.small[i] >= 0) Stamp(image, sheet, picture.small[i], 76.0f + float(i) * 128, 392, 104, 0xE8E8E8, 0.9f);
+      if (picture.small[i] >= 0)
+        Stamp(image, sheet, picture.small[i], 76.0f + float(i) * 128, 392, 104, 0xE8E8E8, 0.9f);
     std::vector<unsigned char> rgba(size_t(kSide) * kSide * 4);
     for (size_t i = 0; i < size_t(kSide) * kSide; ++i) {
-      for (int c = 0; c < 3; ++c) rgba[i * 4 + size_t(c)] = uint8_t(std::clamp(image[i * 3 + size_t(c)], 0.0f, 1.0f) * 255 + 0.5f);
+      for (int c = 0; c < 3; ++c)
+        rgba[i * 4 + size_t(c)] = uint8_t(std::clamp(image[i * 3 + size_t(c)], 0.0f, 1.0f) * 255 + 0.5f);
       rgba[i * 4 + 3] = 255;
     }
     const std::string path = outDir + "/Tex/Help/" + picture.label + ".png";

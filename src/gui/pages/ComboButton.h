@@ -37,7 +37,10 @@ class ComboButton : public UIPanel {
     (void)position, (void)choice, (void)rowOffset;
   }
   virtual void OptionColour(int choice) { (void)choice; }
-  virtual int OptionIcon(int choice) { (void)choice; return -1; }
+  virtual int OptionIcon(int choice) {
+    (void)choice;
+    return -1;
+  }
 
   void Open(bool open);
   // The choice whose row holds the point (absolute pixels), or -1.

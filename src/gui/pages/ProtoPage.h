@@ -29,16 +29,25 @@ class ProtoPage : public UIRect {
   virtual bool IsAvailable() = 0;
   virtual void OnOpen() {}
   virtual void OnClose() {}
-  virtual bool IsSlotUsable(int slot) { (void)slot; return true; }
+  virtual bool IsSlotUsable(int slot) {
+    (void)slot;
+    return true;
+  }
   virtual void FillSlots(Slots* strip) { (void)strip; }
-  virtual int SlotContent(int slot) { (void)slot; return -1; }
+  virtual int SlotContent(int slot) {
+    (void)slot;
+    return -1;
+  }
   // Restarts the slot's flash when content arrives; pages store the content
   // and call this.
   virtual void AssignSlot(int slot, int content);
   // A dragged slot released elsewhere is emptied, module slots excepted.
   virtual void OnMessage(int kind, int id);
   virtual void GetSlotState(SlotState& state, int slot) { (void)state, (void)slot; }
-  virtual bool IsSlotShown(int slot) { (void)slot; return true; }
+  virtual bool IsSlotShown(int slot) {
+    (void)slot;
+    return true;
+  }
   virtual void OnKey(int key);
   // -1: the page shows a crew member; else its department.
   virtual int SelectionKind() { return -1; }

@@ -11,9 +11,9 @@
 #include "gui/tree/UIRouting.h"
 #include "gui/widgets/Gauges.h"
 #include "gui/widgets/WidgetDraw.h"
-#include "research/TechItem.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
+#include "research/TechItem.h"
 
 namespace {
 // Content codes: kind = code / 1000 (0 tech item, 1 crew member, 2 perk).
@@ -36,8 +36,8 @@ Vec2 StripScale(float c) {
 }
 
 void ColourFade(float record[4], uint32_t target, float rate) {
-  const float t[4] = {float((target >> 16) & 0xFF) / 255, float((target >> 8) & 0xFF) / 255,
-                      float(target & 0xFF) / 255, float(target >> 24) / 255};
+  const float t[4] = {float((target >> 16) & 0xFF) / 255, float((target >> 8) & 0xFF) / 255, float(target & 0xFF) / 255,
+                      float(target >> 24) / 255};
   if (record[3] < 0) std::copy(t, t + 4, record);
   const float k = std::min(1.0f, GameClock::FrameDelta() * rate);
   for (int i = 0; i < 4; ++i) record[i] = record[i] * (1 - k) + t[i] * k;
@@ -60,8 +60,9 @@ void Slots::AddSlot(float x, float y, const std::string& name, int slot) {
 }
 
 void Slots::Draw(const Vec2& position) {
-  if (parent) SetRect(mInsets.left, mInsets.top, parent->width - mInsets.left - mInsets.right,
-                      parent->height - mInsets.top - mInsets.bottom);
+  if (parent)
+    SetRect(mInsets.left, mInsets.top, parent->width - mInsets.left - mInsets.right,
+            parent->height - mInsets.top - mInsets.bottom);
   (void)position;
   const float c = 0.95f * std::min(0.8f * width, 0.95f * height);
   const Vec2 s = StripScale(c);
@@ -199,8 +200,12 @@ void Slot::Draw(const Vec2& p) {
   }
 
   // Group titles and the label line.
-  const char* group = mSlotId == 78 ? "Crew" : mSlotId == 90 ? "Auxiliary" : mSlotId == 67 ? "Upgrades"
-                      : mSlotId == 59 ? "Hold" : mSlotId == 58 ? "Landing Craft" : nullptr;
+  const char* group = mSlotId == 78   ? "Crew"
+                      : mSlotId == 90 ? "Auxiliary"
+                      : mSlotId == 67 ? "Upgrades"
+                      : mSlotId == 59 ? "Hold"
+                      : mSlotId == 58 ? "Landing Craft"
+                                      : nullptr;
   if (group) {
     Gfx::SetColour(GetUIColour(3));
     DrawTextAt(group, Vec2{o.x + 4 * s, o.y - 11 * s}, text);

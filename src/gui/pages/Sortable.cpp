@@ -7,17 +7,16 @@
 namespace {
 constexpr float kGradeSteps[11] = {35, 40, 45, 50, 70, 100, 110, 120, 140, 160, 180};
 const char* const kGradeLetters[12] = {"F", "E", "D", "C", "B", "A", "A+", "A++", "AA", "AAA", "AAAA", "AAAAA"};
-const char* const kGradeNames[12] = {"Inept",        "Rookie",     "Amateur",     "Apprentice",
-                                     "Intermediate", "Proficient", "Experienced", "Advanced",
-                                     "Senior",       "Expert",     "Master",      "Grandmaster"};
+const char* const kGradeNames[12] = {"Inept",       "Rookie",   "Amateur", "Apprentice", "Intermediate", "Proficient",
+                                     "Experienced", "Advanced", "Senior",  "Expert",     "Master",       "Grandmaster"};
 const char* const kInsights[9] = {"Science",  "Mechanics",   "Biology",    "Chemistry", "Arcane",
                                   "Robotics", "Cybernetics", "Synthetics", "Nanotech"};
-const char* const kPurposes[29] = {
-    "Light Weapon",   "Heavy Weapon",  "Energy Weapon", "Sarvane Weapon", "Psi Ability", "Psi Sarvane",
-    "Trance",         "Psi Debuff",    "Signs",         "Augmentation",   "Armor",       "Robotic Armor",
-    "Unit Equipment", "Unit Shield",   "Tactic",        "Creature",       "Drone",       "Module",
-    "Med. Module",    "Res. Module",   "Prod. Module",  "Defense",        "Ship",        "Scavenging",
-    "Ship Hold",      "Ship Upgrades", "Ship Combat",   "Resource",       "Research"};
+const char* const kPurposes[29] = {"Light Weapon",  "Heavy Weapon",  "Energy Weapon",  "Sarvane Weapon", "Psi Ability",
+                                   "Psi Sarvane",   "Trance",        "Psi Debuff",     "Signs",          "Augmentation",
+                                   "Armor",         "Robotic Armor", "Unit Equipment", "Unit Shield",    "Tactic",
+                                   "Creature",      "Drone",         "Module",         "Med. Module",    "Res. Module",
+                                   "Prod. Module",  "Defense",       "Ship",           "Scavenging",     "Ship Hold",
+                                   "Ship Upgrades", "Ship Combat",   "Resource",       "Research"};
 
 class SortableResRecent : public SortableRes {
  public:

@@ -13,9 +13,15 @@ class Sortable {
   Sortable(std::string name, int icon) : mName(std::move(name)), mIcon(icon) {}
   virtual ~Sortable() = default;
   virtual int GroupCount() { return 1; }
-  virtual std::string GroupLabel(int group) { (void)group; return mName; }
+  virtual std::string GroupLabel(int group) {
+    (void)group;
+    return mName;
+  }
   // Negative: the entry is not listed.
-  virtual int GroupOf(int entry) { (void)entry; return 0; }
+  virtual int GroupOf(int entry) {
+    (void)entry;
+    return 0;
+  }
   virtual bool Less(int a, int b) { return a < b; }
 
   std::string mName;
@@ -36,7 +42,10 @@ class SortableType : public Sortable {
     return ea && eb ? LessEntry(*ea, *eb) : a < b;
   }
   virtual T* EntryAt(int entry) = 0;
-  virtual int GroupOfEntry(T& entry) { (void)entry; return 0; }
+  virtual int GroupOfEntry(T& entry) {
+    (void)entry;
+    return 0;
+  }
   virtual bool LessEntry(T& a, T& b) = 0;
 };
 

@@ -8,7 +8,7 @@
 struct DesatState {
   bool mActive = false;
   Vec2 mCorner0{0, 0}, mCorner1{1, 1};
-  float mDesat = 0;  // "gDesat"
+  float mDesat = 0;               // "gDesat"
   float mTint[4] = {1, 1, 1, 1};  // "gDesatTint"
 };
 

@@ -159,9 +159,10 @@ void UIFileButton::Draw(const Vec2& p) {
   if (mRow == 6) {
     Gfx::SetColour(0x88000000u);
     FillSolid(Vec2{-4, -4}, Vec2{float(UIScreenSize.w) + 8, height + 4}, 0x88000000u);
-    const std::string text = std::string("HOTKEYS:\t  ") + MakeColourTag(GetUIColour(4)) + "F5<#> " + MakeColourTag(GetUIColour(5)) +
-                             "Quicksave<#>    " + MakeColourTag(GetUIColour(4)) + "F9<#> " + MakeColourTag(GetUIColour(5)) + "Quickload<#>" +
-                             "         " + MakeSmallIconTag(356) + " <i1>Can't Save During Combat<i0>";
+    const std::string text = std::string("HOTKEYS:\t  ") + MakeColourTag(GetUIColour(4)) + "F5<#> " +
+                             MakeColourTag(GetUIColour(5)) + "Quicksave<#>    " + MakeColourTag(GetUIColour(4)) +
+                             "F9<#> " + MakeColourTag(GetUIColour(5)) + "Quickload<#>" + "         " +
+                             MakeSmallIconTag(356) + " <i1>Can't Save During Combat<i0>";
     style.UpdateScale();
     const float w = MeasureTextWidth(text, style) * float(UIScreenSize.h) / 2;
     Gfx::SetColour(GetUIColour(3));

@@ -43,8 +43,8 @@
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
 #include "render/screen/RenderTargets.h"
-#include "research/TechItem.h"
 #include "render/textures/Texturehandler.h"
+#include "research/TechItem.h"
 #include "support/GLContext.h"
 
 namespace {
@@ -142,14 +142,13 @@ class StoresSource : public ScrollSrc {
 class CrewSource : public ScrollSrc {
  public:
   void MakeRows(InterfaceScrollList& list) override {
-    const char* names[] = {"Vesna Orlov", "Tamsin Reyes", "Ilko Brand", "Maren Solt", "Oda Quill",
-                           "Pell Harrow", "Sunniva Ek", "Dray Morrow", "Yusra Bell", "Corin Vale",
-                           "Ash Tennet", "Liv Carrow"};
+    const char* names[] = {"Vesna Orlov", "Tamsin Reyes", "Ilko Brand", "Maren Solt", "Oda Quill",  "Pell Harrow",
+                           "Sunniva Ek",  "Dray Morrow",  "Yusra Bell", "Corin Vale", "Ash Tennet", "Liv Carrow"};
     const char* jobs[] = {"Soldier", "Engineer", "Research", "Medical", "Scavenger"};
     for (int i = 0; i < 12; ++i) {
       auto* row = new InterfaceLeftAlignedText;
-      row->mText = std::string("  ") + names[i] + "\t\t\t<r><#8a9>" + jobs[i % 5] + "<#>  " +
-                   GradeLetter(40.0f + float(i) * 11);
+      row->mText =
+          std::string("  ") + names[i] + "\t\t\t<r><#8a9>" + jobs[i % 5] + "<#>  " + GradeLetter(40.0f + float(i) * 11);
       row->mStyle = TextStyle(3, 20.0f, true);
       row->mEvent = {103, i};
       row->height = 30;
@@ -254,8 +253,10 @@ class WidgetScreensTest : public ::testing::Test {
     quad(0, 430, kW, 500, 0xFF6A5060u, 0xFFC07840u);
     quad(0, 500, kW, kH, 0xFF2A2420u, 0xFF0E0C0Bu);
     quad(120, 300, 560, 330, 0xFF303844u, 0xFF1C2026u);  // the ring's rim
-    for (int i = 0; i < 6; ++i) quad(140.0f + float(i) * 70, 330, 150.0f + float(i) * 70, 480, 0xFF222830u, 0xFF101214u);
-    for (int i = 0; i < 7; ++i) quad(150.0f + float(i) * 62, 312, 170.0f + float(i) * 62, 318, 0xFFFFC070u, 0xFFB06020u);
+    for (int i = 0; i < 6; ++i)
+      quad(140.0f + float(i) * 70, 330, 150.0f + float(i) * 70, 480, 0xFF222830u, 0xFF101214u);
+    for (int i = 0; i < 7; ++i)
+      quad(150.0f + float(i) * 62, 312, 170.0f + float(i) * 62, 318, 0xFFFFC070u, 0xFFB06020u);
   }
 
   GuiGLScreen mScreen;
