@@ -7,6 +7,7 @@
 
 #include "TreeFixture.h"
 #include "gui/pages/ComboButton.h"
+#include "gui/pages/DevMenuMode.h"
 #include "gui/pages/PageLayout.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/QuadLayout.h"
@@ -320,4 +321,16 @@ TEST(SplitQuotedTest, QuotesHoldBlanksAndOpenEvenEmptyWords) {
   std::vector<std::string> words;
   SplitQuoted("load \"Save One\"\tnow \"\" x\"y z\"", words);
   EXPECT_EQ(words, (std::vector<std::string>{"load", "Save One", "now", "", "x", "y z"}));
+}
+
+TEST(DevMenuModeTest, StepsThreeModesAndChoosesCategories) {
+  while (DevMenu::Mode() != 0) DevMenu::SetMode(-1);
+  EXPECT_EQ(DevMenu::SetMode(-1), 0);
+  EXPECT_EQ(DevMenu::Mode(), 1);
+  EXPECT_EQ(DevMenu::SetMode(-1), 0);
+  EXPECT_EQ(DevMenu::SetMode(-1), 1);  // wrapped to 0
+  EXPECT_EQ(DevMenu::Mode(), 0);
+  EXPECT_EQ(DevMenu::SetMode(2), 2);
+  EXPECT_EQ(DevMenu::Category(), 2);
+  EXPECT_EQ(DevMenu::Mode(), 0);
 }
