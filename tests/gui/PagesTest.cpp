@@ -334,3 +334,17 @@ TEST(DevMenuModeTest, StepsThreeModesAndChoosesCategories) {
   EXPECT_EQ(DevMenu::Category(), 2);
   EXPECT_EQ(DevMenu::Mode(), 0);
 }
+
+TEST(SlotStripTest, PerkHintsFollowTheLevelTableAndClampPastIt) {
+  const struct {
+    int level, slot;
+    const char* text;
+  } cases[] = {{0, 14, "Next Perk at Level 0"}, {1, 14, "Next Perk at Level 3"}, {4, 14, "Next Perk at Level 5"},
+               {8, 14, "Next Perk at Level 9"}, {9, 15, "Next Perk at Level 0"}, {40, 15, "Next Perk at Level 0"},
+               {-3, 14, "Next Perk at Level 0"}};
+  for (const auto& c : cases) {
+    const PerkHint hint = PerkSlotHint(c.level);
+    EXPECT_EQ(hint.slot, c.slot) << c.level;
+    EXPECT_EQ(hint.text, c.text) << c.level;
+  }
+}

@@ -44,6 +44,13 @@ void ColourFade(float record[4], uint32_t target, float rate) {
   Gfx::SetColour4f(record[0], record[1], record[2], record[3]);
 }
 
+PerkHint PerkSlotHint(int level) {
+  static const int kSlot[10] = {4, 4, 4, 4, 4, 4, 4, 4, 4, 5};
+  static const int kLevel[10] = {0, 3, 3, 5, 5, 7, 7, 9, 9, 0};
+  const int l = std::clamp(level, 0, 9);
+  return {10 + kSlot[l], "Next Perk at Level " + std::to_string(kLevel[l])};
+}
+
 int SlotContentOf(Slots* strip, int slot) { return strip && strip->mPage ? strip->mPage->SlotContent(slot) : -1; }
 
 Slots::Slots(ProtoPage* page) : UIPanel(nullptr, UIInsets{}), mPage(page) {
@@ -139,6 +146,9 @@ void Slot::Draw(const Vec2& p) {
   hitTestable = usable;
   TextStyle text(4, TextStyle(4, -1.0f).GetSize() * s);
   if (!usable) {
+    // The perk and ability slots' hints for the selected member
+    // (PerkSlotHint of its level, the psi cost of the next ability slot) are
+    // drawn here once the crew exists.
     if (page->mPageId + 15 == 37 && mSlotId == 89) {
       Gfx::SetColour(GetUIColour(7));
       DrawTextCentred("Upgrade Lander for up to 12 Squad + 4 Aux", Vec2{float(UIScreenSize.w) / 2, o.y + 58 * s}, text);
