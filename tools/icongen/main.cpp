@@ -16,20 +16,36 @@
 namespace icongen {
 bool WriteHeads(const std::string& outDir);
 bool WritePictures(const std::string& outDir);
+bool WriteHelpPictures(const std::vector<unsigned char>& sheet, const std::string& outDir);
 }  // namespace icongen
 
 namespace {
 
 std::string gTable;
 
-bool WriteSheet(const std::string& outDir) {
-  std::vector<icongen::IconDef> icons;
-  std::string error;
-  std::vector<unsigned char> rgba;
-  if (!icongen::LoadIconTable(gTable, icons, error) || !icongen::PaintIconSheet(icons, rgba, error)) {
-    std::fprintf(stderr, "icongen: %s\n", error.c_str());
-    return false;
+// The sheet is painted once and serves both the sheet and the help pictures.
+const std::vector<unsigned char>* Sheet() {
+  static std::vector<unsigned char> rgba;
+  static bool painted = false, ok = false;
+  if (!painted) {
+    painted = true;
+    std::vector<icongen::IconDef> icons;
+    std::string error;
+    ok = icongen::LoadIconTable(gTable, icons, error) && icongen::PaintIconSheet(icons, rgba, error);
+    if (!ok) std::fprintf(stderr, "icongen: %s\n", error.c_str());
   }
+  return ok ? &rgba : nullptr;
+}
+
+bool WriteHelp(const std::string& outDir) {
+  const std::vector<unsigned char>* sheet = Sheet();
+  return sheet && icongen::WriteHelpPictures(*sheet, outDir);
+}
+
+bool WriteSheet(const std::string& outDir) {
+  const std::vector<unsigned char>* sheet = Sheet();
+  if (!sheet) return false;
+  const std::vector<unsigned char>& rgba = *sheet;
   std::error_code ec;
   std::filesystem::create_directories(outDir + "/GUI", ec);
   const std::string path = outDir + "/GUI/Icons.PNG";
@@ -45,6 +61,7 @@ const Part kParts[] = {
     {"icons", WriteSheet},                 // GUI/Icons.PNG
     {"heads", icongen::WriteHeads},        // Heads/*.png, Heads/*.BMP, Randoms/ faces
     {"pictures", icongen::WritePictures},  // GUI/titleimage4.png, GUI/DedovuGUI.BMP
+    {"help", WriteHelp},                   // Tex/Help/*.png, the help screen's illustrations
 };
 
 int Usage() {

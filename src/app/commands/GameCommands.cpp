@@ -4,6 +4,7 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
+#include "gui/widgets/HelpScreen.h"
 #include "platform/framework/Framework.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
@@ -31,7 +32,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       break;
     case HELP_ITEM:
       // HUD: menu 4 is shown unless it is the open menu;
-      // UI tree: InterfaceHelp::ShowTopic(help topic list, p);
+      InterfaceHelp::ShowTopic(p);
       break;
     case START_GAME:
       // HUD: HUD::ShowMenu(8);

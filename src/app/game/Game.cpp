@@ -4,6 +4,7 @@
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/tree/ModalMgr.h"
+#include "gui/widgets/HelpTopics.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
@@ -24,7 +25,7 @@ Game::Game() {
   gGame = this;
   new CModalMgr;
   // Dev tools: new AnimEditor;
-  // UI tree: new HelpTopicList, which reads "readme.orig";
+  new HelpTopicList;  // reads "readme.orig"
   new NameBank;
   // World map: new CRenderMap;
   // Profile: new Profile, which reads the profile file;
@@ -73,7 +74,7 @@ Game::~Game() {
   delete RResearch::Get();
   delete RuleRegistry::Get();
   delete NameBank::Get();
-  // UI tree: delete HelpTopicList;
+  delete HelpTopicList::Get();
   // Dev tools: delete AnimEditor;
   delete CModalMgr::Get();
   Tweaks::Get().Clear();  // every tweak parameter and slider

@@ -131,6 +131,8 @@ class GUIRenderer : public UIMode {
   void ObscurePass();
   void PlainPass();
   void LivePass();
+  // The face of the open page's selection inside every portrait panel.
+  void PortraitPass();
   Vec2 ToScreen(float x, float y) const;
   void SliceQuad(const PanelSlice& slice, const Vec2& p0, const Vec2& p1, UIPanel* element, const Vec2& t0,
                  const Vec2& d);

@@ -234,8 +234,7 @@ void GUIRenderer::DrawPanel(int index, UIPanel* element, const Vec2& corner, con
   // Off: the polygon panels without the Obscure flag are not drawn.
   static TweakToggleRec decompress("GUI.Decompress", -1, 1);
   if (decompress.IsOn()) PlainPass();
-  // The portrait pass draws the selected crew member's face here once the
-  // portrait panels exist.
+  PortraitPass();
   LivePass();
   mSoloPanel = nullptr;
   mSolo = false;

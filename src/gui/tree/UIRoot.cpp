@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "gui/pages/ComboButton.h"
+#include "gui/pages/SimpleScroll.h"
 #include "gui/text/TextServices.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRect.h"
@@ -47,10 +49,10 @@ void DrawTree(UIRect* e, float ox, float oy) {
 
 void UIRoot::Update() {
   // The crew portraits marked as waiting are composed here once the face
-  // builder exists, and the current page's header texts refreshed once the
-  // page header exists.
+  // builder exists.
+  UpdatePageHeader();
   if (mRoot) DrawTree(mRoot, 0, 0);
-  // The drop-down buttons' count of open lists is latched here once they exist.
+  ResetComboListCount();
   if (UIRect* focus = GetClickFocus()) focus->OnHeld();
   // The tutorial's screen overlay fades and draws here once the tutorial exists.
   UIModes::Frame();

@@ -45,7 +45,8 @@ constexpr int kW = 1024, kH = 640;
 const char* const kSkinNames[] = {
     "BackdropO", "Backdrop", "BackdropOL", "BackdropL", "PortraitOuter", "Portrait", "PortraitOuterL",
     "PortraitL", "BlackThin", "BlueThin", "CentreBright", "CentreMid", "FlatBlur", "FlatDark", "HeaderMid",
-    "HeaderSub", "MainPortrait", "MainPortraitBack", "OptionPanel", "OptionPanelOrange", "OptionTextBk",
+    "HeaderSub", "HeaderPortraitBack", "HeaderPortrait", "MainPortrait", "MainPortraitBack", "OptionPanel",
+    "OptionPanelOrange", "OptionTextBk",
     "Option1", "OptionIco", "ResBk", "ResBkBorder", "ResBkSquare", "ResFateBorder", "Tab", "TabActive",
     "TabName", "TabNameActive", "TipBody", "TipBodyF", "TipCorner", "TipCornerF", "TitleIco", "TitleMain",
     "TitleMainCaps", "TitleMainPanel", "TitleSide", "TitleSideFooter", "TitleTop", "TopBar", "LilIco", "Name",

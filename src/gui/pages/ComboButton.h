@@ -1,0 +1,73 @@
+#pragma once
+// A drop-down chooser: a row with a title and the current choice that opens
+// a list of all choices; releasing over a choice selects it and moving off
+// the open list closes it. What the choices are belongs to the subclass.
+
+#include <string>
+
+#include "gui/tree/UIPanel.h"
+
+class ComboButton;
+class ScrollSrc;
+
+// The closed button or the open list of a chooser.
+class UIComboButton : public UIRect {
+ public:
+  UIComboButton(ComboButton* owner, bool isList) : mIsList(isList), mOwner(owner) { hitTestable = true; }
+  void Draw(const Vec2& position) override;
+  void OnClick(int button) override;
+  void OnPress(int button) override;
+
+  Vec2 mLastPosition{0, 0};
+  bool mIsList;
+  ComboButton* mOwner;
+};
+
+class ComboButton : public UIPanel {
+ public:
+  ComboButton();
+  void Draw(const Vec2& position) override;
+  virtual int RowHeight() { return 28; }
+  virtual std::string Title() = 0;
+  virtual int OptionCount() = 0;
+  virtual std::string OptionLabel(int choice) = 0;
+  virtual int Current() = 0;
+  virtual void Select(int choice) = 0;
+  virtual void DrawOptionExtra(const Vec2& position, int choice, float rowOffset) {
+    (void)position, (void)choice, (void)rowOffset;
+  }
+  virtual void OptionColour(int choice) { (void)choice; }
+  virtual int OptionIcon(int choice) {
+    (void)choice;
+    return -1;
+  }
+
+  void Open(bool open);
+  // The choice whose row holds the point (absolute pixels), or -1.
+  int ChoiceAt(const Vec2& point) const;
+
+  UIComboButton* mListPart;
+  UIComboButton* mButtonPart;
+  bool mOpensDown = true;
+  bool mIconStyle = false;
+  Vec2 mLastDrawn{0, 0};  // where the chooser was drawn last
+};
+
+// The sort order of a list source.
+class ComboButtonSort : public ComboButton {
+ public:
+  std::string Title() override { return "TagName"; }
+  int OptionCount() override;
+  std::string OptionLabel(int choice) override;
+  int Current() override;
+  void Select(int choice) override;
+  int OptionIcon(int choice) override;
+  void DrawOptionExtra(const Vec2& position, int choice, float rowOffset) override;
+
+  ScrollSrc* mSource = nullptr;
+};
+
+// Once per frame: remembers whether any list part was drawn last frame.
+void ResetComboListCount();
+bool IsComboListOpen();
+void CountComboList();

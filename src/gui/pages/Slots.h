@@ -1,0 +1,57 @@
+#pragma once
+// The strip of slots over the centre picture of a page, and the slot: a
+// socket that shows what its page puts in it and takes part in dragging
+// contents between slots, list rows and the page background.
+
+#include <string>
+
+#include "gui/tree/UIPanel.h"
+
+class ProtoPage;
+
+class Slots : public UIPanel {
+ public:
+  // Asks the page for its slots.
+  explicit Slots(ProtoPage* page);
+  void Draw(const Vec2& position) override;
+  void AddSlot(float x, float y, const std::string& name, int slot);
+
+  ProtoPage* mPage;
+  int mFrameStyle = 0;
+  bool mShowLabels = true;
+};
+
+class Slot : public UIPanel {
+ public:
+  Slot(Slots* strip, int frameStyle);
+  void Draw(const Vec2& position) override;
+  void OnClick(int button) override;
+  void OnPress(int button) override;
+  void OnHeld() override;
+  Command GetEvent() override { return {244, mSlotId}; }
+  void SetScale(float scale);
+
+  Slots* mStrip;
+  int mSlotId = -1;
+  Vec2 mRelative{0, 0};
+  float mFlashTime = 0.5f;
+  int mFrameStyle;
+  float mFinishTime = 1.0f;
+  float mScale = 1.0f;
+  float mFrameColour[4] = {0, 0, 0, -1};
+  float mLabelColour[4] = {0, 0, 0, -1};
+};
+
+// (x, y) factors of the strip for a base size c.
+Vec2 StripScale(float c);
+// Fades the record towards the target at rate per second and makes it the
+// drawing colour; a record never set takes the target at once.
+void ColourFade(float record[4], uint32_t target, float rate);
+int SlotContentOf(Slots* strip, int slot);
+// The perk slot that tells a member of this level when the next perk comes,
+// and its text; levels outside the table's 0 to 9 use its nearest end.
+struct PerkHint {
+  int slot;
+  std::string text;
+};
+PerkHint PerkSlotHint(int level);

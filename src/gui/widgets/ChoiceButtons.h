@@ -1,0 +1,35 @@
+#pragma once
+// A one-of-n choice as a column of large buttons, each with a description
+// plate, an icon on a disc to its left and, on the first, a header at the
+// top of the screen: the difficulty levels and the training choice.
+
+#include <string>
+
+#include "gui/widgets/UIButton.h"
+
+class UIChoiceButton : public UIButton {
+ public:
+  UIChoiceButton(const std::string& label, int code, int index, const std::string& description);
+  void Draw(const Vec2& position) override;
+  virtual const char* Header() const = 0;
+  virtual int IconFor(int index) const = 0;
+  virtual void DrawExtra(const Vec2& position) { (void)position; }
+
+  std::string mDescription;
+};
+
+class UIDifficultyButton : public UIChoiceButton {
+ public:
+  explicit UIDifficultyButton(int index);
+  const char* Header() const override { return "Select Difficulty"; }
+  int IconFor(int index) const override;
+  void DrawExtra(const Vec2& position) override;
+};
+
+class UITutorialsButton : public UIChoiceButton {
+ public:
+  UITutorialsButton(int index, const std::string& label, const std::string& description)
+      : UIChoiceButton(label, 16, index, description) {}
+  const char* Header() const override { return "Tutorial"; }
+  int IconFor(int index) const override { return index == 0 ? 46 : 5; }
+};

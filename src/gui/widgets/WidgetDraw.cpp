@@ -1,0 +1,44 @@
+#include "gui/widgets/WidgetDraw.h"
+
+#include "gui/text/TextServices.h"
+#include "gui/tree/UIRect.h"
+#include "platform/gfx/Effect.h"
+#include "render/gfx/Gfx.h"
+#include "render/gfx/Technique.h"
+#include "render/textures/Texturehandler.h"
+
+void DrawHudSprite(int sprite, const Vec2& position, const Vec2& size) {
+  if (auto draw = GetTextServices().mDrawAtlasSprite) draw(sprite, position.x, position.y, size.x, size.y);
+}
+
+void RequestTooltip(int id, int argument) {
+  if (auto set = GetTextServices().mSetTooltip) set(id, argument);
+}
+
+void SetEffectVector(const char* name, float x, float y, float z, float w) {
+  if (gfx::Effect* effect = Gfx::GetEffect()) {
+    const float v[4] = {x, y, z, w};
+    effect->SetVector(name, v);
+  }
+}
+
+void SetEffectColour(const char* name, uint32_t argb) {
+  SetEffectVector(name, float((argb >> 16) & 0xFF) / 255.0f, float((argb >> 8) & 0xFF) / 255.0f,
+                  float(argb & 0xFF) / 255.0f, float(argb >> 24) / 255.0f);
+}
+
+void FillSolid(const Vec2& position, const Vec2& size, uint32_t argb) {
+  // A solid white texel of the icon sheet, so that textured techniques (the
+  // soft mask of lists) fill in the colour too.
+  Texturehandler* th = Texturehandler::Get();
+  if (th) {
+    Gfx::Enable(Gfx::GFX_TEXTURE_2D);
+    th->Bind(th->gettextureid(TEX_ICONS), 0);
+  } else {
+    Gfx::Disable(Gfx::GFX_TEXTURE_2D);
+  }
+  Gfx::SetTexCoord(0.109375f, 0.0234375f);
+  Gfx::SetColour(argb);
+  FillRect(position, size);
+  if (th) th->Bind(-1, 0);
+}

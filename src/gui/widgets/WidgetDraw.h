@@ -1,0 +1,18 @@
+#pragma once
+// Small drawing steps the widgets share: HUD atlas sprites and tooltip
+// requests go through the text services the HUD installs (nothing happens
+// before it does), effect vectors by name, and colours as float vectors.
+
+#include <cstdint>
+
+#include "core/math/Vec3.h"
+
+// HUD atlas sprite n over a rectangle of UI pixels in the current colour.
+void DrawHudSprite(int sprite, const Vec2& position, const Vec2& size);
+// This frame's tooltip request (id, argument).
+void RequestTooltip(int id, int argument);
+// A four-float effect parameter; nothing without an effect.
+void SetEffectVector(const char* name, float x, float y, float z, float w);
+void SetEffectColour(const char* name, uint32_t argb);
+// Solid rectangle in the current colour with texturing off for the call.
+void FillSolid(const Vec2& position, const Vec2& size, uint32_t argb);
