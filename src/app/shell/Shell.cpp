@@ -8,6 +8,7 @@
 #include "app/shell/FatalStop.h"
 #include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
+#include "app/settings/Settings.h"
 #include "app/shell/ShellState.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/DebugOpts.h"
@@ -52,9 +53,9 @@ void SetDxutCallbacks(fw::Framework& framework) {
 }
 
 bool ModifyDeviceSettings(fw::DeviceSettings& settings) {
-  (void)settings;
-  // Settings: on the first call the clip, refresh-rate and multisample settings of
-  // "settings.ini" adjust the device; their defaults (-1, 0, -1) change nothing.
+  // Settings: on the first call the multisample setting of "settings.ini"
+  // adjusts the device; its default (-1) changes nothing.
+  ApplyStartupDeviceSettings(settings);
   return true;
 }
 
@@ -74,8 +75,8 @@ int CreateWindowAndDevice(fw::Framework& framework) {
   framework.SetShowErrorMessages(true);
   framework.SetCallbackToggleFullScreen(ToggleFitToMonitor);
   framework.SetCallbackIdle(KeepWindowFitted);
-  // Settings: LoadSettings() reads "settings.ini"; until it exists the defaults stand
-  // (the window covers its monitor).
+  // Settings: "settings.ini" before the window, so its choices shape the first device.
+  LoadSettings();
   framework.SetCursorSettings(true, true);
   if (!framework.CreateAppWindow(LocText(10000, "Ormhold"), UseBorderlessWindow())) return 1;
   // Options: the options dialog host is initialised;
