@@ -1,5 +1,6 @@
 #include "app/game/Game.h"
 
+#include "app/profile/Profile.h"
 #include "core/data/CDatum.h"
 #include "research/RResearch.h"
 #include "research/ResearchTexts.h"
@@ -19,7 +20,7 @@ Game::Game() {
   // UI tree: new HelpTopicList, which reads "readme.orig";
   // Rules: new NameBank;
   // World map: new CRenderMap;
-  // Profile: new Profile, which reads the profile file;
+  new Profile;  // Profile: reads the profile file
   // Terrain: the environment presets;
   LoadCData();
   // The tech table first: the rule table's conditions name its items.
@@ -60,7 +61,7 @@ Game::~Game() {
   // Rules: the insights are cleared;
   CDatumRegistry::Get().Clear();
   // Terrain: the environment presets;
-  // Profile: delete Profile;
+  delete Profile::Get();  // Profile
   // World map: delete CRenderMap;
   delete RResearch::Get();
   delete RuleRegistry::Get();
@@ -80,7 +81,7 @@ void Game::Update(float frameStep) {
     mPlayCarry += frameStep;
     const int64_t whole = static_cast<int64_t>(mPlayCarry);
     mPlaySeconds += whole;
-    // Profile: Profile::AddTime(whole);
+    if (Profile* profile = Profile::Get()) profile->AddTime(static_cast<float>(whole));  // Profile
     mPlayCarry -= static_cast<float>(whole);
   } else {
     mPlayCarry = 0.0f;

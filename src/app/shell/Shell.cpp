@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/profile/Profile.h"
+#include "app/settings/Settings.h"
 #include "app/shell/DeviceEvents.h"
 #include "app/shell/FatalStop.h"
 #include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
-#include "app/settings/Settings.h"
 #include "app/shell/ShellState.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/DebugOpts.h"
@@ -138,7 +139,7 @@ void DeleteGraphics() {
 }  // namespace
 
 void GameShutdown() {
-  // Profile: Profile::Save();
+  if (Profile* profile = Profile::Get()) profile->Save();  // Profile
   DeleteMain();
   std::printf("Exited normally\n");
   std::fflush(stdout);
