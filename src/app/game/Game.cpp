@@ -1,5 +1,6 @@
 #include "app/game/Game.h"
 
+#include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "core/data/CDatum.h"
 #include "research/RResearch.h"
@@ -104,7 +105,7 @@ void Game::ResetState() {
   mIdleTime = 0.0f;
   mPhase = 0;
   mCampaignComplete = false;
-  // Cameras: the location camera is reset;
+  CLocCam::Get().ResetView();  // Cameras
   // Battle: the arenas drop their scripted camera and the set-up's first flag;
   // Cutscenes: StartCutscene(-1);
 }

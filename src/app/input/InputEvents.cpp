@@ -1,5 +1,6 @@
 // The receiver of every input event and the game's global keys.
 
+#include "app/cameras/SoftPan.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/Observers.h"
 #include "app/game/Game.h"
@@ -92,8 +93,7 @@ void OnUnhandledClick(int button) {
 }
 
 void OnMouseButton(int phase, int button) {
-  (void)button;
-  // Cameras: the battle camera's pan handling gets (phase, button);
+  OnPanMouseButton(phase, button);  // Cameras
   if (phase == 0 || phase == 1) {
     if (Game* game = Game::Get()) game->ClearIdle();
   }
