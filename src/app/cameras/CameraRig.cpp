@@ -152,7 +152,11 @@ std::string CameraRig::ShotName(int n) const {
 }
 
 void CameraRig::Serialise(SArc& arc) {
-  SoftPan::ForMode(SHOT_PAN_ORMHOLD).Serialise(arc);
-  SoftPan::ForMode(SHOT_MANUAL).Serialise(arc);
-  arc.SerialiseInt(GetCameraShared().arenaView);
+  SerialiseSection(arc, SoftPan::ForMode(SHOT_PAN_ORMHOLD), SoftPan::ForMode(SHOT_MANUAL), GetCameraShared().arenaView);
+}
+
+void CameraRig::SerialiseSection(SArc& arc, SoftPan& basePan, SoftPan& manualPan, int32_t& arenaView) {
+  basePan.Serialise(arc);
+  manualPan.Serialise(arc);
+  arc.SerialiseInt(arenaView);
 }

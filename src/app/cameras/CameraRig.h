@@ -3,6 +3,7 @@
 // section of the saved game that keeps the two pans. The arena's battle
 // object owns the rig; the newest rig is the one CameraRig::Get gives.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "app/cameras/CameraShot.h"
 
 class SArc;
+class SoftPan;
 
 class CameraRig {
  public:
@@ -54,6 +56,8 @@ class CameraRig {
   // The camera section of the saved game: the base pan, the manual pan and
   // the arena view index (204 bytes).
   static void Serialise(SArc& arc);
+  // The same section over given pans and view index (a load's staging copies).
+  static void SerialiseSection(SArc& arc, SoftPan& basePan, SoftPan& manualPan, int32_t& arenaView);
   // What the shots read of the battle this frame.
   static ShotScene CurrentScene();
 

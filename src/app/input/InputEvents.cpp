@@ -5,6 +5,7 @@
 #include "app/commands/Observers.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "app/saves/SaveContents.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 
@@ -32,10 +33,10 @@ void KeyPressed(int gameKey) {
     case kKeyP: TogglePause(); break;
     case kKeyF2: GameClock::SetSpeedLevel(4); break;
     case kKeyF5:
-      // HUD: QuickSave();
+      QuickSave();  // Saves
       break;
     case kKeyF9:
-      // HUD: QuickLoad();
+      QuickLoad();  // Saves
       break;
     default: break;
   }
