@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -192,6 +193,13 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   swallowing[8] = 0;
   swallowing[9] = 2;  // a name of 525 bytes: the body no longer fits
   hostile.emplace_back("name swallows the body", swallowing);
+  std::string notFinite = good;
+  const float nan = std::nanf("");
+  std::memcpy(notFinite.data() + notFinite.size() - 4, &nan, 4);  // the overview's last element
+  hostile.emplace_back("camera not finite", notFinite);
+  std::string negative = good;
+  negative[8 + 4 + 4 + 4 + 4 + 8 + 4 + 1 + 7] = static_cast<char>(0x80);  // play seconds' top byte
+  hostile.emplace_back("negative play time", negative);
 
   // The running game has moved on from the good file; no refusal may touch it.
   game.mPlaySeconds = 5;

@@ -101,7 +101,8 @@ TEST_F(SettingsTest, LoadingAppliesKnownLinesInOrderAndSkipsTheRest) {
       "LARGE_TOOLTIPS 7\n"
       "MULTISAMPLE 4\n"
       "WIDTH 1600\n"
-      "HEIGHT 900\n");
+      "HEIGHT 900\n"
+      "VOLUMEMUSIC 99999999999999\n");
   LoadSettings();
   EXPECT_EQ(GetSoundSettings().soundVolume[SOUND_CHANNEL_VOICES], -1339);
   EXPECT_EQ(OptionGet(OPT_VOLUMEVOICE), -2604);
@@ -119,6 +120,7 @@ TEST_F(SettingsTest, LoadingAppliesKnownLinesInOrderAndSkipsTheRest) {
   EXPECT_EQ(GetDisplayOverrides().multisampleSetting, 4);
   EXPECT_EQ(GetDisplayOverrides().width, 1600);
   EXPECT_EQ(GetDisplayOverrides().height, 900);
+  EXPECT_EQ(GetSoundSettings().soundVolume[SOUND_CHANNEL_MUSIC], 0);  // held at int, then at full
   // Out of range options read 0 and take nothing.
   OptionSet(-1, 5);
   OptionSet(31, 5);

@@ -1,6 +1,7 @@
 // The saved game: its header, the body in its fixed section order, the slot
 // files and the save and load of a whole file.
 
+#include <cmath>
 #include <vector>
 
 #include "app/cameras/CameraRig.h"
@@ -70,6 +71,28 @@ SaveContents SaveContents::Capture(const Game& game) {
   c.arenaView = GetCameraShared().arenaView;
   static_cast<CGameCam&>(c.locCam) = CLocCam::Get();
   return c;
+}
+
+namespace {
+bool Finite(const float* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!std::isfinite(values[i])) return false;
+  return true;
+}
+bool FinitePan(const SoftPan& pan) {
+  const float timers[3] = {pan.mTimeA, pan.mTimeB, pan.mTimeC};
+  return Finite(&pan.mTarget.x, 3) && Finite(&pan.mCurrent.x, 3) && Finite(timers, 3) &&
+         Finite(&pan.mMatrix.m[0][0], 16);
+}
+}  // namespace
+
+bool SaveContents::IsSound() const {
+  if (playSeconds < 0 || !std::isfinite(sceneClock) || !std::isfinite(idleTime)) return false;
+  if (!FinitePan(basePan) || !FinitePan(manualPan)) return false;
+  for (const xm::Matrix* m : {&locCam.mView, &locCam.mCamera, &locCam.mDrawView, &locCam.mDrawCamera,
+                              &locCam.mRenderView, &locCam.mRenderCamera, &locCam.mOverview})
+    if (!Finite(&m->m[0][0], 16)) return false;
+  return true;
 }
 
 void SaveContents::Apply(Game& game) const {
@@ -150,7 +173,7 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   bool valid = ReadSaveFile(path, bytes);
   if (valid) {
     SArc arc(true, bytes.data(), bytes.size());
-    valid = Serialise(arc, contents) && arc.Remaining() == 0;
+    valid = Serialise(arc, contents) && arc.Remaining() == 0 && contents.IsSound();
   }
   if (!valid) {
     SaveVersion = runningVersion;

@@ -27,6 +27,8 @@ struct SaveContents {
   CLocCam locCam;
 
   static SaveContents Capture(const Game& game);
+  // Every number usable: no play time below zero, nothing that is not finite.
+  bool IsSound() const;
   void Apply(Game& game) const;
 };
 

@@ -2,7 +2,10 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/saves/AtomicFile.h"
@@ -127,9 +130,15 @@ void LoadSettings() {
   while (std::fgets(line, sizeof line, f)) {
     // A line longer than the buffer ends the reading: the rest is ignored.
     if (!std::strchr(line, '\n') && !std::feof(f)) break;
+    // "%s %d" with the word bounded by the buffer and the number held within int.
     char word[256];
-    int value = 0;
-    if (std::sscanf(line, "%255s %d", word, &value) != 2) continue;
+    int consumed = 0;
+    if (std::sscanf(line, "%255s%n", word, &consumed) != 1) continue;
+    const char* number = line + consumed;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(number, &end, 10);
+    if (end == number) continue;
+    const int value = static_cast<int>(std::clamp<long long>(parsed, INT_MIN, INT_MAX));
     for (int i = 0; i < kOptionCount; ++i) {
       if (strcasecmp(word, kKeys[i]) == 0) {
         OptionSet(i, value);
