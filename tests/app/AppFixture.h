@@ -3,10 +3,12 @@
 // globals, the clock and the debug options at their defaults, in a scratch
 // working folder whose "mods/DebugOpts.txt" a test may write. As after the
 // first loading state, the name pool and the (here empty) data library exist,
-// so a Game can make its managers.
+// so a Game can make its managers. The per-user folder (settings, profile,
+// saves) is "user/" in the scratch folder, UserPath() below.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,8 @@ class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(mScratch.MakeAndEnter("app"));
+    if (const char* old = getenv("XDG_DATA_HOME")) mOldUserBase = old, mHadUserBase = true;
+    setenv("XDG_DATA_HOME", (mScratch.Path() / "user").c_str(), 1);
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
     gShell = ShellState{};
@@ -35,6 +39,8 @@ class AppTest : public ::testing::Test {
     gShell = ShellState{};
     GameClock::Reset();
     mScratch.Remove();
+    if (mHadUserBase) setenv("XDG_DATA_HOME", mOldUserBase.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
   }
@@ -44,5 +50,12 @@ class AppTest : public ::testing::Test {
     LoadDebugOpts();
   }
 
+  // A file of the per-user folder, by its name there ("Save/Game1.sav").
+  std::string UserPath(const std::string& name) const {
+    return (mScratch.Path() / "user/Quilmere/Ormhold" / name).string();
+  }
+
   testsupport::ScratchFolder mScratch;
+  std::string mOldUserBase;
+  bool mHadUserBase = false;
 };

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/audio/SoundMgr.h"
-#include "app/audio/SoundSettings.h"
+#include "app/settings/SoundSettings.h"
 #include "core/files/PakFile.h"
 #include "platform/sound/FakeSound.h"
 #include "platform/sound/WavFile.h"

@@ -15,6 +15,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ ${#png[@]} -gt 0 ]; then rm -f "${png[1]}"; fi
+# The game's settings, profile and saves go to a per-user folder of its own.
+user_base=$(mktemp -d /tmp/ormhold-smoke-user-XXXXXX) || exit 2
+trap 'rm -rf "$user_base"' EXIT
+export XDG_DATA_HOME=$user_base
 
 out=$("$@" 2>&1); rc=$?
 printf '%s\n' "$out"

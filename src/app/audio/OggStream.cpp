@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/audio/SoundSettings.h"
+#include "app/settings/SoundSettings.h"
 #include "core/files/PakFile.h"
 #include "platform/os/CRand.h"
 

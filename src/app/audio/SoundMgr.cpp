@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/audio/SoundSettings.h"
+#include "app/settings/SoundSettings.h"
 #include "core/dev/ProfileTimer.h"
 #include "core/files/PakFile.h"
 #include "core/math/Random.h"

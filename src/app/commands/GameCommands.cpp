@@ -3,8 +3,10 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/saves/SaveContents.h"
 #include "events/EventCodes.h"
 #include "gui/widgets/HelpScreen.h"
+#include "gui/tree/Notifications.h"
 #include "platform/framework/Framework.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
@@ -52,10 +54,13 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       // Cutscenes: StartCutscene(0), the opening cutscene;
       break;
     case SAVE_GAME:
-      // Saves: slot p saved with Game::SaveName(), the menus close, "Game Saved" is notified;
+      // Saves: slot p saved with the save name; "Game Saved" only when the file is whole.
+      Notify(SaveSlot(p, SaveName()) ? kGameSavedText : kSaveFailedText);
+      // HUD: the menus close;
       break;
     case LOAD_GAME:
-      // Saves: slot p loaded, the menus close;
+      LoadSlot(p);  // Saves: a refused file leaves the game as it was
+      // HUD: the menus close;
       break;
     case SET_DIFFICULTY:
       // HUD: menu 5 shows, keeping the menu to return to;

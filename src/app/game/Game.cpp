@@ -1,6 +1,8 @@
 #include "app/game/Game.h"
 
 #include "app/audio/Music.h"
+#include "app/cameras/GameCam.h"
+#include "app/profile/Profile.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/tree/ModalMgr.h"
@@ -28,7 +30,7 @@ Game::Game() {
   new HelpTopicList;  // reads "readme.orig"
   new NameBank;
   // World map: new CRenderMap;
-  // Profile: new Profile, which reads the profile file;
+  new Profile;  // Profile: reads the profile file
   // Terrain: the environment presets;
   LoadCData();
   // The tech table first: the rule table's conditions name its items. The
@@ -69,7 +71,7 @@ Game::~Game() {
   ClearInsights();
   CDatumRegistry::Get().Clear();
   // Terrain: the environment presets;
-  // Profile: delete Profile;
+  delete Profile::Get();  // Profile
   // World map: delete CRenderMap;
   delete RResearch::Get();
   delete RuleRegistry::Get();
@@ -89,7 +91,7 @@ void Game::Update(float frameStep) {
     mPlayCarry += frameStep;
     const int64_t whole = static_cast<int64_t>(mPlayCarry);
     mPlaySeconds += whole;
-    // Profile: Profile::AddTime(whole);
+    if (Profile* profile = Profile::Get()) profile->AddTime(static_cast<float>(whole));  // Profile
     mPlayCarry -= static_cast<float>(whole);
   } else {
     mPlayCarry = 0.0f;
@@ -112,7 +114,7 @@ void Game::ResetState() {
   mIdleTime = 0.0f;
   mPhase = 0;
   mCampaignComplete = false;
-  // Cameras: the location camera is reset;
+  CLocCam::Get().ResetView();  // Cameras
   // Battle: the arenas drop their scripted camera and the set-up's first flag;
   // Cutscenes: StartCutscene(-1);
 }

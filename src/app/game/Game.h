@@ -6,8 +6,11 @@
 // logic that follows the UI each frame and starts new games.
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
+class SArc;
+struct SaveContents;
 struct UIEvent;
 
 class Game {
@@ -34,6 +37,20 @@ class Game {
   void ForwardPlayerStep(float step);
   // The last receiver of every UI event (GameCommands.cpp).
   void OnUIEvent(const UIEvent& event, int32_t button);
+
+  // Saves: the saved games (app/saves/GameSave.cpp). Saving replaces the file
+  // only once the new one is complete; loading reads and checks the whole
+  // file before anything changes. Both return whether they did it.
+  bool SaveLoad(const std::string& path, bool loading, const std::string* name = nullptr);
+  bool SaveSlot(int slot, const std::string& name);
+  bool LoadSlot(int slot);
+  bool LoadAutosave();
+  // The name the save commands write.
+  std::string SaveName() const;
+  // The header: true when the rest may follow.
+  static bool SerialiseHeader(SArc& arc, std::string& name, std::string& description);
+  // The header and the body, through the contents of a saved game.
+  static bool Serialise(SArc& arc, SaveContents& contents);
 
   // Saved with every game.
   double mSceneClock = 0.0;  // read by the arena scene; nothing advances it

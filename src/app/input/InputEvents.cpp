@@ -1,5 +1,6 @@
 // The receiver of every input event and the game's global keys.
 
+#include "app/cameras/SoftPan.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/Observers.h"
 #include "app/game/Game.h"
@@ -7,6 +8,7 @@
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRouting.h"
+#include "app/saves/SaveContents.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 
@@ -35,10 +37,10 @@ void KeyPressed(int gameKey) {
     case kKeyP: TogglePause(); break;
     case kKeyF2: GameClock::SetSpeedLevel(4); break;
     case kKeyF5:
-      // HUD: QuickSave();
+      QuickSave();  // Saves
       break;
     case kKeyF9:
-      // HUD: QuickLoad();
+      QuickLoad();  // Saves
       break;
     default: break;
   }
@@ -101,8 +103,7 @@ void OnUnhandledClick(int button) {
 }
 
 void OnMouseButton(int phase, int button) {
-  (void)button;
-  // Cameras: the battle camera's pan handling gets (phase, button);
+  OnPanMouseButton(phase, button);  // Cameras
   if (phase == 0 || phase == 1) {
     if (Game* game = Game::Get()) game->ClearIdle();
   }

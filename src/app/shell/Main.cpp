@@ -2,6 +2,7 @@
 
 #include "app/game/Game.h"
 #include "app/shell/ShellState.h"
+#include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
 
 Main* Main::Get() { return gShell.mMain; }
@@ -27,6 +28,6 @@ void Main::init() {
   // HUD: new HUD, added as a child of the UI root's top element;
   // UI tree: the pending cursor request is cleared;
   game->NewGame(1, -1);
-  // Saves: unless _AUTO_LOAD is 1, Game::SaveLoad(true, "Save\\Auto\\Game.sav");
+  if (!IsDebugOpt(DBG_AUTO_LOAD)) game->LoadAutosave();  // Saves
   // HUD: HUD::ShowMenu(0), the main menu;
 }

@@ -5,6 +5,8 @@
 #include <ctime>
 
 #include "app/audio/SoundMgr.h"
+#include "app/profile/Profile.h"
+#include "app/settings/Settings.h"
 #include "app/shell/DeviceEvents.h"
 #include "app/shell/FatalStop.h"
 #include "app/shell/FrameLoop.h"
@@ -54,9 +56,9 @@ void SetDxutCallbacks(fw::Framework& framework) {
 }
 
 bool ModifyDeviceSettings(fw::DeviceSettings& settings) {
-  (void)settings;
-  // Settings: on the first call the clip, refresh-rate and multisample settings of
-  // "settings.ini" adjust the device; their defaults (-1, 0, -1) change nothing.
+  // Settings: on the first call the multisample setting of "settings.ini"
+  // adjusts the device; its default (-1) changes nothing.
+  ApplyStartupDeviceSettings(settings);
   return true;
 }
 
@@ -76,8 +78,8 @@ int CreateWindowAndDevice(fw::Framework& framework) {
   framework.SetShowErrorMessages(true);
   framework.SetCallbackToggleFullScreen(ToggleFitToMonitor);
   framework.SetCallbackIdle(KeepWindowFitted);
-  // Settings: LoadSettings() reads "settings.ini"; until it exists the defaults stand
-  // (the window covers its monitor).
+  // Settings: "settings.ini" before the window, so its choices shape the first device.
+  LoadSettings();
   framework.SetCursorSettings(true, true);
   if (!framework.CreateAppWindow(LocText(10000, "Ormhold"), UseBorderlessWindow())) return 1;
   // Options: the options dialog host is initialised;
@@ -140,7 +142,7 @@ void DeleteGraphicsAndSound() {
 }  // namespace
 
 void GameShutdown() {
-  // Profile: Profile::Save();
+  if (Profile* profile = Profile::Get()) profile->Save();
   DeleteMainAndUI();
   std::printf("Exited normally\n");
   std::fflush(stdout);

@@ -2,6 +2,7 @@
 
 #include "core/data/DebugOpts.h"
 #include "app/audio/SoundMgr.h"
+#include "app/settings/Settings.h"
 #include "app/shell/Main.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
@@ -20,6 +21,13 @@ ShellState& ShellState::operator=(ShellState&&) noexcept = default;
 bool UseBorderlessWindow() { return !(IsDebugOpt(DBG_4x3) && !gShell.mSizeOverrideGiven); }
 
 void RequestedClientSize(int& width, int& height) {
+  // Settings: the size "settings.ini" gave, unless "-V" was on the command line.
+  const DisplayOverrides& file = GetDisplayOverrides();
+  if (!gShell.mSizeOverrideGiven && file.width > 0 && file.height > 0) {
+    width = file.width;
+    height = file.height;
+    return;
+  }
   if (gShell.mWindowWidth != 0) {
     width = gShell.mWindowWidth;
     height = gShell.mWindowHeight;

@@ -55,6 +55,6 @@ extern ShellState gShell;
 // The window keeps no frame unless the 4:3 debug option is on and "-V" was
 // not given.
 bool UseBorderlessWindow();
-// The client size asked of the device: the "-V" size when it has a width,
-// else 1280 x 720.
+// The client size asked of the device: the "-V" size when "-V" was given,
+// else the size of "settings.ini", else 1280 x 720.
 void RequestedClientSize(int& width, int& height);

@@ -1,6 +1,0 @@
-#include "app/audio/SoundSettings.h"
-
-SoundSettings& GetSoundSettings() {
-  static SoundSettings settings;
-  return settings;
-}

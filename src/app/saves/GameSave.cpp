@@ -1,0 +1,227 @@
+// The saved game: its header, the body in its fixed section order, the slot
+// files and the save and load of a whole file.
+
+#include <cmath>
+#include <vector>
+
+#include "app/cameras/CameraRig.h"
+#include "app/clock/GameClock.h"
+#include "app/game/Game.h"
+#include "app/profile/Profile.h"
+#include "app/saves/AtomicFile.h"
+#include "app/saves/SaveContents.h"
+#include "core/files/FileServices.h"
+#include "core/files/SArc.h"
+#include "gui/tree/Notifications.h"
+
+namespace {
+
+constexpr uint32_t kSaveMagic = 0xFAB10001u;
+
+// The file's bytes, from the per-user folder or else the working folder;
+// false for a file that is missing, unreadable or too large.
+bool ReadSaveFile(const std::string& path, std::vector<unsigned char>& bytes) {
+  FILE* f = UserFileOpen(path, "rb");
+  if (!f) return false;
+  bytes.clear();
+  unsigned char chunk[65536];
+  bool ok = true;
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) {
+    if (bytes.size() + n > kMaxSaveBytes) {
+      ok = false;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  ok = ok && !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+// The saved form in memory; the buffer grows until the whole game fits.
+bool WriteSaveBytes(SaveContents& contents, std::vector<unsigned char>& bytes) {
+  for (size_t size = 1u << 16; size <= kMaxSaveBytes; size *= 2) {
+    bytes.assign(size, 0);
+    SArc arc(false, bytes.data(), bytes.size());
+    if (Game::Serialise(arc, contents) && !arc.Failed()) {
+      bytes.resize(arc.Cursor());
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string SlotPath(int slot) {
+  if (slot < 0 || slot >= kSaveSlots) return {};
+  return "Save\\Game" + std::to_string(slot) + ".sav";
+}
+
+SaveContents SaveContents::Capture(const Game& game) {
+  SaveContents c;
+  c.reserved = game.mReserved;
+  c.sceneClock = game.mSceneClock;
+  c.phase = game.mPhase;
+  c.campaignComplete = game.mCampaignComplete;
+  c.playSeconds = game.mPlaySeconds;
+  c.idleTime = game.mIdleTime;
+  static_cast<SoftPan&>(c.basePan) = SoftPan::ForMode(SHOT_PAN_ORMHOLD);
+  static_cast<SoftPan&>(c.manualPan) = SoftPan::ForMode(SHOT_MANUAL);
+  c.arenaView = GetCameraShared().arenaView;
+  static_cast<CGameCam&>(c.locCam) = CLocCam::Get();
+  return c;
+}
+
+namespace {
+bool Finite(const float* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (!std::isfinite(values[i])) return false;
+  return true;
+}
+bool FinitePan(const SoftPan& pan) {
+  const float timers[3] = {pan.mTimeA, pan.mTimeB, pan.mTimeC};
+  return Finite(&pan.mTarget.x, 3) && Finite(&pan.mCurrent.x, 3) && Finite(timers, 3) &&
+         Finite(&pan.mMatrix.m[0][0], 16);
+}
+}  // namespace
+
+bool SaveContents::IsSound() const {
+  if (playSeconds < 0 || !std::isfinite(sceneClock) || !std::isfinite(idleTime)) return false;
+  if (!FinitePan(basePan) || !FinitePan(manualPan)) return false;
+  for (const xm::Matrix* m : {&locCam.mView, &locCam.mCamera, &locCam.mDrawView, &locCam.mDrawCamera,
+                              &locCam.mRenderView, &locCam.mRenderCamera, &locCam.mOverview})
+    if (!Finite(&m->m[0][0], 16)) return false;
+  return true;
+}
+
+void SaveContents::Apply(Game& game) const {
+  game.mReserved = reserved;
+  game.mSceneClock = sceneClock;
+  game.mPhase = phase;
+  game.mCampaignComplete = campaignComplete;
+  game.mPlaySeconds = playSeconds;
+  game.mIdleTime = idleTime;
+  SoftPan::ForMode(SHOT_PAN_ORMHOLD) = basePan;
+  SoftPan::ForMode(SHOT_MANUAL) = manualPan;
+  GetCameraShared().arenaView = arenaView;
+  static_cast<CGameCam&>(CLocCam::Get()) = locCam;
+}
+
+bool Game::SerialiseHeader(SArc& arc, std::string& name, std::string& description) {
+  uint32_t magic = arc.IsSaving() ? kSaveMagic : 0;
+  arc.SerialiseUInt(magic);
+  if (!arc.Failed() && magic == kSaveMagic) {
+    if (arc.IsSaving()) SaveVersion = kCurrentSaveVersion;
+    int32_t version = SaveVersion;
+    arc.SerialiseInt(version);
+    // A file from a newer game (or no version at all) cannot be read here.
+    if (!arc.Failed() && version > 0 && version <= kCurrentSaveVersion) {
+      SaveVersion = version;
+      arc.SerialiseString(name);
+      arc.SerialiseString(description);
+      if (!arc.Failed()) return true;
+    }
+  }
+  name = "INVALID";
+  description = "...";
+  return false;
+}
+
+bool Game::Serialise(SArc& arc, SaveContents& c) {
+  if (!SerialiseHeader(arc, c.name, c.description)) return false;
+  if (SaveVersion < 120) {
+    int32_t legacy = 0;
+    arc.SerialiseInt(legacy);
+  }
+  arc.SerialiseInt(c.reserved);
+  arc.SerialiseDouble(c.sceneClock);
+  arc.SerialiseInt(c.phase);
+  if (SaveVersion >= 117) arc.SerialiseBool(c.campaignComplete);
+  arc.SerialiseInt64(c.playSeconds);
+  arc.SerialiseFloat(c.idleTime);
+  CameraRig::SerialiseSection(arc, c.basePan, c.manualPan, c.arenaView);
+  // Rules: the calendar section (GameCalendar::Serialise);
+  // Rules: the player section (CPlayer::Serialise);
+  // World map: the world-map section (RWorldMap);
+  c.locCam.Serialise(arc);
+  // Rules: the name-pool section (NameBank::Serialise);
+  // Battle: the tactical-input section (TacticalInput);
+  // Battle: the encounter section;
+  // World map: every site's list of encounters is rebuilt from the encounter table;
+  // Events: the story-database section (StoryDB);
+  // Events: the event-screen section (REvents::Serialise);
+  // Events: the event-scheduler section (EventScheduler::Serialise);
+  // Terrain: ResetArenaTrails() clears the lander trails;
+  return !arc.Failed();
+}
+
+bool Game::SaveLoad(const std::string& path, bool loading, const std::string* name) {
+  if (!loading) {
+    if (Profile* profile = Profile::Get()) profile->Save();
+    SaveContents contents = SaveContents::Capture(*this);
+    contents.name = name ? *name : std::string();
+    // Rules: the description is GameCalendar::DateText(GameCalendar::GetDay());
+    std::vector<unsigned char> bytes;
+    return WriteSaveBytes(contents, bytes) && WriteFileAtomically(UserDataPath(path), bytes.data(), bytes.size());
+  }
+
+  // The whole file is read and checked before anything of the game changes.
+  std::vector<unsigned char> bytes;
+  SaveContents contents;
+  const int runningVersion = SaveVersion;
+  bool valid = ReadSaveFile(path, bytes);
+  if (valid) {
+    SArc arc(true, bytes.data(), bytes.size());
+    valid = Serialise(arc, contents) && arc.Remaining() == 0 && contents.IsSound();
+  }
+  if (!valid) {
+    SaveVersion = runningVersion;
+    Notify(kLoadRefusedText);
+    return false;
+  }
+  ResetState();
+  if (Notifications* notices = Notifications::Get()) notices->ClearShown();
+  // Battle: the battle arena takes GenCtx::StaticDefault() with encounter -1;
+  // HUD: HUD::ShowScreen(-1);
+  contents.Apply(*this);
+  // HUD: HUD::ShowScreen(-1) again; Renderer: the environment map is marked for redrawing;
+  // World map: CountClaimedGroundsites(); the world map jumps to its view without animating;
+  // Cutscenes: StartCutscene(-1);
+  if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);
+  // Events: AdvanceGameTime(0.00001) brings the calendar, the lander and the player state up to date;
+  return true;
+}
+
+bool Game::SaveSlot(int slot, const std::string& name) {
+  const std::string path = SlotPath(slot);
+  return !path.empty() && SaveLoad(path, false, &name);
+}
+
+bool Game::LoadSlot(int slot) {
+  const std::string path = SlotPath(slot);
+  return !path.empty() && SaveLoad(path, true);
+}
+
+bool Game::LoadAutosave() { return SaveLoad(kAutosavePath, true); }
+
+std::string Game::SaveName() const {
+  // Events: the title of the story entry completed last, when there is one;
+  std::string name = "Saved Game";
+  name += "\t\t\t";
+  // World map: RWorldMap::DiscoveredPercent() in decimal, then "%";
+  return name;
+}
+
+bool QuickSave() {
+  Game* game = Game::Get();
+  if (!game) return false;
+  const bool saved = game->SaveSlot(0, game->SaveName());
+  Notify(saved ? kGameSavedText : kSaveFailedText);
+  return saved;
+}
+
+bool QuickLoad() {
+  Game* game = Game::Get();
+  return game && game->LoadSlot(0);
+}

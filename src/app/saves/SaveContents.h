@@ -1,0 +1,49 @@
+#pragma once
+// Everything a saved game holds of the parts that exist, staged outside the
+// live game: saving captures it and writes it, loading reads a whole file
+// into it and only then, when every byte checked out, applies it.
+
+#include <cstdint>
+#include <string>
+
+#include "app/cameras/GameCam.h"
+#include "app/cameras/SoftPan.h"
+
+class Game;
+
+struct SaveContents {
+  std::string name, description;
+  // The Game's own fields (its play-time carry is not saved).
+  int32_t reserved = 0;
+  double sceneClock = 0.0;
+  int32_t phase = 0;
+  bool campaignComplete = false;
+  int64_t playSeconds = 0;
+  float idleTime = 0.0f;
+  // The camera section and the location camera's.
+  SoftPanOrmhold basePan;
+  SoftPanManual manualPan;
+  int32_t arenaView = 0;
+  CLocCam locCam;
+
+  static SaveContents Capture(const Game& game);
+  // Every number usable: no play time below zero, nothing that is not finite.
+  bool IsSound() const;
+  void Apply(Game& game) const;
+};
+
+// The slot files "Save\Game0.sav" to "Save\Game12.sav"; empty for any other slot.
+constexpr int kSaveSlots = 13;
+std::string SlotPath(int slot);
+constexpr const char* kAutosavePath = "Save\\Auto\\Game.sav";
+// A saved game larger than this is no saved game of ours.
+constexpr size_t kMaxSaveBytes = 64u << 20;
+
+// Slot 0 with the game's save name, and its notice; then back from slot 0.
+bool QuickSave();
+bool QuickLoad();
+
+// The notices of the save commands.
+constexpr const char* kGameSavedText = "Game Saved";
+constexpr const char* kSaveFailedText = "Save Failed";
+constexpr const char* kLoadRefusedText = "Saved game not loaded";
