@@ -7,6 +7,7 @@
 #include "app/cameras/GameCam.h"
 #include "app/cameras/SoftPan.h"
 #include "app/clock/GameClock.h"
+#include "gui/tree/UIRouting.h"
 #include "app/input/InputTranslate.h"
 #include "core/files/SArc.h"
 #include "core/math/Random.h"
@@ -80,7 +81,7 @@ ShotScene CameraRig::CurrentScene() {
   scene.frameStep = GameClock::FrameDelta();
   scene.effectStep = GameClock::EffectDelta();
   scene.effectTime = GameClock::EffectTime();
-  scene.wheelSteps = GetInputState().frameWheelSteps;
+  scene.wheelSteps = GetWheelTotal();
   // Battle: the arena's side points, centre, terrain mode, spin request, first map flag,
   // encounter and battle time, the unit bounds of each target kind (the nearest living
   // unit of each side within 10000 for the closest kinds) and the ground height;
