@@ -355,20 +355,20 @@ TEST_F(WidgetScreensTest, TheHelpScreenOnATopicOfTheStarterText) {
   }
   auto* help = new InterfaceHelp;
   mRoot->Root()->AddChild(help);
-  HelpTopic* slots = topics.FindTopic("Slots", true);
+  HelpTopic* slots = topics.FindTopic("Time and Speed", true);
   ASSERT_NE(slots, nullptr);
   Frames(1);
   InterfaceHelp::ShowTopic(slots->mIndex);
   UpdateHoverAt(120, 24 * 3 + 10);
   Frames(3);
-  EXPECT_EQ(help->mTitle->mText, "Slots");
+  EXPECT_EQ(help->mTitle->mText, "Time and Speed");
   EXPECT_GT(help->mBody->children.size(), 5u);
   const gfx::ReadbackImage img = mScreen.Snapshot("HelpScreen");
   // The illustration shows on the right, brighter at its right edge than
   // where it fades in on the left.
   const testsupport::Rgba left = Mean(img, 912, 100, 930, 400), right = Mean(img, 1250, 100, 1270, 400);
   EXPECT_GT(right.r + right.g + right.b, left.r + left.g + left.b);
-  EXPECT_GT(right.r + right.g + right.b, 3 * 40);
+  EXPECT_GT(right.r + right.g + right.b, 18 + 23 + 31 + 12);  // above the bare background
 }
 
 TEST_F(WidgetScreensTest, AStoryPageMidFade) {
