@@ -145,8 +145,11 @@ void ForOverlap(FaceImage& d, const FaceImage& s, Fn fn) {
   if (!d.mPixels || !s.mPixels) return;
   const int32_t y0 = std::max(s.mY, 0), y1 = std::min(d.mHeight, s.mHeight + s.mY);
   const int32_t x0 = std::max(s.mX, 0), x1 = std::min(d.mWidth, s.mWidth + s.mX);
-  for (int32_t y = y0; y < y1; ++y)
-    for (int32_t x = x0; x < x1; ++x) fn(d.At(x, y), s.At(x - s.mX, y - s.mY));
+  for (int32_t y = y0; y < y1; ++y) {
+    uint32_t* dst = &d.At(0, y);
+    const uint32_t* src = s.mPixels + int64_t(y - s.mY) * s.mWidth;
+    for (int32_t x = x0; x < x1; ++x) fn(dst[x], src[x - s.mX]);
+  }
 }
 
 }  // namespace
@@ -212,6 +215,8 @@ uint32_t FaceImage::Sample(float x, float y) const {
   fy = std::clamp(fy, 0, mHeight - 1);
   const int32_t nx = std::min(fx + 1, mWidth - 1), ny = std::min(fy + 1, mHeight - 1);
   const uint32_t p00 = At(fx, fy), p10 = At(nx, fy), p01 = At(fx, ny), p11 = At(nx, ny);
+  // Any blend of four equal pixels is that pixel.
+  if (p00 == p10 && p00 == p01 && p00 == p11) return p00;
   uint32_t out = 0;
   for (int k = 0; k < 4; ++k) {
     const float v = (1 - ay) * ((1 - ax) * float(ByteOf(p00, k)) + ax * float(ByteOf(p10, k))) +
@@ -257,6 +262,34 @@ void FaceImage::UploadToTexture(gfx::Texture* texture) {
     w = std::max(1, w >> 1);
     h = std::max(1, h >> 1);
   }
+}
+
+void FaceImage::TrimTransparent() {
+  if (!mPixels) return;
+  int32_t x0 = mWidth, y0 = mHeight, x1 = -1, y1 = -1;
+  for (int32_t y = 0; y < mHeight; ++y)
+    for (int32_t x = 0; x < mWidth; ++x)
+      if (At(x, y) >> 24) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) {
+    Resize(0, 0);
+    return;
+  }
+  if (x0 == 0 && y0 == 0 && x1 == mWidth - 1 && y1 == mHeight - 1) return;
+  FaceImage box;
+  if (!box.Resize(x1 - x0 + 1, y1 - y0 + 1)) return;
+  for (int32_t y = y0; y <= y1; ++y) std::memcpy(&box.At(0, y - y0), &At(x0, y), size_t(box.mWidth) * 4);
+  const int32_t px = mX + x0, py = mY + y0;
+  std::swap(mPixels, box.mPixels);
+  mWidth = box.mWidth;
+  mHeight = box.mHeight;
+  mCount = box.mCount;
+  mX = px;
+  mY = py;
 }
 
 void FaceImage::Bleed() {

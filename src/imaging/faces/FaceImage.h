@@ -59,6 +59,9 @@ class FaceImage {
   // The image and its box-filtered halvings into every level of the texture;
   // the pixel block holds the last level afterwards.
   void UploadToTexture(gfx::Texture* texture);
+  // Cuts the image down to the box of its visible pixels, moving its
+  // position so that compositing it gives the same picture.
+  void TrimTransparent();
   // A 3 x 3 weighted average over visible neighbours (asset tools).
   void Bleed();
 

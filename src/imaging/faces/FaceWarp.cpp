@@ -120,10 +120,11 @@ void FaceWarp::RasteriseGrid(CImageXY& grid, std::vector<uint8_t>& covered) cons
         const float w0 = ((px[1] - sx) * (py[2] - sy) - (px[2] - sx) * (py[1] - sy)) / area;
         const float w1 = ((px[2] - sx) * (py[0] - sy) - (px[0] - sx) * (py[2] - sy)) / area;
         const float w2 = 1.0f - w0 - w1;
-        if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+        // A little slack, so that no pixel falls between two triangles of a shared edge.
+        if (w0 < -1e-4f || w1 < -1e-4f || w2 < -1e-4f) continue;
         uint8_t* texel = grid.PixelAt(x, y);
-        texel[0] = uint8_t(std::lround(w0 * cr[0] + w1 * cr[1] + w2 * cr[2]));
-        texel[1] = uint8_t(std::lround(w0 * cg[0] + w1 * cg[1] + w2 * cg[2]));
+        texel[0] = uint8_t(w0 * cr[0] + w1 * cr[1] + w2 * cr[2] + 0.5f);
+        texel[1] = uint8_t(w0 * cg[0] + w1 * cg[1] + w2 * cg[2] + 0.5f);
         covered[size_t(y) * kGrid + size_t(x)] = 1;
       }
   });

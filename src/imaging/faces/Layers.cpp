@@ -147,6 +147,8 @@ const FaceImage& Layers::AssetImage(int32_t group, int32_t index) {
     asset.mImage->SwapRedBlue();
     asset.mImage->mX = asset.mX;
     asset.mImage->mY = asset.mY;
+    // Pieces are mostly transparent; only their visible box takes part.
+    asset.mImage->TrimTransparent();
   }
   return *asset.mImage;
 }

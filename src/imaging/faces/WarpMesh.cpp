@@ -174,13 +174,19 @@ DistortInternal::DistortInternal(const ObjReader& grid) {
   }
   mBase.SubdivideInto(mMiddle);
   mMiddle.SubdivideInto(mFine);
+  for (const auto& v : mFine.vertices) {
+    mFlatStart.push_back(uint32_t(mFlatWeights.size()));
+    for (const auto& entry : v->weights) mFlatWeights.push_back(entry);
+  }
+  mFlatStart.push_back(uint32_t(mFlatWeights.size()));
 }
 
 void DistortInternal::Evaluate(PointList& out, const PointList& in) const {
   if (out.size() < mFine.vertices.size() || in.size() < mBase.vertices.size()) return;
   for (size_t i = 0; i < mFine.vertices.size(); ++i) {
     WarpPoint p;
-    for (const auto& [key, w] : mFine.vertices[i]->weights) {
+    for (uint32_t k = mFlatStart[i]; k < mFlatStart[i + 1]; ++k) {
+      const auto [key, w] = mFlatWeights[k];
       p.x += w * in[size_t(key)].x;
       p.y += w * in[size_t(key)].y;
     }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "imaging/faces/WarpPoint.h"
@@ -120,4 +121,7 @@ class DistortInternal : public DistortImp {
   WarpMesh mMiddle;
   WarpMesh mFine;
   WarpMesh mBase;
+  // The fine weights flattened, in the maps' order, for Evaluate.
+  std::vector<std::pair<int32_t, float>> mFlatWeights;
+  std::vector<uint32_t> mFlatStart;
 };
