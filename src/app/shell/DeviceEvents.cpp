@@ -5,6 +5,8 @@
 #include "app/shell/ShellState.h"
 #include "app/shell/UIScale.h"
 #include "core/math/ScreenCoords.h"
+#include "imaging/faces/FaceFactory.h"
+#include "imaging/faces/FaceTexture.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
@@ -22,7 +24,7 @@ bool OnDeviceCreated(gfx::Device* device, const fw::BackBufferDesc&) {
     if (Texturehandler* textures = root->Textures()) textures->ReloadAll();
   }
   if (gGraphics) {
-    // Faces: the face atlas is uploaded again;
+    FaceAtlas::Upload();
     gGraphics->LoadModels();
     gGraphics->LoadEffects(false);
     gGraphics->CreateBatchMeshes();
@@ -30,7 +32,7 @@ bool OnDeviceCreated(gfx::Device* device, const fw::BackBufferDesc&) {
   }
   // Terrain: both arenas' terrain textures are made;
   // UI tree: GUIRenderer::CreateTextures();
-  // Faces: the shared face texture is made again;
+  FaceTexture::Get().Recreate();
   return true;
 }
 
@@ -68,7 +70,8 @@ void OnDeviceDestroyed() {
   }
   // Terrain: both arenas release their terrain textures and owned terrain pieces;
   // UI tree: GUIRenderer::Release();
-  // Faces: the shared face texture is released and the last portrait id becomes -1;
+  FaceTexture::Get().Release();
+  ForgetLastPortrait();
   Graphics::ReleaseEffect();
   // Models: RModels::Release();
   if (GfxRoot* root = GfxRoot::Get()) {

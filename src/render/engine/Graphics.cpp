@@ -7,6 +7,8 @@
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextState.h"
+#include "imaging/faces/DistortMode.h"
+#include "imaging/faces/FaceFactory.h"
 #include "models/StaticModel.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/OsTime.h"
@@ -51,9 +53,10 @@ CGraphics::CGraphics() {
   gPerformanceFrequency = os::HighResFrequency();
   InitNoise();
 
-  // Singletons of other subsystems, in this order, once they are built:
-  //   the face generator (FaceFactory), the battle particle system
-  //   (ParticleSystem), the weapon-effect manager (FXMgr).
+  // Singletons of other subsystems, in this order: the face generator, then,
+  // once they are built, the battle particle system (ParticleSystem) and the
+  // weapon-effect manager (FXMgr).
+  mFaceFactory = std::make_unique<FaceFactory>();
   RegisterTags();
 
   for (auto& font : mFonts) font = new FontGlyphs;
@@ -83,10 +86,13 @@ CGraphics::CGraphics() {
   // Then the UI modes, once their renderers are built: the GUI renderer
   // (toggled by GUI_EDITOR, 157) with its device objects, and the
   // face-distortion editor (toggled by FACE_EDITOR, 144).
+  DistortMode::Get();
+  // UI tree: UIMode::Register(FACE_EDITOR, &DistortMode::Get());
 }
 
 CGraphics::~CGraphics() {
   if (gGraphics == this) gGraphics = nullptr;
+  mFaceFactory.reset();
   InstalledFonts::Clear();
   ClearTags();
   // The GUI renderer releases its device objects here, once it is built.
