@@ -75,8 +75,9 @@ bool FaceImage::CopyFrom(const FaceImage& source) {
   return true;
 }
 
-void FaceImage::LoadPng(const char* path) {
-  FILE* file = PakFOpen(path, "rb");
+void FaceImage::LoadPng(const char* path) { LoadPngStream(PakFOpen(path, "rb")); }
+
+void FaceImage::LoadPngStream(FILE* file) {
   if (!file) return;
   uint32_t width = 0, height = 0;
   if (PngReader::Init(file, &width, &height) != 0) {

@@ -6,6 +6,7 @@
 // 4-channel PNG is blue, green, red, alpha; the composer swaps to red first.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace gfx {
@@ -39,6 +40,8 @@ class FaceImage {
   // 4-channel files (b, g, r, a). A file that cannot be read leaves the
   // image as it was.
   void LoadPng(const char* path);
+  // The same from a stream the caller opened; it is closed here.
+  void LoadPngStream(FILE* file);
 
   void SwapRedBlue();
   void FlipHorizontal();
