@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadMorph(f, points, relative ? &reference : nullptr, 0.5f);
     fclose(f);
     for (size_t i = std::min(held, length); i < length; ++i) FUZZ_CHECK(Same(points[i], WarpPoint{-7.0f, 9.0f}));
+    for (const WarpPoint& p : points) FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
   }
 
   // Writing the points the input spells out and reading them back.
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!in) return 0;
   ReadMorph(in, back, nullptr, 1.0f);
   fclose(in);
-  for (size_t i = 0; i < held; ++i) FUZZ_CHECK(Same(back[i], written[i]));
+  for (size_t i = 0; i < held; ++i)
+    if (std::isfinite(written[i].x) && std::isfinite(written[i].y)) FUZZ_CHECK(Same(back[i], written[i]));
   return 0;
 }

@@ -56,13 +56,15 @@ TEST_F(MorphFileTest, ShortLongAndHostileFiles) {
       // Claims two billion points, holds one and a half.
       {"count beyond the file", {0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0x40}, 1.0f},
       {"cut inside the count", {1, 0}, -1.0f},
+      // A NaN x: the point keeps its value; the next point still reads.
+      {"not a number", {2, 0, 0, 0, 0, 0, 0xC0, 0x7F, 0, 0, 0x80, 0x3F, 0, 0, 0x80, 0x3F, 0, 0, 0, 0}, -1.0f},
   };
   for (const Case& c : cases) {
     WriteBytes(Path("hostile.dat"), c.bytes);
     PointList points(3, WarpPoint{-1.0f, -1.0f});
     LoadMorphAbsolute(points, Path("hostile.dat").c_str());
     EXPECT_EQ(points[0].x, c.first) << c.name;
-    EXPECT_EQ(points[1].x, -1.0f) << c.name;
+    EXPECT_EQ(points[1].x, c.bytes.size() == 20 ? 1.0f : -1.0f) << c.name;
   }
   EXPECT_FALSE(SaveMorph(ten, Path("no/such/folder/x.dat")));
 }

@@ -110,10 +110,12 @@ void FaceWarp::RasteriseGrid(CImageXY& grid, std::vector<uint8_t>& covered) cons
     }
     const float area = (px[1] - px[0]) * (py[2] - py[0]) - (px[2] - px[0]) * (py[1] - py[0]);
     if (std::fabs(area) < 1e-8f) return;
-    const int x0 = std::max(0, int(std::floor(std::min({px[0], px[1], px[2]}))));
-    const int x1 = std::min(kGrid - 1, int(std::ceil(std::max({px[0], px[1], px[2]}))));
-    const int y0 = std::max(0, int(std::floor(std::min({py[0], py[1], py[2]}))));
-    const int y1 = std::min(kGrid - 1, int(std::ceil(std::max({py[0], py[1], py[2]}))));
+    if (!std::isfinite(area)) return;
+    // Clamped as floats first: a wild position must not reach the cast.
+    auto lo = [](float v) { return int(std::clamp(std::floor(v), 0.0f, float(kGrid))); };
+    auto hi = [](float v) { return int(std::clamp(std::ceil(v), -1.0f, float(kGrid - 1))); };
+    const int x0 = lo(std::min({px[0], px[1], px[2]})), x1 = hi(std::max({px[0], px[1], px[2]}));
+    const int y0 = lo(std::min({py[0], py[1], py[2]})), y1 = hi(std::max({py[0], py[1], py[2]}));
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const float sx = float(x) + 0.5f, sy = float(y) + 0.5f;

@@ -75,7 +75,12 @@ void Layers::LoadList() {
                 place.end());
     int x = 0, y = 0;
     // A line whose position does not read places the piece at the corner.
-    if (std::sscanf(place.c_str(), "={pos={%d,%d}", &x, &y) != 2) x = y = 0;
+    long px = 0, py = 0;
+    if (std::sscanf(place.c_str(), "={pos={%ld,%ld}", &px, &py) != 2) px = py = 0;
+    // Far enough for any piece to leave the portrait, near enough that
+    // position plus size cannot overflow.
+    x = int(std::clamp(px, -65536L, 65536L));
+    y = int(std::clamp(py, -65536L, 65536L));
     AddAsset(pieces[0], x, y);
   });
   gCurrentLayers = nullptr;

@@ -1,6 +1,7 @@
 #include "imaging/faces/MorphFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -37,6 +38,8 @@ void ReadMorph(FILE* stream, std::vector<WarpPoint>& points, const std::vector<W
   for (size_t i = 0; i < count; ++i) {
     WarpPoint p;
     if (!ReadFloat(stream, p.x) || !ReadFloat(stream, p.y)) return;
+    // A point that is not a finite position keeps the value it had.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     if (reference) {
       points[i].x += weight * (p.x - (*reference)[i].x);
       points[i].y += weight * (p.y - (*reference)[i].y);

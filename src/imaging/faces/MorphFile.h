@@ -12,8 +12,8 @@
 // Reads the stream's morph into points: with a reference,
 // points[i] += weight x (p_i - reference[i]); without, points[i] = p_i. Only
 // the first min(n, size) points change; a count that is negative or larger
-// than the stream holds reads only the points that are really there. The
-// caller closes the stream.
+// than the stream holds reads only the points that are really there, and a
+// point that is not finite is passed over. The caller closes the stream.
 void ReadMorph(FILE* stream, std::vector<WarpPoint>& points, const std::vector<WarpPoint>* reference,
                float weight);
 // Through the package lookup; 0 when the path does not open, else 1.
