@@ -11,6 +11,7 @@
 #include "core/files/SArc.h"
 #include "imaging/faces/FaceFactory.h"
 #include "imaging/faces/FaceImage.h"
+#include "platform/gfx/NullDevice.h"
 #include "support/RunFolder.h"
 
 TEST(FaceAtlasGeometryTest, TilesAndTextureCoordinates) {
@@ -122,4 +123,43 @@ TEST_F(FaceAtlasTest, FlaggedMembersGetTheirTileRefreshed) {
   EXPECT_NE(atlas.At(at.x + 48, at.y + 48), 0xFF000000u);
   EXPECT_EQ(atlas.At(at.x - 2, at.y + 48), 0xFF000000u);  // the gap stays
   EXPECT_EQ(atlas.At(AtlasTilePos(36).x + 48, at.y + 48), 0xFF000000u);
+}
+
+TEST_F(FaceAtlasTest, TheSamePortraitIsComposedOnceUntilForgotten) {
+  gfx::NullDevice device(640, 480);
+  std::unique_ptr<gfx::Texture> texture = device.CreateTexture(512, 512, 0);
+  ASSERT_TRUE(texture);
+  auto level0 = [&]() {
+    gfx::LockedRect rect = texture->Lock(0);
+    std::vector<uint8_t> bytes(rect.bits, rect.bits + 512 * 512 * 4);
+    texture->Unlock(0);
+    return bytes;
+  };
+  auto clear = [&]() {
+    gfx::LockedRect rect = texture->Lock(0);
+    std::memset(rect.bits, 0, 512 * 512 * 4);
+    texture->Unlock(0);
+  };
+  CrewFace crew;
+  crew.mId = 4;
+  crew.mFaceSeed = 21;
+  ForgetLastPortrait();
+  clear();
+  PrepareRandom(crew, texture.get());
+  EXPECT_EQ(gLastPortraitId, 4);
+  const std::vector<uint8_t> first = level0();
+  EXPECT_NE(first, std::vector<uint8_t>(first.size(), 0));
+  // Every texel is opaque (the background covers the portrait).
+  EXPECT_GE(first[3], 254);
+  clear();
+  PrepareRandom(crew, texture.get());
+  EXPECT_EQ(level0(), std::vector<uint8_t>(first.size(), 0));  // not composed again
+  ForgetLastPortrait();
+  PrepareRandom(crew, texture.get());
+  EXPECT_EQ(level0(), first);
+  // The smallest level holds the average of the picture, not black.
+  gfx::LockedRect last = texture->Lock(texture->Levels() - 1);
+  ASSERT_NE(last.bits, nullptr);
+  EXPECT_GT(int(last.bits[0]) + last.bits[1] + last.bits[2], 30);
+  texture->Unlock(texture->Levels() - 1);
 }
