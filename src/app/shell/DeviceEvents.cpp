@@ -6,6 +6,8 @@
 #include "app/shell/UIScale.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/panels/GUIRenderer.h"
+#include "imaging/faces/FaceFactory.h"
+#include "imaging/faces/FaceTexture.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
@@ -23,7 +25,7 @@ bool OnDeviceCreated(gfx::Device* device, const fw::BackBufferDesc&) {
     if (Texturehandler* textures = root->Textures()) textures->ReloadAll();
   }
   if (gGraphics) {
-    // Faces: the face atlas is uploaded again;
+    FaceAtlas::Upload();
     gGraphics->LoadModels();
     gGraphics->LoadEffects(false);
     gGraphics->CreateBatchMeshes();
@@ -31,7 +33,7 @@ bool OnDeviceCreated(gfx::Device* device, const fw::BackBufferDesc&) {
   }
   // Terrain: both arenas' terrain textures are made;
   GUIRenderer::Get().CreateTextures();
-  // Faces: the shared face texture is made again;
+  FaceTexture::Get().Recreate();
   return true;
 }
 
@@ -69,7 +71,8 @@ void OnDeviceDestroyed() {
   }
   // Terrain: both arenas release their terrain textures and owned terrain pieces;
   GUIRenderer::Get().Release();
-  // Faces: the shared face texture is released and the last portrait id becomes -1;
+  FaceTexture::Get().Release();
+  ForgetLastPortrait();
   Graphics::ReleaseEffect();
   // Models: RModels::Release();
   if (GfxRoot* root = GfxRoot::Get()) {

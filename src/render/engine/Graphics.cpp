@@ -8,6 +8,8 @@
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextState.h"
+#include "imaging/faces/DistortMode.h"
+#include "imaging/faces/FaceFactory.h"
 #include "models/StaticModel.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
@@ -53,9 +55,10 @@ CGraphics::CGraphics() {
   gPerformanceFrequency = os::HighResFrequency();
   InitNoise();
 
-  // Singletons of other subsystems, in this order, once they are built:
-  //   the face generator (FaceFactory), the battle particle system
-  //   (ParticleSystem), the weapon-effect manager (FXMgr).
+  // Singletons of other subsystems, in this order: the face generator, then,
+  // once they are built, the battle particle system (ParticleSystem) and the
+  // weapon-effect manager (FXMgr).
+  mFaceFactory = std::make_unique<FaceFactory>();
   RegisterTags();
 
   for (auto& font : mFonts) font = new FontGlyphs;
@@ -84,12 +87,15 @@ CGraphics::CGraphics() {
 
   // Then the UI modes: the GUI renderer (toggled by GUI_EDITOR, 157) with
   // its device objects, and the face-distortion editor (toggled by
-  // FACE_EDITOR, 144) once it is built.
+  // FACE_EDITOR, 144).
   GUIRenderer::Get().Init();
+  DistortMode::Get();
+  // UI tree: UIMode::Register(FACE_EDITOR, &DistortMode::Get());
 }
 
 CGraphics::~CGraphics() {
   if (gGraphics == this) gGraphics = nullptr;
+  mFaceFactory.reset();
   InstalledFonts::Clear();
   ClearTags();
   GUIRenderer::Get().Release();

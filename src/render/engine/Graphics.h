@@ -41,6 +41,7 @@ class CSModel;
 class CMeshStuffer;
 class FontGlyphs;
 class RenderQueue;
+class FaceFactory;
 struct StarRecord;
 struct BeamRecord;
 
@@ -171,6 +172,7 @@ class CGraphics {
  private:
   std::array<std::unique_ptr<gfx::VertexDecl>, kVertexKindCount> mDecls;
   std::unique_ptr<RenderQueue> mRenderQueue;
+  std::unique_ptr<FaceFactory> mFaceFactory;
   std::array<FontGlyphs*, kFontSlots> mFonts{};
   std::array<CMeshStuffer*, kBatchSlots> mBatchMeshes{};
   CMeshStuffer* mActiveBatch = nullptr;

@@ -1,0 +1,178 @@
+#include "imaging/faces/FaceFactory.h"
+
+#include <cstdio>
+#include <cstdint>
+#include <vector>
+#include <cstring>
+#include <string>
+
+#include "core/dev/ProfileTimer.h"
+#include "core/files/SArc.h"
+#include "imaging/PngFile.h"
+#include "imaging/faces/ComposePortrait.h"
+#include "imaging/faces/FaceImage.h"
+#include "imaging/faces/FaceWarp.h"
+#include "imaging/faces/Layers.h"
+#include "render/textures/Texturehandler.h"
+
+int32_t gLastPortraitId = -1;
+
+namespace {
+
+FaceFactory* gFactory = nullptr;
+
+}  // namespace
+
+FaceFactory::FaceFactory()
+    : mFemale(std::make_unique<LayersF>()), mMale(std::make_unique<LayersM>()), mAtlas(std::make_unique<FaceImage>()) {
+  gFactory = this;
+  ReadAssetTable("Randoms/AssetDesc1.csv", *mFemale, *mMale);
+  mFemale->LoadList();
+  mMale->LoadList();
+  SetPortraitLayers(mFemale.get(), mMale.get());
+  mWarp = std::make_unique<FaceWarp>();
+  if (mAtlas->Resize(kAtlasSize, kAtlasSize)) mAtlas->Clear();
+}
+
+FaceFactory::~FaceFactory() {
+  SetPortraitLayers(nullptr, nullptr);
+  gFactory = nullptr;
+}
+
+FaceFactory* FaceFactory::Get() { return gFactory; }
+
+void PrepMaster(const std::vector<CrewFace>& crew) {
+  FaceFactory* factory = FaceFactory::Get();
+  if (!factory) return;
+  ProfileTimer timer;
+  timer.Start("PrepMaster");
+  FaceImage sheet;
+  sheet.LoadPng("Randoms/All.png");
+  FaceImage& atlas = factory->Atlas();
+  for (int32_t i = 0; i < atlas.mCount; ++i) atlas.mPixels[i] = 0xFF000000u;
+  for (const CrewFace& member : crew) {
+    const int32_t b = member.mFaceSheetIndex;
+    if (member.mId < 0 || member.mId >= kAtlasTiles || b < 0 || b >= kSheetFaces) continue;
+    const TilePos from = SheetTilePos(b), to = AtlasTilePos(member.mId);
+    atlas.CopyRect(sheet, kTileSize, kTileSize, from.x, from.y, to.x, to.y);
+  }
+  FaceAtlas::Upload();
+}
+
+bool ShrinkToTile(FaceImage& portrait, FaceImage& tile) {
+  FaceImage small;
+  if (!ShrinkByHalving(portrait, 128, small) || !tile.Resize(kTileSize, kTileSize)) return false;
+  const float step = 128.0f / 97.0f;
+  for (int32_t y = 0; y < kTileSize; ++y)
+    for (int32_t x = 0; x < kTileSize; ++x) tile.At(x, y) = small.Sample(float(x) * step, float(y) * step);
+  return true;
+}
+
+void PutFaceTile(int32_t n, FaceImage& portrait) {
+  FaceFactory* factory = FaceFactory::Get();
+  FaceImage tile;
+  if (!factory || n < 0 || n >= kAtlasTiles || !ShrinkToTile(portrait, tile)) return;
+  const TilePos at = AtlasTilePos(n);
+  tile.mX = at.x;
+  tile.mY = at.y;
+  factory->Atlas().Composite(tile);
+}
+
+void PrepareRandom(CrewFace& crew, gfx::Texture* texture) {
+  if (texture) {
+    if (crew.mId == gLastPortraitId) return;
+    gLastPortraitId = crew.mId;
+  } else if (crew.mId == gLastPortraitId) {
+    gLastPortraitId = -1;
+  }
+  ProfileTimer timer;
+  timer.Start("PrepareRandom");
+  FaceImage portrait, scratch, palette;
+  ComposePortrait(crew, crew.mFaceSeed, portrait, scratch, palette);
+  if (!portrait.HasPixels()) return;
+  portrait.SwapRedBlue();
+  if (crew.mFaceTile) {
+    crew.mFaceTile = false;
+    FaceImage copy;
+    if (copy.CopyFrom(portrait)) {
+      PutFaceTile(crew.mId, copy);
+      FaceAtlas::Upload();
+    }
+  }
+  if (texture) {
+    portrait.FlipVertical();
+    portrait.UploadToTexture(texture);
+  }
+}
+
+bool GenerateFaceSheet(const char* sheetPath, const char* sampleFolder) {
+  FaceImage portrait, scratch, palette, tile, sheet;
+  if (!sheet.Resize(kSheetWidth, kSheetHeight)) return false;
+  for (int32_t i = 0; i < sheet.mCount; ++i) sheet.mPixels[i] = 0xFF000000u;
+  const CrewFace blank = BlankCrewFace();
+  for (int32_t i = 0; i < kSheetFaces; ++i) {
+    ComposePortrait(blank, i, portrait, scratch, palette);
+    if (!portrait.HasPixels()) return false;
+    if (sampleFolder && i % 100 == 0) {
+      char name[64];
+      std::snprintf(name, sizeof name, "/test_out%02d_%d.png", i, i);
+      SavePng((std::string(sampleFolder) + name).c_str(), portrait.mPixels, 512, 512);
+    }
+    if (!ShrinkToTile(portrait, tile)) return false;
+    const TilePos at = SheetTilePos(i);
+    tile.mX = at.x;
+    tile.mY = at.y;
+    sheet.Composite(tile);
+  }
+  return SavePng(sheetPath, sheet.mPixels, kSheetWidth, kSheetHeight);
+}
+
+namespace FaceAtlas {
+
+void Upload() {
+  FaceFactory* factory = FaceFactory::Get();
+  Texturehandler* textures = Texturehandler::Get();
+  if (!factory || !textures) return;
+  gfx::Texture* texture = textures->GetTexture(TEX_FACE_ATLAS);
+  FaceImage copy;
+  if (!texture || !copy.CopyFrom(factory->Atlas())) return;
+  copy.FlipVertical();
+  copy.UploadToTexture(texture);
+}
+
+void GetTileUV(int32_t n, float topLeft[2], float bottomRight[2]) {
+  const float x = float((n % kAtlasColumns) * kTilePitch), y = float((n / kAtlasColumns) * kTilePitch);
+  topLeft[0] = (x + 1.0f) / 1024.0f;
+  topLeft[1] = 1.0f - (y + 1.0f) / 1024.0f;
+  bottomRight[0] = (x + 97.0f) / 1024.0f;
+  bottomRight[1] = 1.0f - (y + 97.0f) / 1024.0f;
+}
+
+bool Serialise(SArc& archive) {
+  FaceFactory* factory = FaceFactory::Get();
+  if (!factory || archive.Failed()) return false;
+  FaceImage& atlas = factory->Atlas();
+  const int32_t expected = kAtlasSize * kAtlasSize;
+  if (archive.IsSaving()) {
+    if (atlas.mCount != expected) return false;
+    archive.WriteInt(atlas.mCount);
+    archive.Bytes(atlas.mPixels, 4, size_t(atlas.mCount));
+    return !archive.Failed();
+  }
+  int32_t count = 0;
+  archive.SerialiseInt(count);
+  if (archive.Failed()) return false;
+  if (count != expected || atlas.mCount != expected) {
+    // A transfer too large to exist fails the archive without moving a byte.
+    archive.Bytes(nullptr, SIZE_MAX, 2);
+    return false;
+  }
+  // Into a copy first, so a cut-short section leaves the atlas as it was.
+  std::vector<uint32_t> pixels(static_cast<size_t>(expected));
+  archive.Bytes(pixels.data(), 4, pixels.size());
+  if (archive.Failed()) return false;
+  std::memcpy(atlas.mPixels, pixels.data(), pixels.size() * 4);
+  return true;
+}
+
+}  // namespace FaceAtlas

@@ -1,0 +1,24 @@
+#include "imaging/faces/FaceTexture.h"
+
+#include "imaging/faces/FaceFactory.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/textures/Texturehandler.h"
+
+FaceTexture& FaceTexture::Get() {
+  static FaceTexture texture;
+  return texture;
+}
+
+void FaceTexture::Recreate() {
+  mTexture.reset();
+  if (D3DDevice) mTexture = D3DDevice->CreateTexture(128, 128, 0);
+}
+
+void FaceTexture::Release() { mTexture.reset(); }
+
+int ApplyFaceBase(CrewFace& crew) {
+  Texturehandler* textures = Texturehandler::Get();
+  gfx::Texture* texture = textures ? textures->GetTexture(TEX_FACE_BASE) : nullptr;
+  if (texture) PrepareRandom(crew, texture);
+  return TEX_FACE_BASE;
+}
