@@ -51,20 +51,6 @@ TEST_F(PicturesTest, FixedSlotAndMenuPicturesDecodeAtTheirSizes) {
   }
 }
 
-TEST_F(PicturesTest, CrewFaceAtlasHoldsTenByTenTilesAtTheirPitch) {
-  const TextureImage atlas = Decode("Randoms/Master.PNG");
-  ASSERT_EQ(atlas.width, 1024);
-  // Tiles of 97 texels at a pitch of 99: opaque inside, clear between.
-  for (int n : {0, 9, 45, 99}) {
-    const int x = (n % 10) * 99, y = (n / 10) * 99;
-    EXPECT_EQ(FromTop(atlas, x, y)[3], 255) << n;
-    EXPECT_EQ(FromTop(atlas, x + 96, y + 96)[3], 255) << n;
-    EXPECT_EQ(FromTop(atlas, x + 97, y + 50)[3], 0) << n;
-    EXPECT_EQ(FromTop(atlas, x + 50, y + 98)[3], 0) << n;
-  }
-  EXPECT_EQ(FromTop(atlas, 1000, 1000)[3], 0);
-}
-
 TEST_F(PicturesTest, EffectSheetCarriesStarGlowDecalsAndCloseCross) {
   const TextureImage sheet = Decode("GUI/DedovuGUI.BMP");
   ASSERT_EQ(sheet.width, 1024);

@@ -3,8 +3,7 @@
 // second officer "-R"), moods by suffix ("-s" smiling, plain calm, "-a"
 // alarmed, "-W" wounded), three frames of each faction's envoy for the
 // cross-fade, the skull, the frost overlay, the pictures the pages show
-// from the same folder, and the crew face atlas with the base picture of
-// generated faces until the face generator draws them.
+// from the same folder.
 
 #include <algorithm>
 #include <cmath>
@@ -316,65 +315,6 @@ Drawing RingPicture(Colour a, Colour b) {
   return d;
 }
 
-// A crew member's look drawn from the hash of its tile number.
-Look CrewLook(uint32_t n) {
-  const Colour skins[] = {Hex(0xf0c8a8), Hex(0xe0b090), Hex(0xc89068), Hex(0xb07850), Hex(0x8a5a3a), Hex(0x6a4028)};
-  const Colour hairs[] = {Hex(0x1a1a1a), Hex(0x3a2a1a), Hex(0x6a4020), Hex(0x8a4a20), Hex(0xc0a060), Hex(0x9a9a9a)};
-  const Colour suits[] = {Hex(0x3f6fb8), Hex(0x4a6a3a), Hex(0xd87a2a), Hex(0x7a5a3a),
-                          Hex(0xe8e8e0), Hex(0x55307a), Hex(0x3a4048), Hex(0x3fb8a8)};
-  const int hats[] = {0, 0, 7, 7, 3, 4, 1, 2};
-  auto pick = [&](uint32_t k, int count) { return int(texgen::Hash01(n, k, 77) * float(count)) % count; };
-  Look l;
-  l.skin = skins[pick(1, 6)];
-  l.hair = hairs[pick(2, 6)];
-  l.suit = suits[pick(3, 8)];
-  l.trim = texgen::Mix(l.suit, Hex(0xf4f1ea), 0.5f);
-  l.hat = hats[pick(4, 8)];
-  if (l.hat == 1 || l.hat == 2) l.hair = l.hat == 1 ? Hex(0x3a5a2a) : Hex(0xf0c040);
-  l.backTop = texgen::Mix(l.suit, Hex(0x203040), 0.6f);
-  l.backBottom = Hex(0x080a0c);
-  return l;
-}
-
-// The crew face atlas: 10 columns of tiles 97 texels square at a pitch of
-// 99, on a 1024-texel square, one crew look per tile.
-bool WriteFaceAtlas(const std::string& outDir) {
-  constexpr int kTile = 97, kPitch = 99, kColumns = 10;
-  texgen::Canvas atlas(1024, 1024, {0, 0, 0, 0});
-  Finish finish;
-  finish.outlineWidth = 1.2f, finish.shadowDx = 1, finish.shadowDy = 2, finish.shadowSoftness = 4;
-  for (int n = 0; n < kColumns * kColumns; ++n) {
-    const Look look = CrewLook(uint32_t(n));
-    texgen::Canvas tile(kTile, kTile);
-    for (int y = 0; y < kTile; ++y)
-      for (int x = 0; x < kTile; ++x) tile.At(x, y) = texgen::Mix(look.backTop, look.backBottom, (y + 0.5f) / kTile);
-    Drawing face;
-    const Mood mood = texgen::Hash01(uint32_t(n), 5, 77) < 0.5f ? Mood::Smile : Mood::Calm;
-    AppendMoved(face, Figure(look, mood, 1), 0, 0, float(kTile) / kSize);
-    Paint(face, finish, tile);
-    for (int y = 0; y < kTile; ++y)
-      for (int x = 0; x < kTile; ++x)
-        atlas.At((n % kColumns) * kPitch + x, (n / kColumns) * kPitch + y) = tile.At(x, y);
-  }
-  return texgen::WritePng(atlas, outDir, "Randoms/Master.PNG");
-}
-
-// The base picture of generated faces, 512 square.
-bool WriteFaceBase(const std::string& outDir) {
-  Look look = CrewLook(7);
-  look.hat = 7, look.hair = Hex(0x6a4020), look.skin = Hex(0xe0b090), look.suit = Hex(0x3fb8a8);
-  look.trim = Hex(0xa0e0d8), look.backTop = Hex(0x2a4a50), look.backBottom = Hex(0x06090a);
-  texgen::Canvas c(512, 512);
-  for (int y = 0; y < 512; ++y)
-    for (int x = 0; x < 512; ++x) c.At(x, y) = texgen::Mix(look.backTop, look.backBottom, (y + 0.5f) / 512);
-  Drawing face;
-  AppendMoved(face, Figure(look, Mood::Calm, 1), 0, 0, 2.0f);
-  Finish finish;
-  finish.outlineWidth = 5, finish.shadowDx = 8, finish.shadowDy = 8, finish.shadowSoftness = 18;
-  Paint(face, finish, c);
-  return texgen::WritePng(c, outDir, "Randoms/cg_female512_png/cg_female512.psd.png");
-}
-
 }  // namespace
 
 bool WriteHeads(const std::string& outDir) {
@@ -432,8 +372,6 @@ bool WriteHeads(const std::string& outDir) {
     ++seed;
   }
   jobs.push_back([=] { return WriteSkull(outDir); });
-  jobs.push_back([=] { return WriteFaceAtlas(outDir); });
-  jobs.push_back([=] { return WriteFaceBase(outDir); });
   jobs.push_back([=] { return WriteFrozen(outDir); });
 
   Look merc = OfficerLook("Mil", true);

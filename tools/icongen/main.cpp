@@ -59,7 +59,7 @@ struct Part {
 
 const Part kParts[] = {
     {"icons", WriteSheet},                 // GUI/Icons.PNG
-    {"heads", icongen::WriteHeads},        // Heads/*.png, Heads/*.BMP, Randoms/ faces
+    {"heads", icongen::WriteHeads},        // Heads/*.png, Heads/*.BMP
     {"pictures", icongen::WritePictures},  // GUI/titleimage4.png, GUI/DedovuGUI.BMP
     {"help", WriteHelp},                   // Tex/Help/*.png, the help screen's illustrations
 };
