@@ -98,7 +98,7 @@ class ComboButtonRole : public ComboButton {
 // ComboButtonFormation and ComboButtonTactic, the squad choosers of the
 // battle controls, follow here once the battlefield's squad tactic table exists.
 
-// The crew member the pages show, none while no member is selected.
+// The crew member the pages show; none until the base keeps the crew list.
 CUnit* SelectedCrewMember();
 // True when no other job gives the member a higher skill.
 bool IsBestJob(const CUnit& unit, int job);

@@ -57,7 +57,8 @@ class SortableRes : public SortableType<TechItem> {
   TechItem* EntryAt(int entry) override;
 };
 
-// The crew orders read the player's crew list.
+// The crew orders; an entry index names a member of the player's crew list,
+// and until the base keeps one no entry is listed.
 class SortableUnit : public SortableType<CUnit> {
  public:
   using SortableType::SortableType;
