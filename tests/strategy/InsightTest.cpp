@@ -12,30 +12,15 @@
 #include "research/RResearch.h"
 #include "strategy/insights/Insight.h"
 #include "strategy/links/CampaignLinks.h"
+#include "support/FakePlayer.h"
 #include "support/RuleWorld.h"
 
 using testsupport::Bit;
 using testsupport::FakeActor;
+using testsupport::FakePlayer;
 using testsupport::FakeWorld;
 
 namespace {
-
-class FakePlayer : public PlayerLinks {
- public:
-  FakePlayer() { PlayerLinks::Install(this); }
-  ~FakePlayer() override { PlayerLinks::Install(nullptr); }
-  bool IsFlag(int) const override { return false; }
-  void SetFlag(int) override {}
-  float ResearcherRate() const override { return 0; }
-  float StoredResearch() const override { return 0; }
-  void TakeStored(float) override {}
-  float InsightPoints() const override { return mPoints; }
-  void SetInsightPoints(float points) override { mPoints = points; }
-  void MarkDirty() override { ++mDirty; }
-  void MonthlyOps(float) override {}
-  float mPoints = 0;
-  int mDirty = 0;
-};
 
 // A tech list and an insight sheet of the test's own.
 class InsightTest : public DataFixture {

@@ -7,6 +7,7 @@
 
 #include "gui/tree/UIPanel.h"
 
+class CUnit;
 class ComboButton;
 class ScrollSrc;
 
@@ -66,6 +67,47 @@ class ComboButtonSort : public ComboButton {
 
   ScrollSrc* mSource = nullptr;
 };
+
+// The selected crew member's job, each choice with its grade letter.
+class ComboButtonJob : public ComboButton {
+ public:
+  std::string Title() override { return "Job"; }
+  int OptionCount() override { return 5; }
+  std::string OptionLabel(int choice) override;
+  int Current() override;
+  void Select(int choice) override;
+  void DrawOptionExtra(const Vec2& position, int choice, float rowOffset) override;
+  void OptionColour(int choice) override;
+};
+
+// The selected crew member's combat role, each choice with its role icon.
+class ComboButtonRole : public ComboButton {
+ public:
+  std::string Title() override { return "Role"; }
+  int OptionCount() override { return RoleChoiceCount(); }
+  std::string OptionLabel(int choice) override;
+  int Current() override;
+  void Select(int choice) override;
+  void DrawOptionExtra(const Vec2& position, int choice, float rowOffset) override;
+  void OptionColour(int choice) override;
+
+  // 8 roles; 9 and 10 as the player unlocks them.
+  static int RoleChoiceCount();
+};
+
+// ComboButtonFormation and ComboButtonTactic, the squad choosers of the
+// battle controls, follow here once the battlefield's squad tactic table exists.
+
+// The crew member the pages show; none until the base keeps the crew list.
+CUnit* SelectedCrewMember();
+// True when no other job gives the member a higher skill.
+bool IsBestJob(const CUnit& unit, int job);
+// A role's stat plus half its second stat.
+float RoleScore(const CUnit& unit, int role);
+// True when no other of the ten roles scores strictly higher.
+bool IsBestRole(const CUnit& unit, int role);
+// The best scoring of the roles the player has; ties keep the lower role.
+int BestRoleOf(const CUnit& unit);
 
 // Once per frame: remembers whether any list part was drawn last frame.
 void ResetComboListCount();

@@ -14,21 +14,34 @@
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
 #include "research/TechItem.h"
+#include "strategy/crew/CrewManager.h"
+#include "strategy/crew/PerkList.h"
 
 namespace {
 // Content codes: kind = code / 1000 (0 tech item, 1 crew member, 2 perk).
 int ContentKind(int code) { return code < 0 ? -1 : code / 1000; }
 int ContentIndex(int code) { return code < 0 ? -1 : code % 1000; }
 
-int TechIcon(int index) {
-  const auto& list = GetTechList();
-  return index >= 0 && size_t(index) < list.size() && list[size_t(index)] ? list[size_t(index)]->mIcon : -1;
-}
-std::string TechName(int index) {
-  const auto& list = GetTechList();
-  return index >= 0 && size_t(index) < list.size() && list[size_t(index)] ? list[size_t(index)]->mName : "";
+
+const Perk* PerkOf(int index) {
+  const CrewManager* crew = CrewManager::Get();
+  return crew && index >= 0 && index < crew->PerkCount() ? crew->PerkAt(index) : nullptr;
 }
 }  // namespace
+
+int SlotContentIcon(int code) {
+  const int kind = ContentKind(code), index = ContentIndex(code);
+  const TechItem* tech = kind == 0 ? TechAt(index) : nullptr;
+  const Perk* perk = kind == 2 ? PerkOf(index) : nullptr;
+  return tech ? tech->mIcon : perk ? perk->mIcon : -1;
+}
+
+std::string SlotContentName(int code) {
+  const int kind = ContentKind(code), index = ContentIndex(code);
+  const TechItem* tech = kind == 0 ? TechAt(index) : nullptr;
+  const Perk* perk = kind == 2 ? PerkOf(index) : nullptr;
+  return tech ? tech->mName : perk ? perk->mName : "";
+}
 
 Vec2 StripScale(float c) {
   const float k = std::clamp((c - 272) / 184, 0.0f, 1.0f);
@@ -132,9 +145,8 @@ void Slot::OnHeld() {
   ProtoPage* page = mStrip ? mStrip->mPage : nullptr;
   if (!page || !page->IsSlotUsable(mSlotId) || GetClickFocus() != this) return;
   const int content = page->SlotContent(mSlotId);
-  // Crew members draw their portrait ghost (the strategy screens'); perks
-  // their perk icon (the crew manager's).
-  if (ContentKind(content) == 0) DrawDragIcon(TechIcon(ContentIndex(content)));
+  // Crew members draw their portrait ghost here once the strategy screens exist.
+  if (ContentKind(content) == 0 || ContentKind(content) == 2) DrawDragIcon(SlotContentIcon(content));
 }
 
 void Slot::Draw(const Vec2& p) {
@@ -200,7 +212,7 @@ void Slot::Draw(const Vec2& p) {
 
   // The content icon.
   int icon = -1;
-  if (content >= 0) icon = drop ? 881 : ContentKind(content) == 0 ? TechIcon(ContentIndex(content)) : -1;
+  if (content >= 0) icon = drop ? 881 : SlotContentIcon(content);
   if (icon >= 0) {
     SetEffectColour("g_IcoBody", GetUIColour(3));
     SetEffectColour("g_IcoLine", GetUIColour(2));
@@ -224,7 +236,8 @@ void Slot::Draw(const Vec2& p) {
     const uint32_t labelTarget = (content < 0 && !accepts) || (dragging && !accepts) ? GetUIColour(3) : GetUIColour(5);
     ColourFade(mLabelColour, labelTarget, rate);
     if (hot) Gfx::SetColour(GetUIColour(4));
-    const std::string label = ContentKind(content) == 0 ? TechName(ContentIndex(content)) : mLabel;
+    const int kind = ContentKind(content);
+    const std::string label = kind == 0 || kind == 2 ? SlotContentName(content) : mLabel;
     const bool perk = mSlotId >= 11 && mSlotId <= 14;
     DrawTextAt(label, perk ? Vec2{o.x + 72 * s, o.y + 58 * s} : Vec2{o.x + 17 * s, o.y + 77 * s}, text);
   }

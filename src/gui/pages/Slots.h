@@ -48,6 +48,10 @@ Vec2 StripScale(float c);
 // drawing colour; a record never set takes the target at once.
 void ColourFade(float record[4], uint32_t target, float rate);
 int SlotContentOf(Slots* strip, int slot);
+// The icon and the name of a slot's content code: a tech item's or a perk's;
+// -1 and empty for a crew member or an unknown index.
+int SlotContentIcon(int code);
+std::string SlotContentName(int code);
 // The perk slot that tells a member of this level when the next perk comes,
 // and its text; levels outside the table's 0 to 9 use its nearest end.
 struct PerkHint {

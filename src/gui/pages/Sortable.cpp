@@ -78,5 +78,6 @@ int GradeOf(float value) {
   for (float step : kGradeSteps) grade += value >= step ? 1 : 0;
   return grade;
 }
+const char* GradeLetterOf(int grade) { return grade >= 0 && grade < 12 ? kGradeLetters[grade] : ""; }
 const char* GradeLetter(float value) { return kGradeLetters[GradeOf(value)]; }
 const char* GradeName(float value) { return kGradeNames[GradeOf(value)]; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CUnit;
 class TechItem;
 
 class Sortable {
@@ -56,16 +57,52 @@ class SortableRes : public SortableType<TechItem> {
   TechItem* EntryAt(int entry) override;
 };
 
+// The crew orders; an entry index names a member of the player's crew list,
+// and until the base keeps one no entry is listed.
+class SortableUnit : public SortableType<CUnit> {
+ public:
+  using SortableType::SortableType;
+  CUnit* EntryAt(int entry) override;
+};
+
+// Groups by the grade of the member's skill for a job, best grade first.
+class SortJob : public SortableUnit {
+ public:
+  SortJob(std::string name, int icon, int job) : SortableUnit(std::move(name), icon), mJob(job) {}
+  int GroupCount() override { return 12; }
+  // The name, then the grade letter of group i right-aligned.
+  std::string GroupLabel(int group) override;
+  int GroupOfEntry(CUnit& e) override;
+  bool LessEntry(CUnit& a, CUnit& b) override;
+  virtual float Value(const CUnit& e) const;
+
+  int mJob;
+};
+
+// Groups by the grade of one stat of the member (the combat skills).
+class SortSkill : public SortJob {
+ public:
+  SortSkill(std::string name, int icon, int stat) : SortJob(std::move(name), icon, -1), mStat(stat) {}
+  bool LessEntry(CUnit& a, CUnit& b) override;
+  float Value(const CUnit& e) const override;
+
+  int mStat;
+};
+
 struct SortOrderList {
   Sortable* const* orders = nullptr;
   int count = 0;
 };
+// With cryo the 15 crew orders from "Cryo"; without it the 14 from "Job".
+SortOrderList GetUnitSortOrders(bool cryo);
 // "Recent", "A-Z", "Theory", "Purpose".
 SortOrderList GetTechSortOrders();
 
 int GradeOf(float value);
 const char* GradeLetter(float value);
 const char* GradeName(float value);
+// The letter of a grade 0..11.
+const char* GradeLetterOf(int grade);
 // The group of a purpose text in "Purpose"; an unknown text is group 0.
 int PurposeGroup(const std::string& category);
 
