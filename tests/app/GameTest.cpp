@@ -10,6 +10,7 @@
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
+#include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
@@ -96,10 +97,12 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     EXPECT_GE(FindTechIndex("Power"), 0);
     ASSERT_NE(RuleRegistry::Get(), nullptr);
     ASSERT_NE(CrewManager::Get(), nullptr);
+    ASSERT_NE(ProductionQueue::Get(), nullptr);
     EXPECT_GT(IdentityTableSize(), 0);
   }
   EXPECT_EQ(Game::Get(), nullptr);
   EXPECT_EQ(CrewManager::Get(), nullptr);
+  EXPECT_EQ(ProductionQueue::Get(), nullptr);
   EXPECT_EQ(IdentityTableSize(), 0);
   EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
   EXPECT_EQ(RResearch::Get(), nullptr);
