@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,6 +250,26 @@ TEST(Forecast, SavedRecordsRoundTripAndOldVersionsKeepDefaults) {
   n3.Serialise(bad);
   EXPECT_TRUE(bad.Failed());
   EXPECT_TRUE(n3.mBattles.empty());
+
+  // Numbers that are not finite, or a result that is no result kind, are refused.
+  const float nan = std::nanf("");
+  struct Bad {
+    float level, score, result;
+  } bads[] = {{nan, 1.0f, 1.0f}, {1.0f, nan, 1.0f}, {1.0f, 1.0f, 3e9f}};
+  for (const Bad& b : bads) {
+    float words[9] = {b.level, 0.0f, 0.0f, b.score, b.result, 0.0f, 0.0f, 0.0f, 1.0f};
+    const int32_t one = 1;
+    std::memcpy(&words[2], &one, 4);
+    SArc in(true, words, sizeof words);
+    NemesisRecord n4;
+    n4.Serialise(in);
+    EXPECT_TRUE(in.Failed()) << b.level << " " << b.score << " " << b.result;
+  }
+  float fateWords[4] = {std::numeric_limits<float>::infinity(), 50.0f, 0.0f, 0.0f};
+  SArc fateIn(true, fateWords, sizeof fateWords);
+  FateRecord f4;
+  f4.Serialise(fateIn);
+  EXPECT_TRUE(fateIn.Failed());
   GameCalendar::Get().mDay = 7.0f;
 }
 

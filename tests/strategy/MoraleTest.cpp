@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -188,8 +189,15 @@ TEST(Morale, DailyStepsDriftTowardTheTargets) {
   EXPECT_NEAR(morale.HistoryAt(364), morale.mHistory[0], 0.0f);
   EXPECT_NEAR(morale.mHistory[0], morale.ToFraction(morale.mValue), 0.1f + 1e-5f);
 
+  // A new game drops the events of the game before.
+  morale.Add(3.0f, 50);
+  morale.Reset();
+  EXPECT_TRUE(morale.mEvents.empty());
+
   RRage rage;
+  rage.Add(0.1f, 40);
   rage.Reset();
+  EXPECT_TRUE(rage.mEvents.empty());
   EXPECT_FLOAT_EQ(rage.mValue, 0.25f);
   EXPECT_FLOAT_EQ(rage.Target(), 0.25f);  // day 0
   rage.Add(0.2f, -5);                     // counts nothing at age 0
@@ -255,6 +263,15 @@ TEST(Morale, SavedFormKeepsRingAndEventsAndRefusesBadRings) {
   EXPECT_FALSE(old.Failed());
   EXPECT_TRUE(loaded.mEvents.empty());
   SaveVersion = version;
+
+  // A sample outside 0..1 is refused.
+  std::vector<uint8_t> noisy(buffer.begin(), buffer.begin() + static_cast<long>(size));
+  const float nan = std::nanf("");
+  std::memcpy(noisy.data() + 12 + 4 * 9, &nan, 4);
+  SArc noisyLoad(true, noisy.data(), noisy.size());
+  RMorale third;
+  third.Serialise(noisyLoad);
+  EXPECT_TRUE(noisyLoad.Failed());
 
   // A ring of 0 samples, and an index outside its ring, are refused.
   for (auto [index, count] : {std::pair<uint32_t, int32_t>{0, 0}, {5, 5}, {0, -2}}) {

@@ -82,14 +82,21 @@ void RTracker::Serialise(SArc& arc) {
   int32_t count = static_cast<int32_t>(mHistory.size());
   arc.SerialiseInt(count);
   if (arc.IsLoading()) {
-    if (arc.Failed() || count < 1 || static_cast<uint32_t>(count) > kMaxHistory ||
+    if (arc.Failed() || !std::isfinite(mValue) || count < 1 || static_cast<uint32_t>(count) > kMaxHistory ||
         mHistoryIndex >= static_cast<uint32_t>(count)) {
       arc.Reject();
       return;
     }
     mHistory.assign(static_cast<size_t>(count), 0.0f);
   }
-  for (float& sample : mHistory) arc.SerialiseFloat(sample);
+  for (float& sample : mHistory) {
+    arc.SerialiseFloat(sample);
+    // The graphs draw the samples: one outside 0..1 is not a saved sample.
+    if (arc.IsLoading() && !(sample >= 0.0f && sample <= 1.0f)) {
+      arc.Reject();
+      return;
+    }
+  }
   if (arc.IsLoading()) mEvents.clear();
   if (SaveVersion < 135) return;
   int32_t events = static_cast<int32_t>(mEvents.size());
@@ -106,6 +113,10 @@ void RTracker::Serialise(SArc& arc) {
     arc.SerialiseFloat(event.mAmount);
     arc.SerialiseInt(event.mDuration);
     arc.SerialiseInt(event.mAge);
+    if (arc.IsLoading() && !std::isfinite(event.mAmount)) {
+      arc.Reject();
+      return;
+    }
   }
 }
 
@@ -126,6 +137,8 @@ float RMorale::FromFraction(float fraction) const {
 }
 
 void RMorale::Reset() {
+  // A new game starts with no events left from an earlier one.
+  mEvents.clear();
   mValue = 0;
   FillHistory(0.5f);
   // The last sample's fraction, 0.5, is a level of 0.
@@ -243,6 +256,7 @@ float RRage::ToFraction(float value) const { return std::clamp(value, 0.0f, 1.0f
 float RRage::FromFraction(float fraction) const { return std::clamp(fraction, 0.0f, 1.0f); }
 
 void RRage::Reset() {
+  mEvents.clear();
   FillHistory(0.25f);
   mValue = FromFraction(0.25f);
 }

@@ -29,6 +29,8 @@ class RTracker {
 
   virtual const char* Name() const = 0;
   virtual float DisplayScale() const { return 100.0f; }
+  // A new game: the level and the ring start afresh and the timed events
+  // of an earlier game are dropped.
   virtual void Reset() = 0;
   virtual void DailyTick() = 0;
   virtual float ToFraction(float value) const = 0;
@@ -41,9 +43,8 @@ class RTracker {
   // The sample k days after the oldest.
   float HistoryAt(int k) const;
   float MoraleFraction() const { return ToFraction(mValue); }
-  // A new game starts with no events left from an earlier one.
-  void ClearEvents() { mEvents.clear(); }
-  // Rejects the archive for an empty or oversized ring or an index outside it.
+  // Rejects the archive for an empty or oversized ring, an index outside it,
+  // a level that is not a number or a sample outside 0..1.
   void Serialise(SArc& arc);
 
   float mValue = 0;
