@@ -255,7 +255,7 @@ TEST(Forecast, SavedRecordsRoundTripAndOldVersionsKeepDefaults) {
   const float nan = std::nanf("");
   struct Bad {
     float level, score, result;
-  } bads[] = {{nan, 1.0f, 1.0f}, {1.0f, nan, 1.0f}, {1.0f, 1.0f, 3e9f}};
+  } bads[] = {{nan, 1.0f, 1.0f}, {1.0f, nan, 1.0f}, {1.0f, 1.0f, 3e5f}, {50.0f, 1.0f, 1.0f}};
   for (const Bad& b : bads) {
     float words[9] = {b.level, 0.0f, 0.0f, b.score, b.result, 0.0f, 0.0f, 0.0f, 1.0f};
     const int32_t one = 1;

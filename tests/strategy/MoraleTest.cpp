@@ -273,6 +273,25 @@ TEST(Morale, SavedFormKeepsRingAndEventsAndRefusesBadRings) {
   third.Serialise(noisyLoad);
   EXPECT_TRUE(noisyLoad.Failed());
 
+  // A level or an amount past +-1e6, and an age below 0 or past any campaign, are refused.
+  struct Patch {
+    size_t offset;
+    float f;
+    int32_t i;
+    bool isFloat;
+  } patches[] = {{0, 3e7f, 0, true}, {1476, 1e30f, 0, true}, {1484, 0, -1, false}, {1484, 0, 2000000000, false}};
+  for (const Patch& patch : patches) {
+    std::vector<uint8_t> bytes(buffer.begin(), buffer.begin() + static_cast<long>(size));
+    if (patch.isFloat)
+      std::memcpy(bytes.data() + patch.offset, &patch.f, 4);
+    else
+      std::memcpy(bytes.data() + patch.offset, &patch.i, 4);
+    SArc in(true, bytes.data(), bytes.size());
+    RMorale target;
+    target.Serialise(in);
+    EXPECT_TRUE(in.Failed()) << patch.offset;
+  }
+
   // A ring of 0 samples, and an index outside its ring, are refused.
   for (auto [index, count] : {std::pair<uint32_t, int32_t>{0, 0}, {5, 5}, {0, -2}}) {
     std::vector<uint8_t> bad(64, 0);

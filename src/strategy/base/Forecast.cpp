@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 
 #include "core/data/DebugOpts.h"
 #include "core/files/FileServices.h"
@@ -12,6 +11,7 @@
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
 #include "gui/tree/UIColours.h"
+#include "strategy/base/Morale.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
@@ -40,15 +40,6 @@ bool FitsArchive(SArc& arc, int32_t count, size_t recordSize) {
     arc.Reject();
     return false;
   }
-  return true;
-}
-// Loaded numbers are cast and drawn: one that is not finite refuses the archive.
-bool Finite(SArc& arc, std::initializer_list<float> values) {
-  for (float v : values)
-    if (!std::isfinite(v)) {
-      arc.Reject();
-      return false;
-    }
   return true;
 }
 }  // namespace
@@ -156,7 +147,7 @@ void FateRecord::Serialise(SArc& arc) {
   int32_t count = static_cast<int32_t>(mLog.size());
   arc.SerialiseInt(count);
   if (arc.IsLoading()) {
-    if (!Finite(arc, {mFate, mLowestFate}) || !FitsArchive(arc, count, 16)) return;
+    if (!CheckLoadedNumbers(arc, {mFate, mLowestFate}) || !FitsArchive(arc, count, 16)) return;
     mFate = std::clamp(mFate, -100.0f, 100.0f);
     mLog.resize(static_cast<size_t>(count));
   }
@@ -165,7 +156,7 @@ void FateRecord::Serialise(SArc& arc) {
     arc.SerialiseInt(entry.mReason);
     arc.SerialiseFloat(entry.mDelta);
     arc.SerialiseFloat(entry.mFate);
-    if (arc.IsLoading() && !Finite(arc, {entry.mDelta, entry.mFate})) return;
+    if (arc.IsLoading() && !CheckLoadedNumbers(arc, {entry.mDelta, entry.mFate})) return;
   }
 }
 
@@ -224,7 +215,12 @@ void NemesisRecord::Serialise(SArc& arc) {
   int32_t count = static_cast<int32_t>(mBattles.size());
   arc.SerialiseInt(count);
   if (arc.IsLoading()) {
-    if (!Finite(arc, {mLevel, mDelta}) || !FitsArchive(arc, count, 24)) return;
+    if (!CheckLoadedNumbers(arc, {mLevel, mDelta}) || !FitsArchive(arc, count, 24)) return;
+    // The enemy's statistics scale by 10^(level - 1): a level no bound allows is refused.
+    if (!(mLevel >= 0.0f && mLevel <= 10.0f)) {
+      arc.Reject();
+      return;
+    }
     mBattles.resize(static_cast<size_t>(count));
   }
   for (NemesisEntry& entry : mBattles) {
@@ -234,7 +230,7 @@ void NemesisRecord::Serialise(SArc& arc) {
     arc.SerialiseInt(entry.mFinished);
     arc.SerialiseFloat(entry.mDelta);
     arc.SerialiseFloat(entry.mLevel);
-    if (arc.IsLoading() && !Finite(arc, {entry.mScore, entry.mResult, entry.mDelta, entry.mLevel})) return;
+    if (arc.IsLoading() && !CheckLoadedNumbers(arc, {entry.mScore, entry.mResult, entry.mDelta, entry.mLevel})) return;
     // The result is a battle result kind, written out as an integer.
     if (arc.IsLoading() && !(entry.mResult >= 0.0f && entry.mResult <= 4.0f)) {
       arc.Reject();

@@ -19,6 +19,8 @@ const float kMoraleK = std::atan(10.0f);
 constexpr float kPi = 3.14159265358979f;
 // The longest ring a saved game may carry: ten years of daily samples.
 constexpr uint32_t kMaxHistory = 3650;
+// Older than any campaign: a loaded age past it is not a saved age.
+constexpr int32_t kMaxEventAge = 100000;
 
 int Today() { return GameCalendar::Get().GetDay(); }
 
@@ -32,6 +34,15 @@ RuleQuery EmptyQuery(int jobFilter) {
 float EncThreatProgress() {
   const BattleLinks* battle = BattleLinks::Get();
   return battle ? std::clamp(battle->ThreatProgress(), 0.0f, 1.0f) : 0.0f;
+}
+
+bool CheckLoadedNumbers(SArc& arc, std::initializer_list<float> values) {
+  for (float v : values)
+    if (!(std::fabs(v) <= 1e6f)) {
+      arc.Reject();
+      return false;
+    }
+  return true;
 }
 
 float TrackerEventPhase(const TrackerEvent& event) {
@@ -82,7 +93,8 @@ void RTracker::Serialise(SArc& arc) {
   int32_t count = static_cast<int32_t>(mHistory.size());
   arc.SerialiseInt(count);
   if (arc.IsLoading()) {
-    if (arc.Failed() || !std::isfinite(mValue) || count < 1 || static_cast<uint32_t>(count) > kMaxHistory ||
+    if (!CheckLoadedNumbers(arc, {mValue})) return;
+    if (arc.Failed() || count < 1 || static_cast<uint32_t>(count) > kMaxHistory ||
         mHistoryIndex >= static_cast<uint32_t>(count)) {
       arc.Reject();
       return;
@@ -113,7 +125,9 @@ void RTracker::Serialise(SArc& arc) {
     arc.SerialiseFloat(event.mAmount);
     arc.SerialiseInt(event.mDuration);
     arc.SerialiseInt(event.mAge);
-    if (arc.IsLoading() && !std::isfinite(event.mAmount)) {
+    if (arc.IsLoading() && !CheckLoadedNumbers(arc, {event.mAmount})) return;
+    // Ages only grow from 0, one a day.
+    if (arc.IsLoading() && (event.mAge < 0 || event.mAge > kMaxEventAge)) {
       arc.Reject();
       return;
     }

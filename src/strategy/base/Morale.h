@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ class RTracker {
   void PushSample(float sample);
   void FillHistory(float sample);
 };
+
+// Loaded levels, amounts and scores are stepped, summed and cast: a value
+// that is not finite or lies beyond +-1e6 rejects the archive (false).
+bool CheckLoadedNumbers(SArc& arc, std::initializer_list<float> values);
 
 // How far an event has run through its duration, age / duration; an event
 // of duration 0 counts as run out (1) rather than dividing by zero.
