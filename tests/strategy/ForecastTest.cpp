@@ -265,11 +265,13 @@ TEST(Forecast, SavedRecordsRoundTripAndOldVersionsKeepDefaults) {
     n4.Serialise(in);
     EXPECT_TRUE(in.Failed()) << b.level << " " << b.score << " " << b.result;
   }
-  float fateWords[4] = {std::numeric_limits<float>::infinity(), 50.0f, 0.0f, 0.0f};
-  SArc fateIn(true, fateWords, sizeof fateWords);
-  FateRecord f4;
-  f4.Serialise(fateIn);
-  EXPECT_TRUE(fateIn.Failed());
+  for (float saved : {std::numeric_limits<float>::infinity(), 102.0f}) {
+    float fateWords[4] = {saved, 50.0f, 0.0f, 0.0f};
+    SArc fateIn(true, fateWords, sizeof fateWords);
+    FateRecord f4;
+    f4.Serialise(fateIn);
+    EXPECT_TRUE(fateIn.Failed()) << saved;
+  }
   GameCalendar::Get().mDay = 7.0f;
 }
 

@@ -148,7 +148,11 @@ void FateRecord::Serialise(SArc& arc) {
   arc.SerialiseInt(count);
   if (arc.IsLoading()) {
     if (!CheckLoadedNumbers(arc, {mFate, mLowestFate}) || !FitsArchive(arc, count, 16)) return;
-    mFate = std::clamp(mFate, -100.0f, 100.0f);
+    // The forecast is kept within -100..100: a saved one outside is refused.
+    if (!(mFate >= -100.0f && mFate <= 100.0f)) {
+      arc.Reject();
+      return;
+    }
     mLog.resize(static_cast<size_t>(count));
   }
   for (FateLogEntry& entry : mLog) {
