@@ -7,6 +7,7 @@
 #include "core/data/NamePool.h"
 #include "core/files/SArc.h"
 #include "strategy/difficulty/Difficulty.h"
+#include "strategy/links/CampaignLinks.h"
 #include "strategy/rules/Rule.h"
 
 const char* const kResourceNames[kResourceCount] = {"Scrap",       "Machinery", "Chems",    "Tools",      "Electronics",
@@ -242,7 +243,8 @@ bool Project::Reset() {
 }
 
 void Project::CompleteMessage() {
-  // Notify("Project Complete: " + target's Name);  (the notification queue is not built yet)
+  const TechItem* target = TechAt(mTarget);
+  Notify("Project Complete: " + (target ? target->mName : std::string()));
 }
 
 // ---- queries

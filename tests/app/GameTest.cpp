@@ -11,6 +11,7 @@
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
+#include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
@@ -97,6 +98,7 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     EXPECT_GE(FindTechIndex("Power"), 0);
     ASSERT_NE(RuleRegistry::Get(), nullptr);
     ASSERT_NE(CrewManager::Get(), nullptr);
+    ASSERT_NE(ProductionQueue::Get(), nullptr);
     EXPECT_GT(IdentityTableSize(), 0);
     TweakToggleRec toggle("game.Test", -1, 0);
     EXPECT_NE(Tweaks::Get().Find("game.Test"), nullptr);
@@ -104,6 +106,7 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
   EXPECT_EQ(Tweaks::Get().Count(), 0) << "the game's end clears the tweak registry";
   EXPECT_EQ(Game::Get(), nullptr);
   EXPECT_EQ(CrewManager::Get(), nullptr);
+  EXPECT_EQ(ProductionQueue::Get(), nullptr);
   EXPECT_EQ(IdentityTableSize(), 0);
   EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
   EXPECT_EQ(RResearch::Get(), nullptr);

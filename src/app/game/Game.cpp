@@ -10,6 +10,7 @@
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
+#include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/insights/Insight.h"
@@ -43,7 +44,7 @@ Game::Game() {
   new CrewManager;
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
-  // Rules: new ProductionQueue;
+  new ProductionQueue;
   // Battle: EncTable::Build();
   // Events: new StoryDB (the story data);
   // World map: RWorldMap::Get() (the world map's start-up);
@@ -61,7 +62,7 @@ Game::~Game() {
   // Events: delete the trigger registry;
   // Dev tools: delete RangeTest;
   // Dev tools: TrialMgr::DeleteAll();
-  // Rules: delete ProductionQueue;
+  delete ProductionQueue::Get();
   // Battle: the encounter tables are cleared;
   // Events: delete REvents;
   // Events: delete StoryDB;
