@@ -68,7 +68,8 @@ TEST_F(PlayerCampaignTest, ANewCampaignStartsWithItsCrewSplitAndThreeModules) {
   int cryoJobs[5] = {}, dead = 0;
   for (const CUnit* unit : player.mCrew) {
     if (unit->mState == CS_CRYO) ++cryoJobs[unit->mJob];
-    bool limbItem = false;  // a fitted limb takes no wound
+    // A fitted limb takes no wound, nor an arm or leg the member cannot lose.
+    bool limbItem = !unit->CanCripple(17) || !unit->CanCripple(18);
     for (int n = kFirstLimbSlot; n < kSignSlot; ++n) limbItem |= unit->SlotItem(n) >= 0;
     if (unit->mState == CS_DEAD) dead += unit->mWounds != 0 || limbItem;
     EXPECT_NE(unit->mJob, JOB_NONE);
