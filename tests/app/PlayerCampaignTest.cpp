@@ -190,6 +190,9 @@ TEST_F(PlayerCampaignTest, SixtyDaysAtEachSpeedLevel) {
   }
   EXPECT_EQ(player.ModuleById(39)->mCondition, 1.0f);
 
+  TechItem* scrap = TechAt(FindTechIndex("Scrap"));
+  ASSERT_NE(scrap, nullptr);
+  scrap->mStock = 100.0f;
   int normalFrames = 0;
   while (calendar.GetDay() < startDay + 60 && normalFrames < 2 * framesFor60Days) {
     RunFrames(3, 1);
@@ -204,6 +207,9 @@ TEST_F(PlayerCampaignTest, SixtyDaysAtEachSpeedLevel) {
   const float worn = player.ModuleById(39)->mCondition;
   EXPECT_LT(worn, 0.99f);
   EXPECT_GT(worn, 0.5f);
+  // The engineers' repairs are paid in scrap.
+  EXPECT_LT(scrap->mStock, 100.0f);
+  EXPECT_GT(scrap->mStock, 0.0f);
 
   const float dayBefore = calendar.mDay;
   int frames = 0;

@@ -1,9 +1,10 @@
 #pragma once
 // The game object: owns the gameplay managers, made in a fixed order and
 // freed in roughly the reverse one (of them the name bank, the game-text
-// definitions and the crew data manager exist yet; the others hold their
-// places in Game.cpp), counts the player's active play time, runs the game
-// logic that follows the UI each frame and starts new games.
+// definitions, the crew data manager and the player state exist yet; the
+// others hold their places in Game.cpp), counts the player's active play
+// time, runs the game logic that follows the UI each frame, moves campaign
+// time by the day step and starts new games.
 
 #include <cstdint>
 #include <utility>
