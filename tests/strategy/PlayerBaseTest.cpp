@@ -329,4 +329,46 @@ TEST_F(PlayerBaseTest, RecalcBaseCountsTheCrewAndStaffsModules) {
   EXPECT_EQ(p.mStats.mSupportedBound, 12);
 }
 
+TEST_F(PlayerBaseTest, UpgradeStepsTakeAQuarterThenThreeQuartersOfTheTime) {
+  CPlayer& p = CPlayer::Get();
+  RModule& module = Module(21, "Mill");
+  module.Tech()->mProdTime = 200.0f;
+  const float time = module.Tech()->GetScaledCost(3);
+  ASSERT_TRUE(module.StartUpgradeStep());
+  EXPECT_EQ(module.mStepProgress, 0.0f);
+  EXPECT_FALSE(module.StartUpgradeStep());  // one step at a time
+  EXPECT_FLOAT_EQ(module.UpgradeTime(), (time + 600.0f) * 0.25f);
+  EXPECT_EQ(p.mMods.Key(0), 0);  // an early sequence counts as 0
+  module.AdvanceUpgrade(module.UpgradeTime() * 0.5f);
+  EXPECT_FLOAT_EQ(module.mStepProgress, 0.5f);
+  EXPECT_FLOAT_EQ(module.UpgradeValue(), 15.0f);
+  module.AdvanceUpgrade(module.UpgradeTime());
+  EXPECT_EQ(module.mLevel, 2);
+  EXPECT_EQ(module.mStepProgress, 1.0f);
+  EXPECT_EQ(module.Tech()->mModificationCount, 1);
+  EXPECT_EQ(p.mMods.Key(0), -1);
+  ASSERT_TRUE(module.StartUpgradeStep());
+  EXPECT_FLOAT_EQ(module.UpgradeTime(), (time + 600.0f) * 0.75f);
+  module.AdvanceUpgrade(1e6f);
+  EXPECT_EQ(module.mLevel, 3);
+  EXPECT_FALSE(module.StartUpgradeStep());  // the top level
+}
+
+TEST_F(PlayerBaseTest, TheDecoyMissionTakesOnlyTheDecoySlots) {
+  CPlayer& p = CPlayer::Get();
+  TechItem& cedar = mTech.Add("Cedar", TT_SHIP);
+  cedar.mPrimary = 0;
+  for (int i = 0; i < 4; ++i) Crew(JOB_SOLDIER);
+  p.SetSquadSlot(78, ItemRef::Encode(IK_CREW, 0));
+  p.SetSquadSlot(94, ItemRef::Encode(IK_CREW, 1));
+  p.SetSquadSlot(99, ItemRef::Encode(IK_CREW, 3));
+  EXPECT_FALSE(p.mCrew[1]->mDeployed);  // a decoy slot never deploys
+  EXPECT_TRUE(p.HandleCommand(216, 0, 1));
+  EXPECT_EQ(p.mCrew[0]->mState, CS_AWAKE);
+  EXPECT_EQ(p.mCrew[1]->mState, CS_DEAD);
+  EXPECT_EQ(p.mCrew[2]->mState, CS_AWAKE);
+  EXPECT_EQ(p.mCrew[3]->mState, CS_DEAD);
+  EXPECT_EQ(p.mCrew[3]->mStats[ST_HEALTH].Current(), 0.0f);
+}
+
 }  // namespace
