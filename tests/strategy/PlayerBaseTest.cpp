@@ -371,4 +371,41 @@ TEST_F(PlayerBaseTest, TheDecoyMissionTakesOnlyTheDecoySlots) {
   EXPECT_EQ(p.mCrew[3]->mStats[ST_HEALTH].Current(), 0.0f);
 }
 
+TEST_F(PlayerBaseTest, SurgeryFinishesWhenTheWorkCoversWhatRemains) {
+  CPlayer& p = CPlayer::Get();
+  TechItem& arm = mTech.Add("Steel Arm", TT_ROBOTICS);
+  arm.mProdTime = 10.0f;
+  arm.mSlotClass = 17;
+  const float d = arm.GetScaledCost(3);
+  CUnit& patient = Crew(JOB_SOLDIER);
+  patient.StoreInSlot(17, arm.mIndex);
+  ASSERT_EQ(patient.mSlots[17].mProgress, 0.0f);
+  EXPECT_EQ(p.mAugs.Key(17), patient.mSlots[17].mStamp);
+  p.mAugs.Advance(17, d * 0.25f);
+  EXPECT_FLOAT_EQ(patient.mSlots[17].mProgress, 0.25f);
+  p.mAugs.Advance(17, d * 0.75f);
+  EXPECT_EQ(patient.mSlots[17].mProgress, 1.0f);
+  EXPECT_EQ(arm.mBuiltCount, 1);
+  EXPECT_TRUE(p.IsFlag(21));
+  EXPECT_EQ(p.mAugs.Key(17), -1);
+}
+
+TEST_F(PlayerBaseTest, TheMedicalTestWoundsEveryOtherSettledMember) {
+  CPlayer& p = CPlayer::Get();
+  for (int i = 0; i < 8; ++i) Crew(JOB_SOLDIER);
+  p.mCrew[2]->SetState(CS_CRYO, false);  // pending: not counted
+  RModule& module = Module(21, "Mill");
+  p.HandleCommand(119, 0, 1);
+  // Counted 1..7 over members 0, 1, 3, 4, ...: odd counts are members 0, 3, 5, 7.
+  for (int i : {0, 3, 5, 7}) {
+    EXPECT_GE(p.mCrew[i]->HealthRatio(), 0.0099f) << i;
+    EXPECT_LE(p.mCrew[i]->HealthRatio(), 0.9f) << i;
+  }
+  for (int i : {1, 2, 4, 6}) EXPECT_EQ(p.mCrew[i]->HealthRatio(), 1.0f) << i;
+  EXPECT_NE(p.mCrew[3]->mWounds, 0u);  // count 3
+  EXPECT_EQ(p.mCrew[0]->mWounds, 0u);
+  EXPECT_GE(module.mCondition, 0.0f);
+  EXPECT_LE(module.mCondition, 1.0f);
+}
+
 }  // namespace
