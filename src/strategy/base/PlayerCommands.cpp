@@ -76,7 +76,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // HUD: the BigPanel page is hidden;
       return true;
     case CRYO_THAW:
-      // Screens: only when the current page's selection is in list 0;
+      // Screens: the page's selection list (0) is checked once the crew pages exist;
       CryoAction(mSelected, nullptr);
       return true;
     case TAP_MEDICAL:

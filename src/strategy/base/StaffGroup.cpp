@@ -34,7 +34,7 @@ int StaffGroup::Count(float* skillRatio) const {
 
 int StaffGroup::Capacity(int* ruleTerm, int* sites) const {
   RuleQuery query;
-  const int term = static_cast<int>(const_cast<RuleHandle&>(mCountRule).Evaluate(query).mAdd);
+  const int term = static_cast<int>(mCountRule.Evaluate(query).mAdd);
   const CPlayer& player = CPlayer::Get();
   int claimed = 0;
   if (mKind == 1) claimed = player.mClaimedSites[2] + player.mClaimedSites[3] + player.mClaimedSites[4];

@@ -23,7 +23,7 @@ class StaffGroup {
   static float OverCapacityBonus(int extra);
 
   int32_t mKind;
-  RuleHandle mCountRule;
+  mutable RuleHandle mCountRule;  // binds on first use
   RuleHandle mRateRule;
   float mRate = 1.0f;
 };
