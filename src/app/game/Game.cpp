@@ -11,6 +11,8 @@
 #include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
 #include "strategy/base/ProductionQueue.h"
+#include "app/clock/GameClock.h"
+#include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/insights/Insight.h"
@@ -42,6 +44,8 @@ Game::Game() {
   RegisterAllItemBonuses();
   // Battle: CritterClass::LoadAll(), then CritterUnit::LoadAll();
   new CrewManager;
+  CPlayer::Get();
+  InstallPlayerLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   new ProductionQueue;
@@ -68,6 +72,7 @@ Game::~Game() {
   // Events: delete StoryDB;
   // Cutscenes: the cutscene objects are deleted;
   // Battle: the enemy units, then the enemy classes;
+  RemovePlayerLinks();
   delete CrewManager::Get();
   ClearInsights();
   CDatumRegistry::Get().Clear();
@@ -102,8 +107,9 @@ void Game::Update(float frameStep) {
 void Game::PostUpdate(float) {
   // HUD: AutosaveTick(GameClock::FrameDelta());
   // HUD: the tooltip is marked for rebuilding;
-  // Rules: CPlayer::Update();
-  // Events: EventScheduler::Update();
+  CPlayer::Get().Update(GameClock::FrameDelta());
+  // Events: EventScheduler::Update() takes over the campaign step below;
+  AdvanceCampaign(GameClock::DayDelta());
   // Battle: RArena::UpdateAll();
   // Events: the campaign script's frame step;
 }
@@ -121,7 +127,6 @@ void Game::ResetState() {
 }
 
 void Game::NewGame(int keepFaces, int difficulty) {
-  (void)keepFaces;
   ResetState();
   GameCalendar::Get().Init();
   // Events: the trigger registry is muted;
@@ -132,10 +137,9 @@ void Game::NewGame(int keepFaces, int difficulty) {
   // World map: the world map is reset;
   RResearch::Get()->ResetProgress();
   ResearchSphere::ResetAll();
-  // Rules: CPlayer::NewPlayer(keepFaces);
+  CPlayer::Get().NewPlayer(keepFaces != 0);
   if (difficulty < 0) difficulty = kDefaultDifficulty;
-  // Rules: the player state's difficulty becomes difficulty;
-  (void)difficulty;
+  CPlayer::Get().mDifficulty = difficulty;
   // World map: the sites are rebuilt;
   // Events: the event scheduler's status text becomes "START";
   // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
@@ -143,7 +147,12 @@ void Game::NewGame(int keepFaces, int difficulty) {
   // HUD: ScreenFlash under the UI opaque black over 0.1 s, over the UI over 2 s;
 }
 
-void Game::ForwardPlayerStep(float step) {
-  (void)step;
-  // Rules: CPlayer::DailyUpdate(step);
+void Game::ForwardPlayerStep(float step) { CPlayer::Get().DailyUpdate(step); }
+
+void Game::AdvanceCampaign(float days) {
+  if (days <= 0.0f) return;
+  GameCalendar& calendar = GameCalendar::Get();
+  calendar.Advance(days);
+  CPlayer::Get().Tick(days, GameClock::SpeedLevel(), GameClock::FrameDelta());
+  if (calendar.mDayChanged) ForwardPlayerStep(days);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The game object: owns the gameplay managers, made in a fixed order and
 // freed in roughly the reverse one (of them the name bank, the game-text
-// definitions and the crew data manager exist yet; the others hold their
-// places in Game.cpp), counts the player's active play time, runs the game
-// logic that follows the UI each frame and starts new games.
+// definitions, the crew data manager and the player state exist yet; the
+// others hold their places in Game.cpp), counts the player's active play
+// time, runs the game logic that follows the UI each frame, moves campaign
+// time by the day step and starts new games.
 
 #include <cstdint>
 #include <string>
@@ -35,6 +36,9 @@ class Game {
   void NewGame(int keepFaces, int difficulty);
   // A campaign time step for the player state (the end of a day).
   void ForwardPlayerStep(float step);
+  // Campaign time by the day step: the calendar, the player's step and, at
+  // a new day, the end-of-day step.
+  void AdvanceCampaign(float days);
   // The last receiver of every UI event (GameCommands.cpp).
   void OnUIEvent(const UIEvent& event, int32_t button);
 

@@ -4,6 +4,7 @@
 
 #include "gui/tree/UIColours.h"
 #include "research/TechItem.h"
+#include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewStats.h"
 
@@ -67,9 +68,8 @@ void AutoEquip::Rebuild() {
 
 void AutoEquip::Run(bool settle, bool skipHover) {
   // Screens: the crew lists are marked for refresh;
-  // Player: RunOn(CPlayer::Get()'s crew list, settle, skipHover, GetSelectedUnit());
-  (void)settle;
-  (void)skipHover;
+  const CPlayer& player = CPlayer::Get();
+  RunOn(player.mCrew, settle, skipHover, player.SelectedUnit());
 }
 
 void AutoEquip::RunOn(const std::vector<CUnit*>& crew, bool settle, bool skipHover, const CUnit* selected) {

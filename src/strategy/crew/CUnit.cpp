@@ -8,6 +8,7 @@
 #include "gui/tree/UIColours.h"
 #include "platform/os/CRand.h"
 #include "research/TechItem.h"
+#include "strategy/base/Player.h"
 #include "strategy/crew/Identity.h"
 #include "strategy/crew/PerkList.h"
 #include "strategy/rules/Rule.h"
@@ -66,7 +67,7 @@ void CUnit::AddXp(float amount) {
   mXp += amount;
   if (mJob >= 0 && mJob < JOB_COUNT) mJobXp[mJob] += amount;
   mDirty = true;
-  // Player: CPlayer::Get().SetDirty();
+  CPlayer::Get().SetDirty();
   // Events: the event scheduler's refresh-step request is raised;
 }
 
@@ -94,7 +95,7 @@ void CUnit::SetState(int state, bool now) {
   mTransition = 0.0f;
   mTargetState = state;
   if (now) mState = state;
-  // Player: otherwise mTransitionStamp = CPlayer::Get().NextSequence();
+  else mTransitionStamp = CPlayer::Get().NextSequence();
 }
 
 void CUnit::SetBlend(bool cryo, bool on) { (cryo ? mCryoBlend : mDeadBlend) = on ? 1.0f : 0.0f; }
@@ -166,7 +167,7 @@ void CUnit::StoreInSlot(int n, int32_t code) {
   const TechItem* tech = code >= 0 && code < 1000 ? TechAt(code) : nullptr;
   if (tech && tech->mSlotClass > 14) {
     slot.mProgress = 0.0f;
-    // Player: slot.mStamp = CPlayer::Get().NextSequence();
+    slot.mStamp = CPlayer::Get().NextSequence();
   } else if (code / 1000 == kPerkKind) {
     slot.mProgress = 0.0f;
   } else {
@@ -190,7 +191,7 @@ void CUnit::PutInSlot(int n, int32_t code) {
   if (tech && IsStockItem(*tech)) tech->AddStock(-1.0f, 6, 1.0f);
   if (code / 1000 == kPerkKind) {
     mDirty = true;
-    // Player: CPlayer::Get().SetDirty();
+    CPlayer::Get().SetDirty();
   }
   if (n >= kFirstLimbSlot) mDirty = true;
 }
@@ -255,7 +256,7 @@ void CUnit::SetWound(int id, bool heal) {
   else if (SlotItem(id) < 0 && CanCripple(id)) mWounds |= bit;
   if (mWounds) {
     mDeployed = false;
-    // Player: CPlayer::Get().RefreshSquads();
+    CPlayer::Get().RefreshSquads();
   }
 }
 
@@ -267,7 +268,7 @@ void CUnit::RandomWound() {
     if (SlotItem(kFirstLimbSlot + k) >= 0 || !CanCripple(kFirstLimbSlot + k)) return;
     mWounds |= 1u << k;
     mDeployed = false;
-    // Player: CPlayer::Get().RefreshSquads();
+    CPlayer::Get().RefreshSquads();
     return;
   }
 }

@@ -1,5 +1,6 @@
 #include "strategy/crew/CrewLinksProvider.h"
 
+#include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/rules/RuleLinks.h"
 
@@ -11,8 +12,8 @@ class CrewLinksProvider : public CrewLinks {
   int DutyCode(const CUnit& crew) const override { return crew.DutyCode(); }
   bool InSquad(const CUnit& crew) const override { return crew.mDeployed; }
   int EquippedItem(const CUnit& crew, int slot) const override { return crew.SlotItem(slot); }
-  void ForEachCrew(const std::function<void(const CUnit&)>& /*visit*/) const override {
-    // Player: every crew member of CPlayer::Get()'s crew list is visited;
+  void ForEachCrew(const std::function<void(const CUnit&)>& visit) const override {
+    for (const CUnit* unit : CPlayer::Get().mCrew) visit(*unit);
   }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "research/TechItem.h"
+#include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/rules/Rule.h"
 
@@ -77,8 +78,7 @@ float TrainingPotential(const RuleQuery& query, int skill, const StatBlock& stat
 }
 
 bool PsiDiscovered() {
-  // Player: return CPlayer::Get().IsFlag(9);
-  return false;
+  return CPlayer::Get().IsFlag(9);
 }
 
 float CombatSkillMax(const StatBlock& stats, int valueIndex) {

@@ -1,0 +1,246 @@
+// The player's station in the UI event chain: the base pages' game commands
+// and the debug menus' developer commands. Every code goes on to the later
+// stations whatever happens here.
+
+#include <cstdio>
+
+#include "core/files/FileServices.h"
+#include "events/EventCodes.h"
+#include "platform/os/CRand.h"
+#include "research/RResearch.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+#include "strategy/links/CampaignLinks.h"
+
+namespace {
+
+// The codes past the basic list that the handler serves.
+enum : int32_t { kUnitCode = 259, kIncreaseCapacityCode = 261, kDiscoverBaseCode = 262 };
+
+// Out/Groundsites.csv: the developer dump of the claimed sites.
+void DumpGroundsites() {
+  const char* path = "Out/Groundsites.csv";
+  CreatePathFolders(path);
+  FILE* file = std::fopen(path, "wb");
+  if (!file) return;
+  std::fputs("Cell,Flags,Site\n", file);
+  // World map: one line "%d,%d,%d\n" (cell, flags, site) per site that has a groundsite;
+  std::fclose(file);
+}
+
+}  // namespace
+
+bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
+  switch (code) {
+    // ---- game commands
+    case SKIP_CUTSCENE:
+      // Cutscenes: the current cutscene is skipped;
+      return true;
+    case CT_EQUIP:
+      EquipSelected(argument);
+      return true;
+    case CT_UNEQUIP:
+      UnequipSelected(argument);
+      return true;
+    case CT_SPATIAL:
+      // Screens: button 1 puts the held card into grid cell argument, others empty it; the grid is scored again;
+      return true;
+    case CT_SPATIAL_INV:
+      // Screens: the card coded by the argument's low byte becomes the held card;
+      return true;
+    case CT_SCAVENGE:
+      // World map: the selected cell's encounter goes to the arena, a new bunker is made, the scavenging screen opens;
+      return true;
+    case CT_SCAVENGE_MODE:
+      // World map: the scavenging mode counter rises by 1 and a new bunker is made;
+      return true;
+    case EVENT_CHOICE:
+      // Events: the argument goes as the chosen option to the event on the message page;
+      return true;
+    case EVENT_NEXT_PAGE:
+    case EVENT_PREV_PAGE:
+    case EVENT_REPLAY:
+      // Screens: the message page's choice panels are refreshed forward, backward or with the replay value;
+      return true;
+    case LAUNCHER_GOTO:
+      // World map: unless a lander event is pending, a negative argument ends the trip, else the lander launches to cell argument;
+      return true;
+    case LAUNCHER_LAUNCH:
+      // World map: the lander arrives at its target;
+      return true;
+    case LAUNCHER_EXPLORE:
+      // Battle: the battle request is built from the selected mission or site;
+      return true;
+    case SEND_DECOY:
+      SendDecoy();
+      // HUD: the BigPanel page is hidden;
+      return true;
+    case CRYO_THAW:
+      // Screens: the page's selection list (0) is checked once the crew pages exist;
+      CryoAction(mSelected, nullptr);
+      return true;
+    case TAP_MEDICAL:
+      // Battle: argument and button go to the first-aid panel of the battle's combatants;
+      return true;
+    case SWITCH_CAM_MODE:
+      // Battle: the battlefield's camera mode flips between manual and automatic shots (CameraRig::PickDistantShot);
+      return true;
+    case RESVIEW:
+      if (argument == 2) {
+        if (IsFlag(23)) ClearFlag(23);
+        else SetFlag(23);
+      } else {
+        // Screens: the research-view switch becomes argument != 0;
+      }
+      return true;
+    case kUnitCode:
+      SelectUnit(argument);
+      return true;
+    case kIncreaseCapacityCode:
+      // World map: the reach mask widens (x 2 + 1) or starts again at 0, and the map is refreshed;
+      return true;
+    case kDiscoverBaseCode:
+      // World map: the discovery step runs 20 times;
+      return true;
+
+    // ---- developer commands
+    case CT_CYCLE_LOCATION:
+    case CT_TOGGLE_LOCATION:
+      // Battle: a location is loaded into the arena by the cursor, the test location or the selected site;
+      return true;
+    case CT_CYCLE_FX:
+    case CT_CYCLE_SFX:
+      // Dev tools: the debug actor-model (39) or animation (378) index moves (button 1 back);
+      return true;
+    case DEBUG_BUTTONS:
+      // HUD: a negative argument cycles the debug-button mode 0, 1, 2, otherwise the page mode becomes the argument;
+      return true;
+    case TEST_TRACK:
+    case TEST_RANK:
+    case BALANCE_THREAT:
+      // Dev tools: the weapons-versus-armour test track, the rank trial or the threat-balance trial;
+      return true;
+    case FORM_TYPE:
+      // Battle: the spawning formation type becomes the argument;
+      return true;
+    case FIT_CAMERA:
+    case CYCLE_CAM:
+      // Cameras: the post-load flag is set, or CameraRig::CycleShot(button);
+      return true;
+    case CYCLE_EVENT:
+    case TEST_EVENT:
+      // Events: button 2 hides the BigPanel page; otherwise an event card is shown on the message page;
+      return true;
+    case SET_CHAPTER:
+      ResearchUpToEncounter(argument);
+      return true;
+    case SAVE_CHAPTER:
+    case LOAD_CHAPTER:
+      // Research: SaveChapter(argument, code == SAVE_CHAPTER) writes or reads the chapter save;
+      return true;
+    case TRIGGER_CUTSCENE:
+      // Cutscenes: cutscene argument starts, 17 for a negative argument;
+      return true;
+    case TEST_MEDICAL:
+      TestMedical();
+      return true;
+    case TEST_CUSTOM_BATTLE:
+      // World map: an engage event is queued for the lander;
+      return true;
+    case DUMP_PROGRESS:
+      // Dev tools: ProgressLog::Dump, ProgressStats::Dump, then ExportTechDependencies;
+      return true;
+    case PLAY_TRACK:
+      // Sound: Music::PlayScore(argument, false), a negative argument stopping the music;
+      return true;
+    case FAC_SEQ_LOAD:
+    case FAC_SEQ_SAVE:
+    case FAC_CELL_LOAD:
+    case FAC_CELL_SAVE:
+      // World map: the faction order and "Words/CellOrder.csv" are read or written;
+      return true;
+    case RESET_COMBAT:
+      // Battle: the current battle restarts;
+      return true;
+    case COMBAT_TRIALS:
+    case ROLE_TRIALS:
+    case LOCKSTEP_TRIALS:
+    case SIMULATION_TRIALS:
+    case UNIVERSAL_TRIALS:
+    case SINGLE_TRIAL:
+    case GRADIENT_TRIALS:
+    case UNITIMPACT_TRIALS:
+    case UNITEQUIP_TRIALS:
+    case TUNEENC_TRIALS:
+    case THREATFLAT_TRIALS:
+      // Dev tools: the trial starts, or the trial toggles off when the battle's trial flag is set;
+      return true;
+    case DUMP_GROUNDSITES:
+      DumpGroundsites();
+      return true;
+    case DUMP_ENC_POWER:
+      // Battle: "Out/EncPower.csv" with the header "Enc,Losses,Damage,Threat\n";
+      return true;
+    case FLUID_INIT:
+    case FLUID_CAPTURE:
+    case FLUID_FILTER:
+    case FLUID_SAVE:
+    case FLUID_LOAD:
+      // Particles: the smoke-puff generator's frames are built, captured, filtered, saved or loaded;
+      return true;
+    case TEST_BONUS:
+      if (RuleRegistry* rules = RuleRegistry::Get()) {
+        RuleQuery query;
+        query.mCrew = SelectedUnit();
+        for (const std::string& line : rules->DescribeBonuses(query)) Notify(line);
+      }
+      return true;
+    case LOCATION_TOGGLE:
+      // World map: bit 6 of cell argument flips and the map is refreshed;
+      return true;
+    case SUICIDE:
+      // Battle: every unit of side 2 dies;
+      return true;
+    case TEST_DAMAGE:
+      TestDamage();
+      return true;
+    default:
+      (void)button;
+      return false;
+  }
+}
+
+void CPlayer::SendDecoy() {
+  // Events: CompleteMissionByName("O16") when the story entry waits for this step;
+  std::string names;
+  for (int id = kFirstDecoyId; id <= 99; ++id) {
+    const ItemRef ref = mSlots[id - kFirstSquadId].mRef;
+    CUnit* unit = ref.mKind == IK_CREW ? Unit(ref.mIndex) : nullptr;
+    if (!unit) continue;
+    if (!names.empty()) names += ", ";
+    names += unit->mName;
+    unit->SetState(CS_DEAD, true);
+    unit->mStats[ST_HEALTH].Current() = 0.0f;
+    unit->RandomWound();
+  }
+  if (!names.empty()) Notify("Crew sent on Decoy Mission: " + names);
+  mDirty = true;
+}
+
+void CPlayer::TestMedical() {
+  int count = 0;
+  for (CUnit* unit : mCrew) {
+    if (unit->mState != CS_AWAKE || unit->mTargetState != CS_AWAKE) continue;
+    ++count;
+    if (count % 2 == 0) continue;
+    const float r = static_cast<float>(os::CRand() % 32768);
+    unit->mStats[ST_HEALTH].Current() = unit->mStats[ST_MAXHP].Current() * (0.01f + r * 0.000027161472712840954f);
+    if (count % 4 == 3) {
+      unit->SetWound(kFirstLimbSlot + os::CRand() % 5, false);
+      if (count % 3 == 0) unit->SetWound(kFirstLimbSlot + os::CRand() % 5, false);
+    }
+  }
+  for (RModule& module : mModules)
+    if (module.Tech()) module.mCondition = static_cast<float>(os::CRand() % 32768) / 32767.0f;
+  mDirty = true;
+}

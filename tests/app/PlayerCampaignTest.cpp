@@ -1,0 +1,226 @@
+// The player's base through the real game: a new campaign's crew and
+// modules, the command handler reached through PostUIEvent, and campaign
+// time moving at each speed level.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "AppFixture.h"
+#include "app/clock/GameClock.h"
+#include "app/commands/UIEvents.h"
+#include "app/game/Game.h"
+#include "events/EventCodes.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/calendar/GameCalendar.h"
+#include "strategy/crew/CUnit.h"
+#include "strategy/rules/RuleLinks.h"
+#include "support/RunFolder.h"
+
+namespace {
+
+class PlayerCampaignTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    const char* run = std::getenv("ORMHOLD_RUN_DIR");
+    ASSERT_NE(run, nullptr) << "no ORMHOLD_RUN_DIR";
+    mOld = std::filesystem::current_path();
+    std::filesystem::current_path(run);
+    PakManager::Get().LoadDirectories();
+    gShell.mLibrary = std::make_unique<CSLibrary>();
+    mGame = std::make_unique<Game>();
+    mGame->NewGame(0, -1);
+  }
+  void TearDown() override {
+    mGame.reset();
+    std::filesystem::current_path(mOld);
+    AppTest::TearDown();
+  }
+  static int CountState(int state) {
+    int n = 0;
+    for (const CUnit* unit : CPlayer::Get().mCrew) n += unit->mState == state;
+    return n;
+  }
+  static void Post(int code, int parameter, int button = 1) { PostUIEvent(UIEvent{code, parameter}, button); }
+  // Frames of 0.1 s at a speed level, through the clock and the game's logic step.
+  void RunFrames(int level, int frames) {
+    GameClock::SetSpeedLevel(level);
+    for (int i = 0; i < frames; ++i) {
+      mNow += 100;
+      GameClock::Step(mNow, false, false);
+      mGame->PostUpdate(GameClock::GameDelta());
+    }
+  }
+
+  std::filesystem::path mOld;
+  std::unique_ptr<Game> mGame;
+  uint32_t mNow = 1000;
+};
+
+TEST_F(PlayerCampaignTest, ANewCampaignStartsWithItsCrewSplitAndThreeModules) {
+  CPlayer& player = CPlayer::Get();
+  ASSERT_EQ(player.CrewCount(), 100);
+  EXPECT_EQ(CountState(CS_DEAD), 20);
+  EXPECT_EQ(CountState(CS_CRYO), 12);
+  EXPECT_EQ(CountState(CS_RESERVE), 68);
+  int cryoJobs[5] = {}, dead = 0;
+  for (const CUnit* unit : player.mCrew) {
+    if (unit->mState == CS_CRYO) ++cryoJobs[unit->mJob];
+    // A fitted limb takes no wound, nor an arm or leg the member cannot lose.
+    bool limbItem = !unit->CanCripple(17) || !unit->CanCripple(18);
+    for (int n = kFirstLimbSlot; n < kSignSlot; ++n) limbItem |= unit->SlotItem(n) >= 0;
+    if (unit->mState == CS_DEAD) dead += unit->mWounds != 0 || limbItem;
+    EXPECT_NE(unit->mJob, JOB_NONE);
+  }
+  const int expected[5] = {4, 2, 2, 2, 2};
+  for (int job = 0; job < 5; ++job) EXPECT_EQ(cryoJobs[job], expected[job]) << job;
+  EXPECT_EQ(dead, 20);  // every one in the morgue carries a wound where it can
+  ASSERT_NE(player.ModuleById(39)->Tech(), nullptr);
+  EXPECT_EQ(player.ModuleById(39)->Tech()->mName, "Power");
+  EXPECT_EQ(player.ModuleById(40)->Tech()->mName, "Cryogenics");
+  EXPECT_EQ(player.ModuleById(58)->Tech()->mName, "Cedar");
+  EXPECT_TRUE(player.ModuleById(58)->mDone);
+  EXPECT_EQ(player.ModuleById(41)->Tech(), nullptr);
+  EXPECT_TRUE(player.IsFlag(23));
+  EXPECT_EQ(player.mSelected, -1);
+  // The rules see the base's modules and difficulty through the player.
+  int type = -1, level = 0;
+  ASSERT_NE(BaseLinks::Get(), nullptr);
+  EXPECT_TRUE(BaseLinks::Get()->ActiveModule(40, type, level));
+  EXPECT_EQ(type, FindTechIndex("Cryogenics"));
+  EXPECT_EQ(BaseLinks::Get()->Difficulty(), Game::kDefaultDifficulty);
+}
+
+TEST_F(PlayerCampaignTest, ASecondNewGameKeepsNothingOfTheFirst) {
+  CPlayer& player = CPlayer::Get();
+  player.SelectUnit(5);
+  player.SetFlag(5);
+  player.BumpCounter(3);
+  player.mStoredResearch = 40.0f;
+  player.SetSquadSlot(kFirstSquadId, ItemRef::Encode(IK_CREW, 7));
+  player.ModuleById(39)->mCondition = 0.2f;
+  mGame->NewGame(0, 2);
+  EXPECT_EQ(player.mSelected, -1);
+  EXPECT_FALSE(player.IsFlag(5));
+  EXPECT_EQ(player.Counter(3), 0);
+  EXPECT_EQ(player.mStoredResearch, 0.0f);
+  EXPECT_EQ(player.SquadSlotContent(kFirstSquadId), -1);
+  EXPECT_EQ(player.ModuleById(39)->mCondition, 1.0f);
+  EXPECT_EQ(player.CrewCount(), 100);
+  EXPECT_EQ(CountState(CS_RESERVE), 68);
+  EXPECT_EQ(player.mDifficulty, 2);
+}
+
+// Every code the handler lists reaches it; others, such as SHOW_MESSAGE,
+// pass it by; the codes with a target here change the player's state.
+TEST_F(PlayerCampaignTest, TheCommandHandlerActsOnItsCodesThroughPostUIEvent) {
+  CPlayer& player = CPlayer::Get();
+  const int listed[] = {25,  88,  89,  92,  93,  100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112,
+                        113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130,
+                        131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 203, 204, 205, 206, 207, 208,
+                        209, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 234, 237, 259, 261, 262};
+  int handled = 0;
+  for (int code = 0; code < 300; ++code) handled += player.HandleCommand(code, -1, -1);
+  EXPECT_EQ(handled, static_cast<int>(std::size(listed)));
+  for (int code : listed) EXPECT_TRUE(player.HandleCommand(code, -1, -1)) << code;
+  EXPECT_FALSE(player.HandleCommand(SHOW_MESSAGE, 0, 1));
+
+  Post(259, -5);
+  EXPECT_EQ(player.mSelected, -1);
+  Post(259, 500);
+  EXPECT_EQ(player.mSelected, 99);
+  Post(259, 3);
+  EXPECT_EQ(player.mSelected, 3);
+
+  Post(RESVIEW, 2);
+  EXPECT_FALSE(player.IsFlag(23));
+  Post(RESVIEW, 2);
+  EXPECT_TRUE(player.IsFlag(23));
+
+  // Waking through the cryo button: a cryo member's target becomes awake.
+  int sleeper = -1;
+  for (int i = 0; i < player.CrewCount() && sleeper < 0; ++i)
+    if (player.mCrew[i]->mState == CS_CRYO) sleeper = i;
+  ASSERT_GE(sleeper, 0);
+  Post(259, sleeper);
+  std::string label;
+  player.CryoAction(sleeper, &label);
+  EXPECT_NE(label.find(" Wake"), std::string::npos);
+  Post(CRYO_THAW, 0);
+  EXPECT_EQ(player.mCrew[sleeper]->mTargetState, CS_AWAKE);
+  EXPECT_EQ(player.mCrew[sleeper]->mState, CS_CRYO);
+  player.CryoAction(sleeper, &label);
+  EXPECT_NE(label.find(" Cancel"), std::string::npos);
+
+  // Damage halves to seven-eighths the condition of every working base module.
+  ASSERT_TRUE(player.ModuleById(39)->IsWorking());
+  for (RModule& module : player.mModules) module.mCondition = 1.0f;
+  Post(TEST_DAMAGE, 0);
+  const float condition = player.ModuleById(39)->mCondition;
+  EXPECT_GE(condition, 0.5f);
+  EXPECT_LE(condition, 0.875f);
+  EXPECT_EQ(player.ModuleById(58)->mCondition, 1.0f);  // the lander does not wear
+
+  // The groundsite dump goes under Out/, never over shipped words.
+  std::filesystem::remove("Out/Groundsites.csv");
+  Post(DUMP_GROUNDSITES, 0);
+  EXPECT_TRUE(std::filesystem::exists("Out/Groundsites.csv"));
+  EXPECT_FALSE(std::filesystem::exists("Words/Groundsites.csv"));
+  std::filesystem::remove("Out/Groundsites.csv");
+}
+
+// Frozen, paused and held levels keep the calendar still; normal and fast
+// time move it, the modules wear and the woken member gets up at normal speed.
+TEST_F(PlayerCampaignTest, SixtyDaysAtEachSpeedLevel) {
+  CPlayer& player = CPlayer::Get();
+  GameCalendar& calendar = GameCalendar::Get();
+  const int startDay = calendar.GetDay();
+  int sleeper = -1;
+  for (int i = 0; i < player.CrewCount() && sleeper < 0; ++i)
+    if (player.mCrew[i]->mState == CS_CRYO) sleeper = i;
+  ASSERT_GE(sleeper, 0);
+  player.CryoAction(sleeper, nullptr);
+  const int framesFor60Days = static_cast<int>(60.0f / 0.0166f / 0.1f) + 1;
+  for (int level = 0; level <= 2; ++level) {
+    RunFrames(level, 200);
+    EXPECT_EQ(calendar.mDay, 7.0f) << level;
+    EXPECT_EQ(player.mCrew[sleeper]->mState, CS_CRYO) << level;
+  }
+  EXPECT_EQ(player.ModuleById(39)->mCondition, 1.0f);
+
+  TechItem* scrap = TechAt(FindTechIndex("Scrap"));
+  ASSERT_NE(scrap, nullptr);
+  scrap->mStock = 100.0f;
+  int normalFrames = 0;
+  while (calendar.GetDay() < startDay + 60 && normalFrames < 2 * framesFor60Days) {
+    RunFrames(3, 1);
+    ++normalFrames;
+  }
+  EXPECT_EQ(calendar.GetDay(), startDay + 60);
+  EXPECT_GT(normalFrames, framesFor60Days * 9 / 10);  // 0.0166 days a second
+  EXPECT_EQ(calendar.mMonthIndex, 2);  // day 67 is in March
+  // Two units of real frame time wake a cryo member.
+  EXPECT_EQ(player.mCrew[sleeper]->mState, CS_AWAKE);
+  // Condition -= days x 0.1 x c^2 / 10 at level 1: close to 1 / (1 + 0.01 x 60).
+  const float worn = player.ModuleById(39)->mCondition;
+  EXPECT_LT(worn, 0.99f);
+  EXPECT_GT(worn, 0.5f);
+  // The engineers' repairs are paid in scrap.
+  EXPECT_LT(scrap->mStock, 100.0f);
+  EXPECT_GT(scrap->mStock, 0.0f);
+
+  const float dayBefore = calendar.mDay;
+  int frames = 0;
+  GameClock::SetSpeedLevel(4);
+  while (calendar.mDay < dayBefore + 60.0f && frames < 20000) {
+    RunFrames(4, 1);
+    ++frames;
+  }
+  EXPECT_GE(calendar.mDay, dayBefore + 60.0f);
+  EXPECT_LT(frames, framesFor60Days / 10);  // fast time runs at many times the normal pace
+  EXPECT_LT(player.ModuleById(39)->mCondition, worn);
+}
+
+}  // namespace
