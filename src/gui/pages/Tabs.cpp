@@ -11,15 +11,7 @@
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/WidgetDraw.h"
 #include "render/gfx/Gfx.h"
-
-namespace {
-const char* const kShortNames[29] = {
-    "Cryo",    "Status",   "Equip",   "Psi",      "Medical", "Perks",    "Core",  "Ring",  "Defense", "Build",
-    "Recycle", "Research", "Archive", "Insight",  "Vault",   "Sci",      "Eng",   "Bio",   "Chems",   "Arc",
-    "Map",     "Intel",    "Squad",   "Loadouts", "Ship",    "Scavenge", "Story", "Event", "Decoy"};
-}
-
-const char* PageShortName(int id) { return id >= 0 && id < 29 ? kShortNames[id] : ""; }
+#include "strategy/base/Player.h"
 
 TabMetrics TabMetricsFor(int n) {
   if (n == 6) return {126, 174, 88};

@@ -50,5 +50,3 @@ struct TabMetrics {
 };
 TabMetrics TabMetricsFor(int pageCount);
 void ArrangeTabGroups(UITabs& bar);
-// The short tab name of page ids 0 to 28.
-const char* PageShortName(int pageId);
