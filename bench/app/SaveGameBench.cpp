@@ -1,9 +1,12 @@
 // Saving and loading a campaign after 100 days (as far as its state exists
 // yet), each against writing or reading the same bytes with plain stdio.
-// The game's save writes a temporary file, syncs it and renames it over the
-// slot; its load checks the whole file before it applies it.
+// The game's save writes the profile and the game each to a temporary file,
+// syncs it, renames it over the old one and syncs the folder: four syncs,
+// against the one the plain write makes of its file. The load checks the
+// whole file before it applies it.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -58,7 +61,8 @@ class Campaign {
   bool WritePlain() const {
     FILE* f = std::fopen(mPlain.c_str(), "wb");
     if (!f) return false;
-    const bool ok = std::fwrite(mBytes.data(), 1, mBytes.size(), f) == mBytes.size();
+    const bool ok = std::fwrite(mBytes.data(), 1, mBytes.size(), f) == mBytes.size() && std::fflush(f) == 0 &&
+                    fsync(fileno(f)) == 0;
     return std::fclose(f) == 0 && ok;
   }
   bool ReadPlain(std::vector<unsigned char>& into) const {
