@@ -408,6 +408,22 @@ TEST_F(SaveGameTest, TheDeveloperLoadDialogListsAndLoadsThePlaytestFiles) {
   game.OnUIEvent(UIEvent{LOAD_ANY, 3}, 1);  // no such row
   EXPECT_EQ(DeveloperLoadDialog::Get(), dialog);
 
+  // The close cross closes it; opened again, it lists the folder anew.
+  UICloseButton* close = nullptr;
+  for (UIRect* child : dialog->children)
+    if (auto* c = dynamic_cast<UICloseButton*>(child)) close = c;
+  ASSERT_NE(close, nullptr);
+  game.OnUIEvent(UIEvent{close->mEvent.code, close->mEvent.argument}, 1);
+  EXPECT_EQ(DeveloperLoadDialog::Get(), nullptr);
+  EXPECT_TRUE(root.Root()->children.empty());
+  std::filesystem::remove(UserPath("Save/Playtest/early.txt"));
+  game.OnUIEvent(UIEvent{LOAD_ANY, 0}, -1);
+  dialog = DeveloperLoadDialog::Get();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->mFiles, std::vector<std::string>{"late.sav"});
+  late = dynamic_cast<UIFileButton*>(dialog->mList->children[0]);
+  ASSERT_NE(late, nullptr);
+
   game.OnUIEvent(UIEvent{late->mEvent.code, late->mEvent.argument}, 1);
   EXPECT_EQ(DeveloperLoadDialog::Get(), nullptr);
   EXPECT_TRUE(root.Root()->children.empty());

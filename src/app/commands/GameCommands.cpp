@@ -80,6 +80,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       // HUD: HUD::ShowScreen(14);
       break;
     case CLOSE_PANEL:
+      DeveloperLoadDialog::Close();
       // HUD: HUD::CloseScreen();
       break;
     case SET_GAME_SPEED:

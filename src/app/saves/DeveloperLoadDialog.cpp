@@ -28,6 +28,9 @@ DeveloperLoadDialog::DeveloperLoadDialog() {
   auto* bar = new InterfaceScrollBar(mList);
   bar->SetRect(kWidth - 24, 10, 14, kHeight - 20);
   AddChild(bar);
+  auto* close = new UICloseButton;  // CLOSE_PANEL
+  close->x = kWidth - 18, close->y = -18;
+  AddChild(close);
 }
 
 DeveloperLoadDialog::~DeveloperLoadDialog() {

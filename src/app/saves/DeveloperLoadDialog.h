@@ -1,7 +1,8 @@
 #pragma once
 // The developer's load dialog: a panel over the interface listing the files
 // of the per-user "Save\Playtest\" folder by name, one file button a row in
-// a scroll list; a row's click loads its file and closes the panel.
+// a scroll list; a row's click loads its file and closes the panel, as does
+// the close cross.
 
 #include <string>
 #include <vector>
