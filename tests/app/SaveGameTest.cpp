@@ -15,18 +15,27 @@
 #include "app/cameras/SoftPan.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
 #include "core/files/SArc.h"
 #include "events/EventCodes.h"
 #include "gui/tree/Notifications.h"
+#include "gui/tree/UIRoot.h"
+#include "gui/widgets/ScrollList.h"
+#include "gui/widgets/UIButton.h"
+#include "strategy/calendar/GameCalendar.h"
+#include "strategy/names/NameBank.h"
 
 namespace {
 
 // Header (magic, version, name, description), the Game's fields, the camera
-// section (two pans of 100 bytes and the view index) and the location camera.
-constexpr size_t kNameBytes = 4 + 13;  // "Saved Game\t\t\t"
+// section (two pans of 100 bytes and the view index), the calendar, the
+// location camera and the name pool's counter.
+constexpr size_t kNameBytes = 4 + 13;         // "Saved Game\t\t\t"
+constexpr size_t kDescriptionBytes = 4 + 11;  // "08.JAN.2072"
 constexpr size_t kFieldBytes = 4 + 8 + 4 + 1 + 8 + 4;
-constexpr size_t kSavedGameBytes = 4 + 4 + kNameBytes + 4 + kFieldBytes + 204 + 448;
+constexpr size_t kCalendarAt = 4 + 4 + kNameBytes + kDescriptionBytes + kFieldBytes + 204;
+constexpr size_t kSavedGameBytes = kCalendarAt + 20 + 448 + 4;
 
 class SaveGameTest : public AppTest {
  protected:
@@ -37,6 +46,7 @@ class SaveGameTest : public AppTest {
   void TearDown() override {
     mNotices.reset();
     SaveVersion = kCurrentSaveVersion;
+    GameCalendar::Get().Init();
     AppTest::TearDown();
   }
   // A game in a state of its own, apart from every default.
@@ -52,6 +62,10 @@ class SaveGameTest : public AppTest {
     SoftPan::ForMode(SHOT_MANUAL).mMatrix.m[2][1] = 9.5f;
     GetCameraShared().arenaView = 3;
     CLocCam::Get().mOverview.m[3][2] = 42.0f;
+    GameCalendar::Get().mDay = 40.5f;  // 10 February 2072
+    GameCalendar::Get().mRunStartDay = 33.0f;
+    GameCalendar::Get().mMonthIndex = 1;
+    NameBank::Get()->mCounter = 301;
   }
   static void ExpectDistinctive(const Game& game) {
     EXPECT_EQ(game.mReserved, 11);
@@ -65,6 +79,10 @@ class SaveGameTest : public AppTest {
     EXPECT_EQ(SoftPan::ForMode(SHOT_MANUAL).mMatrix.m[2][1], 9.5f);
     EXPECT_EQ(GetCameraShared().arenaView, 3);
     EXPECT_EQ(CLocCam::Get().mOverview.m[3][2], 42.0f);
+    EXPECT_EQ(GameCalendar::Get().mDay, 40.5f);
+    EXPECT_EQ(GameCalendar::Get().mRunStartDay, 33.0f);
+    EXPECT_EQ(GameCalendar::Get().mMonthIndex, 1);
+    EXPECT_EQ(NameBank::Get()->mCounter, 301);
   }
   static std::string Pending() {
     std::string all;
@@ -75,6 +93,45 @@ class SaveGameTest : public AppTest {
 
   std::unique_ptr<Notifications> mNotices;
 };
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : bytes) hex += {kDigits[b >> 4], kDigits[b & 15]};
+  return hex;
+}
+
+// A new game's saved bytes: the header (magic, version 138, the name "Saved
+// Game" and three tabs, the description "08.JAN.2072"), then each section.
+constexpr const char* kGoldenNewGame =
+    // header
+    "0100b1fa8a0000000d00000053617665642047616d650909090b00000030382e4a414e2e32303732"
+    // the Game's fields
+    "0000000000000000000000000000000000000000000000000000000000"
+    // the camera section
+    "000000000000003f0000003f000000000000003f0000003f00000000000000000000000000000000"
+    "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "000000000000000000000000000000000000803f000000000000003f0000003f000000000000003f"
+    "0000003f000000000000000000000000000000000000000000000000000000000000000000000000"
+    "0000000000000000000000000000000000000000000000000000000000000000000000000000803f"
+    "00000000"
+    // the calendar
+    "0000e040000000004023dcbf0000000000000000"
+    // the location camera
+    "fcffffbe566ca93e5de14c3f00000080d7b35dbf0ba243be4b93ecbe00000080000000804e936c3f"
+    "0ea2c3be00000080ebd92e42728566c0357aea410000803ffeffffbed9b35dbf0000008000000080"
+    "576ca93e0ea243be4f936c3f000000005ee14c3f4c93ecbe0fa2c3be00000000453ad1be35d84a42"
+    "707168410000803ffcffffbe566ca93e5de14c3f00000080d7b35dbf0ba243be4b93ecbe00000080"
+    "000000804e936c3f0ea2c3be00000080ebd92e42728566c0357aea410000803ffeffffbed9b35dbf"
+    "0000008000000080576ca93e0ea243be4f936c3f000000005ee14c3f4c93ecbe0fa2c3be00000000"
+    "453ad1be35d84a42707168410000803ffeffff3e4eba0a3e15f95a3f00000000d8b35d3f6130a0bd"
+    "23d9fcbe00000000000000b224d97c3f623020be00000000ead92ec2e8bbbbc0974e5f42ffff7f3f"
+    "ffffff3ed8b35d3f00000000000000004eba0a3e6130a0bd24d97c3f0000000015f95a3f23d9fcbe"
+    "623020be00000000bccec8c13aef81426e7168410000803fffffff3ed8b35d3f0000000000000000"
+    "4eba0a3e6130a0bd24d97c3f0000000015f95a3f23d9fcbe623020be00000000bccec8c13aef8142"
+    "6e7168410000803f"
+    // the name pool's counter
+    "a5010000";
 
 TEST_F(SaveGameTest, TheSlotFilesAreNumberedZeroToTwelve) {
   EXPECT_EQ(SlotPath(0), "Save\\Game0.sav");
@@ -95,6 +152,7 @@ TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
   const unsigned char header[] = {0x01, 0x00, 0xB1, 0xFA, 138, 0, 0, 0, 13, 0, 0, 0};
   EXPECT_EQ(std::memcmp(first.data(), header, sizeof header), 0);
   EXPECT_EQ(first.substr(12, 13), "Saved Game\t\t\t");
+  EXPECT_EQ(first.substr(25, 15), std::string("\x0b\0\0\0", 4) + "08.JAN.2072");
   EXPECT_FALSE(std::filesystem::exists(Slot(1) + ".tmp"));
   game.NewGame(0, -1);
   ASSERT_TRUE(game.SaveSlot(2, game.SaveName()));
@@ -103,11 +161,58 @@ TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
   EXPECT_TRUE(std::filesystem::exists(UserPath("Save/Profile.prf")));
 }
 
+// The bytes of a new game with the name bank's counter fixed (it comes from
+// the clock). When the player section and the other sections still to come
+// take their places in the body, this layout changes and the golden bytes
+// must be written anew with it.
+TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
+  Game game;
+  SoftPan::ForMode(SHOT_PAN_ORMHOLD) = SoftPanOrmhold();
+  SoftPan::ForMode(SHOT_MANUAL) = SoftPanManual();
+  GetCameraShared().arenaView = 0;
+  game.NewGame(0, -1);
+  NameBank::Get()->mCounter = 0x1A5;
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(1))), std::string(kGoldenNewGame));
+}
+
+// A new game run for ten days at normal speed, frame by frame as the game
+// steps its clock and calendar, saved to slot 1 and loaded over a game that
+// has moved on: the loaded state saves the same bytes again.
+TEST_F(SaveGameTest, TenDaysAtNormalSpeedLoadBackEqual) {
+  Game game;
+  game.NewGame(0, -1);
+  GameClock::SetSpeedLevel(3);
+  uint32_t now = 0;
+  while (GameCalendar::Get().GetDay() < 17) {
+    now += 100;
+    GameClock::Step(now, false, false);
+    game.Update(GameClock::FrameDelta());
+    game.ClearIdle();
+    GameCalendar::Get().Advance(GameClock::DayDelta());
+  }
+  ASSERT_EQ(GameCalendar::Get().DateText(GameCalendar::Get().GetDay()), "18.JAN.2072");
+  const float day = GameCalendar::Get().mDay;
+  const int64_t played = game.mPlaySeconds;
+  EXPECT_GE(played, 600);  // ten days at 0.0166 days a second
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+  const std::string saved = testsupport::ReadFile(Slot(1));
+
+  game.NewGame(0, -1);
+  NameBank::Get()->mCounter ^= 1;
+  ASSERT_TRUE(game.LoadSlot(1));
+  EXPECT_EQ(GameCalendar::Get().mDay, day);
+  EXPECT_EQ(game.mPlaySeconds, played);
+  ASSERT_TRUE(game.SaveSlot(2, game.SaveName()));
+  EXPECT_EQ(testsupport::ReadFile(Slot(2)), saved);
+}
+
 TEST_F(SaveGameTest, ASavedGameLoadsBackEqual) {
   Game game;
   Distinctive(game);
   ASSERT_TRUE(game.SaveSlot(1, "Round trip"));
   game.NewGame(0, -1);
+  NameBank::Get()->mCounter = 0;
   SoftPan::ForMode(SHOT_PAN_ORMHOLD).mTarget = {0, 0, 0};
   SoftPan::ForMode(SHOT_MANUAL) = SoftPanManual();
   GetCameraShared().arenaView = 0;
@@ -117,6 +222,8 @@ TEST_F(SaveGameTest, ASavedGameLoadsBackEqual) {
   EXPECT_EQ(game.mPlayCarry, 0.0f);  // not saved
   EXPECT_LE(GameClock::SpeedLevel(), 3);
   EXPECT_EQ(Pending(), "");
+  // The description is the date of the day saved.
+  EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 4 + 10, 15), std::string("\x0b\0\0\0", 4) + "10.FEB.2072");
 }
 
 TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
@@ -150,10 +257,12 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
     ASSERT_FALSE(arc.Failed());
     size_t size = arc.Cursor();
     SaveContents saved = SaveContents::Capture(game);
-    unsigned char tail[652];
+    unsigned char tail[676];
     SArc section(false, tail, sizeof tail);
     CameraRig::SerialiseSection(section, saved.basePan, saved.manualPan, saved.arenaView);
+    saved.calendar.Serialise(section);
     saved.locCam.Serialise(section);
+    NameBank::SerialiseCounter(section, saved.nameCounter);
     ASSERT_EQ(section.Cursor(), sizeof tail);
     std::memcpy(bytes + size, tail, sizeof tail);
     size += sizeof tail;
@@ -176,6 +285,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   ASSERT_TRUE(game.SaveSlot(4, "Good"));
   const std::string good = testsupport::ReadFile(Slot(4));
   ASSERT_EQ(good.size(), kSavedGameBytes - 9);  // "Good" for the 13-character save name
+  const size_t calendarAt = kCalendarAt - 9;
 
   std::vector<std::pair<std::string, std::string>> hostile;
   for (size_t cut = 0; cut < good.size(); ++cut) hostile.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
@@ -195,15 +305,24 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   hostile.emplace_back("name swallows the body", swallowing);
   std::string notFinite = good;
   const float nan = std::nanf("");
-  std::memcpy(notFinite.data() + notFinite.size() - 4, &nan, 4);  // the overview's last element
+  std::memcpy(notFinite.data() + notFinite.size() - 8, &nan, 4);  // the overview's last element
   hostile.emplace_back("camera not finite", notFinite);
   std::string negative = good;
-  negative[8 + 4 + 4 + 4 + 4 + 8 + 4 + 1 + 7] = static_cast<char>(0x80);  // play seconds' top byte
+  negative[8 + 4 + 4 + 4 + 11 + 4 + 8 + 4 + 1 + 7] = static_cast<char>(0x80);  // play seconds' top byte
   hostile.emplace_back("negative play time", negative);
+  // The calendar refuses a day that is no number and a month ahead of its day.
+  std::string noDay = good;
+  std::memcpy(noDay.data() + calendarAt, &nan, 4);
+  hostile.emplace_back("calendar day not finite", noDay);
+  std::string monthAhead = good;
+  monthAhead[calendarAt + 16] = 5;
+  hostile.emplace_back("calendar month ahead of its day", monthAhead);
 
   // The running game has moved on from the good file; no refusal may touch it.
   game.mPlaySeconds = 5;
   GetCameraShared().arenaView = 2;
+  GameCalendar::Get().mDay = 12.0f;
+  NameBank::Get()->mCounter = 7;
   SaveVersion = 130;
   for (const auto& [what, bytes] : hostile) {
     testsupport::WriteFile(Slot(5), bytes);
@@ -213,6 +332,9 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
     EXPECT_EQ(GetCameraShared().arenaView, 2) << what;
     EXPECT_EQ(SoftPan::ForMode(SHOT_MANUAL).mMatrix.m[2][1], 9.5f) << what;
     EXPECT_EQ(SaveVersion, 130) << what;
+    EXPECT_EQ(GameCalendar::Get().mDay, 12.0f) << what;
+    EXPECT_EQ(GameCalendar::Get().mMonthIndex, 1) << what;
+    EXPECT_EQ(NameBank::Get()->mCounter, 7) << what;
   }
   EXPECT_FALSE(game.LoadSlot(6));  // missing
   EXPECT_EQ(game.mPlaySeconds, 5);
@@ -249,6 +371,63 @@ TEST_F(SaveGameTest, ASaveThatCannotBeWrittenKeepsTheOldSlotAndSaysSo) {
   game.OnUIEvent(UIEvent{SAVE_GAME, 1}, -1);
   EXPECT_EQ(Pending(), std::string(kSaveFailedText) + ";" + kGameSavedText + ";");
   EXPECT_NE(testsupport::ReadFile(Slot(1)), old);
+}
+
+}  // namespace
+
+namespace {
+
+// The developer load dialog lists the playtest folder's files in name order
+// as file buttons of its scroll list; a row's command loads its file, and a
+// refused file leaves the dialog open and the game as it was.
+TEST_F(SaveGameTest, TheDeveloperLoadDialogListsAndLoadsThePlaytestFiles) {
+  UIRoot root;
+  Game game;
+  Distinctive(game);
+  ASSERT_TRUE(game.SaveLoad("Save\\Playtest\\late.sav", false));
+  testsupport::WriteFile(UserPath("Save/Playtest/early.txt"), "not a saved game");
+  testsupport::WriteFile(UserPath("Save/Playtest/up\\..\\..\\Game1.sav"), "x");
+  std::filesystem::create_directories(UserPath("Save/Playtest/folder"));
+  game.NewGame(0, -1);
+
+  game.OnUIEvent(UIEvent{LOAD_ANY, 0}, -1);
+  DeveloperLoadDialog* dialog = DeveloperLoadDialog::Get();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(root.Root()->HasChild(dialog));
+  EXPECT_EQ(dialog->mFiles, (std::vector<std::string>{"early.txt", "late.sav"}));
+  ASSERT_EQ(dialog->mList->children.size(), 2u);
+  auto* late = dynamic_cast<UIFileButton*>(dialog->mList->children[1]);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->mLabel, "late.sav");
+  auto* early = dynamic_cast<UIFileButton*>(dialog->mList->children[0]);
+  ASSERT_NE(early, nullptr);
+
+  game.OnUIEvent(UIEvent{early->mEvent.code, early->mEvent.argument}, 1);
+  EXPECT_EQ(DeveloperLoadDialog::Get(), dialog);
+  EXPECT_EQ(game.mPlaySeconds, 0);
+  game.OnUIEvent(UIEvent{LOAD_ANY, 3}, 1);  // no such row
+  EXPECT_EQ(DeveloperLoadDialog::Get(), dialog);
+
+  // The close cross closes it; opened again, it lists the folder anew.
+  UICloseButton* close = nullptr;
+  for (UIRect* child : dialog->children)
+    if (auto* c = dynamic_cast<UICloseButton*>(child)) close = c;
+  ASSERT_NE(close, nullptr);
+  game.OnUIEvent(UIEvent{close->mEvent.code, close->mEvent.argument}, 1);
+  EXPECT_EQ(DeveloperLoadDialog::Get(), nullptr);
+  EXPECT_TRUE(root.Root()->children.empty());
+  std::filesystem::remove(UserPath("Save/Playtest/early.txt"));
+  game.OnUIEvent(UIEvent{LOAD_ANY, 0}, -1);
+  dialog = DeveloperLoadDialog::Get();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->mFiles, std::vector<std::string>{"late.sav"});
+  late = dynamic_cast<UIFileButton*>(dialog->mList->children[0]);
+  ASSERT_NE(late, nullptr);
+
+  game.OnUIEvent(UIEvent{late->mEvent.code, late->mEvent.argument}, 1);
+  EXPECT_EQ(DeveloperLoadDialog::Get(), nullptr);
+  EXPECT_TRUE(root.Root()->children.empty());
+  ExpectDistinctive(game);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
 #include "events/EventCodes.h"
 #include "gui/widgets/HelpScreen.h"
@@ -30,7 +31,11 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       // Options: the options dialog opens;
       break;
     case LOAD_ANY:
-      // Saves: the developer load dialog;
+      // The developer load dialog opens; its rows load their file.
+      if (p < DeveloperLoadDialog::kFirstRow) DeveloperLoadDialog::Open();
+      else if (DeveloperLoadDialog* dialog = DeveloperLoadDialog::Get(); dialog && dialog->LoadRow(p)) {
+        // HUD: the menus close;
+      }
       break;
     case HELP_ITEM:
       // HUD: menu 4 is shown unless it is the open menu;
@@ -75,6 +80,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       // HUD: HUD::ShowScreen(14);
       break;
     case CLOSE_PANEL:
+      DeveloperLoadDialog::Close();
       // HUD: HUD::CloseScreen();
       break;
     case SET_GAME_SPEED:

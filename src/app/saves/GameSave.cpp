@@ -13,6 +13,8 @@
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "gui/tree/Notifications.h"
+#include "strategy/calendar/GameCalendar.h"
+#include "strategy/names/NameBank.h"
 
 namespace {
 
@@ -69,7 +71,9 @@ SaveContents SaveContents::Capture(const Game& game) {
   static_cast<SoftPan&>(c.basePan) = SoftPan::ForMode(SHOT_PAN_ORMHOLD);
   static_cast<SoftPan&>(c.manualPan) = SoftPan::ForMode(SHOT_MANUAL);
   c.arenaView = GetCameraShared().arenaView;
+  c.calendar = GameCalendar::Get();
   static_cast<CGameCam&>(c.locCam) = CLocCam::Get();
+  if (const NameBank* names = NameBank::Get()) c.nameCounter = names->mCounter;
   return c;
 }
 
@@ -105,7 +109,9 @@ void SaveContents::Apply(Game& game) const {
   SoftPan::ForMode(SHOT_PAN_ORMHOLD) = basePan;
   SoftPan::ForMode(SHOT_MANUAL) = manualPan;
   GetCameraShared().arenaView = arenaView;
+  GameCalendar::Get() = calendar;
   static_cast<CGameCam&>(CLocCam::Get()) = locCam;
+  if (NameBank* names = NameBank::Get()) names->mCounter = nameCounter;
 }
 
 bool Game::SerialiseHeader(SArc& arc, std::string& name, std::string& description) {
@@ -141,11 +147,11 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   arc.SerialiseInt64(c.playSeconds);
   arc.SerialiseFloat(c.idleTime);
   CameraRig::SerialiseSection(arc, c.basePan, c.manualPan, c.arenaView);
-  // Rules: the calendar section (GameCalendar::Serialise);
+  c.calendar.Serialise(arc);
   // Rules: the player section (CPlayer::Serialise);
   // World map: the world-map section (RWorldMap);
   c.locCam.Serialise(arc);
-  // Rules: the name-pool section (NameBank::Serialise);
+  NameBank::SerialiseCounter(arc, c.nameCounter);
   // Battle: the tactical-input section (TacticalInput);
   // Battle: the encounter section;
   // World map: every site's list of encounters is rebuilt from the encounter table;
@@ -161,7 +167,8 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
     if (Profile* profile = Profile::Get()) profile->Save();
     SaveContents contents = SaveContents::Capture(*this);
     contents.name = name ? *name : std::string();
-    // Rules: the description is GameCalendar::DateText(GameCalendar::GetDay());
+    const GameCalendar& calendar = GameCalendar::Get();
+    contents.description = calendar.DateText(calendar.GetDay());
     std::vector<unsigned char> bytes;
     return WriteSaveBytes(contents, bytes) && WriteFileAtomically(UserDataPath(path), bytes.data(), bytes.size());
   }

@@ -8,6 +8,7 @@
 
 #include "app/cameras/GameCam.h"
 #include "app/cameras/SoftPan.h"
+#include "strategy/calendar/GameCalendar.h"
 
 class Game;
 
@@ -24,7 +25,12 @@ struct SaveContents {
   SoftPanOrmhold basePan;
   SoftPanManual manualPan;
   int32_t arenaView = 0;
+  // The calendar section, read into a copy of the running calendar so that
+  // its own refusals of a hostile date leave the live one alone.
+  GameCalendar calendar = GameCalendar::Get();
   CLocCam locCam;
+  // The name-pool section.
+  int32_t nameCounter = 0;
 
   static SaveContents Capture(const Game& game);
   // Every number usable: no play time below zero, nothing that is not finite.

@@ -22,7 +22,7 @@ NameBank::~NameBank() {
 
 NameBank* NameBank::Get() { return gNameBank; }
 
-void NameBank::Serialise(SArc& arc) { arc.SerialiseInt(mCounter); }
+void NameBank::SerialiseCounter(SArc& arc, int32_t& counter) { arc.SerialiseInt(counter); }
 
 std::unique_ptr<char[]> ReadWholeFile(FILE* file, size_t& size) {
   std::unique_ptr<char[]> data = PakReadAll(file, size);

@@ -22,7 +22,10 @@ class NameBank {
   static NameBank* Get();
 
   // Four bytes: the counter.
-  void Serialise(SArc& arc);
+  void Serialise(SArc& arc) { SerialiseCounter(arc, mCounter); }
+  // The same section for a counter held apart from the bank (a save staged
+  // before it is applied).
+  static void SerialiseCounter(SArc& arc, int32_t& counter);
 
   int32_t mCounter = 0;  // 0..511
   std::map<std::string, std::vector<std::string>> mPlaceGroups;
