@@ -1,10 +1,12 @@
 #include "app/game/Game.h"
 
 #include "app/audio/Music.h"
+#include "app/clock/GameClock.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
+#include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
@@ -100,6 +102,9 @@ void Game::PostUpdate(float) {
   // HUD: AutosaveTick(GameClock::FrameDelta());
   // HUD: the tooltip is marked for rebuilding;
   // Rules: CPlayer::Update();
+  // The campaign's days run with the game speed; the event scheduler's AdvanceGameTime
+  // takes this step over once it exists (it also moves the lander and the player's base).
+  if (!mStopped) GameCalendar::Get().Advance(GameClock::DayDelta());
   // Events: EventScheduler::Update();
   // Battle: RArena::UpdateAll();
   // Events: the campaign script's frame step;
@@ -123,7 +128,10 @@ void Game::NewGame(int keepFaces, int difficulty) {
   GameCalendar::Get().Init();
   // Events: the trigger registry is muted;
   // Events: the event screen and the event scheduler are reset;
-  // HUD: HUD::ShowScreen(-1); HUD::ShowMenuReturnTo(-1, -1);
+  if (HUD* hud = HUD::Get()) {
+    hud->ShowScreen(-1);
+    hud->ShowMenuReturnTo(-1, -1);
+  }
   // Events: the story database's entries are reset;
   // Dev tools: AutoPlay::Stop();
   // World map: the world map is reset;

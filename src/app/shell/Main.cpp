@@ -3,6 +3,8 @@
 #include "app/game/Game.h"
 #include "app/shell/ShellState.h"
 #include "core/dev/ProfileTimer.h"
+#include "gui/tree/UIRoot.h"
+#include "hud/HUD.h"
 
 Main* Main::Get() { return gShell.mMain; }
 
@@ -24,9 +26,9 @@ void Main::init() {
   // Battle: RArena::Get() builds both battle arenas;
   Game* game = new Game;
   // Battle: TacticalInput::Get() makes the tactical input state;
-  // HUD: new HUD, added as a child of the UI root's top element;
+  if (UIRoot* ui = UIRoot::Get()) ui->Root()->AddChild(new HUD);
   // UI tree: the pending cursor request is cleared;
   game->NewGame(1, -1);
   // Saves: unless _AUTO_LOAD is 1, Game::SaveLoad(true, "Save\\Auto\\Game.sav");
-  // HUD: HUD::ShowMenu(0), the main menu;
+  if (HUD* hud = HUD::Get()) hud->ShowMenu(Menu::MAIN);
 }
