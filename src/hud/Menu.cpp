@@ -250,6 +250,14 @@ bool Menu::OnCommand(const UIEvent& event) {
       else
         hud->ShowMenu(GameStopped() ? MAIN : -1);
       return true;
+    case MENU_NEXT: {
+      HelpTopicList* help = HelpTopicList::Get();
+      if (help && help->mCurrent + 1 < help->TopicCount()) {
+        InterfaceHelp::ShowTopic(help->mCurrent + 1);
+        return true;
+      }
+      return OnCommand(UIEvent{MENU_BACK, -1});
+    }
     case GOTO_WEBSITE:
       os::OpenInDesktop(kWebSite);
       return true;

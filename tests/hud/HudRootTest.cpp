@@ -3,6 +3,7 @@
 #include "HudFixture.h"
 #include "events/EventCodes.h"
 #include "gui/widgets/UIButton.h"
+#include "gui/widgets/HelpTopics.h"
 #include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/Menu.h"
@@ -193,4 +194,18 @@ TEST(DeferredEventTest, AStoredEventWaitsOneArmedFrameThenPostsOnce) {
   EXPECT_FALSE(deferred.Poll());
   EXPECT_EQ(gPosted.size(), 1u);
   UIEventObservers::Clear();
+}
+
+TEST_F(HudTest, NextStepsThroughTheHelpTopicsAndLeavesAfterTheLast) {
+  HelpTopicList help("PLAY GUIDE\n* 1. First\nOne.\n* 2. Second\nTwo.\n");
+  ASSERT_EQ(help.TopicCount(), 2);
+  mHud->Build();  // the help viewer registers with this topic list
+  mHud->ShowMenu(Menu::MAIN);
+  mHud->ShowMenu(Menu::HELP);
+  help.mCurrent = 0;
+  ASSERT_TRUE(mHud->CurrentMenu()->OnCommand(UIEvent{MENU_NEXT, -1}));
+  EXPECT_EQ(help.mCurrent, 1);
+  EXPECT_EQ(mHud->CurrentMenu()->Index(), Menu::HELP);
+  mHud->CurrentMenu()->OnCommand(UIEvent{MENU_NEXT, -1});
+  EXPECT_EQ(mHud->CurrentMenu()->Index(), Menu::MAIN);
 }
