@@ -8,6 +8,7 @@
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
+#include "gui/text/TextServices.h"
 #include "gui/widgets/Story.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
@@ -85,6 +86,9 @@ void HUD::Build() {
   mGameLayer->SetRect(0, 0, w, h);
   AddChild(mGameLayer);
   HudAtlas::Build();
+  GetTextServices().mSetTooltip = [](int id, int argument) {
+    if (HUD* hud = HUD::Get()) hud->SetTooltip(id, argument);
+  };
 
   for (int i = 0; i < Menu::COUNT; ++i) {
     mMenus[i] = new Menu(i);
@@ -236,6 +240,7 @@ void HUD::StepSkipButton() {
 }
 
 void HUD::Update() {
+  mTooltip = TooltipRequest{};
   if (UIScreenSize.w != gSeenW || UIScreenSize.h != gSeenH) {
     gSeenW = UIScreenSize.w;
     gSeenH = UIScreenSize.h;

@@ -16,6 +16,12 @@ class UIButton;
 class UITopButton;
 class ProtoPage;
 
+// The tooltip asked for this frame: (id, argument), -1 for none.
+struct TooltipRequest {
+  int id = -1;
+  int argument = -1;
+};
+
 class HUD : public UIRect {
  public:
   enum : int { kFirstPage = 15, kLastPage = 43, kFirstExtra = 45, kScavenge = 40, kMessage = 42 };
@@ -53,6 +59,10 @@ class HUD : public UIRect {
   UIRect* GameLayer() const { return mGameLayer; }
   UIButton* SkipButton() const { return mSkipButton; }
   UITopButton* HelpButton() const { return mHelpButton; }
+  // Every element and text tag asking for a tooltip this frame comes here;
+  // the last request of the frame wins.
+  void SetTooltip(int id, int argument) { mTooltip = {id, argument}; }
+  const TooltipRequest& Tooltip() const { return mTooltip; }
 
   // The last key given to OnKey; set by the advance input, read by Skip.
   static int LastKey();
@@ -64,6 +74,7 @@ class HUD : public UIRect {
 
   TopBar* mTopBar = nullptr;
   UITopButton* mHelpButton = nullptr;
+  TooltipRequest mTooltip;
   Menu* mMenus[Menu::COUNT] = {};
   int mReturnMenu = -1;
   BigPanel* mBigPanel = nullptr;

@@ -128,3 +128,13 @@ TEST(HudTextsTest, SmallRoutines) {
   EXPECT_STREQ(CombatActionText(16), "");
   EXPECT_NE(CombatActionTip(13).find("BOMB"), std::string::npos);
 }
+
+TEST_F(HudTest, AHoveredButtonAsksTheHudForItsTooltipForOneFrame) {
+  TimeButton* fast = mHud->GetTopBar()->GetTimeBar()->SpeedButton(2);
+  fast->hover = true;
+  fast->Draw(Vec2{10, 10});
+  EXPECT_EQ(mHud->Tooltip().id, 14);
+  EXPECT_EQ(mHud->Tooltip().argument, 4);
+  mHud->Update();
+  EXPECT_EQ(mHud->Tooltip().id, -1);
+}
