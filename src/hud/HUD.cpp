@@ -14,6 +14,7 @@
 #include "hud/BigPanel.h"
 #include "hud/HudAtlas.h"
 #include "hud/TopBar.h"
+#include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenDraw.h"
 
 namespace {
@@ -62,11 +63,17 @@ HUD::HUD() {
   mGameLayer = nullptr;
   mReturnMenu = -1;
   Build();
+  // The renderer's root runs the HUD's frame step in its seat, after the
+  // notifications and world labels and before the UI's mouse step.
+  if (GfxRoot* root = GfxRoot::Get()) root->Seat(GfxRoot::FRAME_HUD) = [](float) {
+    if (HUD* hud = HUD::Get()) hud->Update();
+  };
 }
 
 HUD::~HUD() {
   // Events: gLastMessage is released with the holder tag "gLastMessage";
   if (gHud == this) gHud = nullptr;
+  if (GfxRoot* root = GfxRoot::Get()) root->Seat(GfxRoot::FRAME_HUD) = nullptr;
 }
 
 HUD* HUD::Get() { return gHud; }

@@ -172,7 +172,6 @@ void FrameUpdate() {
   screen.effectTime = static_cast<float>(GameClock::EffectTime());
   Game* game = Game::Get();
   if (game) game->Update(frameDelta);
-  if (HUD* hud = HUD::Get()) hud->Update();
   if (GfxRoot* root = GfxRoot::Get()) root->Update(frameDelta);
   ClearMouseOverUI();
   if (game && !IsInterfaceHidden()) {
