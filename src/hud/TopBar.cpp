@@ -11,6 +11,7 @@
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
+#include "hud/NotificationLines.h"
 #include "hud/TimeBar.h"
 #include "render/gfx/Gfx.h"
 
@@ -147,7 +148,7 @@ void TopBar::Layout() {
   mShadePanel->width = 600;
 }
 
-void TopBar::Draw(const Vec2&) {
+void TopBar::Draw(const Vec2& position) {
   // Effects: the smoke-puff generator's frame step;
   const HUD* hud = HUD::Get();
   const int screen = hud ? hud->CurrentScreenIndex() : -1;
@@ -167,5 +168,5 @@ void TopBar::Draw(const Vec2&) {
     timer = 5;
   else
     timer += GameClock::FrameDelta();
-  // UI tree: the notification lines are drawn unless the screen is 42;
+  if (screen != HUD::kMessage) DrawNotificationLines(position, true, panelShown);
 }

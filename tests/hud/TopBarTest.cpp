@@ -3,7 +3,9 @@
 #include "hud/BigPanel.h"
 #include "gui/text/TextServices.h"
 #include "hud/HudAtlas.h"
+#include "gui/tree/Notifications.h"
 #include "hud/HudTexts.h"
+#include "hud/NotificationLines.h"
 #include "hud/TimeBar.h"
 #include "hud/TopBar.h"
 
@@ -137,4 +139,34 @@ TEST_F(HudTest, AHoveredButtonAsksTheHudForItsTooltipForOneFrame) {
   EXPECT_EQ(mHud->Tooltip().argument, 4);
   mHud->Update();
   EXPECT_EQ(mHud->Tooltip().id, -1);
+}
+
+TEST(NotificationLinesTest, ARevealedLineShowsOneDotPerStartedThird) {
+  struct Case {
+    float age, reveal;
+    std::string text;
+  };
+  const Case cases[] = {
+      {0.2f, 3.0f, " \t.  \n"},       {1.5f, 3.0f, " \t.  .  \n"}, {2.5f, 3.0f, " \t.  .  .  \n"},
+      {3.5f, 3.0f, "Base Ready\n"}, {0.5f, 0.0f, "Base Ready\n"},
+  };
+  for (const Case& c : cases) {
+    NotificationEntry entry;
+    entry.mText = "Base Ready";
+    entry.mAge = c.age;
+    entry.mTypingDelay = c.reveal;
+    EXPECT_EQ(NotificationLineText(entry), c.text) << c.age;
+  }
+}
+
+TEST(NotificationLinesTest, AnOpenPageListsOnlyTheNewestLines) {
+  std::list<NotificationEntry> shown;
+  for (int i = 0; i < 15; ++i) {
+    NotificationEntry entry;
+    entry.mAge = i < 13 ? float(15 - i) : 0.5f;  // the two newest arrived together
+    shown.push_back(entry);
+  }
+  EXPECT_EQ(NotificationLineCount(shown, false), 12);
+  EXPECT_EQ(NotificationLineCount(shown, true), 2);
+  EXPECT_EQ(NotificationLineCount({}, true), 0);
 }
