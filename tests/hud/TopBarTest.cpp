@@ -4,6 +4,7 @@
 #include "gui/text/TextServices.h"
 #include "hud/HudAtlas.h"
 #include "gui/tree/Notifications.h"
+#include "gui/tree/UIRouting.h"
 #include "hud/HudTexts.h"
 #include "hud/NotificationLines.h"
 #include "hud/TimeBar.h"
@@ -169,4 +170,13 @@ TEST(NotificationLinesTest, AnOpenPageListsOnlyTheNewestLines) {
   EXPECT_EQ(NotificationLineCount(shown, false), 12);
   EXPECT_EQ(NotificationLineCount(shown, true), 2);
   EXPECT_EQ(NotificationLineCount({}, true), 0);
+}
+
+TEST_F(HudTest, TheSpeedButtonsAreHitWhereTheyAreDrawn) {
+  TimeBar* bar = mHud->GetTopBar()->GetTimeBar();
+  mHud->GetTopBar()->Draw(Vec2{0, 0});
+  bar->Draw(Vec2{0, 0});
+  // The bar is centred: its first button starts at W/2 - 168, 24 pixels apart.
+  EXPECT_EQ(FindRectAt(1024 / 2 - 168 + 2 * 24 + 12, 11), bar->SpeedButton(2));
+  EXPECT_EQ(FindRectAt(1024 / 2 - 168 + 12, 11), bar->SpeedButton(0));
 }
