@@ -80,6 +80,6 @@ void BigPanel::Draw(const Vec2&) {
 
 int PageIcon(int n) {
   const HUD* hud = HUD::Get();
-  const ProtoPage* page = hud && hud->GetBigPanel() ? hud->GetBigPanel()->Page(n + 15 - HUD::kFirstPage) : nullptr;
+  const ProtoPage* page = hud && hud->GetBigPanel() ? hud->GetBigPanel()->Page(n) : nullptr;
   return page ? page->mIconId : -1;
 }

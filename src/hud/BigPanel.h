@@ -48,5 +48,5 @@ class BigPanel : public UIRect {
   std::vector<ProtoPage*> mExtra;
 };
 
-// The icon of the page in slot n + 15, -1 when the slot is empty.
+// The icon of the page shown by screen n + 15, -1 when its slot is empty.
 int PageIcon(int n);
