@@ -8,6 +8,8 @@
 #include "events/EventCodes.h"
 #include "gui/widgets/HelpScreen.h"
 #include "gui/tree/Notifications.h"
+#include "hud/DeferredEvent.h"
+#include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
@@ -17,15 +19,16 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
     // UI tree: the normal cursor is requested (cursor 3);
   }
   // HUD: the popup menu is hidden;
-  // HUD: an open menu panel's command handler gets the event first;
+  HUD* hud = HUD::Get();
+  if (hud && hud->CurrentMenu() && hud->CurrentMenu()->OnCommand(event)) return;
   // Strategy screens: the base-screen command words take their codes 266 to 272;
   // Strategy screens: HandleTapEvent(event);
   switch (event.code) {
     case SHOW_MENU:
-      // HUD: HUD::ShowMenu(p);
+      if (hud) hud->ShowMenu(p);
       break;
     case SHOW_PANEL:
-      // HUD: HUD::ShowScreen(p);
+      if (hud) hud->ShowScreen(p);
       break;
     case SHOW_OPTIONS:
       // Options: the options dialog opens;
@@ -38,24 +41,30 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       }
       break;
     case HELP_ITEM:
-      // HUD: menu 4 is shown unless it is the open menu;
+      if (hud && hud->CurrentMenu() != hud->MenuPanel(Menu::HELP)) hud->ShowMenu(Menu::HELP);
       InterfaceHelp::ShowTopic(p);
       break;
     case START_GAME:
-      // HUD: HUD::ShowMenu(8);
+      if (hud) hud->ShowMenu(Menu::DIFFICULTY);
       break;
     case CHOOSE_DIFFICULTY:
-      // HUD: with every save slot empty DeferredEvent::Set({NEW_GAME_SLOW, p}), else the
-      // player state keeps p as the chosen difficulty and menu 9 shows (ShowMenuReturnTo);
+      if (!AnySlotInUse()) {
+        DeferredEvent::Get().Set(UIEvent{NEW_GAME_SLOW, p});
+      } else if (hud) {
+        mChosenDifficulty = p;  // Rules: kept in the player state once it exists;
+        hud->ShowMenuReturnTo(Menu::TRAINING, hud->ReturnMenu());
+      }
       break;
     case CHOOSE_TUTORIALS:
-      // Tutorial: TutorialMgr::SetEnabled(p == 0), then DeferredEvent::Set({NEW_GAME_SLOW, chosen difficulty});
+      // Tutorial: TutorialMgr::SetEnabled(p == 0);
+      DeferredEvent::Get().Set(UIEvent{NEW_GAME_SLOW, mChosenDifficulty});
       break;
     case NEW_GAME:
-      // HUD: DeferredEvent::Set({NEW_GAME_SLOW, 0});
+      DeferredEvent::Get().Set(UIEvent{NEW_GAME_SLOW, 0});
       break;
     case NEW_GAME_SLOW:
       NewGame(0, p);
+      mStopped = false;
       // Cutscenes: StartCutscene(0), the opening cutscene;
       break;
     case SAVE_GAME:
@@ -68,20 +77,20 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       // HUD: the menus close;
       break;
     case SET_DIFFICULTY:
-      // HUD: menu 5 shows, keeping the menu to return to;
+      if (hud) hud->ShowMenuReturnTo(Menu::BARE5, hud->ReturnMenu());
       break;
     case QUIT_GAME:
       if (fw::Framework* framework = fw::Current()) framework->Quit(0);
       break;
     case SHOW_MESSAGE:
-      // HUD: HUD::ShowScreen(9);
+      if (hud) hud->ShowScreen(9);
       break;
     case SHOW_HUB:
-      // HUD: HUD::ShowScreen(14);
+      if (hud) hud->ShowScreen(14);
       break;
     case CLOSE_PANEL:
       DeveloperLoadDialog::Close();
-      // HUD: HUD::CloseScreen();
+      if (hud) hud->CloseScreen();
       break;
     case SET_GAME_SPEED:
       GameClock::SetSpeedLevel(p);

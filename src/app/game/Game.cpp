@@ -3,10 +3,12 @@
 #include "app/audio/Music.h"
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
+#include "app/clock/GameClock.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
+#include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
@@ -108,8 +110,10 @@ void Game::PostUpdate(float) {
   // HUD: AutosaveTick(GameClock::FrameDelta());
   // HUD: the tooltip is marked for rebuilding;
   CPlayer::Get().Update(GameClock::FrameDelta());
-  // Events: EventScheduler::Update() takes over the campaign step below;
-  AdvanceCampaign(GameClock::DayDelta());
+  // The campaign's days run with the game speed while a campaign runs; the
+  // event scheduler's AdvanceGameTime takes this step over once it exists.
+  if (!mStopped) AdvanceCampaign(GameClock::DayDelta());
+  // Events: EventScheduler::Update();
   // Battle: RArena::UpdateAll();
   // Events: the campaign script's frame step;
 }
@@ -131,7 +135,10 @@ void Game::NewGame(int keepFaces, int difficulty) {
   GameCalendar::Get().Init();
   // Events: the trigger registry is muted;
   // Events: the event screen and the event scheduler are reset;
-  // HUD: HUD::ShowScreen(-1); HUD::ShowMenuReturnTo(-1, -1);
+  if (HUD* hud = HUD::Get()) {
+    hud->ShowScreen(-1);
+    hud->ShowMenuReturnTo(-1, -1);
+  }
   // Events: the story database's entries are reset;
   // Dev tools: AutoPlay::Stop();
   // World map: the world map is reset;

@@ -61,6 +61,10 @@ class Game {
   int32_t mReserved = 0;
   int32_t mPhase = 0;  // 2 from the end credits until the story screen after them closes
   bool mCampaignComplete = false;
+  // No campaign is being played: true until a new game or a load starts one.
+  bool mStopped = true;
+  // The difficulty chosen before the training choice.
+  int32_t mChosenDifficulty = kDefaultDifficulty;
   int64_t mPlaySeconds = 0;
   float mPlayCarry = 0.0f;  // the fraction of a second not yet counted
   float mIdleTime = 0.0f;   // seconds since the last input

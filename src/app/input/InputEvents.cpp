@@ -5,10 +5,12 @@
 #include "app/commands/Observers.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "app/shell/FrameLoop.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRouting.h"
 #include "app/saves/SaveContents.h"
+#include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 
@@ -51,7 +53,7 @@ void KeyReleased(int gameKey) {
   const CModalMgr* modal = CModalMgr::Get();
   if (modal && modal->ConsumesKeyUp(static_cast<int>(GetLastWord()))) return;
   if (UIModes::OnKeyUp(gameKey)) return;
-  // HUD: HUD::OnKey(GetLastWord());
+  if (HUD* hud = HUD::Get()) hud->OnKey(static_cast<int>(GetLastWord()));
 }
 
 }  // namespace
@@ -92,14 +94,14 @@ void OnMouseWheel(int direction) {
 }
 
 void EscapeKey() {
-  // HUD: no open menu shows menu 1; menu 1 closes the menus; another menu but 0 returns to its menu;
+  if (HUD* hud = HUD::Get()) hud->ToggleMenu();
   // UI tree: cursor request 4;
 }
 
 void OnUnhandledClick(int button) {
   if (UIModes::OnClickThrough(button)) return;
   // Battle: with no HUD menu panel open, TacticalInput gets the click;
-  // HUD: with a menu open, a right-button release acts as EscapeKey();
+  if (button == 4 && HudMenuOpen()) EscapeKey();
 }
 
 void OnMouseButton(int phase, int button) {

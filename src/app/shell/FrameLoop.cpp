@@ -15,6 +15,8 @@
 #include "core/tweaks/Tweaks.h"
 #include "gui/tree/UIRoot.h"
 #include "gui/tree/UIRouting.h"
+#include "hud/DeferredEvent.h"
+#include "hud/HUD.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
@@ -47,6 +49,14 @@ void ClearFrame(float r, float g, float b) {
   Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
 }
 
+// The title image over the shaded white of the loading frames.
+void DrawTitleBackdrop() {
+  ClearFrame(1, 1, 1);
+  ResetRenderStates();
+  DrawBackdrop("GUI/Shady.png", 6, kWhite);
+  DrawBackdrop("GUI/titleimage3.png", 6, kWhite);
+}
+
 // States 0 to 2 show the maker's logo, 3 to 6 the title image; the loading
 // mark shows whenever nothing is being held.
 void DrawLoadingFrame() {
@@ -56,10 +66,7 @@ void DrawLoadingFrame() {
     ResetRenderStates();
     DrawBackdrop("GUI/quilmere.BMP", 0, kWhite);
   } else {
-    ClearFrame(1, 1, 1);
-    ResetRenderStates();
-    DrawBackdrop("GUI/Shady.png", 6, kWhite);
-    DrawBackdrop("GUI/titleimage3.png", 6, kWhite);
+    DrawTitleBackdrop();
   }
   if (state != 2 && state != 6) DrawLoadingScreen();
   // Loading starts once the first logo frame is on screen.
@@ -126,8 +133,8 @@ void DrawScene3D() {
 }  // namespace
 
 bool HudMenuOpen() {
-  // HUD: HUD::IsMenuOpen(); no HUD exists yet, so no menu panel is ever open.
-  return false;
+  const HUD* hud = HUD::Get();
+  return hud && hud->IsMenuOpen();
 }
 
 fw::LParam OnMsgProc(fw::WindowHandle, uint32_t msg, fw::WParam w, fw::LParam l, bool*) {
@@ -145,7 +152,7 @@ fw::LParam OnMsgProc(fw::WindowHandle, uint32_t msg, fw::WParam w, fw::LParam l,
 void OnFrameMove(gfx::Device*, double, float elapsed) {
   const int state = gShell.mStartupState;
   if (state < 1) return;
-  // HUD: DeferredEvent::Poll(); while an event waits for its loading frame nothing below runs;
+  if (DeferredEvent::Get().Poll()) return;
   if (state <= 6) {
     // An unattended run presses a key in every loading frame.
     if (gShell.mUnattended) gShell.mSplashSkip = true;
@@ -186,8 +193,11 @@ void OnFrameRender(gfx::Device* device, double, float) {
   Gfx::ResetFrameDrawCount();
   Gfx::SetInFrame(true);
   if (device->BeginScene()) {
-    // HUD: a deferred UI event armed this frame draws the title and the loading mark instead;
-    if (gFrame.blankFrames > 0) {
+    if (DeferredEvent::Get().Arm()) {
+      // The request runs next frame; until then the title and the loading mark show.
+      DrawTitleBackdrop();
+      DrawLoadingScreen();
+    } else if (gFrame.blankFrames > 0) {
       --gFrame.blankFrames;
       ClearFrame(0, 0, 0);
     } else if (gShell.mStartupState < 7) {

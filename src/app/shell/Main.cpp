@@ -4,6 +4,8 @@
 #include "app/shell/ShellState.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
+#include "gui/tree/UIRoot.h"
+#include "hud/HUD.h"
 
 Main* Main::Get() { return gShell.mMain; }
 
@@ -25,9 +27,9 @@ void Main::init() {
   // Battle: RArena::Get() builds both battle arenas;
   Game* game = new Game;
   // Battle: TacticalInput::Get() makes the tactical input state;
-  // HUD: new HUD, added as a child of the UI root's top element;
+  if (UIRoot* ui = UIRoot::Get()) ui->Root()->AddChild(new HUD);
   // UI tree: the pending cursor request is cleared;
   game->NewGame(1, -1);
   if (!IsDebugOpt(DBG_AUTO_LOAD)) game->LoadAutosave();  // Saves
-  // HUD: HUD::ShowMenu(0), the main menu;
+  if (HUD* hud = HUD::Get()) hud->ShowMenu(Menu::MAIN);
 }

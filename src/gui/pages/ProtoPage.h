@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "events/EventCodes.h"
 #include "gui/tree/UIRect.h"
 
 class UITabs;
@@ -70,8 +71,8 @@ class ProtoPage : public UIRect {
   UIPanel* mHeaderSub = nullptr;
 };
 
-// ---- the drag kinds, UI event codes
-enum : int { DRAGITEM = 72, SLOTSET = 73, DRAGSLOT = 74, kDropSlot = 101 };
+// ---- the drag kinds are the UI event codes DRAGITEM, SLOTSET and DRAGSLOT
+enum : int { kDropSlot = 101 };
 
 // ---- the page-refresh flag: raised by choices, seen by every list of the
 // next drawn page, cleared after it

@@ -5,6 +5,7 @@
 #include "gui/panels/GUIRenderer.h"
 #include "gui/panels/PanelColours.h"
 #include "gui/text/TextDraw.h"
+#include "gui/text/TextServices.h"
 #include "gui/text/TextState.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
@@ -21,8 +22,7 @@ void UIPanel::FitIntoParent() {
 
 void UIPanel::Draw(const Vec2& position) {
   if (hover && mTooltip.code != -1) {
-    // The HUD's tooltip request and anchor rectangle are set here once the
-    // HUD exists: HUD::Get()->SetTooltip(mTooltip, position, width, height).
+    if (auto set = GetTextServices().mSetTooltip) set(mTooltip.code, mTooltip.argument);
   }
   if ((mStyleBits & STYLE_WRAPPED) && parent) {
     FitIntoParent();

@@ -1,0 +1,286 @@
+#include "hud/HUD.h"
+
+#include <algorithm>
+
+#include "app/audio/SoundMgr.h"
+#include "app/clock/GameClock.h"
+#include "app/game/Game.h"
+#include "core/math/ScreenCoords.h"
+#include "events/EventCodes.h"
+#include "gui/pages/ProtoPage.h"
+#include "gui/text/TextServices.h"
+#include "gui/widgets/Story.h"
+#include "gui/widgets/UIButton.h"
+#include "hud/BigPanel.h"
+#include "hud/HudAtlas.h"
+#include "hud/TopBar.h"
+#include "render/screen/GfxRoot.h"
+#include "render/screen/ScreenDraw.h"
+
+namespace {
+
+HUD* gHud = nullptr;
+int gLastKey = 0;
+bool gAdvanceFlag = false;
+float gSkipSlide = 0.0f;
+int gSeenW = -1, gSeenH = -1;
+
+bool IsPageIndex(int index) { return index >= HUD::kFirstPage && index <= HUD::kLastPage; }
+
+void DeleteChildren(UIRect& element) {
+  while (!element.children.empty()) {
+    UIRect* child = element.children.back();
+    element.RemoveChild(child);
+    delete child;
+  }
+}
+
+bool CutscenePlaying() {
+  // Cutscenes: true while a cutscene is current with play flags neither 0 nor 2;
+  return false;
+}
+
+}  // namespace
+
+bool CanAdvanceToEvent() {
+  // Events: false while the message page (42) shows a last message still awaiting a choice;
+  // Cutscenes: false while a cutscene runs with play flags other than 0 and 2;
+  // Battle: false while the current arena's cutscene-stage flag is set;
+  // GUI renderer: false in its editing state;
+  return true;
+}
+
+bool IsCurrentPage(int pageId) {
+  const ProtoPage* page = HUD::Get() ? HUD::Get()->CurrentScreen() : nullptr;
+  return page && page->mPageId == pageId;
+}
+
+HUD::HUD() {
+  gHud = this;
+  descend = true;
+  mScreen = -1;
+  mMenu = nullptr;
+  mGameLayer = nullptr;
+  mReturnMenu = -1;
+  Build();
+  // The renderer's root runs the HUD's frame step in its seat, after the
+  // notifications and world labels and before the UI's mouse step.
+  if (GfxRoot* root = GfxRoot::Get()) root->Seat(GfxRoot::FRAME_HUD) = [](float) {
+    if (HUD* hud = HUD::Get()) hud->Update();
+  };
+}
+
+HUD::~HUD() {
+  // Events: gLastMessage is released with the holder tag "gLastMessage";
+  if (gHud == this) gHud = nullptr;
+  if (GfxRoot* root = GfxRoot::Get()) root->Seat(GfxRoot::FRAME_HUD) = nullptr;
+}
+
+HUD* HUD::Get() { return gHud; }
+
+int HUD::LastKey() { return gLastKey; }
+bool HUD::AdvanceFlag() { return gAdvanceFlag; }
+float HUD::SkipSlide() { return gSkipSlide; }
+
+void HUD::Build() {
+  const float w = float(UIScreenSize.w), h = float(UIScreenSize.h);
+  SetRect(0, 0, w, h);
+  const int shown = mMenu ? mMenu->Index() : -1;
+  mMenu = nullptr;
+  DeleteChildren(*this);
+
+  mGameLayer = new UIRect;
+  mGameLayer->SetRect(0, 0, w, h);
+  AddChild(mGameLayer);
+  HudAtlas::Build();
+  GetTextServices().mSetTooltip = [](int id, int argument) {
+    if (HUD* hud = HUD::Get()) hud->SetTooltip(id, argument);
+  };
+
+  for (int i = 0; i < Menu::COUNT; ++i) {
+    mMenus[i] = new Menu(i);
+    mMenus[i]->SetRect(0, 0, w, h);
+    mMenus[i]->visible = false;
+    AddChild(mMenus[i]);
+  }
+
+  mBigPanel = new BigPanel;
+  mBigPanel->hitTestable = true;
+  // Tweaks: "GUI.SmallerFrame" centres the panel at 1024 x 768;
+  mBigPanel->SetRect(0, 0, w, h);
+  mBigPanel->visible = mScreen != -1;
+  mGameLayer->AddChild(mBigPanel);
+
+  mTopBar = new TopBar;
+  mTopBar->SetRect(0, 0, w, 32);
+  mTopBar->hitTestable = false;
+  mGameLayer->AddChild(mTopBar);
+  // Battle: the debug bar, the same size, runs the battle overlay;
+  // Battle: the tactical controls, hidden and full screen;
+
+  mHelpButton = new UITopButton(360, TAP_SHOW_HELP, 0);
+  mHelpButton->mTooltip = {51, -1};
+  mHelpButton->visible = false;
+  mGameLayer->AddChild(mHelpButton);
+  // Battle: the stand-alone Evac button panel goes onto the HUD itself;
+
+  mSkipButton = new UIButton("Skip", SKIP_CUTSCENE, 0);
+  mSkipButton->mLargeText = true;
+  mSkipButton->mDoubleText = true;
+  mSkipButton->visible = false;
+  AddChild(mSkipButton);
+  // Events: the UIEvents element draws the event cards;
+  // UI tree: the popup menu, hidden, goes onto the game layer;
+
+  const int keepReturn = mReturnMenu;
+  ShowMenu(shown);
+  mReturnMenu = keepReturn;
+  ShowStoryPage();
+}
+
+ProtoPage* HUD::CurrentScreen() const {
+  if (!IsPageIndex(mScreen) || !mBigPanel) return nullptr;
+  return mBigPanel->Page(mScreen - kFirstPage);
+}
+
+void HUD::ShowScreen(int index) {
+  const int old = mScreen;
+  if (index == -1) {
+    mBigPanel->visible = false;
+  } else {
+    if (index != old && old < 0 && index > 0) {
+      if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopTestCues();
+    }
+    // UI tree: the popup menu is hidden;
+    mBigPanel->visible = true;
+  }
+  mScreen = index;
+  if (index == old) return;
+  if (IsPageIndex(old)) SetPageDirty();
+  if (IsPageIndex(index)) {
+    if (IsPageIndex(old))
+      if (ProtoPage* page = mBigPanel->Page(old - kFirstPage)) page->OnClose();
+    if (ProtoPage* page = mBigPanel->Page(index - kFirstPage)) {
+      PostUIEvent(UIEvent{PROTO_ACTIVATED, index - kFirstPage}, -1);
+      page->OnOpen();
+    }
+  }
+  SelectionState& selection = GetSelectionState();
+  if (selection.mKind == 1) selection.mKind = -1;
+  selection.mChanged = true;
+}
+
+bool HUD::CloseScreen() {
+  const bool wasShown = mBigPanel->visible;
+  Game* game = Game::Get();
+  if (mScreen == 9 && (!game || game->mStopped)) {
+    // Story: the story sequence is cleared;
+    ShowMenu(Menu::BARE5);
+    mReturnMenu = Menu::MAIN;
+  } else {
+    ShowScreen(-1);
+  }
+  return wasShown;
+}
+
+void HUD::ShowMenu(int index) {
+  mReturnMenu = mMenu ? mMenu->Index() : -1;
+  mMenu = MenuPanel(index);
+  if (mMenu) mMenu->Fill();
+  for (Menu* panel : mMenus)
+    if (panel) panel->visible = panel == mMenu;
+  if (mGameLayer) mGameLayer->visible = mMenu == nullptr;
+  if (index == Menu::MAIN)
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StreamCue(10, false, true);
+}
+
+void HUD::ShowMenuReturnTo(int index, int returnTo) {
+  ShowMenu(index);
+  mReturnMenu = returnTo;
+}
+
+void HUD::ToggleMenu() {
+  if (!mMenu)
+    ShowMenu(Menu::INGAME);
+  else if (mMenu->Index() == Menu::MAIN)
+    return;
+  else if (mMenu->Index() == Menu::INGAME)
+    ShowMenuReturnTo(-1, -1);
+  else
+    ShowMenu(mReturnMenu);
+}
+
+void HUD::OnKey(int key) {
+  ProtoPage* page = CurrentScreen();
+  if (page) {
+    page->OnKey(key);
+  } else if (key == 'Q') {
+    // Battle: nothing while the live arena holds a battle record;
+    if (CanAdvanceToEvent()) {
+      // Strategy screens: QuickAdvance();
+    }
+    gLastKey = key;
+    return;
+  }
+  if (key == 13) OnAdvanceInput(false);
+  gLastKey = key;
+}
+
+void HUD::OnAdvanceInput(bool click) {
+  // Tutorial: nothing while the tip panel shows;
+  // Events: the event scheduler's hold is cleared;
+  // Cameras: with the big panel shown, a running location-camera transition ends at once;
+  gAdvanceFlag = true;
+  if (click || mBigPanel->visible || CutscenePlaying()) return;
+  // Battle: nothing more while the live arena's tactical view is active;
+  // Strategy screens: QuickAdvance();
+}
+
+void HUD::StepSkipButton() {
+  const bool armed = CutscenePlaying() && mScreen == -1 && !mMenu;
+  if (!armed) gAdvanceFlag = false;
+  const float step = 2.0f * GameClock::FrameDelta();
+  gSkipSlide = std::clamp(gSkipSlide + ((armed && gAdvanceFlag) ? step : -step), 0.0f, 1.0f);
+  const float v = gSkipSlide;
+  mSkipButton->SetRect(width - (1 - (1 - v) * (1 - v)) * 100, height - 50, 80, 50);
+  mSkipButton->visible = v > 0.01f;
+}
+
+void HUD::Update() {
+  mTooltip = TooltipRequest{};
+  if (UIScreenSize.w != gSeenW || UIScreenSize.h != gSeenH) {
+    gSeenW = UIScreenSize.w;
+    gSeenH = UIScreenSize.h;
+    Build();
+  }
+  ShowScreen(mScreen);
+  StepSkipButton();
+}
+
+void HUD::DrawBackdrop(uint32_t colour) {
+  if (colour == 0xFFFFFFFFu && mMenu) {
+    const int index = mMenu->Index();
+    if (index == Menu::MAIN || index == Menu::INGAME) {
+      const TitleVariant& variant = GetTitleVariant();
+      ::DrawBackdrop(variant.background, variant.drawMode, 0xFFFFFFFFu);
+    } else {
+      ::DrawBackdrop("GUI/Shady.png", 7, index == Menu::HELP ? 0xFF444444u : 0xFFFFFFFFu);
+    }
+    return;
+  }
+  ::DrawBackdrop("GUI/Shady.png", 7, colour);
+}
+
+void HUD::Draw(const Vec2&) {
+  mTopBar->Layout();
+  const bool scavenge = mScreen == kScavenge;
+  mHelpButton->visible = !mTopBar->visible && scavenge;
+  // Events: the help button also shows while the message page holds an open message;
+  mHelpButton->SetRect(width - mHelpButton->width - 8, 8, mHelpButton->width, mHelpButton->height);
+  if (mMenu) {
+    DrawBackdrop(0xFFFFFFFFu);
+  } else {
+    // World map: the world-map view's overlay slot is drawn;
+  }
+  // Tweaks: "Font.UseSDF" on key 48 sets the renderer's signed-distance-field font switch;
+}

@@ -1,0 +1,80 @@
+#include "hud/HudAtlas.h"
+
+#include "core/math/ScreenCoords.h"
+#include "gui/text/TextServices.h"
+#include "render/gfx/Gfx.h"
+#include "render/textures/Texturehandler.h"
+
+namespace {
+
+AtlasRect gRects[HudAtlas::kCount];
+
+// Keeps the first cell as the top-left and spans kx x ky cells.
+void Widen(int n, int kx, int ky) {
+  AtlasRect& r = gRects[n];
+  r.texU1 += (r.texU1 - r.texU0) * float(kx - 1);
+  r.w *= float(kx);
+  r.texV1 += (r.texV1 - r.texV0) * float(ky - 1);
+  r.h *= float(ky);
+}
+
+void DrawSprite(int n, float x, float y, float w, float h) { HudAtlas::Draw(n, Vec2{x, y}, Vec2{w, h}); }
+
+}  // namespace
+
+void AtlasRect::Set(int ax0, int ay0, int ax1, int ay1) {
+  x0 = ax0, y0 = ay0, x1 = ax1, y1 = ay1;
+  texU0 = float(ax0) / HudAtlas::kSheet;
+  texV0 = 1.0f - float(ay0) / HudAtlas::kSheet;
+  texU1 = float(ax1) / HudAtlas::kSheet;
+  texV1 = 1.0f - float(ay1) / HudAtlas::kSheet;
+  w = float(ax1 - ax0);
+  h = float(ay1 - ay0);
+}
+
+namespace HudAtlas {
+
+void Build() {
+  for (int n = 0; n < kCount; ++n) {
+    const int x0 = (n % 32) * 64, y0 = (n / 32) * 64;
+    gRects[n].Set(x0, y0, x0 + 64, y0 + 64);
+  }
+  gRects[65].Set(64, 128, 128, 190);
+  for (int n : {428, 430}) Widen(n, 2, 2);
+  for (int n : {432, 498}) Widen(n, 1, 2);
+  for (int n : {454, 456, 458, 493}) Widen(n, 2, 1);
+  Widen(490, 3, 1);
+  GetTextServices().mDrawAtlasSprite = DrawSprite;
+}
+
+const AtlasRect& Rect(int n) { return gRects[(n >= 0 && n < kCount) ? n : 0]; }
+
+Vec2 Size(int n) {
+  const AtlasRect& r = Rect(n);
+  return Vec2{r.w, r.h};
+}
+
+void Draw(int n, const Vec2& position, const Vec2& size) {
+  if (n < 0 || n >= kCount) return;
+  Texturehandler* textures = Texturehandler::Get();
+  if (!textures) return;
+  const AtlasRect& r = gRects[n];
+  Vec2 a, b;
+  PixelToScreen(a, position);
+  PixelToScreen(b, Vec2{position.x + size.x, position.y + size.y});
+  Gfx::Enable(Gfx::GFX_TEXTURE_2D);
+  textures->Bind(textures->gettextureid(TEX_ICONS), 0);
+  Gfx::Begin(Gfx::GFX_QUADS);
+  Gfx::SetTexCoord(r.texU0, r.texV0);
+  Gfx::Vertex2(a.x, a.y);
+  Gfx::SetTexCoord(r.texU1, r.texV0);
+  Gfx::Vertex2(b.x, a.y);
+  Gfx::SetTexCoord(r.texU1, r.texV1);
+  Gfx::Vertex2(b.x, b.y);
+  Gfx::SetTexCoord(r.texU0, r.texV1);
+  Gfx::Vertex2(a.x, b.y);
+  Gfx::End();
+  textures->Bind(-1, 0);
+}
+
+}  // namespace HudAtlas

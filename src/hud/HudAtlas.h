@@ -1,0 +1,25 @@
+#pragma once
+// The HUD sprite atlas: the 2048 x 2048 icon sheet cut into 1024 numbered
+// 64-pixel cells, a few of them wider or taller. Every icon number of the
+// HUD and of the icon markup tags is a sprite of this sheet.
+
+#include "core/math/Vec3.h"
+
+struct AtlasRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixel corners, y down
+  float texU0 = 0, texV0 = 0, texU1 = 0, texV1 = 0;
+  float w = 0, h = 0;  // native size in pixels
+  void Set(int ax0, int ay0, int ax1, int ay1);
+};
+
+namespace HudAtlas {
+inline constexpr int kCount = 1024;
+inline constexpr float kSheet = 2048.0f;
+// Lays out every sprite and installs the text engine's sprite drawer.
+void Build();
+const AtlasRect& Rect(int n);
+Vec2 Size(int n);
+// Sprite n over a rectangle of UI pixels in the current colour; numbers
+// outside the sheet draw nothing.
+void Draw(int n, const Vec2& position, const Vec2& size);
+}  // namespace HudAtlas

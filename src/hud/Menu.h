@@ -1,0 +1,69 @@
+#pragma once
+// The full-screen menu panels 0..9 the HUD shows one at a time: title menu,
+// in-game menu, load and save lists, help viewer, story panel, difficulty
+// and training choices (5 and 7 are bare). A panel rebuilds its buttons each
+// time it is shown, so they follow the state of the moment.
+
+#include <string>
+#include <vector>
+
+#include "app/commands/UIEvents.h"
+#include "gui/tree/UIRect.h"
+
+class UIButton;
+
+// How the title menu looks; the shell draws the variant at start-up.
+struct TitleVariant {
+  const char* background;
+  int drawMode;
+  bool logoRight;
+  bool buttonsRight;
+};
+const TitleVariant& GetTitleVariant();
+
+// One row of the save-slot catalogue, newest first.
+struct SlotRow {
+  int slot = 0;
+  bool used = false;
+  std::string name;
+  std::string description;
+};
+
+class Menu : public UIRect {
+ public:
+  enum : int {
+    MAIN = 0, INGAME = 1, LOAD = 2, SAVE = 3, HELP = 4, BARE5 = 5, STORY = 6, BARE7 = 7,
+    DIFFICULTY = 8, TRAINING = 9, COUNT = 10
+  };
+  explicit Menu(int index);
+
+  int Kind() override { return 2; }
+  virtual UIButton* AddButton(const std::string& label, int code, int argument);
+  virtual UIButton* AddLevelButton(const std::string& label, int code, int argument);
+  virtual void OnCreate();
+  virtual void Fill();
+  // true when the panel took the event.
+  virtual bool OnCommand(const UIEvent& event);
+
+  void LayoutTitleColumn();
+  void CentreColumn();
+  void AddTitleBlock();
+  int Index() const { return mIndex; }
+
+ private:
+  void FillTitle();
+  void FillSlots(bool save);
+  void FillChoices();
+  void SpaceChoices();
+
+  int mIndex;
+};
+
+// No battle, no tactical view and no cutscene.
+bool CanSaveNow();
+// The 13 slot rows, newest first, free rows last.
+std::vector<SlotRow> ReadSlotRows();
+// Whether any save slot holds a game.
+bool AnySlotInUse();
+// The help topic whose title names the credits, -1 when there is none.
+int CreditsTopic();

@@ -1,0 +1,81 @@
+#include "hud/NotificationLines.h"
+
+#include "core/math/ScreenCoords.h"
+#include "gui/text/TextDraw.h"
+#include "gui/text/TextState.h"
+#include "gui/text/TextStyle.h"
+#include "gui/tree/Notifications.h"
+#include "gui/tree/UIColours.h"
+#include "hud/HudTexts.h"
+#include "render/gfx/Gfx.h"
+#include "render/textures/Texturehandler.h"
+
+namespace {
+
+constexpr int kMaxLines = 12;
+
+void Vertex(float x, float y, uint32_t colour) {
+  Vec2 s;
+  PixelToScreen(s, Vec2{x, y});
+  Gfx::SetColour(colour);
+  Gfx::Vertex2(s.x, s.y);
+}
+
+void DrawBox(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
+  if (Texturehandler* th = Texturehandler::Get()) th->Bind(-1, 0);
+  Gfx::Begin(Gfx::GFX_QUADS);
+  Vertex(x0, y0, top);
+  Vertex(x1, y0, top);
+  Vertex(x1, y1, bottom);
+  Vertex(x0, y1, bottom);
+  Gfx::End();
+}
+
+}  // namespace
+
+std::string NotificationLineText(const NotificationEntry& entry) {
+  std::string text;
+  if (entry.mTypingDelay > 1e-9f && entry.mTypingDelay > entry.mAge) {
+    text = " \t";
+    for (float r = entry.mAge / entry.mTypingDelay; r > 0; r -= 1.0f / 3.0f) text += ".  ";
+  } else {
+    text = entry.mText;
+  }
+  return text + "\n";
+}
+
+int NotificationLineCount(const std::list<NotificationEntry>& shown, bool newestOnly) {
+  int count = 0;
+  float first = 0;
+  for (auto it = shown.rbegin(); it != shown.rend() && count < kMaxLines; ++it) {
+    if (count == 0) first = it->mAge;
+    else if (newestOnly && it->mAge > first) break;
+    ++count;
+  }
+  return count;
+}
+
+void DrawNotificationLines(const Vec2& position, bool fade, bool newestOnly) {
+  const Notifications* queue = Notifications::Get();
+  if (!queue || queue->Shown().empty()) return;
+  const TextStyle style(3, -1.0f);
+  TextSwitches& switches = GetTextSwitches();
+  switches.mLineSpacing = 1.0f;
+  const float sample = style.GetSize();  // the height of "My" in this style
+  const float x = position.x + 16;
+  float y = float(UIScreenSize.h) - 12;
+  const int count = NotificationLineCount(queue->Shown(), newestOnly);
+  int n = 0;
+  Gfx::Enable(Gfx::GFX_BLEND);
+  for (auto it = queue->Shown().rbegin(); n < count; ++it, ++n) {
+    const std::string text = NotificationLineText(*it);
+    const float f = fade ? Notifications::GetFade(*it) : 1.0f;
+    const float w = MeasureTextWidth(text, style);
+    const uint32_t box = GetUIColour(2);
+    DrawBox(x - 22, y - sample, x + w + 8, y, ArgbWithAlpha(box, f), ArgbWithAlpha(box & 0xB0FFFFFFu, f));
+    Gfx::SetColour(ArgbWithAlpha(GetUIColour(5), f));
+    DrawWrappedTextAt(text, Vec2{x, y - sample * 0.2f}, style, float(UIScreenSize.w));
+    y -= sample + 3;
+  }
+  switches.mLineSpacing = 0.75f;
+}

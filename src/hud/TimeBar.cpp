@@ -1,0 +1,203 @@
+#include "hud/TimeBar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/clock/GameClock.h"
+#include "core/math/ScreenCoords.h"
+#include "events/EventCodes.h"
+#include "gui/text/MarkupStyles.h"
+#include "gui/text/Tag.h"
+#include "gui/text/TextDraw.h"
+#include "gui/tree/UIColours.h"
+#include "gui/widgets/WidgetDraw.h"
+#include "hud/HudAtlas.h"
+#include "hud/HudTexts.h"
+#include "hud/TopBar.h"
+#include "render/gfx/Gfx.h"
+#include "render/textures/Texturehandler.h"
+#include "strategy/calendar/GameCalendar.h"
+
+namespace {
+
+void Vertex(float x, float y, uint32_t colour) {
+  Vec2 s;
+  PixelToScreen(s, Vec2{x, y});
+  Gfx::SetColour(colour);
+  Gfx::Vertex2(s.x, s.y);
+}
+
+// Corners clockwise from the top left.
+void Quad(float x0, float y0, float x1, float y1, uint32_t tl, uint32_t tr, uint32_t br, uint32_t bl) {
+  if (Texturehandler* th = Texturehandler::Get()) th->Bind(-1, 0);
+  Gfx::Begin(Gfx::GFX_QUADS);
+  Vertex(x0, y0, tl);
+  Vertex(x1, y0, tr);
+  Vertex(x1, y1, br);
+  Vertex(x0, y1, bl);
+  Gfx::End();
+}
+
+}  // namespace
+
+int TimeButtonColour(int code, int argument, bool hovered, int level, bool timeHeld) {
+  const bool speed = code == SET_GAME_SPEED;
+  const bool lit = (speed && level == argument) || hovered;
+  int colour = (lit || (speed && level <= 2 && argument <= 2)) ? 5 : 3;
+  if (speed && argument >= 2 && timeHeld) colour = 6;
+  return colour;
+}
+
+TimeButton::TimeButton(int icon, int code, int argument) : UIPanel(nullptr, UIInsets{}), mIcon(icon) {
+  mEvent = {code, argument};
+  width = height = 24;
+  mColour1 = mColour2 = GetUIColour(2);
+  hitTestable = true;
+}
+
+int TimeButton::ColourIndex() const {
+  return TimeButtonColour(mEvent.code, mEvent.argument, hover, GameClock::SpeedLevel(), GameClock::IsTimeHeld());
+}
+
+void TimeButton::Draw(const Vec2& position) {
+  UIPanel::Draw(position);
+  Gfx::SetColour(GetUIColour(ColourIndex()));
+  HudAtlas::Draw(mIcon, Vec2{std::trunc(position.x) + 0.5f, std::trunc(position.y) + 0.5f}, Vec2{width, height});
+}
+
+DateParts SplitDate(const std::string& date) {
+  DateParts parts;
+  const size_t first = date.find('.'), last = date.rfind('.');
+  if (first == std::string::npos || first == last) {
+    parts.day = date;
+    return parts;
+  }
+  parts.day = date.substr(0, first);
+  parts.month = date.substr(first + 1, last - first - 1);
+  parts.rest = date.substr(last);
+  return parts;
+}
+
+void CampaignProgress(float& completion, float& elapsed) {
+  // Dev tools: ProgressMeter's completion, the encounters so far / 200;
+  completion = 0.0f;
+  const GameCalendar& calendar = GameCalendar::Get();
+  elapsed = std::clamp((calendar.mDay - calendar.mRunStartDay) / float(TimeBar::kCampaignDays), 0.0f, 1.0f);
+}
+
+bool IsEarlyGame() { return GameCalendar::Get().MonthIndex() / 12 < 10; }
+
+std::string CampaignProgressText() {
+  std::string text = MarkupTitle("CAMPAIGN PROGRESS") + "\n\r";
+  // World map: RWorldMap::DiscoveredPercent() gives the completion percentage;
+  text += MarkupHeading("Completion:") + "\t\t" + "0" + "%\n\r";
+  const int years = GameCalendar::Get().MonthIndex() / 12;
+  text += MarkupHeading("Time Elapsed:") + "\t\t" + UIColourTag(3) + std::to_string(years) + " year" +
+          (years == 1 ? "" : "s") + "<#>";
+  float completion = 0, elapsed = 0;
+  CampaignProgress(completion, elapsed);
+  if (completion - elapsed > 0.05f)
+    text += "\n\n" + UIColourTag(4) +
+            "<b1>Good Progress<b0>\nYou have time to spare!\nResearch and Improve your Crew.<#>";
+  else if (completion - elapsed < -0.05f)
+    text += "\n\n" + UIColourTag(3) + "<b1>Slow Progress<b0>\nCatch up and Complete\nmore Campaign Missions.<#>";
+  text += "\n\n" + MarkupHighlight("Aim to keep the white completion bar\nahead of the blue time elapsed bar.");
+  return text;
+}
+
+void UIProgressBar::Draw(const Vec2& p) {
+  if (hover) RequestTooltip(52, -1);
+  float completion = 0, elapsed = 0;
+  CampaignProgress(completion, elapsed);
+  completion = std::clamp(completion, 0.0f, 1.0f);
+  Gfx::Enable(Gfx::GFX_BLEND);
+  Quad(p.x, p.y, p.x + width, p.y + height, 0x88000000u, 0x88000000u, 0x88000000u, 0x88000000u);
+  Quad(p.x, p.y, p.x + width * elapsed, p.y + height, GetUIColour(7), GetUIColour(3), GetUIColour(7),
+       GetUIColour(6));
+  const uint32_t c = GetUIColour(IsEarlyGame() ? 5 : 3);
+  const uint32_t faint = c & 0x66FFFFFFu;
+  Quad(p.x, p.y + 4, p.x + width * completion, p.y + 7, faint, c, c, faint);
+  Gfx::SetColour(GetUIColour(7));
+  DrawRectOutline(p, Vec2{width, height});
+}
+
+TimeBar::TimeBar(bool tactical) : UIPanel(nullptr, UIInsets{}), mTactical(tactical) {
+  hitTestable = true;
+  mShade = new UIShadePanel;
+  mShade->mStyleBits = 65;
+  mShade->mColour1 = GetUIColour(7);
+  mShade->mColour2 = GetUIColour(6);
+  mShade->hitTestable = false;
+  if (tactical) {
+    mShade->SetRect(0, -22, 0.45f * CappedWidth(), 36);
+    mShade->visible = false;
+  } else {
+    mShade->SetRect(100, -10, 232, 36);
+  }
+  AddChild(mShade);
+  if (!tactical) {
+    mProgress = new UIProgressBar;
+    AddChild(mProgress);
+  }
+  for (int i = 0; i < 4; ++i) {
+    mSpeed[i] = new TimeButton(3 + i, SET_GAME_SPEED, kLevels[i]);
+    mSpeed[i]->mTooltip = {14, kLevels[i]};
+    mSpeed[i]->SetRect(mCursor, -1, 24, 24);
+    AddChild(mSpeed[i]);
+    mCursor += mButtonSize;
+  }
+  // Battle: the tactical form's option buttons and combat row are built with the tactical controls;
+}
+
+void TimeBar::Draw(const Vec2&) {
+  if (mTactical) return;
+  mShade->x = -43;
+  mShade->width = 336;
+  x = float(UIScreenSize.w) / 2 - 168;
+  mShade->FitInside(*mProgress);
+}
+
+void TimeBar::UpdateDayCounter(float dayNow, float since, int level) {
+  const int days = std::max(1, int(dayNow - since));
+  mDayAmount = MakeSmallIconTag(level == 5 ? 6 : 5) + " + " + std::to_string(days);
+  mDayWord = days == 1 ? " day" : " days";
+}
+
+void TimeBar::DrawOver() {
+  if (mTactical || !visible) return;
+  float ax = x, ay = y;
+  for (UIRect* p = parent; p; p = p->parent) ax += p->x, ay += p->y;
+  const float y0 = ay + 18, x0 = ax + mCursor + 36;
+  const TextStyle style(4, -1.0f);
+  const GameCalendar& calendar = GameCalendar::Get();
+  const DateParts date = SplitDate(calendar.DateText(calendar.GetDay()));
+  Gfx::SetColour(GetUIColour(3));
+  DrawTextRight(date.day, Vec2{x0, y0}, style);
+  DrawTextRight(".", Vec2{x0 + 6, y0}, style);
+  DrawTextCentred(date.month, Vec2{x0 + 22, y0}, style);
+  DrawTextAt(date.rest, Vec2{x0 + 40, y0}, style);
+
+  const int level = GameClock::SpeedLevel();
+  const bool fast = GameClock::IsFastTime() && !GameClock::IsTimeHeld();
+  if (fast) {
+    if (!mWasFast) mFastSince = calendar.mDay;
+    mFastTimer = 0;
+    UpdateDayCounter(calendar.mDay, mFastSince, level);
+  }
+  mWasFast = fast;
+  bool counterShown = false;
+  if (mFastTimer < 5) {
+    Gfx::SetColour(fast ? GetUIColour(4) : ArgbWithAlpha(GetUIColour(3), 1 - mFastTimer / 5));
+    DrawTextRight(mDayAmount, Vec2{x0, y0 + 40}, style);
+    DrawTextAt(mDayWord, Vec2{x0, y0 + 40}, style);
+    counterShown = !mDayAmount.empty() || !mDayWord.empty();
+  }
+  // Events: NextEventUrgency() and the "Next Event" line fade in after two seconds of it;
+  const int urgency = -1;
+  if (!counterShown && urgency >= 0) {
+    mNextEventTimer = std::min(3.0f, mNextEventTimer + GameClock::FrameDelta());
+  } else {
+    mNextEventTimer -= GameClock::FrameDelta();
+    if (mNextEventTimer < 2) mNextEventTimer = 0;
+  }
+}

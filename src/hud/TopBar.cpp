@@ -1,0 +1,172 @@
+#include "hud/TopBar.h"
+
+#include <cmath>
+
+#include "app/clock/GameClock.h"
+#include "core/math/ScreenCoords.h"
+#include "events/EventCodes.h"
+#include "gui/panels/PanelColours.h"
+#include "gui/tree/UIColours.h"
+#include "gui/widgets/WidgetDraw.h"
+#include "hud/BigPanel.h"
+#include "hud/HUD.h"
+#include "hud/HudAtlas.h"
+#include "hud/NotificationLines.h"
+#include "hud/TimeBar.h"
+#include "render/gfx/Gfx.h"
+
+namespace {
+
+Vec2 PixelSnapped(const Vec2& p) { return Vec2{std::trunc(p.x) + 0.5f, std::trunc(p.y) + 0.5f}; }
+
+}  // namespace
+
+bool TabVisible(int tab, uint32_t flags, int crewCount) {
+  switch (tab) {
+    case 0: return (flags & kFlagCryo) != 0;
+    case 1: return crewCount > 0;
+    case 2:
+    case 3: return (flags & kFlagEngineering) != 0;
+    case 4: return (flags & kFlagResearch) != 0;
+    case 6: return crewCount > 0;
+    default: return false;
+  }
+}
+
+bool TimeBarUnlockStep(uint32_t& flags, int landerState, float pathFraction) {
+  if (flags & kFlagTimeBar) return false;
+  if (landerState != 2 || pathFraction <= 0.333f) return false;
+  flags |= kFlagTimeBar;
+  return true;
+}
+
+UIShadePanel::UIShadePanel() : UIPanel("TopBar", UIInsets{}) {}
+
+uint32_t UIShadePanel::BlendColour(const Vec2&, const Vec2&, const Vec2&) {
+  return LerpColour(mColour1, mColour2, y / 32.0f);
+}
+
+void UIShadePanel::FitInside(UIRect& element) const {
+  element.SetRect(x + 38, y + 35, width - 102, 11);
+}
+
+UITopButton::UITopButton(int icon, int code, int argument) : UIPanel(nullptr, UIInsets{}), mIcon(icon) {
+  mEvent = {code, argument};
+  width = height = 32;
+  mColour1 = mColour2 = GetUIColour(2);
+  hitTestable = true;
+}
+
+int UITopButton::ColourIndex() const {
+  if (hover) return 5;
+  const HUD* hud = HUD::Get();
+  if (mEvent.code == TAP_MENU_MESSAGE) {
+    // Events: a pending lander event orbits icon 361 in colour 9, an unseen message pulses in colour 4;
+    return hud && hud->CurrentScreenIndex() == HUD::kMessage ? 5 : 3;
+  }
+  if (mEvent.code == HIT_TOP) return IsCurrentPage(mEvent.argument) ? 5 : 3;
+  return 3;
+}
+
+void UITopButton::Draw(const Vec2& position) {
+  UIPanel::Draw(position);
+  if (mEvent.code == TAP_SHOW_HELP && hover) RequestTooltip(51, -1);
+  Gfx::SetColour(GetUIColour(ColourIndex()));
+  // Rules: TabRemaining's glow, remaining-time ring and the tab's warning or count badge;
+  HudAtlas::Draw(mIcon, PixelSnapped(position), Vec2{width, height});
+  if (mEvent.code == HIT_TOP && hover) RequestTooltip(49, mEvent.argument);
+}
+
+UIExitButton::UIExitButton(bool other) : UIPanel(nullptr, UIInsets{}) {
+  width = height = 64;
+  mEvent = {TAP_EXIT, 0};
+  hitTestable = true;
+  if (other) {
+    mIcon = 109;
+  } else {
+    hitBox[0] = 0, hitBox[1] = 32, hitBox[2] = 64, hitBox[3] = 64;
+  }
+}
+
+void UIExitButton::Draw(const Vec2& position) {
+  UIPanel::Draw(position);
+  Gfx::SetColour(GetUIColour(hover ? 5 : 4));
+  HudAtlas::Draw(mIcon, PixelSnapped(position), Vec2{width, height});
+}
+
+TopBar::TopBar() {
+  const float w = float(UIScreenSize.w);
+  mCursor = w - 48;
+  mButtons = new UIRect;
+  AddChild(mButtons);
+  mTimeBar = new TimeBar(false);
+  AddChild(mTimeBar);
+
+  mShadePanel = new UIShadePanel;
+  mShadePanel->mStyleBits = 65;
+  mShadePanel->SetRect(100, -12, 250, 42);
+  mShadePanel->hitTestable = false;
+  mShadePanel->mColour1 = GetUIColour(7);
+  mShadePanel->mColour2 = GetUIColour(6);
+  mButtons->AddChild(mShadePanel);
+
+  mExitButton = new UIExitButton;
+  AddChild(mExitButton);
+
+  auto place = [this](UITopButton* button) {
+    button->x = mCursor;
+    button->y = -1;
+    mButtons->AddChild(button);
+    mCursor -= kStep;
+  };
+  place(new UITopButton(39, TAP_MENU_MESSAGE, 0));
+  auto* help = new UITopButton(360, TAP_SHOW_HELP, 0);
+  help->mTooltip = {51, -1};
+  place(help);
+  mCursor -= kGap;
+  BigPanel* panel = HUD::Get() ? HUD::Get()->GetBigPanel() : nullptr;
+  for (int g = kTabs - 1; g >= 0; --g) {
+    mGroupButtons[g] = new UITopButton(panel ? panel->Group(g).icon : -1, HIT_TOP, g);
+    place(mGroupButtons[g]);
+  }
+}
+
+void TopBar::Layout() {
+  visible = CanAdvanceToEvent();
+  // Rules: the player's flag word and crew count decide the tabs;
+  const uint32_t flags = 0;
+  const int crewCount = 0;
+  float x = float(UIScreenSize.w) - 48 - 2 * kStep - kGap;
+  for (int g = kTabs - 1; g >= 0; --g) {
+    UITopButton* button = mGroupButtons[g];
+    button->visible = TabVisible(g, flags, crewCount);
+    if (!button->visible) continue;
+    button->x = x;
+    x -= kStep;
+  }
+  mShadePanel->x = x;
+  mShadePanel->width = 600;
+}
+
+void TopBar::Draw(const Vec2& position) {
+  // Effects: the smoke-puff generator's frame step;
+  const HUD* hud = HUD::Get();
+  const int screen = hud ? hud->CurrentScreenIndex() : -1;
+  const bool panelShown = hud && hud->GetBigPanel() && hud->GetBigPanel()->visible;
+  const bool open = panelShown && screen != HUD::kScavenge && screen != HUD::kMessage;
+  mButtons->visible = true;
+  mExitButton->visible = open;
+  mExitButton->x = std::trunc(width - 61);
+  mExitButton->y = 58;
+  const bool shown = screen < 0 || open;
+  // Rules: while bit 0 of the player's flag word is clear the time bar hides, and
+  // TimeBarUnlockStep with the lander's state and path fraction sets it
+  // (RaiseTutorialTrigger(0) when it does); with no player the bar is never locked.
+  mTimeBar->visible = shown;
+  float& timer = mTimeBar->FastForwardTimer();
+  if (!shown || timer > 5)
+    timer = 5;
+  else
+    timer += GameClock::FrameDelta();
+  if (screen != HUD::kMessage) DrawNotificationLines(position, true, panelShown);
+}
