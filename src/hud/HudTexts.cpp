@@ -65,11 +65,6 @@ float EdgeCurve(float x) {
   return 0.5f;
 }
 
-float SmoothStep(float x) {
-  x = std::clamp(x, 0.0f, 1.0f);
-  return x * x * (3.0f - 2.0f * x);
-}
-
 float CappedWidth() {
   return std::min(float(UIScreenSize.w), 4.0f / 3.0f * float(UIScreenSize.h));
 }

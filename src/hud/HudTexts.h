@@ -11,8 +11,6 @@ uint32_t ArgbWithAlpha(uint32_t c, float x);
 void ApproachValue(float& v, float target, float step);
 // Steep near the two ends, flat 0.5 between.
 float EdgeCurve(float x);
-// 3x² - 2x³ of x clamped to 0..1.
-float SmoothStep(float x);
 // The screen width capped to 4:3.
 float CappedWidth();
 
