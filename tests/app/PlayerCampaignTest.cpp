@@ -31,7 +31,8 @@ class PlayerCampaignTest : public AppTest {
     PakManager::Get().LoadDirectories();
     gShell.mLibrary = std::make_unique<CSLibrary>();
     mGame = std::make_unique<Game>();
-    mGame->NewGame(0, -1);
+    // A campaign started as the menus start one (the loading frame skipped).
+    PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
   }
   void TearDown() override {
     mGame.reset();

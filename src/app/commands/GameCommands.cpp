@@ -73,7 +73,8 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       // HUD: the menus close;
       break;
     case LOAD_GAME:
-      LoadSlot(p);  // Saves: a refused file leaves the game as it was
+      // A refused file leaves the game as it was; a loaded one is a campaign in progress.
+      if (LoadSlot(p)) mStopped = false;
       // HUD: the menus close;
       break;
     case SET_DIFFICULTY:
