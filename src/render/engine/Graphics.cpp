@@ -89,8 +89,7 @@ CGraphics::CGraphics() {
   // its device objects, and the face-distortion editor (toggled by
   // FACE_EDITOR, 144).
   GUIRenderer::Get().Init();
-  DistortMode::Get();
-  // UI tree: UIMode::Register(FACE_EDITOR, &DistortMode::Get());
+  UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
 }
 
 CGraphics::~CGraphics() {
