@@ -21,6 +21,7 @@
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRouting.h"
 #include "imaging/faces/DistortMode.h"
+#include "imaging/faces/FaceFactory.h"
 #include "models/StaticModel.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/EffectFile.h"
@@ -312,6 +313,14 @@ TEST_F(GraphicsCoreTest, FaceEditorIsAModeThatFaceEditorEventsToggle) {
   OnMouseDown(4, 300.0f, 200.0f);
   EXPECT_FALSE(editor.mDragging);
   OnMouseUp(4, 300.0f, 200.0f);
+}
+
+// Reloading every texture also drops the portrait uploaded last, so the next
+// portrait draw composes it again instead of trusting the reloaded slot.
+TEST_F(GraphicsCoreTest, ReloadingTexturesForgetsTheLastPortrait) {
+  gLastPortraitId = 7;
+  Core().ReloadAllTextures();
+  EXPECT_EQ(gLastPortraitId, -1);
 }
 
 TEST_F(GraphicsCoreTest, StarBallIsTurnedExactlyOncePerLoad) {

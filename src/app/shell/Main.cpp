@@ -4,6 +4,7 @@
 #include "app/shell/ShellState.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
+#include "imaging/faces/FaceTexture.h"
 
 Main* Main::Get() { return gShell.mMain; }
 
@@ -21,7 +22,7 @@ Main::~Main() {
 void Main::init() {
   ProfileTimer timer;
   timer.Start("Main::init");
-  // Faces: FaceTexture::Get() makes the shared face texture;
+  FaceTexture::Get();  // the shared face texture
   // Battle: RArena::Get() builds both battle arenas;
   Game* game = new Game;
   // Battle: TacticalInput::Get() makes the tactical input state;

@@ -204,7 +204,8 @@ void CGraphics::ReleaseVertexDeclarations() {
 
 void CGraphics::ReloadAllTextures() {
   if (Texturehandler* th = Texturehandler::Get()) th->ReloadAll();
-  // The crew portrait composed last is forgotten here, once faces are built.
+  // The portrait texture was reloaded too: the next draw composes it again.
+  ForgetLastPortrait();
 }
 
 void CGraphics::LogTechnique(const char* technique) { fx::LogTechnique(Graphics::GetEffect(), technique); }
