@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "imaging/faces/CrewFace.h"
+#include "platform/os/CRand.h"
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewFaces.h"
@@ -93,6 +94,28 @@ TEST_F(CrewFacesTest, TwoMembersGiveTheirOwnRecordsAndOneMemberTheSameTwice) {
   KeepFaceTile(man, redrawn);
   EXPECT_FALSE(man.mFaceTile);
   EXPECT_FALSE(CrewFaceOf(man).mFaceTile);
+}
+
+// A partly synthetic member: the shown pieces come from a shuffle, which must
+// not change from one record to the next nor move the game's C generator.
+TEST_F(CrewFacesTest, PartlySyntheticMemberKeepsItsPiecesAndTheGeneratorItsPlace) {
+  CUnit member(5, -1);
+  member.mFaceId = 9;
+  member.mIdentity->mTint = 0.5f;
+  const int synth = Limb("Synth", TF_SYNTH, 17);
+  for (int slot : {16, 17, 18}) member.mSlots[slot].mContent = synth;
+
+  os::CSRand(77);
+  const int first = os::CRand();
+  os::CSRand(77);
+  const CrewFace a = CrewFaceOf(member);
+  EXPECT_EQ(os::CRand(), first);
+  const CrewFace b = CrewFaceOf(member);
+  EXPECT_EQ(__builtin_popcount(uint32_t(a.mSynthMask)), 4);  // trunc(8 x 3 / 5)
+  EXPECT_EQ(a.mSynthMask, b.mSynthMask);
+  EXPECT_FLOAT_EQ(a.mSynthFraction, 0.6f);
+  EXPECT_FLOAT_EQ(a.mVeins, 0.3f);
+  EXPECT_FALSE(a.mSynthEyes);
 }
 
 }  // namespace

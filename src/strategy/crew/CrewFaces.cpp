@@ -1,6 +1,7 @@
 #include "strategy/crew/CrewFaces.h"
 
 #include "imaging/faces/CrewFace.h"
+#include "platform/os/CRand.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewLook.h"
 #include "strategy/crew/Identity.h"
@@ -22,7 +23,13 @@ CrewFace CrewFaceOf(const CUnit& unit) {
   bool eyes = false;
   float veins = 0.0f, share = 0.0f;
   int32_t hue = 0;
+  // Which synthetic pieces show is a shuffle of the C generator: it runs from
+  // the face seed and the generator is put back, so a member shows the same
+  // pieces on every portrait and portraits take nothing from the game's draws.
+  const unsigned state = os::CRandState();
+  os::CSRand(unsigned(unit.mFaceId));
   SyntheticLook(unit, mask, eyes, veins, share, hue);
+  os::CSRand(state);
   face.mSynthMask = int32_t(mask);
   face.mSynthEyes = eyes;
   face.mVeins = veins;

@@ -10,7 +10,7 @@ class CUnit;
 // Id (the atlas tile), face seed, face sheet index and face set from the
 // member and its identity; the tattoo from the Sign row, the cybernetic flag
 // word from the robotic look code and the synthetic summary from the
-// synthetic look.
+// synthetic look, its shuffle run from the face seed.
 CrewFace CrewFaceOf(const CUnit& unit);
 // The member keeps the face-tile flag as the portrait service left it.
 void KeepFaceTile(CUnit& unit, const CrewFace& face);
