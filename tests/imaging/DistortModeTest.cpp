@@ -31,7 +31,7 @@ class DistortModeTest : public ::testing::Test {
     mFactory = std::make_unique<FaceFactory>();
     mMode.SetActive(true);
     Input(0, 0);
-    mMode.Frame();  // places the face: origin (384.5, 104.5) on a 1280 x 720 screen
+    mMode.Step();  // places the face: origin (384.5, 104.5) on a 1280 x 720 screen
   }
   void TearDown() override {
     mMode.SetActive(false);
@@ -170,7 +170,7 @@ TEST_F(DistortModeTest, PictureOfTheEditorView) {
   in.height = 720;
   in.selected = nullptr;
   mMode.SetInput(in);
-  mMode.Frame();
+  mMode.Step();
   Gfx::Begin(Gfx::GFX_LINES);
   DistortInternal::Get().DrawEdgesAt(warp.mBind, mMode.mFaceOrigin);
   const int bindCount = Gfx::GetBatchCount();

@@ -16,7 +16,12 @@
 #include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
+#include "app/commands/UIEvents.h"
 #include "gui/panels/GUIRenderer.h"
+#include "gui/tree/UIMode.h"
+#include "gui/tree/UIRouting.h"
+#include "imaging/faces/DistortMode.h"
+#include "imaging/faces/FaceFactory.h"
 #include "models/StaticModel.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/EffectFile.h"
@@ -272,6 +277,50 @@ TEST_F(GraphicsCoreTest, ConstructionInAnEmptyFolderLeavesAUsableCore) {
   EXPECT_EQ(FindTag("b1", 2), nullptr);
   EXPECT_EQ(GetSimpVertexDecl(), nullptr);
   EXPECT_EQ(RenderQueue::Current(), nullptr);
+}
+
+// The core enters the face editor in the UI mode list: FACE_EDITOR through the
+// game's own event post flips it, and while it is on the frame hands it the
+// interface mouse and the back buffer, and presses reach it.
+TEST_F(GraphicsCoreTest, FaceEditorIsAModeThatFaceEditorEventsToggle) {
+  Core();
+  DistortMode& editor = DistortMode::Get();
+  EXPECT_EQ(editor.mToggleCode, 144);
+  ASSERT_FALSE(editor.IsActive());
+
+  PostUIEvent({FACE_EDITOR, 0}, 1);
+  ASSERT_TRUE(editor.IsActive());
+  UpdateHoverAt(300.0f, 200.0f);
+  UIModes::Frame();
+  EXPECT_EQ(editor.Input().mouse.x, 300.0f);
+  EXPECT_EQ(editor.Input().mouse.y, 200.0f);
+  EXPECT_EQ(editor.Input().width, 640);
+  EXPECT_EQ(editor.Input().height, 480);
+  EXPECT_EQ(editor.Input().selected, nullptr);
+  // Face origin (W div 2 + 0.5 - 256, H div 2 + 0.5 - 256).
+  EXPECT_EQ(editor.mFaceOrigin.x, 64.5f);
+  EXPECT_EQ(editor.mFaceOrigin.y, -15.5f);
+
+  OnMouseDown(4, 300.0f, 200.0f);
+  EXPECT_TRUE(editor.mDragging);
+  OnMouseUp(4, 300.0f, 200.0f);
+  EXPECT_FALSE(editor.mDragging);
+  EXPECT_NE(editor.DebugText().find(">Gen Master<!>"), std::string::npos);
+
+  PostUIEvent({FACE_EDITOR, 0}, 1);
+  EXPECT_FALSE(editor.IsActive());
+  EXPECT_TRUE(editor.DebugText().empty());
+  OnMouseDown(4, 300.0f, 200.0f);
+  EXPECT_FALSE(editor.mDragging);
+  OnMouseUp(4, 300.0f, 200.0f);
+}
+
+// Reloading every texture also drops the portrait uploaded last, so the next
+// portrait draw composes it again instead of trusting the reloaded slot.
+TEST_F(GraphicsCoreTest, ReloadingTexturesForgetsTheLastPortrait) {
+  gLastPortraitId = 7;
+  Core().ReloadAllTextures();
+  EXPECT_EQ(gLastPortraitId, -1);
 }
 
 TEST_F(GraphicsCoreTest, StarBallIsTurnedExactlyOncePerLoad) {

@@ -6,6 +6,7 @@
 #include "core/dev/ProfileTimer.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/HUD.h"
+#include "imaging/faces/FaceTexture.h"
 
 Main* Main::Get() { return gShell.mMain; }
 
@@ -23,7 +24,7 @@ Main::~Main() {
 void Main::init() {
   ProfileTimer timer;
   timer.Start("Main::init");
-  // Faces: FaceTexture::Get() makes the shared face texture;
+  FaceTexture::Get();  // the shared face texture
   // Battle: RArena::Get() builds both battle arenas;
   Game* game = new Game;
   // Battle: TacticalInput::Get() makes the tactical input state;

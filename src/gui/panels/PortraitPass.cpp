@@ -22,9 +22,9 @@ void GUIRenderer::PortraitPass() {
   bool direct = false;
   int kind = -1, index = GetSelectionState().mUnit;
   page->GetSelection(direct, index, kind);
-  // A crew member's face (the crew list and the face atlas of the player
-  // state) is drawn here once the crew exists; until then only direct
-  // portraits have a face.
+  // Player: a crew member's face (CrewFaceOf of the member at index in CPlayer's
+  // crew list, bound with ApplyFaceBase, its face-tile flag kept with KeepFaceTile)
+  // is drawn here; until then only direct portraits have a face.
   if (!direct || index < 0) return;
   Texturehandler* th = Texturehandler::Get();
   gfx::Effect* fx = Gfx::GetEffect();

@@ -48,8 +48,8 @@ void DrawTree(UIRect* e, float ox, float oy) {
 }
 
 void UIRoot::Update() {
-  // The crew portraits marked as waiting are composed here once the face
-  // builder exists.
+  // Player: for each member of CPlayer's crew list with mFaceTile set:
+  // face = CrewFaceOf(member), PrepareRandom(face, nullptr), KeepFaceTile(member, face);
   UpdatePageHeader();
   if (mRoot) DrawTree(mRoot, 0, 0);
   ResetComboListCount();

@@ -1,5 +1,6 @@
 #include "imaging/faces/DistortMode.h"
 
+#include "app/commands/UIEvents.h"
 #include "core/files/FileServices.h"
 #include "core/math/ScreenCoords.h"
 #include "imaging/faces/CrewFace.h"
@@ -7,7 +8,11 @@
 #include "imaging/faces/FaceTexture.h"
 #include "imaging/faces/FaceWarp.h"
 #include "imaging/faces/MorphFile.h"
+#include "gui/tree/ModalMgr.h"
+#include "gui/tree/UIRouting.h"
 #include "imaging/faces/WarpMesh.h"
+#include "platform/framework/VirtualKeys.h"
+#include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
 
 namespace {
@@ -27,6 +32,20 @@ void PixelVertex(float x, float y) {
 }  // namespace
 
 std::string EditorFacePath() { return UserDataPath("Randoms/Morphs/Face.dat"); }
+
+FaceEditorInput FrameInput() {
+  FaceEditorInput input;
+  const Vec2 mouse = GetUIMousePosition();
+  input.mouse = {mouse.x, mouse.y};
+  input.shift = IsKeyDownUnlessTyping(fw::VK_SHIFT);
+  if (D3DDevice) {
+    input.width = D3DDevice->BackBufferWidth();
+    input.height = D3DDevice->BackBufferHeight();
+  }
+  // Player: input.selected = the selected crew member's CrewFace (CrewFaceOf over
+  // GetSelectedUnit in CPlayer's crew list), its face-tile flag read back after the step.
+  return input;
+}
 
 DistortMode& DistortMode::Get() {
   static DistortMode mode;
@@ -57,6 +76,8 @@ bool DistortMode::OnMouseButton(int button, bool released) {
   mDragging = true;
   return true;
 }
+
+void DistortMode::OnUIEvent(const UIEvent& event, int button) { OnUIEvent(event.code, event.parameter, button); }
 
 void DistortMode::OnUIEvent(int32_t code, int32_t argument, int button) {
   if (!mActive) return;
@@ -130,6 +151,12 @@ std::string DistortMode::DebugMenu() const {
 }
 
 void DistortMode::Frame() {
+  if (!mActive) return;
+  SetInput(FrameInput());
+  Step();
+}
+
+void DistortMode::Step() {
   if (!mActive) return;
   if (mSheetRequest) {
     mSheetRequest = false;

@@ -3,30 +3,18 @@
 // in the middle of the screen with the face mesh in its bind and current
 // shapes over it; middle and right drags move mesh points; the debug-menu
 // links add and load morphs, randomise, relax, save and load the face, switch
-// the warp's options and rebuild the face sheet. Event 144 toggles it.
+// the warp's options and rebuild the face sheet. A UI mode that event 144
+// toggles; only the mouse button, UI event, debug text and frame slots are
+// its own.
 
 #include <cstdint>
 #include <string>
 
+#include "events/EventCodes.h"
+#include "gui/tree/UIMode.h"
 #include "imaging/faces/WarpPoint.h"
 
 struct CrewFace;
-
-enum FaceEditorEvent : int32_t {
-  FACE_EDITOR = 144,
-  FACE_DISTORT = 145,
-  FACE_LINES = 146,
-  FACE_SMOOTH = 147,
-  FACE_UNRANDOM = 148,
-  FACE_RESET = 149,
-  FACE_RELAX = 150,
-  FACE_FILES = 151,
-  FACE_FILE = 152,
-  FACE_SAVE = 153,
-  FACE_LOAD = 154,
-  FACE_RANDOM = 155,
-  FACE_MASTER = 156,
-};
 
 // What the editor reads of the frame around it: the mouse in UI pixels, the
 // Shift key (already false while a text entry is active), the back-buffer
@@ -38,21 +26,27 @@ struct FaceEditorInput {
   CrewFace* selected = nullptr;
 };
 
-class DistortMode {
+class DistortMode : public UIMode {
  public:
   static DistortMode& Get();
 
   bool IsActive() const { return mActive; }
   void SetActive(bool active) { mActive = active; }
-  // The input the next call sees; the UI layer sets it every frame.
+  // The input the next call sees; the frame slot sets it every frame.
   void SetInput(const FaceEditorInput& input) { mInput = input; }
+  const FaceEditorInput& Input() const { return mInput; }
 
   // Button codes: 1 left, 2 middle, 4 right. True when the press or release
   // was taken.
-  bool OnMouseButton(int button, bool released);
+  bool OnMouseButton(int button, bool released) override;
+  void OnUIEvent(const UIEvent& event, int button) override;
   void OnUIEvent(int32_t code, int32_t argument, int button);
+  std::string DebugText() override { return DebugMenu(); }
   std::string DebugMenu() const;
-  void Frame();
+  // The frame slot: reads this frame's input (FrameInput), then Step.
+  void Frame() override;
+  // The editor's frame with the input already set.
+  void Step();
 
   bool mShowLines = true;
   bool mDragging = false;
@@ -64,9 +58,12 @@ class DistortMode {
   DistortMode() = default;
   void DragStep();
 
-  bool mActive = false;
   FaceEditorInput mInput;
 };
+
+// The interface's mouse, Shift unless a text entry is active, and the back
+// buffer's size; no selected crew member.
+FaceEditorInput FrameInput();
 
 // Where the editor keeps the saved face: "Randoms/Morphs/Face.dat" in the
 // per-user folder.

@@ -9,6 +9,8 @@ constexpr int CRAND_MAX = 32767;
 
 // Reseeds the process-wide generator (srand).
 void CSRand(unsigned seed);
+// The generator's state; CSRand with it carries on from there.
+unsigned CRandState();
 // Next value 0..CRAND_MAX: state = state * 214013 + 2531011, bits 16 to 30.
 int CRand();
 

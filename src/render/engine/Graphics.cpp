@@ -89,8 +89,7 @@ CGraphics::CGraphics() {
   // its device objects, and the face-distortion editor (toggled by
   // FACE_EDITOR, 144).
   GUIRenderer::Get().Init();
-  DistortMode::Get();
-  // UI tree: UIMode::Register(FACE_EDITOR, &DistortMode::Get());
+  UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
 }
 
 CGraphics::~CGraphics() {
@@ -205,7 +204,8 @@ void CGraphics::ReleaseVertexDeclarations() {
 
 void CGraphics::ReloadAllTextures() {
   if (Texturehandler* th = Texturehandler::Get()) th->ReloadAll();
-  // The crew portrait composed last is forgotten here, once faces are built.
+  // The portrait texture was reloaded too: the next draw composes it again.
+  ForgetLastPortrait();
 }
 
 void CGraphics::LogTechnique(const char* technique) { fx::LogTechnique(Graphics::GetEffect(), technique); }

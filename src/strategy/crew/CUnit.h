@@ -129,6 +129,8 @@ class CUnit {
   int32_t mFireteam = 0;
   int32_t mIdentityIndex = -1;
   int32_t mFaceId = 0;
+  // The face must be redrawn into its atlas tile; the portrait service clears it.
+  bool mFaceTile = false;
   int32_t mStatId = 0;
   int32_t mLevel = 1;
   float mXp = 0.0f;
