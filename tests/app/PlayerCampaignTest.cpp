@@ -13,6 +13,7 @@
 #include "events/EventCodes.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
+#include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/rules/RuleLinks.h"
@@ -102,7 +103,21 @@ TEST_F(PlayerCampaignTest, ASecondNewGameKeepsNothingOfTheFirst) {
   player.mStoredResearch = 40.0f;
   player.SetSquadSlot(kFirstSquadId, ItemRef::Encode(IK_CREW, 7));
   player.ModuleById(39)->mCondition = 0.2f;
+  player.mMorale.Add(0.3f, 40);
+  player.mRage.Add(0.2f, 90);
+  player.mNemesis.mLevel = 2.5f;
+  player.mFate.Change(-20.0f, -1);
+  RModule& slot = *player.ModuleById(41);
+  slot.mTarget = FindTechIndex("Hydroponics");
+  ASSERT_GE(slot.mTarget, 0);
+  ProductionQueue::Get()->mProjects.push_back(&slot);
   mGame->NewGame(0, 2);
+  EXPECT_TRUE(player.mMorale.mEvents.empty());
+  EXPECT_TRUE(player.mRage.mEvents.empty());
+  EXPECT_EQ(player.mNemesis.mLevel, 1.0f);
+  EXPECT_EQ(player.mFate.mFate, 50.0f);
+  EXPECT_TRUE(player.mFate.mLog.empty());
+  EXPECT_TRUE(ProductionQueue::Get()->mProjects.empty());
   EXPECT_EQ(player.mSelected, -1);
   EXPECT_FALSE(player.IsFlag(5));
   EXPECT_EQ(player.Counter(3), 0);
@@ -183,12 +198,16 @@ TEST_F(PlayerCampaignTest, SixtyDaysAtEachSpeedLevel) {
     if (player.mCrew[i]->mState == CS_CRYO) sleeper = i;
   ASSERT_GE(sleeper, 0);
   player.CryoAction(sleeper, nullptr);
+  player.mMorale.Add(0.2f, 100);  // outlives the sixty days
+  player.mMorale.Add(0.1f, 30);   // runs out within them
   const int framesFor60Days = static_cast<int>(60.0f / 0.0166f / 0.1f) + 1;
   for (int level = 0; level <= 2; ++level) {
     RunFrames(level, 200);
     EXPECT_EQ(calendar.mDay, 7.0f) << level;
     EXPECT_EQ(player.mCrew[sleeper]->mState, CS_CRYO) << level;
   }
+  ASSERT_EQ(player.mMorale.mEvents.size(), 2u);
+  EXPECT_EQ(player.mMorale.mEvents[0].mAge, 0);
   EXPECT_EQ(player.ModuleById(39)->mCondition, 1.0f);
 
   TechItem* scrap = TechAt(FindTechIndex("Scrap"));
@@ -202,6 +221,10 @@ TEST_F(PlayerCampaignTest, SixtyDaysAtEachSpeedLevel) {
   EXPECT_EQ(calendar.GetDay(), startDay + 60);
   EXPECT_GT(normalFrames, framesFor60Days * 9 / 10);  // 0.0166 days a second
   EXPECT_EQ(calendar.mMonthIndex, 2);  // day 67 is in March
+  // One daily step of the trackers a day: the long event is 60 days old, the short one gone.
+  ASSERT_EQ(player.mMorale.mEvents.size(), 1u);
+  EXPECT_EQ(player.mMorale.mEvents[0].mDuration, 100);
+  EXPECT_EQ(player.mMorale.mEvents[0].mAge, 60);
   // Two units of real frame time wake a cryo member.
   EXPECT_EQ(player.mCrew[sleeper]->mState, CS_AWAKE);
   // Condition -= days x 0.1 x c^2 / 10 at level 1: close to 1 / (1 + 0.01 x 60).
@@ -222,6 +245,40 @@ TEST_F(PlayerCampaignTest, SixtyDaysAtEachSpeedLevel) {
   EXPECT_GE(calendar.mDay, dayBefore + 60.0f);
   EXPECT_LT(frames, framesFor60Days / 10);  // fast time runs at many times the normal pace
   EXPECT_LT(player.ModuleById(39)->mCondition, worn);
+}
+
+// A module ordered through the command handler's module change joins the
+// production queue and is worked on as campaign time passes.
+TEST_F(PlayerCampaignTest, AnOrderedModuleAdvancesWithThePlayersTick) {
+  CPlayer& player = CPlayer::Get();
+  ProductionQueue* queue = ProductionQueue::Get();
+  ASSERT_NE(queue, nullptr);
+  EXPECT_EQ(queue->Base(), &player);
+  for (TechItem* item : GetTechList())
+    if (item->mType == TT_RESOURCE) item->mStock = 10000.0f;
+  const int hydroponics = FindTechIndex("Hydroponics");
+  ASSERT_GE(hydroponics, 0);
+  RModule& module = *player.ModuleById(41);
+  EXPECT_EQ(module.mProductionCode, 1020);
+  EXPECT_EQ(ProductionItemByCode(1020), &module);
+  player.ModuleCommand(41, hydroponics);
+  ASSERT_EQ(queue->mProjects.size(), 1u);
+  EXPECT_EQ(queue->mProjects[0], &module);
+  EXPECT_EQ(module.mProgress, 0.0f);
+  RunFrames(2, 50);  // held time does no work
+  EXPECT_EQ(module.mProgress, 0.0f);
+  RunFrames(3, 100);
+  EXPECT_GT(module.mProgress, 0.0f);
+
+  // A new target withdraws the old order before placing its own.
+  const int biodome = FindTechIndex("Biodome");
+  ASSERT_GE(biodome, 0);
+  player.ModuleCommand(41, biodome);
+  ASSERT_EQ(queue->mProjects.size(), 1u);
+  EXPECT_EQ(module.mTarget, biodome);
+  EXPECT_EQ(module.mProgress, 0.0f);
+  player.ModuleCommand(41, -1);
+  EXPECT_TRUE(queue->mProjects.empty());
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ Game::Game() {
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   new ProductionQueue;
+  ProductionQueue::Get()->SetBase(&CPlayer::Get());
   // Battle: EncTable::Build();
   // Events: new StoryDB (the story data);
   // World map: RWorldMap::Get() (the world map's start-up);

@@ -20,14 +20,34 @@ CPlayer::CPlayer() {
   // Dev tools: the progress statistics and the progress log are built;
   mDifficulty = CurrentDifficulty();
   // HUD: the loadouts record is built;
-  for (int i = 0; i < kModuleCount; ++i) mModules[i].mProductionCode = 1000 + i;
+  for (int i = 0; i < kModuleCount; ++i) {
+    mModules[i].mProductionCode = ProductionCodeOfModule(i);
+    mModules[i].mBatch = false;
+  }
   mStaff[2] = std::make_unique<StaffGroup>(2, "Researchers", "Research / Turn");
   mStaff[1] = std::make_unique<StaffGroup>(1, "Engineers", "Engineering / Turn");
   mStaff[0] = std::make_unique<StaffGroup>(0, "Medical Staff", "Medical / Turn");
-  // Base: RMorale (365, 365), RRage (3650, 3650) named "Rage", NemesisRecord and FateRecord are built;
+  mMorale.SetBaseSource([this] {
+    RecalcBase();
+    MoraleBaseStats stats;
+    stats.mActiveCrew = mStats.mAwake;
+    stats.mHousing = mStats.mHousing;
+    stats.mFood = mStats.mFood;
+    stats.mHealthRatio = mStats.mAverageHealth;
+    stats.mModuleCondition = mStats.mModuleCondition;
+    for (int g = 0; g < 3; ++g) {
+      stats.mStaffCount[g] = mStats.mStaffCount[g];
+      stats.mStaffCapacity[g] = mStats.mStaffCapacity[g];
+    }
+    return stats;
+  });
+  mRage.SetNemesisDelta([this] { return mNemesis.mDelta; });
+  // The game makes the queue after the player and installs the base then.
+  if (ProductionQueue* queue = ProductionQueue::Get()) queue->SetBase(this);
 }
 
 CPlayer::~CPlayer() {
+  if (ProductionQueue* queue = ProductionQueue::Get(); queue && queue->Base() == this) queue->SetBase(nullptr);
   for (CUnit* unit : mCrew) delete unit;
   mCrew.clear();
 }
@@ -43,7 +63,10 @@ void CPlayer::NewPlayer(bool keepFaces) {
   mStoredResearch = mArchiveSeenPrevious = mArchiveSeen = 0.0f;
   mInsightPoints = mInsightTotal = 0.0f;
   mScavSpeed = 0;
-  // Base: the morale and rage trackers, then the nemesis and forecast records, are reset;
+  mMorale.Reset();
+  mRage.Reset();
+  mNemesis.Reset();
+  mFate.Reset();
   NewCrew(keepFaces);
 
   mFlags = 0;
@@ -57,7 +80,7 @@ void CPlayer::NewPlayer(bool keepFaces) {
   InstallModule(58, "Cedar");
   // World map: the lander record is recreated;
   for (SlotEntry& entry : mSlots) entry = SlotEntry{};
-  // Base: the production queue is emptied;
+  if (ProductionQueue* queue = ProductionQueue::Get()) queue->Clear();
   SetupStartingCrew();
   RecalcBase();
   // Dev tools: the progress log is reset;

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "strategy/base/Forecast.h"
 #include "strategy/base/ItemRef.h"
+#include "strategy/base/Morale.h"
+#include "strategy/base/ProductionQueue.h"
 #include "strategy/base/RModule.h"
 #include "strategy/base/StaffGroup.h"
 #include "strategy/base/WorkOrder.h"
@@ -44,10 +47,10 @@ struct BaseStats {
   int32_t mSquadPerJob[5] = {};
 };
 
-class CPlayer {
+class CPlayer : public ProductionBase {
  public:
   CPlayer();
-  ~CPlayer();
+  ~CPlayer() override;
   CPlayer(const CPlayer&) = delete;
   CPlayer& operator=(const CPlayer&) = delete;
 
@@ -91,6 +94,9 @@ class CPlayer {
 
   // ---- modules and slots
   RModule* ModuleById(int id);
+  // What the production queue reads of the base.
+  float StaffRate(int group) const override;
+  Project* ModuleSlot(int slot) override;
   void ModuleCommand(int id, int tech);
   TechItem* ShipItem() const;
   int HullClass() const;
@@ -165,6 +171,10 @@ class CPlayer {
   int32_t mStatus[kStatusCounters] = {};
   int32_t mDifficulty = 1;
   SlotEntry mSlots[kSlotTableSize];
+  RMorale mMorale;
+  RRage mRage;
+  NemesisRecord mNemesis;
+  FateRecord mFate;
 
   // Groundsites of each kind 0..5 whose encounter is finished, as the world map counts them.
   int32_t mClaimedSites[6] = {};

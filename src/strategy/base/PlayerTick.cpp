@@ -170,7 +170,8 @@ void WalkOps(CPlayer& player, OpsVisitor& visitor, float days) {
 void CPlayer::Tick(float days, int speedLevel, float frameDelta) {
   for (auto& group : mStaff) group->Update();
   if (RResearch* research = RResearch::Get()) research->Tick(days);
-  // Base: the production queue advances in ten sub-steps of days / 10;
+  if (ProductionQueue* queue = ProductionQueue::Get())
+    for (int step = 0; step < 10; ++step) queue->Tick(days / 10.0f);
   TickModules(days);
   CUnit::sMedicalSupply = mStaff[0]->mRate * days;
   CUnit::sMedicalDemand = 0.0f;
@@ -213,7 +214,10 @@ void CPlayer::TickModules(float days) {
 
 void CPlayer::DailyUpdate(float /*days*/) {
   // World map: the claimed groundsites are counted again into mClaimedSites;
-  // Base: the morale and rage trackers take their daily step;
+  mMorale.DailyTick();
+  mRage.DailyTick();
+  mMorale.AgeEvents();
+  mRage.AgeEvents();
   // Events: the event deck takes its daily step;
   mDirty = true;
 }
@@ -231,7 +235,7 @@ void CPlayer::RecalcBase() {
     else if (unit->mTargetState == CS_AWAKE) ++s.mHeadingAwake;
   }
   s.mAverageHealth = s.mAwake ? health / static_cast<float>(s.mAwake) : 0.0f;
-  // Base: mMorale reads RTracker::MoraleFraction of the morale tracker;
+  s.mMorale = mMorale.MoraleFraction();
   s.mHousing = AdditiveTerm("CrewRule") + 12;
   static RuleHandle foodRule("FoodRule"), foodProduction("Food Production");
   const float food = std::trunc(foodRule.Apply(12.0f, BaseQuery()));
@@ -331,7 +335,7 @@ void CPlayer::SquadExperience(float amount) {
 }
 
 void CPlayer::CrewExperience(float amount) {
-  // Base: the morale tracker receives RTracker::Change (1, 180);
+  mMorale.Change(1.0f, 180, nullptr);
   static RuleHandle crewXp("Crew Experience");
   const float c = crewXp.Apply(amount, BaseQuery());
   std::vector<std::pair<float, CUnit*>> groups[JOB_COUNT];

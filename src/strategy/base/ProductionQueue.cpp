@@ -55,14 +55,17 @@ int ProductionGroupOfType(int type) {
   }
 }
 
-float ProjectDuration(const Project& project) {
+float ItemDuration(const TechItem& item) {
   static RuleHandle prodSpeed("ProdSpeed");
-  const TechItem* item = TargetOf(project);
-  if (!item) return 0.0f;
   RuleQuery query;
-  query.mJobFilter = IsShipClass(*item) ? 7 : 5;
-  query.mItem = item->mIndex;
-  return item->GetScaledCost(3) / (1.0f + prodSpeed.PercentFraction(query));
+  query.mJobFilter = IsShipClass(item) ? 7 : 5;
+  query.mItem = item.mIndex;
+  return item.GetScaledCost(3) / (1.0f + prodSpeed.PercentFraction(query));
+}
+
+float ProjectDuration(const Project& project) {
+  const TechItem* item = TargetOf(project);
+  return item ? ItemDuration(*item) : 0.0f;
 }
 
 float ProjectRate(const Project& project) { return std::max(GroupRate(ProjectStaffGroup(project)), 1.0f); }

@@ -35,7 +35,9 @@ Project* ProductionItemByCode(int code);
 int ProjectStaffGroup(const Project& project);
 // 1 Ability, Robotics, Synthetics, Tactic, Signs; 2 BaseDefense, Module; 3 others.
 int ProductionGroupOfType(int type);
-// Time for one unit: the scaled production time over 1 + "ProdSpeed".
+// Time for one unit of an item: the scaled production time over 1 + "ProdSpeed".
+float ItemDuration(const TechItem& item);
+// The same for the item a project makes; 0 without one.
 float ProjectDuration(const Project& project);
 // The staff group's rate, at least 1.
 float ProjectRate(const Project& project);

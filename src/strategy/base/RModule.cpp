@@ -80,7 +80,4 @@ int RModule::TechValue() const {
   return item ? item->GetLevelValue(mLevel) : 1;
 }
 
-float ProductionTime(const TechItem& item) {
-  // Base: Project::Duration (the production queue's, with "ProdSpeed") takes over here;
-  return item.GetScaledCost(3);
-}
+float ProductionTime(const TechItem& item) { return ItemDuration(item); }

@@ -41,6 +41,10 @@ RModule* CPlayer::ModuleById(int id) {
   return slot >= 0 && slot < kModuleCount ? &mModules[slot] : nullptr;
 }
 
+float CPlayer::StaffRate(int group) const { return group == 0 || group == 1 ? mStaff[group]->mRate : 0.0f; }
+
+Project* CPlayer::ModuleSlot(int slot) { return slot >= 0 ? ModuleById(kFirstModuleId + slot) : nullptr; }
+
 TechItem* CPlayer::ShipItem() const {
   static const char* const kHullNames[3] = {"Cedar", "Condor", "Hawk"};
   const TechItem* held = mModules[58 - kFirstModuleId].Tech();
@@ -200,12 +204,12 @@ void CPlayer::ModuleCommand(int id, int tech) {
   RModule* module = ModuleById(id);
   if (!module || module->mTarget == tech) return;
   if (TechItem* old = module->Tech()) {
-    // Base: ProductionQueue::Toggle(module, 1, build flag 0) withdraws the module;
+    if (ProductionQueue* queue = ProductionQueue::Get()) queue->Toggle(module, 1, false);
     old->CraftCount(-1, false, 0, 1.0f);
   }
   module->mTarget = tech;
   module->mDone = false;
   module->mProgress = 0.0f;
-  // Base: a tech of 0 or more is ordered with ProductionQueue::Toggle(module, 1, build flag 1);
+  if (ProductionQueue* queue = ProductionQueue::Get(); queue && tech >= 0) queue->Toggle(module, 1, true);
   mDirty = true;
 }
