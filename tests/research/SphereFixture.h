@@ -6,15 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/DataFixture.h"
-#include "core/data/CSLibrary.h"
-#include "research/RResearch.h"
+#include "ResearchDataFixture.h"
 #include "research/ResearchSphere.h"
-#include "research/TechItem.h"
 #include "strategy/links/CampaignLinks.h"
 #include "support/RuleWorld.h"
 
@@ -47,17 +43,11 @@ class FakeBase : public PlayerLinks, public CampaignLinks {
   std::vector<std::string> mEvents;
 };
 
-class SphereFixture : public DataFixture {
+class SphereFixture : public ResearchDataFixture {
  protected:
   static constexpr const char* kTechHeader = "UID,Name,Type,Flags,Sphere,SphereOrder,Enc,EDelay,Parent1,ResCost,StartAmt";
   static constexpr const char* kSphereHeader = "UID,Name,Pretty,Ico,X,Y,Parent0,Parent1,ResCost,Note";
 
-  void SetUp() override { DataFixture::SetUp(); }
-  void TearDown() override {
-    mResearch.reset();
-    mLibrary.reset();
-    DataFixture::TearDown();
-  }
   void Write(const std::vector<std::string>& tech, const std::vector<std::string>& spheres) {
     std::string text = std::string(kTechHeader) + "\n";
     for (const std::string& row : tech) text += row + "\n";
@@ -67,17 +57,6 @@ class SphereFixture : public DataFixture {
     WriteData("TechSpheres.csv", text);
     WriteData("Words/ResText.txt", "");
   }
-  void Load() {
-    mResearch.reset();
-    mLibrary = std::make_unique<CSLibrary>();
-    mResearch = std::make_unique<RResearch>();
-  }
-  static TechItem& Item(const std::string& name) {
-    TechItem* item = TechAt(FindTechIndex(name));
-    if (!item) ADD_FAILURE() << "no item " << name;
-    static TechItem none;
-    return item ? *item : none;
-  }
   static ResearchSphere& Sphere(const std::string& name) {
     ResearchSphere* sphere = SphereAt(FindSphereByName(name));
     if (!sphere) ADD_FAILURE() << "no sphere " << name;
@@ -85,7 +64,4 @@ class SphereFixture : public DataFixture {
     return sphere ? *sphere : none;
   }
   static int S(const std::string& name) { return FindSphereByName(name); }
-
-  std::unique_ptr<CSLibrary> mLibrary;
-  std::unique_ptr<RResearch> mResearch;
 };

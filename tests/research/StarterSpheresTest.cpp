@@ -6,49 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <set>
 
-#include "core/data/CDatum.h"
-#include "core/data/CSLibrary.h"
-#include "core/data/NamePool.h"
-#include "core/files/PakFile.h"
-#include "research/RResearch.h"
+#include "PackedResearchFixture.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
 #include "strategy/insights/Insight.h"
-#include "support/RunFolder.h"
 
 namespace {
 
-class StarterSpheresTest : public ::testing::Test {
+class StarterSpheresTest : public PackedResearchFixture {
  protected:
-  void SetUp() override {
-    mOldDir = testsupport::EnterPackedRunFolder();
-    ASSERT_FALSE(mOldDir.empty()) << "no packed data in " << testsupport::RunFolder();
-    mNames = std::make_unique<NamePool>();
-    mLibrary = std::make_unique<CSLibrary>();
-    testing::internal::CaptureStderr();
-    mResearch = std::make_unique<RResearch>();
-    LoadInsights();
-    mLog = testing::internal::GetCapturedStderr();
-  }
-  void TearDown() override {
-    ClearInsights();
-    mResearch.reset();
-    mLibrary.reset();
-    CDatumRegistry::Get().Clear();
-    mNames.reset();
-    if (!mOldDir.empty()) std::filesystem::current_path(mOldDir);
-    PakManager::Get().LoadDirectories();
-  }
-
-  std::filesystem::path mOldDir;
-  std::unique_ptr<NamePool> mNames;
-  std::unique_ptr<CSLibrary> mLibrary;
-  std::unique_ptr<RResearch> mResearch;
-  std::string mLog;
+  void LoadMore() override { LoadInsights(); }
+  void UnloadMore() override { ClearInsights(); }
 };
 
 }  // namespace

@@ -4,49 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <set>
 
-#include "core/data/CDatum.h"
-#include "core/data/CSLibrary.h"
-#include "core/data/NamePool.h"
-#include "core/files/PakFile.h"
-#include "research/RResearch.h"
+#include "PackedResearchFixture.h"
 #include "research/ResearchTexts.h"
 #include "research/TechItem.h"
 #include "research/TechNames.h"
 #include "strategy/rules/Rule.h"
-#include "support/RunFolder.h"
 
 namespace {
 
-class StarterTechTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    mOldDir = testsupport::EnterPackedRunFolder();
-    ASSERT_FALSE(mOldDir.empty()) << "no packed data in " << testsupport::RunFolder();
-    mNames = std::make_unique<NamePool>();
-    mLibrary = std::make_unique<CSLibrary>();
-    testing::internal::CaptureStderr();
-    mResearch = std::make_unique<RResearch>();
-    mLog = testing::internal::GetCapturedStderr();
-  }
-  void TearDown() override {
-    mResearch.reset();
-    mLibrary.reset();
-    CDatumRegistry::Get().Clear();
-    mNames.reset();
-    if (!mOldDir.empty()) std::filesystem::current_path(mOldDir);
-    PakManager::Get().LoadDirectories();
-  }
-
-  std::filesystem::path mOldDir;
-  std::unique_ptr<NamePool> mNames;
-  std::unique_ptr<CSLibrary> mLibrary;
-  std::unique_ptr<RResearch> mResearch;
-  std::string mLog;
-};
+class StarterTechTest : public PackedResearchFixture {};
 
 TEST_F(StarterTechTest, EveryNameTheGameLooksUpIsThere) {
   EXPECT_TRUE(MissingTechReports().empty());

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "GuiGLScreen.h"
+#include "GuiPanelTest.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/panels/GUIRenderer.h"
 #include "gui/text/Tag.h"
@@ -52,28 +52,14 @@ const char* const kSkinNames[] = {
     "TitleMainCaps", "TitleMainPanel", "TitleSide", "TitleSideFooter", "TitleTop", "TopBar", "LilIco", "Name",
     "Date"};
 
-class SkinScreenTest : public ::testing::Test {
+class SkinScreenTest : public GuiPanelTest {
  protected:
   void SetUp() override {
-    mScreen.Open("skin test", kW, kH);
-    ASSERT_FALSE(HasFatalFailure());
-    mLoaded = fx::LoadCompiledEffect(mScreen.Device());
-    ASSERT_EQ(mLoaded.status, fx::LoadStatus::Loaded) << mLoaded.message;
-    Gfx::SetEffect(mLoaded.effect.get());
-    ASSERT_GE(RenderTargets::Get().Create(), 0);
-
-    mRoot = std::make_unique<UIRoot>();  // connects the text links to the routing
-    GUIRenderer::Get().CreateTextures();
-    ASSERT_GT(GUIRenderer::Get().PanelCount(), 0) << "the packed panel list";
+    OpenPanels("skin test", kW, kH);
   }
 
   void TearDown() override {
-    mRoot.reset();
-    GUIRenderer::Get().Release();
-    RenderTargets::Get().Release();
-    Gfx::SetEffect(nullptr);
-    mLoaded = fx::LoadResult{};
-    mScreen.Close();
+    ClosePanels();
   }
 
   static void Quad(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
@@ -121,10 +107,6 @@ class SkinScreenTest : public ::testing::Test {
     p->mLabel = text;
     return p;
   }
-
-  GuiGLScreen mScreen;
-  fx::LoadResult mLoaded;
-  std::unique_ptr<UIRoot> mRoot;
 };
 
 testsupport::Rgba Mean(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {

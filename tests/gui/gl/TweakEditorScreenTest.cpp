@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "GuiGLScreen.h"
+#include "GuiPanelTest.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/panels/GUIRenderer.h"
 #include "gui/tree/UIPanel.h"
@@ -22,27 +22,14 @@ namespace {
 
 constexpr int kW = 1024, kH = 720;
 
-class TweakEditorScreenTest : public ::testing::Test {
+class TweakEditorScreenTest : public GuiPanelTest {
  protected:
   void SetUp() override {
-    mScreen.Open("tweak editor test", kW, kH);
-    ASSERT_FALSE(HasFatalFailure());
-    mLoaded = fx::LoadCompiledEffect(mScreen.Device());
-    ASSERT_EQ(mLoaded.status, fx::LoadStatus::Loaded) << mLoaded.message;
-    Gfx::SetEffect(mLoaded.effect.get());
-    ASSERT_GE(RenderTargets::Get().Create(), 0);
-    mRoot = std::make_unique<UIRoot>();
-    GUIRenderer::Get().CreateTextures();
-    ASSERT_GT(GUIRenderer::Get().PanelCount(), 0);
+    OpenPanels("tweak editor test", kW, kH);
   }
   void TearDown() override {
     Tweaks::Get().Clear();
-    mRoot.reset();
-    GUIRenderer::Get().Release();
-    RenderTargets::Get().Release();
-    Gfx::SetEffect(nullptr);
-    mLoaded = fx::LoadResult{};
-    mScreen.Close();
+    ClosePanels();
   }
   UIPanel* Skin(UIRect& parent, const char* skin, float x, float y, float w, float h) {
     auto* p = new UIPanel(skin, UIInsets{});
@@ -51,9 +38,6 @@ class TweakEditorScreenTest : public ::testing::Test {
     parent.AddChild(p);
     return p;
   }
-  GuiGLScreen mScreen;
-  fx::LoadResult mLoaded;
-  std::unique_ptr<UIRoot> mRoot;
 };
 
 testsupport::Rgba Mean(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {

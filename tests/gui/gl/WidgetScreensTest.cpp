@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "GuiGLScreen.h"
+#include "GuiPanelTest.h"
 #include "app/clock/GameClock.h"
 #include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
@@ -194,29 +194,18 @@ class JobChooser : public ComboButton {
   }
 };
 
-class WidgetScreensTest : public ::testing::Test {
+class WidgetScreensTest : public GuiPanelTest {
  protected:
   void SetUp() override {
-    mScreen.Open("widget screens", kW, kH);
+    OpenPanels("widget screens", kW, kH);
     ASSERT_FALSE(HasFatalFailure());
-    mLoaded = fx::LoadCompiledEffect(mScreen.Device());
-    ASSERT_EQ(mLoaded.status, fx::LoadStatus::Loaded) << mLoaded.message;
-    Gfx::SetEffect(mLoaded.effect.get());
-    ASSERT_GE(RenderTargets::Get().Create(), 0);
-    mRoot = std::make_unique<UIRoot>();
-    GUIRenderer::Get().CreateTextures();
     GetTextServices().mDrawAtlasSprite = DrawSheetCell;
     GameClock::Step(1000, false, false);
     GameClock::Step(1016, false, false);
   }
   void TearDown() override {
     SetCurrentPage(nullptr);
-    mRoot.reset();
-    GUIRenderer::Get().Release();
-    RenderTargets::Get().Release();
-    Gfx::SetEffect(nullptr);
-    mLoaded = fx::LoadResult{};
-    mScreen.Close();
+    ClosePanels();
   }
   // The frame's sky, also in the blur target the blurred panels show.
   void ClearScene(float r, float g, float b) {
@@ -259,9 +248,6 @@ class WidgetScreensTest : public ::testing::Test {
       quad(150.0f + float(i) * 62, 312, 170.0f + float(i) * 62, 318, 0xFFFFC070u, 0xFFB06020u);
   }
 
-  GuiGLScreen mScreen;
-  fx::LoadResult mLoaded;
-  std::unique_ptr<UIRoot> mRoot;
 };
 
 }  // namespace
