@@ -34,6 +34,13 @@ window_fitted() {
   [ "$geometry" = "${mw}x${mh}" ]
 }
 poll window_fitted || fail "the window was not fitted back to the ${mw} x ${mh} monitor"
+# The game says nothing when it has drawn at the fitted size, so the wait is on
+# its work rather than the clock: three seconds of its processor time (many
+# frames, even in a sanitizer build on a loaded machine) after the fit.
+cpu() { awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null; }
+start=$(cpu)
+worked() { local now; now=$(cpu) && [ $((now - start)) -ge 300 ]; }
+poll worked || fail "the game stopped drawing after the resize"
 kill -0 "$pid" 2>/dev/null || fail "the game stopped during the resize"
 kill -TERM "$pid"
 wait "$pid"; rc=$?
