@@ -17,6 +17,7 @@
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextServices.h"
 #include "gui/text/TextState.h"
+#include "gui/tree/UIRect.h"
 #include "imaging/PngFile.h"
 #include "platform/gfx/GLDevice.h"
 #include "render/engine/Font.h"
@@ -37,23 +38,11 @@ constexpr int kBack[3] = {110, 114, 124};
 
 // Cell n of the sheet as a quad of pixels, the sheet's top at v = 1.
 void DrawSheetCell(int n, float x, float y, float w, float h) {
-  const float u0 = (n % 32) / 32.0f, u1 = u0 + 1 / 32.0f;
-  const float v0 = 1 - (n / 32) / 32.0f, v1 = v0 - 1 / 32.0f;
-  Vec2 a, b;
-  PixelToScreen(a, Vec2{x, y});
-  PixelToScreen(b, Vec2{x + w, y + h});
+  const float u0 = float(n % 32) / 32.0f, u1 = u0 + 1 / 32.0f;
+  const float v0 = 1 - float(n / 32) / 32.0f, v1 = v0 - 1 / 32.0f;
   Gfx::Enable(Gfx::GFX_TEXTURE_2D);
-  Gfx::BindTexture(Gfx::GFX_TEXTURE_2D, Texturehandler::Get()->gettextureid(TEX_ICONS));
-  Gfx::Begin(Gfx::GFX_QUADS);
-  Gfx::SetTexCoord(u0, v0);
-  Gfx::Vertex2(a.x, a.y);
-  Gfx::SetTexCoord(u1, v0);
-  Gfx::Vertex2(b.x, a.y);
-  Gfx::SetTexCoord(u1, v1);
-  Gfx::Vertex2(b.x, b.y);
-  Gfx::SetTexCoord(u0, v1);
-  Gfx::Vertex2(a.x, b.y);
-  Gfx::End();
+  Texturehandler::Get()->Bind(Texturehandler::Get()->gettextureid(TEX_ICONS), 0);
+  DrawTexturedQuad(Vec2{x, y}, Vec2{w, h}, Vec2{u0, v1}, Vec2{u1, v0});
 }
 
 class IconPageGLTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "core/math/ScreenCoords.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/PageLayout.h"
+#include "gui/tree/UIRect.h"
 #include "gui/pages/QuadLayout.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/pages/Slots.h"
@@ -55,22 +56,9 @@ constexpr int kW = 1280, kH = 720;
 void DrawSheetCell(int n, float x, float y, float w, float h) {
   const float u0 = float(n % 32) / 32.0f, u1 = u0 + 1 / 32.0f;
   const float v0 = 1 - float(n / 32) / 32.0f, v1 = v0 - 1 / 32.0f;
-  Vec2 a, b;
-  PixelToScreen(a, Vec2{x, y});
-  PixelToScreen(b, Vec2{x + w, y + h});
   Gfx::Enable(Gfx::GFX_TEXTURE_2D);
   Texturehandler::Get()->Bind(Texturehandler::Get()->gettextureid(TEX_ICONS), 0);
-  Gfx::Begin(Gfx::GFX_QUADS);
-  Gfx::SetTexCoord(u0, v0);
-  Gfx::Vertex2(a.x, a.y);
-  Gfx::SetTexCoord(u1, v0);
-  Gfx::Vertex2(b.x, a.y);
-  Gfx::SetTexCoord(u1, v1);
-  Gfx::Vertex2(b.x, b.y);
-  Gfx::SetTexCoord(u0, v1);
-  Gfx::Vertex2(a.x, b.y);
-  Gfx::End();
-  Texturehandler::Get()->Bind(-1, 0);
+  DrawTexturedQuad(Vec2{x, y}, Vec2{w, h}, Vec2{u0, v1}, Vec2{u1, v0});
 }
 
 testsupport::Rgba Mean(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
