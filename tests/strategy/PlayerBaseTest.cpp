@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "core/math/Random.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
+#include "strategy/base/PlayerUtilities.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/insights/Insight.h"
 #include "support/RuleWorld.h"
@@ -388,6 +390,67 @@ TEST_F(PlayerBaseTest, SurgeryFinishesWhenTheWorkCoversWhatRemains) {
   EXPECT_EQ(arm.mBuiltCount, 1);
   EXPECT_TRUE(p.IsFlag(21));
   EXPECT_EQ(p.mAugs.Key(17), -1);
+}
+
+TEST_F(PlayerBaseTest, RemainingCryoAndSurgeryWorkForTheHud) {
+  CPlayer& p = CPlayer::Get();
+  Crew(JOB_SOLDIER, CS_CRYO);
+  EXPECT_EQ(CryoTimeLeft(p), -1.0f);  // nobody in transition
+  EXPECT_EQ(SurgeryTimeLeft(p), -1.0f);
+
+  CUnit& sleeper = Crew(JOB_SOLDIER, CS_CRYO);
+  CUnit& dead = Crew(JOB_SOLDIER, CS_DEAD);
+  sleeper.SetState(CS_AWAKE, false);
+  dead.SetState(CS_AWAKE, false);
+  sleeper.mTransition = 0.25f;
+  dead.mTransition = 0.5f;
+  EXPECT_FLOAT_EQ(CryoTimeLeft(p), 0.75f * 2.0f + 0.5f * 10.0f);
+
+  ProductionQueue queue;
+  queue.SetBase(&p);
+  for (auto& group : p.mStaff) group->mRate = 4.0f;
+  TechItem& arm = mTech.Add("Steel Arm", TT_ROBOTICS);
+  arm.mProdTime = 10.0f;
+  arm.mSlotClass = 17;
+  TechItem& leg = mTech.Add("Spring Leg", TT_ROBOTICS);
+  leg.mProdTime = 30.0f;
+  leg.mSlotClass = 18;
+  CUnit& patient = Crew(JOB_SOLDIER);
+  patient.StoreInSlot(17, arm.mIndex);
+  patient.StoreInSlot(18, leg.mIndex);
+  patient.mSlots[17].mProgress = 0.25f;
+  patient.mSlots[18].mProgress = 1.0f;  // finished: not counted
+  patient.mSlots[19].mContent = 1000 + arm.mIndex;  // a crew reference: not an item
+  patient.mSlots[19].mProgress = 0.0f;
+  EXPECT_FLOAT_EQ(SurgeryTimeLeft(p), arm.GetScaledCost(3) * 0.75f / 4.0f);
+}
+
+TEST(TrialWeapons, EliteUnitsLeanToTheSecondWeapon) {
+  TrialWeaponTable table;
+  for (int c = 0; c < kTrialUnitClasses; ++c) {
+    table.mFirst[c] = 100 + c;
+    table.mSecond[c] = 200 + c;
+    table.mExtra[c] = 300 + c;
+  }
+  SeedGameRand(5);
+  int seconds[2] = {};  // elite without the flag, others
+  for (int i = 0; i < 3000; ++i) {
+    const TrialWeapons flagged = TrialWeaponPick(table, 4, true, 0x40 | 0x3);
+    EXPECT_EQ(flagged.mWeapon, 204);
+    EXPECT_EQ(flagged.mExtra, 304);
+    const TrialWeapons elite = TrialWeaponPick(table, 7, true, 0x3F);
+    EXPECT_TRUE(elite.mWeapon == 107 || elite.mWeapon == 207);
+    seconds[0] += elite.mWeapon == 207;
+    const TrialWeapons plain = TrialWeaponPick(table, 2, false, 0x40);
+    EXPECT_TRUE(plain.mWeapon == 102 || plain.mWeapon == 202);
+    EXPECT_EQ(plain.mExtra, 302);
+    seconds[1] += plain.mWeapon == 202;
+  }
+  EXPECT_NEAR(seconds[0], 1000, 120);  // one time in three
+  EXPECT_NEAR(seconds[1], 1500, 120);  // one time in two
+  const TrialWeapons none = TrialWeaponPick(table, 10, true, 0x40);
+  EXPECT_EQ(none.mWeapon, -1);
+  EXPECT_EQ(none.mExtra, -1);
 }
 
 TEST_F(PlayerBaseTest, TheMedicalTestWoundsEveryOtherSettledMember) {
