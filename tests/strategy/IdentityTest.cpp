@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "core/data/DebugOpts.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/crew/CrewStats.h"
 #include "strategy/crew/Identity.h"
@@ -184,6 +186,39 @@ TEST_F(WordFiles, TraitsGoToTheBestScoringCandidates) {
     EXPECT_GE(i, 0);
     EXPECT_LT(i, 12);
   }
+}
+
+// The unit stats report is written while the identities are generated, only
+// when the developer's "_VERBOSE" switch is on.
+TEST_F(WordFiles, GeneratingWritesTheUnitStatsReportWhenVerbose) {
+  mFiles["Callsigns.csv"] = "Ash\r\nBirch\r\nCedar\r\nDusk\r\nElm\r\nFig\r\nGorse\r\nHeath\r\nIvy\r\nJuniper\r\n"
+                            "Kale\r\nLarch\r\n";
+  Make();
+  EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / "Out"));  // the default leaves it out
+  mManager.reset();
+
+  testsupport::WriteFile(mFolder.Path() / "mods" / "debugopts.txt", "_VERBOSE 0\n");
+  LoadDebugOpts();
+  Make();
+  std::filesystem::remove(mFolder.Path() / "mods" / "debugopts.txt");
+  LoadDebugOpts();
+  const std::string text = testsupport::ReadFile(mFolder.Path() / "Out" / "Words" / "UnitStats.csv");
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 13u);
+  EXPECT_EQ(lines[0], "FaceID,StatID,Callsign,Firstname,Surname,Town,Place,Country,Job,Aff,Trait");
+  int traited = 0;
+  for (int i = 0; i < 12; ++i) {
+    const IdentityRow& row = IdentityTable()[i];
+    const std::string& line = lines[i + 1];
+    EXPECT_EQ(line.rfind(std::to_string(i) + "," + std::to_string(row.mStatId) + "," + row.mCallsign + ",", 0), 0u);
+    EXPECT_EQ(line.back(), ',');
+    const auto commas = std::count(line.begin(), line.end(), ',');
+    EXPECT_EQ(commas, row.mTrait >= 0 ? 11 : 10) << line;
+    traited += row.mTrait >= 0;
+  }
+  EXPECT_EQ(traited, 4);
 }
 
 TEST_F(WordFiles, TheIdentityLoopIsBounded) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 
+#include "core/data/DebugOpts.h"
 #include "core/data/TextFile.h"
 #include "core/files/FileServices.h"
 #include "platform/os/CRand.h"
@@ -13,6 +14,7 @@
 #include "strategy/crew/Identity.h"
 #include "strategy/names/NameBank.h"
 #include "strategy/crew/PerkList.h"
+#include "strategy/crew/UnitStatsExport.h"
 
 namespace {
 
@@ -379,7 +381,7 @@ void CrewManager::GenerateIdentities() {
     row.mTrait = c->mTrait, row.mJob = c->mJob, row.mJobScore = c->mJobScore;
     table.push_back(row);
   }
-  // Crew texts: unless debug option 60 is set, the unit stats export is written here;
+  if (!IsDebugOpt(DBG_VERBOSE)) WriteUnitStats(*this, table);
   for (Identity* c : candidates) delete c;
 }
 
