@@ -9,12 +9,14 @@ int gSelectedTech = -1;
 }  // namespace
 
 RResearch::RResearch() {
+  UIMode::Register(this, -1);
   gResearch = this;
   LoadTechTable();
   ResearchSphere::LoadTable();
 }
 
 RResearch::~RResearch() {
+  UIMode::Unregister(this);
   if (gResearch == this) gResearch = nullptr;
   ResearchSphere::ClearAll();
   for (TechItem* item : GetTechList()) delete item;

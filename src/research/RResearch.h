@@ -1,11 +1,14 @@
 #pragma once
 // The research mode: owns the tech list while it lives (loaded by its
-// constructor) and the resource flow table.
+// constructor) and the resource flow table. As a UI mode layer it serves the
+// research debug menu: its text and its commands 221 to 230.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "gui/tree/UIMode.h"
 
 class SArc;
 
@@ -21,11 +24,11 @@ enum FlowRow : int {
 };
 extern const char* const kFlowRowNames[FLOW_ROW_COUNT];
 
-class RResearch {
+class RResearch : public UIMode {
  public:
-  // Becomes the global research mode and loads the tech table.
+  // Enters the UI mode list, becomes the global research mode and loads the tech table.
   RResearch();
-  virtual ~RResearch();  // deletes every item
+  ~RResearch() override;  // leaves the mode list, deletes every item
   RResearch(const RResearch&) = delete;
   RResearch& operator=(const RResearch&) = delete;
   static RResearch* Get();
@@ -34,6 +37,14 @@ class RResearch {
   void LoadTechTable();
   // One column per resource that is some item's ingredient; every row zeroed.
   void BuildFlowTable();
+
+  // The research debug menu: six command links.
+  std::string DebugText() override;
+  void OnUIEvent(const UIEvent& event, int button) override;
+  // RES_LOAD, RES_SAVE, RES_POINTS, RES_ALL, RES_TOTAL, GIVE_RESOURCES; other codes do nothing.
+  void OnEvent(int32_t code);
+  // Re-derives depths, research and production costs, then writes "Out/TechO.csv".
+  void ExportTechTable();
 
   // The flow column of a resource item, -1 when it has none.
   int FlowColumn(int item) const;

@@ -187,6 +187,7 @@ class TechItem : public Project {
   std::vector<int32_t> mParentIndices;
   std::vector<TechItem*> mParents;
   int32_t mSubtreeSize = -1;
+  int32_t mAncestorCount = 0, mDescendantCount = 0;  // counted by the dependency export
   int32_t mDepth = -1;
   float mResCost = 0.0f, mSubCost = 0.0f, mProdCost = 0.0f, mProdTime = 0.0f;
   int32_t mBranch = -1;
@@ -214,6 +215,12 @@ int SearchTechIndex(const std::string& name);
 // The developer export's cost guess: ResCost and SubCost from each item's
 // depth within its branch.
 void EstimateCostsByDepth();
+// The developer export's production costs: within each Type, ProdCost from
+// the item's rank along that Type's cost curve.
+void RankProductionCosts();
+// The research reports under "Out\\": ResReq, ResTypes, ResFlags,
+// ResourceFlows and TechDep.
+void ExportTechDependencies();
 // "", ".", ".." or "..." by the quarter second of the real time given.
 std::string AnimatedDots(double realTime);
 // The text and "\r\n".

@@ -5,12 +5,16 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "app/commands/UIEvents.h"
 #include "core/data/CDatum.h"
 #include "core/data/CSLibrary.h"
 #include "core/tweaks/Tweaks.h"
+#include "events/EventCodes.h"
+#include "gui/tree/UIMode.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
+#include "strategy/base/Player.h"
 #include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/insights/Insight.h"
@@ -90,6 +94,7 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
   ASSERT_FALSE(old.empty()) << "no ORMHOLD_RUN_DIR";
   CDatumRegistry::Get().Clear();
   ASSERT_EQ(CDatumRegistry::Get().Count(), 0);
+  int modes = 0;
   {
     Game game;
     EXPECT_EQ(Game::Get(), &game);
@@ -102,7 +107,19 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     EXPECT_GT(IdentityTableSize(), 0);
     TweakToggleRec toggle("game.Test", -1, 0);
     EXPECT_NE(Tweaks::Get().Find("game.Test"), nullptr);
+    // The research mode is a UI mode layer: while the research screen has it
+    // active its debug menu shows and its commands arrive.
+    RResearch::Get()->mActive = true;
+    std::string menu;
+    UIModes::DebugText(menu);
+    EXPECT_NE(menu.find("\n</222>Save Tech<!>"), std::string::npos);
+    const float banked = CPlayer::Get().mStoredResearch;
+    PostUIEvent(UIEvent{RES_POINTS, 0}, 1);
+    EXPECT_EQ(CPlayer::Get().mStoredResearch, banked + 1000000.0f);
+    RResearch::Get()->mActive = false;
+    modes = UIModes::Count();
   }
+  EXPECT_EQ(UIModes::Count(), modes - 1) << "the research mode leaves the mode list with the game";
   EXPECT_EQ(Tweaks::Get().Count(), 0) << "the game's end clears the tweak registry";
   EXPECT_EQ(Game::Get(), nullptr);
   EXPECT_EQ(CrewManager::Get(), nullptr);

@@ -8,6 +8,7 @@
 #include "events/EventCodes.h"
 #include "platform/os/CRand.h"
 #include "research/RResearch.h"
+#include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
@@ -148,7 +149,8 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // World map: an engage event is queued for the lander;
       return true;
     case DUMP_PROGRESS:
-      // Dev tools: ProgressLog::Dump, ProgressStats::Dump, then ExportTechDependencies;
+      // Dev tools: ProgressLog::Dump and ProgressStats::Dump come first;
+      ExportTechDependencies();
       return true;
     case PLAY_TRACK:
       // Sound: Music::PlayScore(argument, false), a negative argument stopping the music;
