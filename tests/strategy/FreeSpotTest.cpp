@@ -67,7 +67,9 @@ TEST(FreeSpot, ANearlyFullMapGivesItsOneFreeCell) {
     bool flood;
     float radius;
   };
-  for (const Case& c : {Case{false, 1.0f}, Case{true, 1.0f}, Case{false, 0.0f}, Case{true, 0.4f}}) {
+  // A radius that is no number, or far larger than the map, still searches the map once.
+  for (const Case& c : {Case{false, 1.0f}, Case{true, 1.0f}, Case{false, 0.0f}, Case{true, 0.4f},
+                        Case{false, std::nanf("")}, Case{true, 1e30f}, Case{false, -3.0f}}) {
     TestGrid grid(32, 20);
     grid.Open(27, 3);
     bool found = false;
