@@ -18,6 +18,7 @@
 #include "gui/tree/UIRoot.h"
 #include "gui/widgets/TextElements.h"
 #include "hud/BigPanel.h"
+#include "hud/HudAtlas.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/pages/BasePages.h"
 #include "strategy/crew/CUnit.h"
@@ -35,6 +36,7 @@ class BasePageScreenTest : public GuiPanelTest, protected AppShell {
     OpenPanels("base pages", kW, kH);
     ASSERT_FALSE(HasFatalFailure());
     gShell.mLibrary = std::make_unique<CSLibrary>();  // over the run folder's packages
+    HudAtlas::Build();  // the game's sprite drawer for the tab badges and text icons
     GameClock::Step(1000, false, false);
     GameClock::Step(1016, false, false);
     mGame = std::make_unique<Game>();
@@ -107,6 +109,8 @@ TEST_F(BasePageScreenTest, TheCryoPageShowsItsGroupsSummaryAndTheSquadPageItsSlo
   // The summary's lines are bright text in the left column; the right column is empty.
   EXPECT_GT(Lit(img, 24, 190, 300, 400), 200);
   EXPECT_EQ(Lit(img, 1000, 300, 1260, 600), 0);
+  // The tab's badge counts the twelve sleepers ("9+") above the tab's right end.
+  EXPECT_GT(Lit(img, 1200, 80, 1225, 90), 4);
 
   // Two crew members from cryo in the squad: their slots fill.
   int placed = 0;
