@@ -88,6 +88,7 @@ void HUD::Build() {
   SetRect(0, 0, w, h);
   const int shown = mMenu ? mMenu->Index() : -1;
   mMenu = nullptr;
+  SetCurrentPage(nullptr);  // the pages go with the old big panel
   DeleteChildren(*this);
 
   mGameLayer = new UIRect;

@@ -124,7 +124,7 @@ TEST_F(BasePagesTest, NumbersAndTextsOfTheNewGamesBase) {
   EXPECT_EQ(player.GroupStatusSum(0), 12);
   EXPECT_EQ(player.StatusValue(3), 0);
   EXPECT_EQ(player.StatusValue(5), 0);  // nobody selected
-  EXPECT_EQ(player.StatusValue(22), player.HullSquadSlots());
+  EXPECT_EQ(player.StatusValue(22), 6);  // the Cedar's squad slots, all empty
   EXPECT_EQ(player.GroupSummary(0), MarkupTitle("Cryo") + "\n\r" +
                                         MarkupHighlight("Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r") +
                                         MarkupHeading("Healthy Crew in Cryo:") + "   12");

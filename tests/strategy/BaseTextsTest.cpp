@@ -11,6 +11,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
+#include "gui/tree/UIColours.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/ProductionQueue.h"
@@ -193,7 +194,8 @@ TEST_F(BaseTextsPlayer, SlotTooltipsByKindOfSlot) {
   EXPECT_EQ(build, MarkupTitle(MakeSmallIconTag(103) + "  \tUNDER CONSTRUCTION") + "\n\r" +
                        MarkupHeading("\tBuilding:\t") + UIColourTag(5) + "Lab<#>\n\r" + MarkupHeading("\tETA:\t") +
                        UIColourTag(5) + DurationText(ProjectRemaining(module)) + "<#>\n");
-  EXPECT_EQ(SlotTooltip(30), build + "\n\r" + UIColourTag(3) + "Drag to " + MakeSmallIconTag(881) + "to Demolish<#>\n ");
+  EXPECT_EQ(SlotTooltip(30),
+            build + "\n\r" + UIColourTag(3) + "Drag to " + MakeSmallIconTag(881) + "to Demolish<#>\n ");
   EXPECT_EQ(ModuleItemName(30), "Lab");
   EXPECT_EQ(ModuleItemName(31), "None");
   module.mProgress = 1.0f;
@@ -349,6 +351,16 @@ TEST_F(BaseTextsPlayer, TabNumbersAndGroupSummaries) {
                                    MarkupHighlight("Set Research Priorities\nReview Research and Campaign Data\n\r") +
                                    MarkupHeading("New Archive Items:") + "\t\t  10\n\r" + "\n" +
                                    FormatStatLine(12, "Mark All as Seen"));
+  // The base's warnings for a group come before its description.
+  p.mStats.mAwake = 3;
+  p.mStats.mHousing = 1;
+  p.mStats.mFood = 5;
+  p.mStatus[1] = 2;
+  EXPECT_EQ(p.GroupSummary(1), MarkupTitle("Crew") + "\n\r" + "\r" + MakeColourTag(GetUIColour(9)) +
+                                   MakeSmallIconTag(400) + "  <b1>Need More Housing<b0><#>\n\n" +
+                                   MarkupHighlight("Overview of Crew Status at Base\nSetup Individual Units\n\r") +
+                                   MarkupHeading("Crew with Available Perks:") + "   2");
+  EXPECT_EQ(p.GroupSummary(7), MarkupTitle("Scavenge") + "\n\r");
   EXPECT_EQ(p.GroupSummary(9), "");
 }
 

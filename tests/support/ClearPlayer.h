@@ -1,7 +1,7 @@
 #pragma once
 // The player's base emptied between tests: no crew, no selection, no flags
-// or counters, every module slot reset, the squad table empty and every
-// staff group at rate 1.
+// or counters, every module slot reset, the squad table empty, every staff
+// group at rate 1 and the base's figures at their start.
 
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -24,6 +24,7 @@ inline void ClearPlayer() {
   for (int32_t& n : p.mClaimedSites) n = 0;
   for (auto& g : p.mStaff) g->mRate = 1.0f;
   p.mStoredResearch = 0.0f;
+  p.mStats = BaseStats{};
 }
 
 }  // namespace testsupport

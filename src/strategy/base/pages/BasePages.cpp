@@ -127,7 +127,7 @@ int CPlayer::GroupStatusSum(int group) const {
 std::string CPlayer::GroupSummary(int g) {
   if (g < 0 || g >= 9) return "";
   std::string text = MarkupTitle(kBaseGroups[g].mName) + "\n\r";
-  // Tutorial: when TutorialMgr::PageHasUnseen(g), "\r", the colour 0xFFFFDD22, icon 40 and "<b1>New Panel Available!<b0>\n\n";
+  // Tutorial: with TutorialMgr::PageHasUnseen(g), "\r", colour 0xFFFFDD22, icon 40, "<b1>New Panel Available!<b0>\n\n";
   if (g == 5) return text;
   if (g == 4) {
     if (const int n = InsightUpgradesAvailable(); n > 0)
@@ -201,8 +201,9 @@ void UIBasePage::Draw(const Vec2& position) {
   mInfoTitle->mLabel = mName;
   mSummary->SetRect(24, 65, mLeftArea->width - 46, mLeftArea->height - 92);
   const std::string summary = CPlayer::Get().GroupSummary(mTabGroup);
-  if (summary != mShownSummary || IsPageDirty()) {
+  if (summary != mShownSummary || mSummary->width != mShownWidth || IsPageDirty()) {
     mShownSummary = summary;
+    mShownWidth = mSummary->width;
     mSummary->mText = summary;
     mSummary->Relayout();
   }

@@ -37,5 +37,7 @@ class UIBasePage : public UILayoutFullscreenQuad {
 
  private:
   class InterfaceScrollingText* mSummary = nullptr;
+  // What the summary was last laid out from.
   std::string mShownSummary;
+  float mShownWidth = 0.0f;
 };
