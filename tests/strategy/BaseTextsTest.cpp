@@ -255,6 +255,25 @@ TEST_F(BaseTextsPlayer, SquadAndDecoyButtonsLabelThenAct) {
   EXPECT_EQ(label, "unchanged");
 }
 
+TEST_F(BaseTextsPlayer, PickingAJobDropsWhatTheJobMayNotCarry) {
+  TechItem& rifle = mTech.Add("Rifle", TT_WEAPON);
+  TechItem& pistol = mTech.Add("Pistol", TT_WEAPON);
+  TechItem& kit = mTech.Add("Kit", TT_UNIT_EQUIP);
+  CUnit& u = Crew("Rook", JOB_SOLDIER);
+  u.mSlots[0].mContent = rifle.mIndex;
+  u.mSlots[1].mContent = pistol.mIndex;
+  u.mSlots[3].mContent = kit.mIndex;
+  u.mSlots[5].mContent = kit.mIndex;
+  CPlayer& p = CPlayer::Get();
+  p.PickJob(JOB_ENGINEER);  // nobody selected: nothing happens
+  EXPECT_EQ(u.mJob, JOB_SOLDIER);
+  p.SelectUnit(0);
+  p.PickJob(JOB_ENGINEER);
+  EXPECT_EQ(u.mJob, JOB_ENGINEER);
+  const int kept[][2] = {{0, rifle.mIndex}, {1, -1}, {3, kit.mIndex}, {5, -1}};
+  for (const auto& k : kept) EXPECT_EQ(u.mSlots[k[0]].mContent, k[1]) << k[0];
+}
+
 TEST_F(BaseTextsPlayer, StaffTimeIsWorkOverTheGroupsRate) {
   CPlayer& p = CPlayer::Get();
   p.mStaff[1]->mRate = 2.0f;

@@ -146,6 +146,9 @@ class CPlayer : public ProductionBase {
   void SquadButton(int i, std::string* text);
   void DecoySquadButton(int i, std::string* text);
   bool InDecoySquad(const CUnit& unit) const;
+  // The base screen's job pick: the selected member takes the job and lets go
+  // of what the job may not carry.
+  void PickJob(int job);
 
   // ---- commands (true when the code is one the handler acts on)
   bool HandleCommand(int32_t code, int32_t argument, int32_t button);

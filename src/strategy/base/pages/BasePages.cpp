@@ -149,6 +149,15 @@ std::string CPlayer::GroupSummary(int g) {
   return text;
 }
 
+void CPlayer::PickJob(int job) {
+  CUnit* unit = SelectedUnit();
+  if (!unit) return;
+  unit->mJob = job;
+  for (int n = 0; n < kCrewSlotCount; ++n)
+    if (unit->mSlots[n].mContent >= 0 && !unit->CanUseSlot(n)) unit->ClearSlot(n);
+  mDirty = true;
+}
+
 void CPlayer::CreatePages(BigPanel& panel) {
   for (int g = 0; g < BigPanel::kGroups; ++g) {
     PageGroup& group = panel.Group(g);
