@@ -1,41 +1,28 @@
 #include "hud/BigPanel.h"
 
 #include "gui/pages/ProtoPage.h"
+#include "gui/pages/Tabs.h"
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/TextElements.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
 #include "render/gfx/Gfx.h"
-
-namespace {
-
-struct GroupDef {
-  const char* name;
-  int icon;
-};
-const GroupDef kGroupDefs[BigPanel::kGroups] = {
-    {"Cryo", 101},     {"Crew", 102},         {"Ormhold", 292},  {"Engineering", 103}, {"Research", 104},
-    {"ResearchTree", 104}, {"Mission", 105}, {"Scavenge", 875}, {"Decoy", 995},
-};
-
-}  // namespace
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
 
 void PageGroup::BuildTabs() {
-  // Strategy screens: each page builds its tab strip from a copy of the group's page list;
+  for (ProtoPage* page : pages)
+    if (page->mTabs) page->mTabs->Build(pages);
 }
 
 BigPanel::BigPanel() {
-  for (int g = 0; g < kGroups; ++g) {
-    mGroups[g].name = kGroupDefs[g].name;
-    mGroups[g].icon = kGroupDefs[g].icon;
-  }
   mScrollingText = new InterfaceScrollingText;
   AddChild(mScrollingText);
   mScrollBar = new InterfaceScrollBar(mScrollingText);
   AddChild(mScrollBar);
   mCloseButton = new UICloseButton;
   AddChild(mCloseButton);
-  // Rules: CPlayer::BuildPages(this) fills the page slots through SetPage;
+  CPlayer::Get().CreatePages(*this);
   for (ProtoPage* page : mPages)
     if (page) AddChild(page);
 }
@@ -82,4 +69,26 @@ int PageIcon(int n) {
   const HUD* hud = HUD::Get();
   const ProtoPage* page = hud && hud->GetBigPanel() ? hud->GetBigPanel()->Page(n) : nullptr;
   return page ? page->mIconId : -1;
+}
+
+int GetFirstAvailableScreen(int group) {
+  const HUD* hud = HUD::Get();
+  BigPanel* panel = hud ? hud->GetBigPanel() : nullptr;
+  if (!panel || group < 0 || group >= BigPanel::kGroups) return -1;
+  const std::vector<ProtoPage*>& pages = panel->Group(group).pages;
+  if (pages.empty()) return -1;
+  for (ProtoPage* page : pages)
+    if (page->IsAvailable()) return page->mPageId + HUD::kFirstPage;
+  return pages.front()->mPageId + HUD::kFirstPage;
+}
+
+void ShowPageGroup(int group, int button) {
+  HUD* hud = HUD::Get();
+  const int screen = GetFirstAvailableScreen(group);
+  if (!hud || screen < 0) return;
+  hud->ShowScreen(screen);
+  if (group == 4 && button == 4) {
+    for (TechItem* item : GetTechList()) item->mNew = false;
+    // Events: the story database's vault entries lose their new marks too;
+  }
 }

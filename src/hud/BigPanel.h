@@ -50,3 +50,9 @@ class BigPanel : public UIRect {
 
 // The icon of the page shown by screen n + 15, -1 when its slot is empty.
 int PageIcon(int n);
+// The screen of the group's first available page, else of its first page;
+// -1 for a group without pages.
+int GetFirstAvailableScreen(int group);
+// A top-bar tab: shows its group's first available page. The right button
+// on the research tab also marks every research item as seen.
+void ShowPageGroup(int group, int button);

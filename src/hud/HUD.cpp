@@ -73,6 +73,7 @@ HUD::HUD() {
 HUD::~HUD() {
   // Events: gLastMessage is released with the holder tag "gLastMessage";
   if (gHud == this) gHud = nullptr;
+  SetCurrentPage(nullptr);
   if (GfxRoot* root = GfxRoot::Get()) root->Seat(GfxRoot::FRAME_HUD) = nullptr;
 }
 
@@ -87,6 +88,7 @@ void HUD::Build() {
   SetRect(0, 0, w, h);
   const int shown = mMenu ? mMenu->Index() : -1;
   mMenu = nullptr;
+  SetCurrentPage(nullptr);  // the pages go with the old big panel
   DeleteChildren(*this);
 
   mGameLayer = new UIRect;
@@ -110,6 +112,7 @@ void HUD::Build() {
   mBigPanel->SetRect(0, 0, w, h);
   mBigPanel->visible = mScreen != -1;
   mGameLayer->AddChild(mBigPanel);
+  SetCurrentPage(CurrentScreen());
 
   mTopBar = new TopBar;
   mTopBar->SetRect(0, 0, w, 32);
@@ -155,6 +158,7 @@ void HUD::ShowScreen(int index) {
     mBigPanel->visible = true;
   }
   mScreen = index;
+  SetCurrentPage(CurrentScreen());
   if (index == old) return;
   if (IsPageIndex(old)) SetPageDirty();
   if (IsPageIndex(index)) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,11 @@
 #include "support/ScratchFolder.h"
 #include "support/TestFiles.h"
 
-class AppTest : public ::testing::Test {
+// The fresh shell state itself, for fixtures that need it beside another
+// base: EnterShell in SetUp, LeaveShell in TearDown.
+class AppShell {
  protected:
-  void SetUp() override {
+  void EnterShell() {
     ASSERT_TRUE(mScratch.MakeAndEnter("app"));
     if (const char* old = getenv("XDG_DATA_HOME")) mOldUserBase = old, mHadUserBase = true;
     setenv("XDG_DATA_HOME", (mScratch.Path() / "user").c_str(), 1);
@@ -34,7 +37,8 @@ class AppTest : public ::testing::Test {
     gShell.mLibrary = std::make_unique<CSLibrary>();
     GameClock::Reset();
   }
-  void TearDown() override {
+  void LeaveShell() {
+    if (!mRunOld.empty()) std::filesystem::current_path(mRunOld);
     gShell.mLibrary.reset();
     gShell = ShellState{};
     GameClock::Reset();
@@ -44,6 +48,27 @@ class AppTest : public ::testing::Test {
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
   }
+  // The run folder's packed data as the working folder and the data
+  // library, as a started game has them; LeaveShell goes back.
+  void EnterRunFolder() {
+    const char* run = std::getenv("ORMHOLD_RUN_DIR");
+    ASSERT_NE(run, nullptr) << "no ORMHOLD_RUN_DIR";
+    mRunOld = std::filesystem::current_path();
+    std::filesystem::current_path(run);
+    PakManager::Get().LoadDirectories();
+    gShell.mLibrary = std::make_unique<CSLibrary>();
+  }
+
+  testsupport::ScratchFolder mScratch;
+  std::string mOldUserBase;
+  bool mHadUserBase = false;
+  std::filesystem::path mRunOld;
+};
+
+class AppTest : public ::testing::Test, protected AppShell {
+ protected:
+  void SetUp() override { EnterShell(); }
+  void TearDown() override { LeaveShell(); }
   // Debug option lines, as "DebugOpts.txt" would give them.
   static void DebugOpts(const std::string& lines) {
     testsupport::WriteFile("mods/DebugOpts.txt", lines);
@@ -54,8 +79,4 @@ class AppTest : public ::testing::Test {
   std::string UserPath(const std::string& name) const {
     return (mScratch.Path() / "user/Quilmere/Ormhold" / name).string();
   }
-
-  testsupport::ScratchFolder mScratch;
-  std::string mOldUserBase;
-  bool mHadUserBase = false;
 };

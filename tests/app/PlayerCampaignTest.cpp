@@ -25,19 +25,13 @@ class PlayerCampaignTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr) << "no ORMHOLD_RUN_DIR";
-    mOld = std::filesystem::current_path();
-    std::filesystem::current_path(run);
-    PakManager::Get().LoadDirectories();
-    gShell.mLibrary = std::make_unique<CSLibrary>();
+    EnterRunFolder();
     mGame = std::make_unique<Game>();
     // A campaign started as the menus start one (the loading frame skipped).
     PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
   }
   void TearDown() override {
     mGame.reset();
-    std::filesystem::current_path(mOld);
     AppTest::TearDown();
   }
   static int CountState(int state) {
@@ -56,7 +50,6 @@ class PlayerCampaignTest : public AppTest {
     }
   }
 
-  std::filesystem::path mOld;
   std::unique_ptr<Game> mGame;
   uint32_t mNow = 1000;
 };

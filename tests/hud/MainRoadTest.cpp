@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/AppFixture.h"
+#include "MainRoadFixture.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -17,26 +17,6 @@
 #include "hud/TimeBar.h"
 #include "hud/TopBar.h"
 #include "strategy/calendar/GameCalendar.h"
-
-class MainRoadTest : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    mScreen.Open();
-    mRoot = std::make_unique<UIRoot>();
-    DeferredEvent::Get().Reset();
-  }
-  void TearDown() override {
-    mMain.reset();
-    mRoot.reset();
-    DeferredEvent::Get().Reset();
-    mScreen.Close();
-    AppTest::TearDown();
-  }
-  NullScreen mScreen;
-  std::unique_ptr<UIRoot> mRoot;
-  std::unique_ptr<Main> mMain;
-};
 
 TEST_F(MainRoadTest, NewGameThroughADifficultyStartsTheCampaignWithTheDateMoving) {
   mMain = std::make_unique<Main>();

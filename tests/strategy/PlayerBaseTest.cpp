@@ -13,6 +13,7 @@
 #include "strategy/base/PlayerUtilities.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/insights/Insight.h"
+#include "support/ClearPlayer.h"
 #include "support/RuleWorld.h"
 
 using testsupport::Bit;
@@ -27,22 +28,7 @@ class PlayerBaseTest : public ::testing::Test {
     Clear();
     GetInsights().clear();
   }
-  static void Clear() {
-    CPlayer& p = CPlayer::Get();
-    for (CUnit* unit : p.mCrew) delete unit;
-    p.mCrew.clear();
-    p.mSelected = -1;
-    p.mFlags = 0;
-    p.mCounters.clear();
-    for (RModule& m : p.mModules) {
-      m.Reset();
-      m.mStepProgress = 1.0f;
-    }
-    for (SlotEntry& e : p.mSlots) e = SlotEntry{};
-    for (int32_t& n : p.mClaimedSites) n = 0;
-    for (auto& g : p.mStaff) g->mRate = 1.0f;
-    p.mStoredResearch = 0.0f;
-  }
+  static void Clear() { testsupport::ClearPlayer(); }
   static CUnit& Crew(int job, int state = CS_AWAKE, float skill = 50.0f) {
     CPlayer& p = CPlayer::Get();
     auto* unit = new CUnit(static_cast<int>(p.mCrew.size()) * 3, -1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files/SArc.h"
+#include "gui/pages/ProtoPage.h"
 #include "strategy/base/ProductionQueue.h"
 #include "strategy/links/CampaignLinks.h"
 #include "support/RuleWorld.h"
@@ -126,11 +127,15 @@ TEST_F(ProductionQueueTest, FinishedModuleFiresItsBuildTrigger) {
   TechItem& lab = Item("Field Lab", TT_MODULE, 1.0f / kNormalTimeScale);
   lab.mBatch = false;
   Project& slot = Slot(lab.mIndex);
+  ClearPageDirty();
   mQueue.Toggle(&slot, 1, true);
+  EXPECT_TRUE(IsPageDirty());  // the pages show the order
   ASSERT_EQ(mQueue.mProjects.size(), 1u);
   EXPECT_NEAR(mQueue.Remaining(2), 1.0f / 10.0f, 1e-5f);
   EXPECT_FLOAT_EQ(mQueue.Remaining(3), 0.0f);
+  ClearPageDirty();
   mQueue.Tick(0.2f);
+  EXPECT_TRUE(IsPageDirty());  // and the finished module
   EXPECT_TRUE(slot.mDone);
   EXPECT_EQ(slot.mCount, 0);
   EXPECT_FLOAT_EQ(ProjectProgress(slot), 1.0f);

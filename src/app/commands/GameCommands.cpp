@@ -8,12 +8,12 @@
 #include "events/EventCodes.h"
 #include "gui/widgets/HelpScreen.h"
 #include "gui/tree/Notifications.h"
+#include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
-  (void)button;
   const int32_t p = event.parameter;
   if (event.code != CUSTOM_ACTIVATED) {
     // UI tree: the normal cursor is requested (cursor 3);
@@ -29,6 +29,9 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       break;
     case SHOW_PANEL:
       if (hud) hud->ShowScreen(p);
+      break;
+    case HIT_TOP:  // a top-bar tab, as the page tap handler passes it on
+      ShowPageGroup(p, button);
       break;
     case SHOW_OPTIONS:
       // Options: the options dialog opens;

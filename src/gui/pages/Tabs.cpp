@@ -108,9 +108,8 @@ void UITabs::RearGroup::DrawOver() { UseSoftMask(false); }
 
 void UIStar::Draw(const Vec2& p) {
   if (!mShown) return;
-  // TutorialMgr::IsUnseen(page id) draws a pulsing box here until the
-  // tutorial has shown the page; CountNewOnPage of the player state gives k.
-  const int k = 0;
+  // Tutorial: until TutorialMgr has shown the page, a pulsing box is drawn here instead;
+  const int k = CPlayer::Get().StatusValue(mPageId);
   if (k == 0) return;
   ProtoPage* current = CurrentPage();
   Gfx::SetColour(current && current->mPageId == mPageId ? GetUIColour(5) : GetUIColour(3));

@@ -13,3 +13,7 @@ std::string ToUpper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
+std::string FormatStatLine(int icon, const std::string& text) {
+  return MakeColourTag(0xFFFFFFFFu) + MakeSmallIconTag(icon) + "<#> <b1>" + MakeColourTag(0xFFE8AE4Au) + text +
+         "<b0><#>\n ";
+}

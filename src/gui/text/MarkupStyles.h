@@ -9,3 +9,5 @@ std::string MarkupTitle(const std::string& text);    // palette 4, bold
 std::string MarkupHeading(const std::string& text);  // palette 3, bold
 std::string MarkupHighlight(const std::string& text);  // palette 3
 std::string ToUpper(std::string text);
+// An action line: a small icon, then the text in the action colour.
+std::string FormatStatLine(int icon, const std::string& text);

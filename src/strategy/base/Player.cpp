@@ -283,7 +283,7 @@ void CPlayer::RefreshCounters() {
     if (bit & 0x110u) ++mStatus[2];
     else if (bit & 0x1F82Au) ++mStatus[3];
   }
-  // Screens: counter 4 sums StatusValue over the shown pages of the "Research" tab group;
+  mStatus[4] = GroupStatusSum(4);
   // World map: counter 6 counts the active, unfinished encounters on revealed cells;
   mDirty = false;
 }

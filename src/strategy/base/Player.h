@@ -17,6 +17,7 @@
 #include "strategy/base/StaffGroup.h"
 #include "strategy/base/WorkOrder.h"
 
+class BigPanel;
 class CUnit;
 
 constexpr int kModuleCount = 50;
@@ -132,6 +133,23 @@ class CPlayer : public ProductionBase {
   void WoundCrew(float x);
   void WoundFirst(int n);
 
+  // ---- base pages
+  // Fills the big panel's 29 page slots and its 9 tab groups.
+  void CreatePages(BigPanel& panel);
+  // The number on a page's tab; 0 for pages that show none.
+  int StatusValue(int page) const;
+  int GroupStatusSum(int group) const;
+  // The tab group's tooltip.
+  std::string GroupSummary(int group);
+  bool IsPageAvailable(int page) const;
+  // Squad and decoy buttons: with text, their label; without, the action.
+  void SquadButton(int i, std::string* text);
+  void DecoySquadButton(int i, std::string* text);
+  bool InDecoySquad(const CUnit& unit) const;
+  // The base screen's job pick: the selected member takes the job and lets go
+  // of what the job may not carry.
+  void PickJob(int job);
+
   // ---- commands (true when the code is one the handler acts on)
   bool HandleCommand(int32_t code, int32_t argument, int32_t button);
   void SendDecoy();
@@ -184,6 +202,7 @@ class CPlayer : public ProductionBase {
   float mBattleTime[3] = {};
 };
 
+bool IsScavengingResearched();
 // The short name of a BigPanel page id, "" outside 0..28.
 const char* PageShortName(int page);
 // The class of a slot id: the first id of the range it falls in.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/files/SArc.h"
+#include "gui/pages/ProtoPage.h"
+#include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/rules/Rule.h"
@@ -153,7 +155,7 @@ void ProductionQueue::Toggle(Project* project, int n, bool build) {
       mProjects.push_back(project);
     }
   }
-  // SetPageDirty();  (the strategy pages are not built yet)
+  SetPageDirty();
 }
 
 void ProductionQueue::Tick(float dt) {
@@ -192,7 +194,7 @@ void ProductionQueue::Tick(float dt) {
         project->mQueued = false;
         mProjects[i] = nullptr;
       }
-      // Unless the HUD shows screen 36: SetPageDirty();  (the HUD is not built yet)
+      if (const HUD* hud = HUD::Get(); !hud || hud->CurrentScreenIndex() != 36) SetPageDirty();
       if (!project->mBatch)
         if (TechItem* item = TechAt(project->mTarget)) {
           FireTrigger("BUILD:" + item->mName);

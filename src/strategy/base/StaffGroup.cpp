@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "strategy/base/Player.h"
+#include "strategy/calendar/TimeText.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/StatBlock.h"
 
@@ -59,4 +60,11 @@ float StaffGroup::Update() {
   query.mJobFilter = DutyCode();
   mRate = mRateRule.Apply(e * ratio * 10.0f, query) / 10.0f;
   return mRate;
+}
+
+std::string StaffTimeText(float work, int group) {
+  const CPlayer& player = CPlayer::Get();
+  const float rate = group >= 0 && group < 3 && player.mStaff[group] ? player.mStaff[group]->mRate : 0.0f;
+  // No work at all gets done without a rate: the longest duration.
+  return DurationText(rate > 0.0f ? work / rate : 1.0e6f);
 }

@@ -3,6 +3,7 @@
 // count and skill turn into a rate of work per day.
 
 #include <cstdint>
+#include <string>
 
 #include "strategy/rules/Rule.h"
 
@@ -27,3 +28,7 @@ class StaffGroup {
   RuleHandle mRateRule;
   float mRate = 1.0f;
 };
+
+// The time the player's staff group (0..2) needs for an amount of work, as
+// a short duration.
+std::string StaffTimeText(float work, int group);

@@ -56,7 +56,8 @@ void AugsMgr::Advance(int i, float amount) {
   else slot.mProgress = std::min(slot.mProgress + work / d, 1.0f);
   if (slot.mProgress < 1.0f) return;
   Notify("Augmentation Complete: " + item->mName);
-  unit->mDirty = true;  // the description and the item's stats come back with the next recalculation
+  unit->mDescription.clear();
+  unit->mDirty = true;  // the item's stats come back with the next recalculation
   // Screens: the shown crew states are refreshed and the pages marked for refresh;
   ++item->mBuiltCount;
   // Dev tools: ProgressLog counts (2, 1, item, -1);

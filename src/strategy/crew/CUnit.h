@@ -86,6 +86,9 @@ class CUnit {
   int AutoEquipBase() const { return mJob != JOB_SOLDIER ? kCarryBase : 0; }
   int AutoEquipPicks() const { return mJob != JOB_SOLDIER ? 2 : 4; }
 
+  // The description text, built when the cache is empty.
+  const std::string& Description();
+
   // Stats.
   void RecalcStats();
   void RecalcIfDirty();

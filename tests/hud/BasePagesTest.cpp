@@ -1,0 +1,154 @@
+// The base pages in the big panel of a real new game: their slots, groups,
+// titles and icons, the tab strips, the top-bar tabs that open them, and the
+// numbers and texts they show for the new game's base.
+
+#include <memory>
+
+#include "MainRoadFixture.h"
+#include "app/commands/UIEvents.h"
+#include "app/game/Game.h"
+#include "app/shell/Main.h"
+#include "events/EventCodes.h"
+#include "gui/NullScreen.h"
+#include "gui/pages/ProtoPage.h"
+#include "gui/pages/Tabs.h"
+#include "gui/text/MarkupStyles.h"
+#include "gui/tree/UIRoot.h"
+#include "hud/BigPanel.h"
+#include "hud/DeferredEvent.h"
+#include "hud/HUD.h"
+#include "hud/TopBar.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/texts/BaseTexts.h"
+#include "strategy/crew/CUnit.h"
+
+namespace {
+
+class BasePagesTest : public MainRoadTest {
+ protected:
+  void SetUp() override {
+    MainRoadTest::SetUp();
+    EnterRunFolder();
+    mMain = std::make_unique<Main>();
+    // A new game as the menus start one.
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+    ASSERT_TRUE(DeferredEvent::Get().Poll());
+    ASSERT_TRUE(DeferredEvent::Get().Arm());
+    ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
+    mHud = HUD::Get();
+    ASSERT_NE(mHud, nullptr);
+    mPanel = mHud->GetBigPanel();
+    ASSERT_NE(mPanel, nullptr);
+  }
+  std::vector<int> GroupIds(int g) {
+    std::vector<int> ids;
+    for (const ProtoPage* page : mPanel->Group(g).pages) ids.push_back(page->mPageId);
+    return ids;
+  }
+
+  HUD* mHud = nullptr;
+  BigPanel* mPanel = nullptr;
+};
+
+TEST_F(BasePagesTest, EverySlotHoldsItsPageInItsGroupWithItsTabs) {
+  const struct {
+    int slot, group;
+    const char* title;
+    int icon;
+  } rows[] = {{0, 0, "Cryo", 804},       {3, 1, "Psi", 934},        {8, 2, "Defense", 65},
+              {24, 3, "Ship", 874},      {12, 4, "Archive", 838},   {19, 5, "Arcane", 778},
+              {21, 6, "Intel", 874},     {25, 7, "Scavenge", 875},  {27, -1, "Message", -1},
+              {26, -1, "Story", 838},    {28, 8, "Decoy", 934},     {13, 4, "Insight", 1008}};
+  for (const auto& r : rows) {
+    const ProtoPage* page = mPanel->Page(r.slot);
+    ASSERT_NE(page, nullptr) << r.slot;
+    EXPECT_EQ(page->mPageId, r.slot);
+    EXPECT_EQ(page->mTabGroup, r.group) << r.slot;
+    EXPECT_EQ(page->mName, r.title) << r.slot;
+    EXPECT_EQ(page->mIconId, r.icon) << r.slot;
+    EXPECT_EQ(PageIcon(r.slot), r.icon) << r.slot;
+  }
+  for (int slot = 0; slot < BigPanel::kPageSlots; ++slot) EXPECT_NE(mPanel->Page(slot), nullptr) << slot;
+  EXPECT_EQ(GroupIds(1), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(GroupIds(3), (std::vector<int>{9, 10, 24}));
+  EXPECT_EQ(GroupIds(6), (std::vector<int>{20, 22, 23, 21}));
+  EXPECT_EQ(GroupIds(8), (std::vector<int>{28}));
+  const char* names[9] = {"Cryo", "Crew", "Ormhold", "Engineering", "Research", "ResearchTree", "Mission",
+                          "Scavenge", "Decoy"};
+  const int icons[9] = {101, 102, 292, 103, 104, 104, 105, 875, 995};
+  for (int g = 0; g < 9; ++g) {
+    EXPECT_EQ(mPanel->Group(g).name, names[g]);
+    EXPECT_EQ(mPanel->Group(g).icon, icons[g]);
+  }
+  // Each page's tab strip lists its whole group, in order.
+  const ProtoPage* ship = mPanel->Page(24);
+  ASSERT_NE(ship->mTabs, nullptr);
+  ASSERT_EQ(ship->mTabs->mRecords.size(), 3u);
+  EXPECT_EQ(ship->mTabs->mRecords[0].mPage, mPanel->Page(9));
+  EXPECT_EQ(ship->mTabs->mRecords[2].mPage, mPanel->Page(24));
+}
+
+TEST_F(BasePagesTest, TopBarTabsOpenTheirGroupsFirstPage) {
+  CPlayer& player = CPlayer::Get();
+  mHud->GetTopBar()->Layout();
+  // The crew and mission tabs show once there is a crew; cryo, engineering
+  // and research wait for their progress flags.
+  EXPECT_TRUE(mHud->GetTopBar()->GroupButton(1)->visible);
+  EXPECT_TRUE(mHud->GetTopBar()->GroupButton(6)->visible);
+  EXPECT_FALSE(mHud->GetTopBar()->GroupButton(4)->visible);
+  player.SetFlag(2);
+  mHud->GetTopBar()->Layout();
+  EXPECT_TRUE(mHud->GetTopBar()->GroupButton(4)->visible);
+
+  const int cases[][2] = {{1, 16}, {6, 35}, {3, 24}, {0, 15}, {4, 26}};
+  for (const auto& c : cases) {
+    PostUIEvent(UIEvent{HIT_TOP, c[0]}, 1);
+    EXPECT_EQ(mHud->CurrentScreenIndex(), c[1]) << c[0];
+    EXPECT_EQ(mHud->CurrentScreen(), mPanel->Page(c[1] - HUD::kFirstPage)) << c[0];
+  }
+  // The right button on the research tab marks every research item as seen.
+  int unseen = 0;
+  for (const TechItem* item : GetTechList()) unseen += item->mNew;
+  ASSERT_GT(unseen, 0);
+  PostUIEvent(UIEvent{HIT_TOP, 4}, 4);
+  for (const TechItem* item : GetTechList()) EXPECT_FALSE(item->mNew) << item->mName;
+}
+
+TEST_F(BasePagesTest, NumbersAndTextsOfTheNewGamesBase) {
+  CPlayer& player = CPlayer::Get();
+  player.RefreshCounters();
+  // Twelve crew wait in cryo, none of them wounded.
+  EXPECT_EQ(player.StatusValue(0), 12);
+  EXPECT_EQ(player.GroupStatusSum(0), 12);
+  EXPECT_EQ(player.StatusValue(3), 0);
+  EXPECT_EQ(player.StatusValue(5), 0);  // nobody selected
+  EXPECT_EQ(player.StatusValue(22), 6);  // the Cedar's squad slots, all empty
+  EXPECT_EQ(player.GroupSummary(0), MarkupTitle("Cryo") + "\n\r" +
+                                        MarkupHighlight("Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r") +
+                                        MarkupHeading("Healthy Crew in Cryo:") + "   12");
+  EXPECT_EQ(player.GroupSummary(6), MarkupTitle("Mission") + "\n\r" +
+                                        MarkupHighlight("Choose Mission Sites\nChoose Units for Squad\n\r"));
+  // The Cryogenics module stands; the power module was installed before it.
+  EXPECT_EQ(ModuleItemName(40), "Cryogenics");
+  EXPECT_EQ(ModuleItemName(41), "None");
+
+  // The squad page's slots: empty ones give their name, a crew member their tooltip.
+  PostUIEvent(UIEvent{SHOW_PANEL, 22 + HUD::kFirstPage}, 1);
+  ASSERT_EQ(CurrentPage(), mPanel->Page(22));
+  int cryo = -1;
+  for (int i = 0; i < player.CrewCount() && cryo < 0; ++i)
+    if (player.Unit(i)->mState == CS_CRYO) cryo = i;
+  ASSERT_GE(cryo, 0);
+  player.SetSquadSlot(78, 1000 + cryo);
+  EXPECT_EQ(SlotTooltip(79), "Squad");
+  const std::string tip = SlotTooltip(78);
+  EXPECT_EQ(tip, CrewTooltip(cryo) + "\n\r" + FormatStatLine(12, "Remove Squad"));
+  EXPECT_EQ(tip.rfind(MarkupTitle(ToUpper(player.Unit(cryo)->mName)), 0), 0u);
+  EXPECT_NE(tip.find(UIColourTag(5)), std::string::npos);  // "In Squad"
+  PostUIEvent(UIEvent{SHOW_PANEL, 28 + HUD::kFirstPage}, 1);
+  EXPECT_EQ(SlotTooltip(94), "Decoy");
+}
+
+}  // namespace
