@@ -10,6 +10,7 @@
 #include "gui/tree/Notifications.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
@@ -48,7 +49,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       if (hud) hud->ShowMenu(Menu::DIFFICULTY);
       break;
     case CHOOSE_DIFFICULTY:
-      if (!AnySlotInUse()) {
+      if (SaveSlots::AllEmpty()) {
         DeferredEvent::Get().Set(UIEvent{NEW_GAME_SLOW, p});
       } else if (hud) {
         mChosenDifficulty = p;  // Rules: kept in the player state once it exists;
@@ -68,14 +69,21 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       // Cutscenes: StartCutscene(0), the opening cutscene;
       break;
     case SAVE_GAME:
-      // Saves: slot p saved with the save name; "Game Saved" only when the file is whole.
-      Notify(SaveSlot(p, SaveName()) ? kGameSavedText : kSaveFailedText);
-      // HUD: the menus close;
+      // "Game Saved" only when the file is whole; a failed save keeps the list up.
+      if (SaveSlot(p, SaveName())) {
+        if (hud) hud->ShowMenuReturnTo(-1, -1);
+        Notify(kGameSavedText);
+      } else {
+        Notify(kSaveFailedText);
+      }
       break;
     case LOAD_GAME:
-      // A refused file leaves the game as it was; a loaded one is a campaign in progress.
-      if (LoadSlot(p)) mStopped = false;
-      // HUD: the menus close;
+      // A refused file leaves the game and the list as they were; a loaded
+      // one is a campaign in progress.
+      if (LoadSlot(p)) {
+        mStopped = false;
+        if (hud) hud->ShowMenuReturnTo(-1, -1);
+      }
       break;
     case SET_DIFFICULTY:
       if (hud) hud->ShowMenuReturnTo(Menu::BARE5, hud->ReturnMenu());
