@@ -72,6 +72,8 @@ HUD::HUD() {
 
 HUD::~HUD() {
   // Events: gLastMessage is released with the holder tag "gLastMessage";
+  // An entry still typing into the rename field ends with it.
+  if (CModalMgr* modal = CModalMgr::Get(); modal && modal->Target() == &mRename) modal->BeginEdit(nullptr);
   if (gHud == this) gHud = nullptr;
   if (GfxRoot* root = GfxRoot::Get()) root->Seat(GfxRoot::FRAME_HUD) = nullptr;
 }

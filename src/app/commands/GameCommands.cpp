@@ -23,7 +23,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
   HUD* hud = HUD::Get();
   if (hud && hud->CurrentMenu() && hud->CurrentMenu()->OnCommand(event)) return;
   // Strategy screens: the base-screen command words take their codes 266 to 272;
-  // Strategy screens: HandleTapEvent(event);
+  // Strategy screens: HandleTapEvent(event) takes the pages' tap codes; the rename button's is handled below;
   switch (event.code) {
     case SHOW_MENU:
       if (hud) hud->ShowMenu(p);
@@ -100,6 +100,9 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
     case CLOSE_PANEL:
       DeveloperLoadDialog::Close();
       if (hud) hud->CloseScreen();
+      break;
+    case TAP_CHANGENAME:
+      StartRename();
       break;
     case SET_GAME_SPEED:
       GameClock::SetSpeedLevel(p);
