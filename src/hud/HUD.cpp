@@ -118,7 +118,7 @@ void HUD::Build() {
   mTopBar->hitTestable = false;
   mGameLayer->AddChild(mTopBar);
   // Battle: the debug bar, the same size, runs the battle overlay;
-  // Battle: the tactical controls, hidden and full screen;
+  // Battle: the tactical controls, hidden and full screen, which make the tactical time bar (TimeBar(true));
 
   mHelpButton = new UITopButton(360, TAP_SHOW_HELP, 0);
   mHelpButton->mTooltip = {51, -1};
