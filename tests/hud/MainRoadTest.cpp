@@ -1,7 +1,9 @@
 // The main road driven by the menus' own events: the title menu, New Game,
 // a difficulty, the loading frame, then the campaign with its date moving at
-// the chosen speed.
+// the chosen speed; saved to a slot from the in-game menu and brought back
+// from the title menu's load list.
 
+#include <filesystem>
 #include <memory>
 
 #include "app/AppFixture.h"
@@ -10,12 +12,17 @@
 #include "app/game/Game.h"
 #include "app/shell/Main.h"
 #include "events/EventCodes.h"
+#include "gui/tree/ModalMgr.h"
+#include "gui/tree/UIRouting.h"
+#include "gui/widgets/UIButton.h"
 #include "gui/NullScreen.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
 #include "hud/TimeBar.h"
 #include "hud/TopBar.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
 #include "strategy/calendar/GameCalendar.h"
 
 class MainRoadTest : public AppTest {
@@ -33,9 +40,44 @@ class MainRoadTest : public AppTest {
     mScreen.Close();
     AppTest::TearDown();
   }
+  // Presses and releases the left button over the middle of the element, as
+  // the mouse would: the hit test decides what is clicked.
+  static void Click(const UIRect* element) {
+    ASSERT_NE(element, nullptr);
+    float x = element->x + element->width / 2, y = element->y + element->height / 2;
+    for (const UIRect* p = element->parent; p; p = p->parent) x += p->x, y += p->y;
+    OnMouseDown(1, x, y);
+    OnMouseUp(1, x, y);
+  }
+  // The open menu panel's button with the label, or its file row for the slot.
+  static UIButton* Button(const std::string& label) {
+    for (UIRect* child : HUD::Get()->CurrentMenu()->children)
+      if (auto* button = dynamic_cast<UIButton*>(child); button && button->mLabel == label) return button;
+    return nullptr;
+  }
+  static UIFileButton* SlotRow(int slot) {
+    for (UIRect* child : HUD::Get()->CurrentMenu()->children)
+      if (auto* row = dynamic_cast<UIFileButton*>(child); row && row->mEvent.argument == slot) return row;
+    return nullptr;
+  }
+  // Frames of play: the clock, then the game's post-update while no menu is up.
+  void Play(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      GameClock::Step(mNow += 50, false, false);
+      if (!HUD::Get()->IsMenuOpen()) Game::Get()->PostUpdate(GameClock::GameDelta());
+    }
+  }
+  // The deferred new game through its loading frame.
+  static void LoadingFrame() {
+    ASSERT_EQ(DeferredEvent::Get().State(), 1);
+    ASSERT_TRUE(DeferredEvent::Get().Arm());
+    EXPECT_FALSE(DeferredEvent::Get().Poll());
+  }
+
   NullScreen mScreen;
   std::unique_ptr<UIRoot> mRoot;
   std::unique_ptr<Main> mMain;
+  uint32_t mNow = 1000;
 };
 
 TEST_F(MainRoadTest, NewGameThroughADifficultyStartsTheCampaignWithTheDateMoving) {
@@ -80,4 +122,78 @@ TEST_F(MainRoadTest, NewGameThroughADifficultyStartsTheCampaignWithTheDateMoving
   EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::INGAME);
   PostUIEvent(UIEvent{MENU_BACK, -1}, 1);
   EXPECT_FALSE(hud->IsMenuOpen());
+}
+
+TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
+  mMain = std::make_unique<Main>();
+  HUD* hud = HUD::Get();
+  Game* game = Game::Get();
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::MAIN);
+  Click(Button("New Game"));
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::DIFFICULTY);
+  Click(hud->CurrentMenu()->children[2]);  // the third level
+  LoadingFrame();
+  ASSERT_FALSE(hud->IsMenuOpen());
+  EXPECT_EQ(CPlayer::Get().mDifficulty, 2);
+  Click(hud->GetTopBar()->GetTimeBar()->SpeedButton(2));
+  EXPECT_EQ(GameClock::StoredLevel(), 4);
+  Play(40);
+  const float savedDay = GameCalendar::Get().mDay;
+  EXPECT_GT(savedDay, GameCalendar::Get().mRunStartDay);
+
+  // The in-game menu's save list: no file yet, so slot 1 is the first row.
+  hud->ToggleMenu();
+  Click(Button("Save Game"));
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::SAVE);
+  UIFileButton* first = SlotRow(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->mLabel, "--- EMPTY SLOT ---");
+  Click(first);
+  EXPECT_FALSE(hud->IsMenuOpen());
+  EXPECT_TRUE(std::filesystem::exists(UserPath("Save/Game1.sav")));
+
+  // Play on, then quit to the title menu: the saved game is the newest row.
+  Play(40);
+  EXPECT_GT(GameCalendar::Get().mDay, savedDay);
+  hud->ToggleMenu();
+  Click(Button("Quit to Menu"));
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::MAIN);
+  Click(Button("Load Game"));
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::LOAD);
+  UIFileButton* row = SlotRow(1);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->mRow, 0);
+  EXPECT_EQ(row->mLabel, game->SaveName());
+  EXPECT_EQ(row->mEvent.code, LOAD_GAME);
+  Click(row);
+  EXPECT_FALSE(hud->IsMenuOpen());
+  EXPECT_FALSE(game->mStopped);
+  EXPECT_EQ(GameCalendar::Get().mDay, savedDay);
+  // Loading brings fast time back to normal speed.
+  EXPECT_EQ(GameClock::StoredLevel(), 3);
+  Play(20);
+  EXPECT_GT(GameCalendar::Get().mDay, savedDay);
+
+  // With a save on disk, New Game asks about training first.
+  hud->ShowMenu(Menu::MAIN);
+  Click(Button("New Game"));
+  Click(hud->CurrentMenu()->children[0]);
+  EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::TRAINING);
+  EXPECT_EQ(DeferredEvent::Get().State(), 0);
+  Click(Button("Free Play"));
+  LoadingFrame();
+  EXPECT_FALSE(hud->IsMenuOpen());
+  EXPECT_EQ(CPlayer::Get().mDifficulty, 0);
+
+  // The pages' rename button reaches the HUD's rename entry through the
+  // game's handler (the starter data here has no crew: one joins).
+  CPlayer& player = CPlayer::Get();
+  auto unit = std::make_unique<CUnit>(99, -1);
+  player.mCrew.push_back(unit.get());
+  player.SelectUnit(player.CrewCount() - 1);
+  PostUIEvent(UIEvent{TAP_CHANGENAME, 0}, 1);
+  EXPECT_EQ(CModalMgr::Get()->Target(), &hud->Rename());
+  CModalMgr::Get()->BeginEdit(nullptr);
+  player.mCrew.pop_back();
+  player.SelectUnit(-1);
 }
