@@ -1,5 +1,7 @@
 // The game's own handler, the last receiver of every UI event.
 
+#include <cstdio>
+
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -66,6 +68,8 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
     case NEW_GAME_SLOW:
       NewGame(0, p);
       mStopped = false;
+      std::printf("New game at difficulty %d\n", p);
+      std::fflush(stdout);
       // Cutscenes: StartCutscene(0), the opening cutscene;
       break;
     case SAVE_GAME:

@@ -213,6 +213,7 @@ bool Game::LoadSlot(int slot) {
   const std::string path = SaveSlotName(slot);
   if (path.empty() || !SaveLoad(path, true)) return false;
   std::printf("Loaded %s\n", path.c_str());
+  std::fflush(stdout);
   return true;
 }
 
