@@ -11,6 +11,7 @@
 #include "FuzzCheck.h"
 #include "FuzzNullDevice.h"
 #include "FuzzTempFile.h"
+#include "app/saves/SaveContents.h"
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "core/math/ScreenCoords.h"
