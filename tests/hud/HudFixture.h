@@ -36,6 +36,7 @@ class HudTest : public ::testing::Test {
   void SetUp() override {
     // The save lists read the per-user folder: an empty one of the test's own.
     ASSERT_TRUE(mUserBase.Make("hud-user"));
+    if (const char* old = getenv("XDG_DATA_HOME")) mOldUserBase = old;
     setenv("XDG_DATA_HOME", mUserBase.Path().c_str(), 1);
     mScreen.Open();
     UIScreenSize = {1024, 768};
@@ -52,13 +53,15 @@ class HudTest : public ::testing::Test {
     mRoot.reset();
     UIEventObservers::Clear();
     mScreen.Close();
-    unsetenv("XDG_DATA_HOME");
+    if (mOldUserBase.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", mOldUserBase.c_str(), 1);
     mUserBase.Remove();
   }
   // The labels of the open menu panel's buttons, in order.
   std::vector<std::string> Labels(int panel) const;
 
   testsupport::ScratchFolder mUserBase;
+  std::string mOldUserBase;
   NullScreen mScreen;
   std::unique_ptr<UIRoot> mRoot;
   HUD* mHud = nullptr;
