@@ -72,6 +72,8 @@ HUD::HUD() {
 
 HUD::~HUD() {
   // Events: gLastMessage is released with the holder tag "gLastMessage";
+  // An entry still typing into the rename field ends with it.
+  if (CModalMgr* modal = CModalMgr::Get(); modal && modal->Target() == &mRename) modal->BeginEdit(nullptr);
   if (gHud == this) gHud = nullptr;
   SetCurrentPage(nullptr);
   if (GfxRoot* root = GfxRoot::Get()) root->Seat(GfxRoot::FRAME_HUD) = nullptr;
@@ -119,7 +121,7 @@ void HUD::Build() {
   mTopBar->hitTestable = false;
   mGameLayer->AddChild(mTopBar);
   // Battle: the debug bar, the same size, runs the battle overlay;
-  // Battle: the tactical controls, hidden and full screen;
+  // Battle: the tactical controls, hidden and full screen, which make the tactical time bar (TimeBar(true));
 
   mHelpButton = new UITopButton(360, TAP_SHOW_HELP, 0);
   mHelpButton->mTooltip = {51, -1};

@@ -9,6 +9,7 @@
 
 #include "gui/tree/UIRect.h"
 #include "hud/Menu.h"
+#include "hud/RenameField.h"
 
 class BigPanel;
 class TopBar;
@@ -63,6 +64,8 @@ class HUD : public UIRect {
   // the last request of the frame wins.
   void SetTooltip(int id, int argument) { mTooltip = {id, argument}; }
   const TooltipRequest& Tooltip() const { return mTooltip; }
+  // The rename field's text-entry target.
+  HUDTextControl& Rename() { return mRename; }
 
   // The last key given to OnKey; set by the advance input, read by Skip.
   static int LastKey();
@@ -78,6 +81,7 @@ class HUD : public UIRect {
   Menu* mMenus[Menu::COUNT] = {};
   int mReturnMenu = -1;
   BigPanel* mBigPanel = nullptr;
+  HUDTextControl mRename;
   UIButton* mSkipButton = nullptr;
   int mScreen = -1;
   Menu* mMenu = nullptr;

@@ -15,6 +15,7 @@
 #include "gui/widgets/TextElements.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
+#include "hud/SaveSlots.h"
 #include "platform/os/Shell.h"
 #include "strategy/difficulty/Difficulty.h"
 
@@ -28,7 +29,6 @@ const TitleVariant kVariants[3] = {
 
 constexpr const char* kWebSite = "https://ormhold.example/";
 constexpr const char* kCommunityPage = "https://ormhold.example/community";
-constexpr int kSlotCount = 13;
 
 float W() { return float(UIScreenSize.w); }
 float H() { return float(UIScreenSize.h); }
@@ -54,19 +54,6 @@ bool CanSaveNow() {
   // Battle: false while the live arena holds a battle record or its tactical view is on;
   // Cutscenes: false while a cutscene is current;
   return true;
-}
-
-std::vector<SlotRow> ReadSlotRows() {
-  std::vector<SlotRow> rows(kSlotCount);
-  for (int i = 0; i < kSlotCount; ++i) rows[size_t(i)].slot = i;
-  // Saves: the slot catalogue reads the 13 slot files, newest first, free rows last;
-  return rows;
-}
-
-bool AnySlotInUse() {
-  for (const SlotRow& row : ReadSlotRows())
-    if (row.used) return true;
-  return false;
 }
 
 int CreditsTopic() {
@@ -153,14 +140,19 @@ void Menu::FillTitle() {
 }
 
 void Menu::FillSlots(bool save) {
-  for (const SlotRow& row : ReadSlotRows()) {
-    if (save && (row.slot == 0 || row.slot == 2 || row.slot == 3)) continue;
+  SlotCatalogue rows;
+  ReadSlotCatalogue(rows);
+  for (const SaveSlotInfo& row : rows) {
+    if (save && (IsQuickSaveSlot(row.slot) || IsAutoSaveSlot(row.slot))) continue;
     UIFileButton* button = nullptr;
     if (row.used) {
       button = new UIFileButton(row.name, save ? SAVE_GAME : LOAD_GAME, row.slot);
       button->mInfo = row.description;
     } else if (save) {
-      button = new UIFileButton("--- EMPTY SLOT ---", SAVE_GAME, row.slot);
+      // A damaged file may be saved over like an empty slot.
+      button = new UIFileButton(row.damaged ? "--- DAMAGED SLOT ---" : "--- EMPTY SLOT ---", SAVE_GAME, row.slot);
+    } else if (row.damaged) {
+      button = new UIFileButton(UIColourTag(6) + "\t--- DAMAGED SLOT ---<#>", -1, -1);
     } else {
       button = new UIFileButton(UIColourTag(3) + "\t--- BLANK SLOT ---<#>", -1, -1);
     }

@@ -21,14 +21,6 @@ struct TitleVariant {
 };
 const TitleVariant& GetTitleVariant();
 
-// One row of the save-slot catalogue, newest first.
-struct SlotRow {
-  int slot = 0;
-  bool used = false;
-  std::string name;
-  std::string description;
-};
-
 class Menu : public UIRect {
  public:
   enum : int {
@@ -61,9 +53,5 @@ class Menu : public UIRect {
 
 // No battle, no tactical view and no cutscene.
 bool CanSaveNow();
-// The 13 slot rows, newest first, free rows last.
-std::vector<SlotRow> ReadSlotRows();
-// Whether any save slot holds a game.
-bool AnySlotInUse();
 // The help topic whose title names the credits, -1 when there is none.
 int CreditsTopic();

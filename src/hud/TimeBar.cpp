@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/cameras/SoftPan.h"
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
@@ -11,6 +12,7 @@
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/WidgetDraw.h"
+#include "hud/CombatButton.h"
 #include "hud/HudAtlas.h"
 #include "hud/HudTexts.h"
 #include "hud/TopBar.h"
@@ -146,11 +148,119 @@ TimeBar::TimeBar(bool tactical) : UIPanel(nullptr, UIInsets{}), mTactical(tactic
     AddChild(mSpeed[i]);
     mCursor += mButtonSize;
   }
-  // Battle: the tactical form's option buttons and combat row are built with the tactical controls;
+  if (!tactical) return;
+  mCursor += mButtonSize;  // the empty slot
+  const struct {
+    int icon, code, argument, tooltip;
+  } options[3] = {{684, COMBAT_ACTION, 16, 53}, {685, COMBAT_ACTION, 17, 54}, {360, TAP_SHOW_HELP, -1, 51}};
+  for (int i = 0; i < 3; ++i) {
+    mOptions[i] = new OptButton(options[i].icon, options[i].code, options[i].argument);
+    mOptions[i]->mTooltip = {options[i].tooltip, -1};
+    mOptions[i]->SetRect(mCursor, -1, 24, 24);
+    AddChild(mOptions[i]);
+    mCursor += mButtonSize;
+  }
+  AddCombatButton(257, 0, "Camera", 2);
+  AddCombatButton(259, 1, nullptr, -1);
+  AddCombatButton(-1, 0, nullptr, 0);
+  AddCombatButton(966, 13, "Bomb", 1);
+  AddCombatButton(-1, 0, nullptr, 0);
+  AddCombatButton(968, 14, "EMP", 1);
+  AddCombatButton(-1, 0, nullptr, 0);
+  AddCombatButton(452, 15, "Evac", 1);
+}
+
+TimeBar::~TimeBar() = default;
+
+void TimeBar::AddCombatButton(int icon, int action, const char* label, int number) {
+  if (icon < 0) {
+    mCombatRow.push_back(nullptr);
+    return;
+  }
+  auto* button = new CombatButton(icon, COMBAT_ACTION, action >= 0 ? action : icon, 64);
+  if (label) button->mLabel = label;
+  button->mValue = float(number);
+  AddChild(button);
+  mCombatRow.push_back(button);
+}
+
+bool OptButton::IsOn() const {
+  // Battle: the battlefield's display option 7 for argument 16 and option 8 for argument 17;
+  return false;
+}
+
+void OptButton::Draw(const Vec2& p) {
+  UIPanel::Draw(p);
+  const bool on = IsOn();
+  if (on) {
+    Gfx::SetColour(GetUIColour(5));
+    HudAtlas::Draw(1, Vec2{p.x - 0.2f * width, p.y - 0.2f * height}, Vec2{1.4f * width, 1.4f * height});
+  }
+  Gfx::SetColour(GetUIColour(on ? 5 : 3));
+  HudAtlas::Draw(mIcon, Vec2{std::trunc(p.x) + 0.5f, std::trunc(p.y) + 0.5f}, Vec2{width, height});
+}
+
+bool BattleHudFraction(const TacticalSlide& slide, float& f) {
+  f = std::min(std::clamp(slide.phase2Seconds / 2, 0.0f, 1.0f), std::clamp(1 - slide.afterSeconds / 2, 0.0f, 1.0f));
+  return slide.fighting;
+}
+
+void TimeBar::LayoutTactical(const TacticalSlide& slide) {
+  const float W = float(UIScreenSize.w), H = float(UIScreenSize.h);
+  float f = 0;
+  BattleHudFraction(slide, f);
+  const float s = std::clamp(2 * f, 0.0f, 1.0f);
+  const float C = slide.afterSeconds;
+  const float drop = SmoothStep(1 - s) * 64 + C * C * 16;
+  const float topOffset = drop + slide.top * 64, bottomOffset = drop + slide.bottom * 64;
+
+  const float s1 = CappedWidth() * 24 / 1024;
+  UIRect* slots[8] = {mSpeed[0], mSpeed[1], mSpeed[2], mSpeed[3], mEmptySlot, mOptions[0], mOptions[1], mOptions[2]};
+  for (int i = 0; i < 8; ++i)
+    if (slots[i]) slots[i]->SetRect(-3.5f * s1 + float(i) * s1, -topOffset, s1, s1);
+
+  constexpr float kStep = 36;
+  float run = 0;
+  for (CombatButton* button : mCombatRow) {
+    if (!button) {
+      run += kStep / 0.75f;
+      continue;
+    }
+    button->SetRect(run, H - kStep + bottomOffset, kStep, kStep);
+    run += kStep;
+    // Rules: the Evac button (action 15) shows the player's ship icon, GetShipIconId();
+    if (button->Code() == 1) button->x += 0.75f * kStep;
+    button->visible = slide.bottom < 1;
+  }
+  for (CombatButton* button : mCombatRow)
+    if (button) button->x -= run / 2;
+  // Camera buttons at the left edge, the specials at the right.
+  const size_t n = mCombatRow.size();
+  if (n >= 7 && mCombatRow[0]) {
+    const float shift = 0.4f * kStep - W / 2 - mCombatRow[0]->x;
+    for (size_t i = 0; i < 2; ++i)
+      if (mCombatRow[i]) mCombatRow[i]->x += shift;
+    if (CombatButton* last = mCombatRow[n - 1]) {
+      const float right = W / 2 - 1.4f * kStep - last->x;
+      for (size_t i = n - 5; i < n; ++i)
+        if (mCombatRow[i]) mCombatRow[i]->x += right;
+    }
+  }
+  x = W / 2;
 }
 
 void TimeBar::Draw(const Vec2&) {
-  if (mTactical) return;
+  if (mTactical) {
+    // Battle: the slide follows the live arena's battle record (phase and phase seconds) and the
+    // battle view's slide-away values;
+    const TacticalSlide slide;
+    LayoutTactical(slide);
+    float f = 0;
+    if (BattleHudFraction(slide, f)) {
+      // Battle: the balance meter, DrawBalanceMeter(f, CappedWidth());
+    }
+    return;
+  }
   mShade->x = -43;
   mShade->width = 336;
   x = float(UIScreenSize.w) / 2 - 168;

@@ -134,10 +134,10 @@ constexpr const char* kGoldenNewGame =
     "a5010000";
 
 TEST_F(SaveGameTest, TheSlotFilesAreNumberedZeroToTwelve) {
-  EXPECT_EQ(SlotPath(0), "Save\\Game0.sav");
-  EXPECT_EQ(SlotPath(12), "Save\\Game12.sav");
-  EXPECT_EQ(SlotPath(13), "");
-  EXPECT_EQ(SlotPath(-1), "");
+  EXPECT_EQ(SaveSlotName(0), "Save\\Game0.sav");
+  EXPECT_EQ(SaveSlotName(12), "Save\\Game12.sav");
+  EXPECT_EQ(SaveSlotName(13), "");
+  EXPECT_EQ(SaveSlotName(-1), "");
   Game game;
   EXPECT_FALSE(game.SaveSlot(13, "x"));
   EXPECT_EQ(game.SaveName(), "Saved Game\t\t\t");

@@ -3,6 +3,7 @@
 // events that reach the observers.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/HUD.h"
+#include "support/ScratchFolder.h"
 
 inline std::vector<UIEvent> gPosted;
 inline std::vector<std::string> gPageLog;
@@ -32,6 +34,10 @@ class LogPage : public ProtoPage {
 class HudTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The save lists read the per-user folder: an empty one of the test's own.
+    ASSERT_TRUE(mUserBase.Make("hud-user"));
+    if (const char* old = getenv("XDG_DATA_HOME")) mOldUserBase = old;
+    setenv("XDG_DATA_HOME", mUserBase.Path().c_str(), 1);
     mScreen.Open();
     UIScreenSize = {1024, 768};
     gPosted.clear();
@@ -47,10 +53,15 @@ class HudTest : public ::testing::Test {
     mRoot.reset();
     UIEventObservers::Clear();
     mScreen.Close();
+    if (mOldUserBase.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", mOldUserBase.c_str(), 1);
+    mUserBase.Remove();
   }
   // The labels of the open menu panel's buttons, in order.
   std::vector<std::string> Labels(int panel) const;
 
+  testsupport::ScratchFolder mUserBase;
+  std::string mOldUserBase;
   NullScreen mScreen;
   std::unique_ptr<UIRoot> mRoot;
   HUD* mHud = nullptr;

@@ -1,7 +1,9 @@
 // The main road driven by the menus' own events: the title menu, New Game,
 // a difficulty, the loading frame, then the campaign with its date moving at
-// the chosen speed.
+// the chosen speed; saved to a slot from the in-game menu and brought back
+// from the title menu's load list.
 
+#include <filesystem>
 #include <memory>
 
 #include "MainRoadFixture.h"
@@ -10,12 +12,17 @@
 #include "app/game/Game.h"
 #include "app/shell/Main.h"
 #include "events/EventCodes.h"
+#include "gui/tree/ModalMgr.h"
+#include "gui/tree/UIRouting.h"
+#include "gui/widgets/UIButton.h"
 #include "gui/NullScreen.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
 #include "hud/TimeBar.h"
 #include "hud/TopBar.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
 #include "strategy/calendar/GameCalendar.h"
 
 TEST_F(MainRoadTest, NewGameThroughADifficultyStartsTheCampaignWithTheDateMoving) {
@@ -60,4 +67,78 @@ TEST_F(MainRoadTest, NewGameThroughADifficultyStartsTheCampaignWithTheDateMoving
   EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::INGAME);
   PostUIEvent(UIEvent{MENU_BACK, -1}, 1);
   EXPECT_FALSE(hud->IsMenuOpen());
+}
+
+TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
+  mMain = std::make_unique<Main>();
+  HUD* hud = HUD::Get();
+  Game* game = Game::Get();
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::MAIN);
+  Click(Button("New Game"));
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::DIFFICULTY);
+  Click(hud->CurrentMenu()->children[2]);  // the third level
+  LoadingFrame();
+  ASSERT_FALSE(hud->IsMenuOpen());
+  EXPECT_EQ(CPlayer::Get().mDifficulty, 2);
+  Click(hud->GetTopBar()->GetTimeBar()->SpeedButton(2));
+  EXPECT_EQ(GameClock::StoredLevel(), 4);
+  Play(40);
+  const float savedDay = GameCalendar::Get().mDay;
+  EXPECT_GT(savedDay, GameCalendar::Get().mRunStartDay);
+
+  // The in-game menu's save list: no file yet, so slot 1 is the first row.
+  hud->ToggleMenu();
+  Click(Button("Save Game"));
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::SAVE);
+  UIFileButton* first = SlotRow(1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->mLabel, "--- EMPTY SLOT ---");
+  Click(first);
+  EXPECT_FALSE(hud->IsMenuOpen());
+  EXPECT_TRUE(std::filesystem::exists(UserPath("Save/Game1.sav")));
+
+  // Play on, then quit to the title menu: the saved game is the newest row.
+  Play(40);
+  EXPECT_GT(GameCalendar::Get().mDay, savedDay);
+  hud->ToggleMenu();
+  Click(Button("Quit to Menu"));
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::MAIN);
+  Click(Button("Load Game"));
+  ASSERT_EQ(hud->CurrentMenu()->Index(), Menu::LOAD);
+  UIFileButton* row = SlotRow(1);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->mRow, 0);
+  EXPECT_EQ(row->mLabel, game->SaveName());
+  EXPECT_EQ(row->mEvent.code, LOAD_GAME);
+  Click(row);
+  EXPECT_FALSE(hud->IsMenuOpen());
+  EXPECT_FALSE(game->mStopped);
+  EXPECT_EQ(GameCalendar::Get().mDay, savedDay);
+  // Loading brings fast time back to normal speed.
+  EXPECT_EQ(GameClock::StoredLevel(), 3);
+  Play(20);
+  EXPECT_GT(GameCalendar::Get().mDay, savedDay);
+
+  // With a save on disk, New Game asks about training first.
+  hud->ShowMenu(Menu::MAIN);
+  Click(Button("New Game"));
+  Click(hud->CurrentMenu()->children[0]);
+  EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::TRAINING);
+  EXPECT_EQ(DeferredEvent::Get().State(), 0);
+  Click(Button("Free Play"));
+  LoadingFrame();
+  EXPECT_FALSE(hud->IsMenuOpen());
+  EXPECT_EQ(CPlayer::Get().mDifficulty, 0);
+
+  // The pages' rename button reaches the HUD's rename entry through the
+  // game's handler (the starter data here has no crew: one joins).
+  CPlayer& player = CPlayer::Get();
+  auto unit = std::make_unique<CUnit>(99, -1);
+  player.mCrew.push_back(unit.get());
+  player.SelectUnit(player.CrewCount() - 1);
+  PostUIEvent(UIEvent{TAP_CHANGENAME, 0}, 1);
+  EXPECT_EQ(CModalMgr::Get()->Target(), &hud->Rename());
+  CModalMgr::Get()->BeginEdit(nullptr);
+  player.mCrew.pop_back();
+  player.SelectUnit(-1);
 }

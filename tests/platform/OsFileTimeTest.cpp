@@ -13,8 +13,8 @@ using ostest::TempDir;
 
 namespace {
 
-void SetWriteTime(const std::string& native, time_t when) {
-  timespec times[2] = {{when - 3600, 0}, {when, 0}};  // access time differs on purpose
+void SetWriteTime(const std::string& native, time_t when, long nanoseconds = 0) {
+  timespec times[2] = {{when - 3600, 0}, {when, nanoseconds}};  // access time differs on purpose
   ASSERT_EQ(utimensat(AT_FDCWD, native.c_str(), times, 0), 0);
 }
 
@@ -25,7 +25,7 @@ TEST(OsFileTime, GivesTheWriteTimeInTheLocalZone) {
   t.Folder("Save");
   t.File("Save/Game.sav", "x");
   const time_t when = 1520240850;  // 5 March 2018 09:07:30 UTC
-  SetWriteTime(t / "Save/Game.sav", when);
+  SetWriteTime(t / "Save/Game.sav", when, 250000000);
 
   struct Case {
     const char* tz;
@@ -46,6 +46,8 @@ TEST(OsFileTime, GivesTheWriteTimeInTheLocalZone) {
     EXPECT_EQ(got.hour, c.expected.hour) << c.tz;
     EXPECT_EQ(got.minute, c.expected.minute) << c.tz;
     EXPECT_EQ(got.second, c.expected.second) << c.tz;
+    // The stamp keeps the fraction of the second and ignores the zone.
+    EXPECT_EQ(got.stamp, 1520240850250000000LL) << c.tz;
   }
   tzset();
 }

@@ -1,5 +1,7 @@
 // The game's own handler, the last receiver of every UI event.
 
+#include <cstdio>
+
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -11,6 +13,7 @@
 #include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
@@ -22,7 +25,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
   HUD* hud = HUD::Get();
   if (hud && hud->CurrentMenu() && hud->CurrentMenu()->OnCommand(event)) return;
   // Strategy screens: the base-screen command words take their codes 266 to 272;
-  // Strategy screens: HandleTapEvent(event);
+  // Strategy screens: HandleTapEvent(event) takes the pages' tap codes; the rename button's is handled below;
   switch (event.code) {
     case SHOW_MENU:
       if (hud) hud->ShowMenu(p);
@@ -51,7 +54,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       if (hud) hud->ShowMenu(Menu::DIFFICULTY);
       break;
     case CHOOSE_DIFFICULTY:
-      if (!AnySlotInUse()) {
+      if (SaveSlots::AllEmpty()) {
         DeferredEvent::Get().Set(UIEvent{NEW_GAME_SLOW, p});
       } else if (hud) {
         mChosenDifficulty = p;  // Rules: kept in the player state once it exists;
@@ -68,17 +71,26 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
     case NEW_GAME_SLOW:
       NewGame(0, p);
       mStopped = false;
+      std::printf("New game at difficulty %d\n", p);
+      std::fflush(stdout);
       // Cutscenes: StartCutscene(0), the opening cutscene;
       break;
     case SAVE_GAME:
-      // Saves: slot p saved with the save name; "Game Saved" only when the file is whole.
-      Notify(SaveSlot(p, SaveName()) ? kGameSavedText : kSaveFailedText);
-      // HUD: the menus close;
+      // "Game Saved" only when the file is whole; a failed save keeps the list up.
+      if (SaveSlot(p, SaveName())) {
+        if (hud) hud->ShowMenuReturnTo(-1, -1);
+        Notify(kGameSavedText);
+      } else {
+        Notify(kSaveFailedText);
+      }
       break;
     case LOAD_GAME:
-      // A refused file leaves the game as it was; a loaded one is a campaign in progress.
-      if (LoadSlot(p)) mStopped = false;
-      // HUD: the menus close;
+      // A refused file leaves the game and the list as they were; a loaded
+      // one is a campaign in progress.
+      if (LoadSlot(p)) {
+        mStopped = false;
+        if (hud) hud->ShowMenuReturnTo(-1, -1);
+      }
       break;
     case SET_DIFFICULTY:
       if (hud) hud->ShowMenuReturnTo(Menu::BARE5, hud->ReturnMenu());
@@ -95,6 +107,9 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
     case CLOSE_PANEL:
       DeveloperLoadDialog::Close();
       if (hud) hud->CloseScreen();
+      break;
+    case TAP_CHANGENAME:
+      StartRename();
       break;
     case SET_GAME_SPEED:
       GameClock::SetSpeedLevel(p);

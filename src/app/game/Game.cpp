@@ -9,6 +9,7 @@
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
+#include "hud/SaveSlots.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
@@ -108,7 +109,7 @@ void Game::Update(float frameStep) {
 }
 
 void Game::PostUpdate(float) {
-  // HUD: AutosaveTick(GameClock::FrameDelta());
+  AutosaveTick(GameClock::FrameDelta());
   // HUD: the tooltip is marked for rebuilding;
   CPlayer::Get().Update(GameClock::FrameDelta());
   // The campaign's days run with the game speed while a campaign runs; the

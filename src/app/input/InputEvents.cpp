@@ -9,8 +9,8 @@
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRouting.h"
-#include "app/saves/SaveContents.h"
 #include "hud/HUD.h"
+#include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 
@@ -39,10 +39,10 @@ void KeyPressed(int gameKey) {
     case kKeyP: TogglePause(); break;
     case kKeyF2: GameClock::SetSpeedLevel(4); break;
     case kKeyF5:
-      QuickSave();  // Saves
+      QuickSave();
       break;
     case kKeyF9:
-      QuickLoad();  // Saves
+      QuickLoad();
       break;
     default: break;
   }

@@ -2,6 +2,7 @@
 // files and the save and load of a whole file.
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "app/cameras/CameraRig.h"
@@ -13,6 +14,7 @@
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "gui/tree/Notifications.h"
+#include "hud/HUD.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/names/NameBank.h"
 
@@ -55,7 +57,7 @@ bool WriteSaveBytes(SaveContents& contents, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-std::string SlotPath(int slot) {
+std::string SaveSlotName(int slot) {
   if (slot < 0 || slot >= kSaveSlots) return {};
   return "Save\\Game" + std::to_string(slot) + ".sav";
 }
@@ -190,9 +192,11 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   ResetState();
   if (Notifications* notices = Notifications::Get()) notices->ClearShown();
   // Battle: the battle arena takes GenCtx::StaticDefault() with encounter -1;
-  // HUD: HUD::ShowScreen(-1);
+  HUD* hud = HUD::Get();
+  if (hud) hud->ShowScreen(-1);
   contents.Apply(*this);
-  // HUD: HUD::ShowScreen(-1) again; Renderer: the environment map is marked for redrawing;
+  if (hud) hud->ShowScreen(-1);
+  // Renderer: the environment map is marked for redrawing;
   // World map: CountClaimedGroundsites(); the world map jumps to its view without animating;
   // Cutscenes: StartCutscene(-1);
   if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);
@@ -201,13 +205,16 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
 }
 
 bool Game::SaveSlot(int slot, const std::string& name) {
-  const std::string path = SlotPath(slot);
+  const std::string path = SaveSlotName(slot);
   return !path.empty() && SaveLoad(path, false, &name);
 }
 
 bool Game::LoadSlot(int slot) {
-  const std::string path = SlotPath(slot);
-  return !path.empty() && SaveLoad(path, true);
+  const std::string path = SaveSlotName(slot);
+  if (path.empty() || !SaveLoad(path, true)) return false;
+  std::printf("Loaded %s\n", path.c_str());
+  std::fflush(stdout);
+  return true;
 }
 
 bool Game::LoadAutosave() { return SaveLoad(kAutosavePath, true); }
@@ -218,17 +225,4 @@ std::string Game::SaveName() const {
   name += "\t\t\t";
   // World map: RWorldMap::DiscoveredPercent() in decimal, then "%";
   return name;
-}
-
-bool QuickSave() {
-  Game* game = Game::Get();
-  if (!game) return false;
-  const bool saved = game->SaveSlot(0, game->SaveName());
-  Notify(saved ? kGameSavedText : kSaveFailedText);
-  return saved;
-}
-
-bool QuickLoad() {
-  Game* game = Game::Get();
-  return game && game->LoadSlot(0);
 }

@@ -40,14 +40,10 @@ struct SaveContents {
 
 // The slot files "Save\Game0.sav" to "Save\Game12.sav"; empty for any other slot.
 constexpr int kSaveSlots = 13;
-std::string SlotPath(int slot);
+std::string SaveSlotName(int slot);
 constexpr const char* kAutosavePath = "Save\\Auto\\Game.sav";
 // A saved game larger than this is no saved game of ours.
 constexpr size_t kMaxSaveBytes = 64u << 20;
-
-// Slot 0 with the game's save name, and its notice; then back from slot 0.
-bool QuickSave();
-bool QuickLoad();
 
 // The notices of the save commands.
 constexpr const char* kGameSavedText = "Game Saved";

@@ -7,7 +7,7 @@
 #include "gui/pages/Slots.h"
 #include "gui/pages/Tabs.h"
 #include "gui/tree/UIPanel.h"
-#include "gui/widgets/UIButton.h"
+#include "hud/RenameField.h"
 
 UILayoutFullscreenQuad::UILayoutFullscreenQuad() {
   mHeaderArea = new UIRect;
@@ -27,9 +27,7 @@ UILayoutFullscreenQuad::UILayoutFullscreenQuad() {
   mRightTitle = AddTitleFrame(*mRightArea, "RIGHT", false);
   mInfoTitle = AddTitleFrame(*mInfoArea, "INFO", true);
   mCentreTitle = AddDarkTitleFrame(*mCentreArea, "CENTRE");
-  // The HUD's name-change button (TAP_CHANGENAME), which draws the
-  // selected crew member's name, stands in as a bare button.
-  mNameButton = new UIButton("", 64, 0);
+  mNameButton = new UIChangeNameButton;
   AddChild(mNameButton);
   BuildHeader();
 }

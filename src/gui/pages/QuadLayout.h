@@ -8,7 +8,6 @@
 #include "gui/pages/ProtoPage.h"
 
 class UIImage;
-class UIButton;
 class UISimpleScroll;
 class ScrollSrc;
 
@@ -29,7 +28,7 @@ class UILayoutFullscreenQuad : public ProtoPage {
   UIRect* mCentreArea;
   UIImage* mCentreImage;
   UIRect* mInfoArea;
-  UIButton* mNameButton;
+  UIPanel* mNameButton;  // the HUD's crew rename button
   UIPanel* mCentreTitle;
   UIPanel* mInfoTitle;
   UIRect* mLeftArea;

@@ -23,7 +23,8 @@ bool GetFileLocalTime(std::string_view gamePath, LocalTime& out) {
   time_t t = st.st_mtim.tv_sec;
   std::tm tm;
   if (!localtime_r(&t, &tm)) return false;
-  out = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  out = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+         static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
   return true;
 }
 

@@ -40,6 +40,8 @@
 #include "gui/widgets/TextElements.h"
 #include "gui/widgets/UIButton.h"
 #include "gui/widgets/WidgetDraw.h"
+#include "gui/tree/ModalMgr.h"
+#include "hud/HUD.h"
 #include "render/engine/ShaderEffect.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
@@ -380,4 +382,42 @@ TEST_F(WidgetScreensTest, AStoryPageMidFade) {
   EXPECT_GT(ratio, 0.35f);
   EXPECT_LT(ratio, 0.65f);
   StartStory(nullptr);
+}
+
+TEST_F(WidgetScreensTest, ThePageWithTheCrewRenameFieldOpen) {
+  auto& page = *new GearPage;
+  page.mPageId = 2;
+  page.SetRect(0, 0, kW, kH);
+  mRoot->Root()->AddChild(&page);
+  SetCurrentPage(&page);
+  Frames(1);
+  const gfx::ReadbackImage closed = mScreen.Snapshot("RenameFieldClosed");
+  // The HUD owns the rename entry's target; its sprite drawer gives way to
+  // the icon sheet again.
+  HUD hud;
+  GetTextServices().mDrawAtlasSprite = DrawSheetCell;
+  CModalMgr modal;
+  modal.BeginEdit(&hud.Rename());
+  for (char c : std::string("Sunniva Ek of the Gale")) modal.OnChar(c);
+  Frames(2);
+  const gfx::ReadbackImage img = mScreen.Snapshot("RenameField");
+  modal.BeginEdit(nullptr);
+
+  const UIRect* button = page.mNameButton;
+  ASSERT_EQ(button->parent, &page);
+  const int x = int(button->x), y = int(button->y);
+  const int w = int(button->width), h = int(button->height);
+  // Black below the field down to the bottom edge, where the page showed before.
+  const testsupport::Rgba below = Mean(img, x, y + h + 30, x + w, kH);
+  const testsupport::Rgba before = Mean(closed, x, y + h + 30, x + w, kH);
+  EXPECT_LT(below.r + below.g + below.b, 6);
+  EXPECT_GT(before.r + before.g + before.b, 30);
+  // The typed name in the field, in the bright UI colour.
+  int lit = 0;
+  for (int py = y; py < y + h; ++py)
+    for (int px = x + 16; px < x + w - 200; ++px) {
+      const testsupport::Rgba p = testsupport::At(img, px, py);
+      lit += p.r + p.g + p.b > 300;
+    }
+  EXPECT_GT(lit, 100);
 }

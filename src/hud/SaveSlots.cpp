@@ -1,0 +1,160 @@
+#include "hud/SaveSlots.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/game/Game.h"
+#include "app/saves/SaveContents.h"
+#include "core/files/FileServices.h"
+#include "core/files/SArc.h"
+#include "gui/tree/Notifications.h"
+#include "hud/HUD.h"
+#include "platform/os/Shell.h"
+
+namespace {
+
+constexpr const char* kGameLoadedText = "Game Loaded";
+
+// Magic, version and the two texts at their longest: a header never needs
+// more, so a slot file of any size costs at most this much to list.
+constexpr size_t kHeaderBytes = 4 + 4 + 2 * (4 + SArc::kMaxStringLength);
+
+// The path the slot file opens from: the per-user folder, else the working
+// folder, as the game's own load looks for it. Empty when neither opens.
+std::string OpenSlotFile(const std::string& name, std::vector<unsigned char>& head) {
+  std::string path = UserDataPath(name);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) f = std::fopen((path = name).c_str(), "rb");
+  if (!f) return {};
+  head.resize(kHeaderBytes);
+  head.resize(std::fread(head.data(), 1, head.size(), f));
+  std::fclose(f);
+  return path;
+}
+
+// The header's name, or false for a file that is not a game of ours (another
+// magic, a version this game cannot read, texts longer than the file). The
+// running game's save version is left as it was.
+bool ReadHeaderName(std::vector<unsigned char>& head, std::string& name) {
+  const int running = SaveVersion;
+  SArc arc(true, head.data(), head.size());
+  std::string description;
+  const bool ok = Game::SerialiseHeader(arc, name, description);
+  SaveVersion = running;
+  return ok;
+}
+
+// At most kSlotNameLimit bytes, with control characters other than the tab
+// (the save name's column break) made blanks.
+std::string CappedName(std::string name) {
+  if (name.size() > kSlotNameLimit) name.resize(kSlotNameLimit);
+  for (char& c : name)
+    if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127) c = ' ';
+  return name;
+}
+
+Game* RunningGame() { return Game::Get(); }
+
+bool MenuUp() {
+  const HUD* hud = HUD::Get();
+  return hud && hud->IsMenuOpen();
+}
+
+}  // namespace
+
+std::string SlotDescription(int slot, const std::string& fileTime) {
+  std::string text;
+  if (IsAutoSaveSlot(slot)) text += "<#8AF458>AUTO<#> ";
+  if (IsQuickSaveSlot(slot)) text += "<#8FA485>QUICK<#> ";
+  text += IsAutoSaveSlot(slot) ? "<#458>" : IsQuickSaveSlot(slot) ? "<#485>" : "<#fff>";
+  return text + fileTime + "<#>";
+}
+
+void ReadSlotCatalogue(SlotCatalogue& rows) {
+  for (int i = 0; i < int(rows.size()); ++i) {
+    SaveSlotInfo& row = rows[size_t(i)];
+    row = SaveSlotInfo{};
+    row.slot = i;
+    std::vector<unsigned char> head;
+    const std::string path = OpenSlotFile(SaveSlotName(i), head);
+    if (path.empty()) continue;
+    std::string name;
+    if (!ReadHeaderName(head, name)) {
+      row.damaged = true;
+      continue;
+    }
+    row.used = true;
+    row.name = CappedName(name);
+    FileTime when{};
+    if (GetFileWriteTime(path, when)) {
+      row.time = when.stamp;
+      row.description = SlotDescription(i, FileTimeToText(when));
+    }
+  }
+  // Newest first; rows with no time (free, damaged, or a time that could not
+  // be read) keep their slot order after them.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const SaveSlotInfo& a, const SaveSlotInfo& b) { return a.time > b.time; });
+}
+
+bool SaveSlots::AllEmpty() {
+  SlotCatalogue rows;
+  ReadSlotCatalogue(rows);
+  return std::none_of(rows.begin(), rows.end(), [](const SaveSlotInfo& row) { return row.used; });
+}
+
+int NewestSlot() {
+  SlotCatalogue rows;
+  ReadSlotCatalogue(rows);
+  return rows[0].used ? rows[0].slot : -1;
+}
+
+int NextAutosaveSlot(const SlotCatalogue& rows) {
+  int slot = 2;
+  for (const SaveSlotInfo& row : rows)
+    if (IsAutoSaveSlot(row.slot)) slot = row.slot;
+  return slot;
+}
+
+void QuickSave() {
+  Game* game = RunningGame();
+  if (!game || !CanSaveNow() || MenuUp()) return;
+  Notify(game->SaveSlot(0, game->SaveName()) ? kGameSavedText : kSaveFailedText);
+}
+
+void QuickLoad() {
+  Game* game = RunningGame();
+  if (!game || MenuUp()) return;
+  // A refused file says so itself and leaves the game as it was.
+  if (!game->LoadSlot(0)) return;
+  game->mStopped = false;
+  Notify(kGameLoadedText);
+}
+
+void Autosave() {
+  Game* game = RunningGame();
+  if (!game) return;
+  SlotCatalogue rows;
+  ReadSlotCatalogue(rows);
+  game->SaveSlot(NextAutosaveSlot(rows), game->SaveName());
+}
+
+float& AutosaveTimer() {
+  static float timer = 0.0f;
+  return timer;
+}
+
+void AutosaveTick(float dt) {
+  const Game* game = RunningGame();
+  if (game && game->mIdleTime >= Game::kIdleLimit) return;
+  float& timer = AutosaveTimer();
+  timer += dt;
+  if (timer <= kAutosaveSeconds) return;
+  // Battle: no autosave while the live arena holds a battle record; the timer keeps its value;
+  // Battle and cutscenes: the autosave waits while the tactical view is on or a cutscene is current;
+  Autosave();
+  timer = 0.0f;
+}
+
+bool OpenSaveFolder() { return os::OpenInDesktop(UserDataPath("Save\\")); }

@@ -1,0 +1,289 @@
+// The save slots: the catalogue of the 13 slot files (order, labels, hostile
+// files), the lists built from it, the autosave's rotation and timer, and the
+// quick save and quick load keys.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <utility>
+
+#include "app/AppFixture.h"
+#include "app/game/Game.h"
+#include "app/saves/SaveContents.h"
+#include "core/files/SArc.h"
+#include "events/EventCodes.h"
+#include "gui/NullScreen.h"
+#include "gui/tree/Notifications.h"
+#include "gui/tree/UIRoot.h"
+#include "gui/widgets/UIButton.h"
+#include "hud/HUD.h"
+#include "hud/SaveSlots.h"
+
+namespace {
+
+// Little-endian fields of a slot file.
+std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string Text(const std::string& s) { return U32(uint32_t(s.size())) + s; }
+// A header: magic, version, the name and the second text; the body may follow.
+std::string Header(uint32_t magic, int32_t version, const std::string& name, const std::string& second = "x") {
+  return U32(magic) + U32(uint32_t(version)) + Text(name) + Text(second);
+}
+constexpr uint32_t kMagic = 0xFAB10001u;
+
+std::pair<int, int> Event(const UIFileButton* row) { return {row->mEvent.code, row->mEvent.argument}; }
+
+class SaveSlotsTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    mNotices = std::make_unique<Notifications>();
+    AutosaveTimer() = 0.0f;
+  }
+  void TearDown() override {
+    mHud = nullptr;
+    mRoot.reset();
+    mScreen.Close();
+    mGame.reset();
+    mNotices.reset();
+    unsetenv("TZ");
+    tzset();
+    AppTest::TearDown();
+  }
+  std::string Slot(int n) const { return UserPath("Save/Game" + std::to_string(n) + ".sav"); }
+  void Write(int n, const std::string& bytes) const { testsupport::WriteFile(Slot(n), bytes); }
+  // The slot file's write time, in whole seconds since 1970 (UTC).
+  void Age(int n, time_t when) const {
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Slot(n).c_str(), times, 0), 0);
+  }
+  int64_t Stamp(int n) const {
+    struct stat st {};
+    if (stat(Slot(n).c_str(), &st) != 0) return -1;
+    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  }
+  static std::string Pending() {
+    std::string all;
+    for (const NotificationEntry& e : Notifications::Get()->Pending()) all += e.mText + ";";
+    return all;
+  }
+  void MakeHud() {
+    mScreen.Open();
+    mRoot = std::make_unique<UIRoot>();
+    mHud = new HUD;
+    mRoot->Root()->AddChild(mHud);
+  }
+  // The file rows of a menu panel: (label, code, argument).
+  std::vector<UIFileButton*> Rows(int panel) const {
+    std::vector<UIFileButton*> rows;
+    for (UIRect* child : mHud->MenuPanel(panel)->children)
+      if (auto* row = dynamic_cast<UIFileButton*>(child)) rows.push_back(row);
+    return rows;
+  }
+
+  std::unique_ptr<Notifications> mNotices;
+  std::unique_ptr<Game> mGame;
+  NullScreen mScreen;
+  std::unique_ptr<UIRoot> mRoot;
+  HUD* mHud = nullptr;
+};
+
+TEST_F(SaveSlotsTest, TheCatalogueListsSlotsNewestFirstWithTheirKindAndTime) {
+  SlotCatalogue rows;
+  ReadSlotCatalogue(rows);
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(rows[size_t(i)].slot, i);
+    EXPECT_FALSE(rows[size_t(i)].used);
+  }
+  EXPECT_TRUE(SaveSlots::AllEmpty());
+  EXPECT_EQ(NewestSlot(), -1);
+
+  Write(7, Header(kMagic, 138, "Seventh\t\t\t12%") + "body");
+  Write(0, Header(kMagic, 120, "Quick one"));
+  Write(3, Header(kMagic, 138, "Auto three"));
+  Age(7, 1700000000);  // 14/11/2023 22:13:20
+  Age(0, 1600000000);  // 13/09/2020 12:26:40
+  Age(3, 1650000000);  // 15/04/2022 05:20:00
+  ReadSlotCatalogue(rows);
+  EXPECT_EQ(rows[0].slot, 7);
+  EXPECT_EQ(rows[1].slot, 3);
+  EXPECT_EQ(rows[2].slot, 0);
+  EXPECT_EQ(rows[0].name, "Seventh\t\t\t12%");
+  EXPECT_EQ(rows[0].description, "<#fff>14/11/2023  22:13<#>");
+  EXPECT_EQ(rows[1].description, "<#8AF458>AUTO<#> <#458>15/04/2022  05:20<#>");
+  EXPECT_EQ(rows[2].description, "<#8FA485>QUICK<#> <#485>13/09/2020  12:26<#>");
+  EXPECT_EQ(rows[0].time, 1700000000000000000LL);
+  // The free rows follow in slot order.
+  const int freeSlots[10] = {1, 2, 4, 5, 6, 8, 9, 10, 11, 12};
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(rows[size_t(3 + i)].slot, freeSlots[i]);
+    EXPECT_FALSE(rows[size_t(3 + i)].used);
+    EXPECT_EQ(rows[size_t(3 + i)].time, 0);
+  }
+  EXPECT_FALSE(SaveSlots::AllEmpty());
+  EXPECT_EQ(NewestSlot(), 7);
+}
+
+TEST_F(SaveSlotsTest, ForeignAndDamagedFilesAreDamagedRowsAndNamesAreCapped) {
+  const std::string longName(5000, 'n');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool used;
+    std::string name;
+  } cases[] = {
+      {"another magic", Header(0xFAB10002u, 138, "Other"), false, ""},
+      {"a newer version", Header(kMagic, 139, "Future"), false, ""},
+      {"version 0", Header(kMagic, 0, "Zero"), false, ""},
+      {"ends after the magic", U32(kMagic), false, ""},
+      {"an empty file", "", false, ""},
+      // The name claims more bytes than the file holds, within the text limit.
+      {"a name longer than the file", U32(kMagic) + U32(138) + U32(4000) + "short", false, ""},
+      {"a name over the text limit", U32(kMagic) + U32(138) + U32(0xFFFFFFF0u) + std::string(64, 'a'), false, ""},
+      {"a second text past the end", U32(kMagic) + U32(138) + Text("Name") + U32(50), false, ""},
+      {"a long name", Header(kMagic, 138, longName), true, std::string(kSlotNameLimit, 'n')},
+      {"control characters", Header(kMagic, 138, std::string("A\nB\x1b[2J\tC\x7f", 10)), true, "A B [2J\tC "},
+      // The catalogue reads the header alone: a huge body behind it is not read.
+      {"a long body", Header(kMagic, 138, "Big") + std::string(1 << 20, 'z'), true, "Big"},
+  };
+  for (const Case& c : cases) {
+    SaveVersion = 127;  // the version of the game in memory stays as it was
+    Write(5, c.bytes);
+    SlotCatalogue rows;
+    ReadSlotCatalogue(rows);
+    EXPECT_EQ(SaveVersion, 127) << c.what;
+    const SaveSlotInfo& row = rows[c.used ? 0 : 5];
+    ASSERT_EQ(row.slot, 5) << c.what;
+    EXPECT_EQ(row.used, c.used) << c.what;
+    EXPECT_EQ(row.damaged, !c.used) << c.what;
+    EXPECT_EQ(row.name, c.name) << c.what;
+    if (!c.used) {
+      EXPECT_EQ(row.time, 0) << c.what;
+    }
+    EXPECT_EQ(SaveSlots::AllEmpty(), !c.used) << c.what;
+  }
+  SaveVersion = kCurrentSaveVersion;
+  // A folder in a slot's place is no game either.
+  std::filesystem::remove(Slot(5));
+  std::filesystem::create_directories(Slot(5));
+  SlotCatalogue rows;
+  ReadSlotCatalogue(rows);
+  EXPECT_FALSE(rows[5].used);
+}
+
+TEST_F(SaveSlotsTest, TheListsShowTheCatalogue) {
+  Write(4, Header(kMagic, 138, "Fourth"));
+  Write(2, Header(kMagic, 138, "Auto two"));
+  Write(9, Header(0x12345678u, 1, "junk"));
+  Age(4, 1700000000);
+  Age(2, 1500000000);
+  MakeHud();
+
+  mHud->ShowMenu(Menu::LOAD);
+  const std::vector<UIFileButton*> load = Rows(Menu::LOAD);
+  ASSERT_EQ(load.size(), 13u);
+  EXPECT_EQ(load[0]->mLabel, "Fourth");
+  EXPECT_EQ(Event(load[0]), (std::pair<int, int>(LOAD_GAME, 4)));
+  EXPECT_EQ(load[0]->mInfo, "<#fff>14/11/2023  22:13<#>");
+  EXPECT_EQ(load[1]->mLabel, "Auto two");
+  EXPECT_EQ(Event(load[1]), (std::pair<int, int>(LOAD_GAME, 2)));
+  // Blank and damaged rows are inert; the damaged one says what it is.
+  int damaged = 0;
+  for (size_t i = 2; i < 13; ++i) {
+    EXPECT_EQ(load[i]->mEvent.code, -1) << i;
+    EXPECT_EQ(load[i]->mRow, int(i));
+    if (load[i]->mLabel.find("DAMAGED") != std::string::npos) ++damaged;
+  }
+  EXPECT_EQ(damaged, 1);
+
+  mHud->ShowMenu(Menu::SAVE);
+  const std::vector<UIFileButton*> save = Rows(Menu::SAVE);
+  ASSERT_EQ(save.size(), 10u);
+  EXPECT_EQ(save[0]->mLabel, "Fourth");
+  EXPECT_EQ(Event(save[0]), (std::pair<int, int>(SAVE_GAME, 4)));
+  EXPECT_EQ(Event(save[1]), (std::pair<int, int>(SAVE_GAME, 1)));
+  EXPECT_EQ(save[1]->mLabel, "--- EMPTY SLOT ---");
+  // The damaged slot 9 may be written over.
+  bool nine = false;
+  for (const UIFileButton* row : save) {
+    EXPECT_NE(row->mEvent.argument, 0);
+    EXPECT_NE(row->mEvent.argument, 2);
+    EXPECT_NE(row->mEvent.argument, 3);
+    if (row->mEvent.argument == 9) nine = row->mEvent.code == SAVE_GAME && row->mLabel == "--- DAMAGED SLOT ---";
+  }
+  EXPECT_TRUE(nine);
+}
+
+TEST_F(SaveSlotsTest, TheAutosaveWritesTheOlderAutosaveSlotAndAlternates) {
+  mGame = std::make_unique<Game>();
+  Autosave();
+  // Both autosave slots were free: one of them is written.
+  const bool two = Stamp(2) >= 0, three = Stamp(3) >= 0;
+  EXPECT_NE(two, three);
+
+  ASSERT_TRUE(mGame->SaveSlot(2, "A"));
+  ASSERT_TRUE(mGame->SaveSlot(3, "B"));
+  Age(2, 1500000000);
+  Age(3, 1600000000);
+  Autosave();
+  EXPECT_GT(Stamp(2), Stamp(3));
+  Autosave();
+  EXPECT_GT(Stamp(3), Stamp(2));
+  // A damaged autosave is the one written next, even when it is the newer file.
+  Write(2, "junk");
+  Age(2, 1700000000);
+  Age(3, 1600000000);
+  Autosave();
+  SlotCatalogue rows;
+  ReadSlotCatalogue(rows);
+  EXPECT_EQ(rows[0].slot, 2);
+  EXPECT_TRUE(rows[0].used);
+  EXPECT_EQ(rows[0].name, mGame->SaveName());
+}
+
+TEST_F(SaveSlotsTest, TheAutosaveTimerCountsActivePlayOnly) {
+  mGame = std::make_unique<Game>();
+  mGame->mIdleTime = 300.0f;  // idle for five minutes: nothing counts
+  AutosaveTick(250.0f);
+  EXPECT_EQ(AutosaveTimer(), 0.0f);
+  mGame->mIdleTime = 299.0f;
+  AutosaveTick(250.0f);
+  AutosaveTick(50.0f);  // exactly 300 is not above it
+  EXPECT_EQ(AutosaveTimer(), 300.0f);
+  EXPECT_TRUE(SaveSlots::AllEmpty());
+  AutosaveTick(0.5f);
+  EXPECT_EQ(AutosaveTimer(), 0.0f);
+  EXPECT_FALSE(SaveSlots::AllEmpty());
+}
+
+TEST_F(SaveSlotsTest, QuickSaveAndQuickLoadWaitForTheMenusToClose) {
+  mGame = std::make_unique<Game>();
+  MakeHud();
+  mHud->ShowMenu(Menu::INGAME);
+  QuickSave();
+  EXPECT_EQ(Stamp(0), -1);
+  EXPECT_EQ(Pending(), "");
+
+  mHud->ShowMenu(-1);
+  mGame->mPlaySeconds = 777;
+  QuickSave();
+  EXPECT_GE(Stamp(0), 0);
+  EXPECT_EQ(Pending(), "Game Saved;");
+
+  mGame->mPlaySeconds = 5;
+  mGame->mStopped = true;
+  mHud->ShowMenu(Menu::INGAME);
+  QuickLoad();
+  EXPECT_EQ(mGame->mPlaySeconds, 5);
+  mHud->ShowMenu(-1);
+  QuickLoad();
+  EXPECT_EQ(mGame->mPlaySeconds, 777);
+  EXPECT_FALSE(mGame->mStopped);
+  EXPECT_EQ(Pending(), "Game Saved;Game Loaded;");
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Under an X server, with the mouse: starts the game, New Game, a difficulty,
+# a speed button, the in-game menu, saves to slot 1, quits to the title menu
+# and loads slot 1 from its load list; then asks the game to quit. The save
+# file must appear and the game must say it loaded it.
+#   mainroad_run.sh GAME SCREENSHOT
+# The window covers a 1280 x 720 monitor; every position below comes from the
+# menus' layout rules at that size.
+set -uo pipefail
+game=$1 shot=$2
+W=1280 H=720
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+"$game" --frames 1000000 --screenshot "$shot" >"$log" 2>&1 & pid=$!
+
+# Polls until the command succeeds; the limit (120 s) is only for a game
+# that never gets there.
+poll() {
+  for _ in $(seq 1200); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+fail() { echo "FAIL: $1"; cat "$log"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 1; }
+said() { grep -qF -- "$1" "$log"; }
+
+wid=""
+find_window() { wid=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1); [ -n "$wid" ]; }
+poll find_window || fail "the game opened no window"
+poll said "*** StartupTimer ***" || fail "the game did not reach the title menu"
+read -r ww wh < <(xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { split($2, d, "x"); print d[1], d[2] }')
+[ "$ww" = "$W" ] && [ "$wh" = "$H" ] || fail "the window is ${ww} x ${wh}, not ${W} x ${H}"
+
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+
+# The title and in-game menus: a column of six 250 x 48 buttons whose row i
+# has its top at H - 96 - 48 (6 - i). The title variant is drawn at random:
+# the column's left edge is 46 (variant 0), W - 396 (variant 2) or W - 332
+# (variant 1). Each of the three points below lies in one variant's column
+# alone, and the two tried after the first lie outside the centred lists
+# (x 240..1040) and choices (x 465..715) that a hit opens, so a click that
+# misses does nothing.
+column_row() {
+  local y=$((H - 96 - 48 * (6 - $1) + 24))
+  click 900 "$y"; click 1180 "$y"; click 171 "$y"
+}
+# A centred column of n 48-pixel rows around H / 2: row i's middle.
+centred_row() { echo $(( (2 * $1 - $2) * 24 + H / 2 + 24 )); }
+
+column_row 0                             # "New Game"
+# Four difficulty levels 120 pixels apart around H / 2; the second one.
+click $((W / 2 - 50)) $(( (1 - 2) * 120 + H / 2 + 24 ))
+poll said "New game at difficulty 1" || fail "no new game started"
+# The time bar is centred on the top bar: its buttons start at W / 2 - 168,
+# 24 pixels apart; the third sets speed level 4.
+click $((W / 2 - 168 + 2 * 24 + 12)) 11
+xdotool key Escape                       # the in-game menu
+column_row 2                             # "Save Game"
+# The save list: ten slot rows and "Cancel"; with no save yet slot 1 is first.
+click $((W / 2)) "$(centred_row 0 11)"
+save=""
+saved() { save=$(find "${XDG_DATA_HOME:?}" -name Game1.sav 2>/dev/null | head -n 1); [ -n "$save" ]; }
+poll saved || fail "no save file for slot 1"
+xdotool key Escape                       # the in-game menu again
+column_row 5                             # "Quit to Menu"
+column_row 1                             # "Load Game"
+# The load list: 13 slot rows and "Cancel"; slot 1 is the newest, so first.
+click $((W / 2)) "$(centred_row 0 14)"
+poll said "Loaded Save\\Game1.sav" || fail "slot 1 was not loaded"
+kill -0 "$pid" 2>/dev/null || fail "the game stopped"
+kill -TERM "$pid"
+wait "$pid"; rc=$?
+cat "$log"
+exit $rc
