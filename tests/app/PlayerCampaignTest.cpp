@@ -11,6 +11,9 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
+#include "gui/pages/ComboButton.h"
+#include "gui/pages/ProtoPage.h"
+#include "gui/pages/Sortable.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/ProductionQueue.h"
@@ -367,6 +370,50 @@ TEST_F(PlayerCampaignTest, TenDaysAtNormalSpeedSaveAndLoadTheWholePlayer) {
   EXPECT_EQ(CUnit::sNextId, 100);  // new members take ids after the loaded crew
   ASSERT_TRUE(mGame->SaveSlot(2, mGame->SaveName()));
   EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
+}
+
+// The fifteen crew orders and the choosers read the player's own crew.
+TEST_F(PlayerCampaignTest, TheCrewOrdersListTheNewCampaignsCrew) {
+  CPlayer& player = CPlayer::Get();
+  const SortOrderList orders = GetUnitSortOrders(true);
+  ASSERT_EQ(orders.count, 15);
+  for (int k = 0; k < orders.count; ++k) {
+    Sortable& order = *orders.orders[k];
+    std::vector<std::pair<int, std::vector<int>>> groups;
+    BuildSortedGroups(order, player.CrewCount(), [&](int g, const std::vector<int>& e) { groups.emplace_back(g, e); });
+    size_t listed = 0;
+    for (const auto& [group, entries] : groups) listed += entries.size();
+    // The cryo order leaves out the 68 in reserve; every other lists all 100.
+    EXPECT_EQ(listed, k == 0 ? 32u : 100u) << order.mName;
+    if (order.mName == "Cryo") {
+      ASSERT_EQ(groups.size(), 2u);
+      EXPECT_EQ(groups[0].first, 0);
+      EXPECT_EQ(groups[0].second.size(), 12u);
+      EXPECT_EQ(groups[1].first, 1);
+      EXPECT_EQ(groups[1].second.size(), 20u);
+      for (int e : groups[1].second) EXPECT_EQ(player.mCrew[size_t(e)]->mState, CS_DEAD);
+    }
+    if (order.mName == "Job")
+      for (const auto& [group, entries] : groups)
+        for (int e : entries) EXPECT_EQ(player.mCrew[size_t(e)]->mJob, group);
+    if (order.mName == "A-Z") {
+      ASSERT_EQ(groups.size(), 1u);
+      for (size_t i = 1; i < groups[0].second.size(); ++i)
+        EXPECT_LE(player.mCrew[size_t(groups[0].second[i - 1])]->mName, player.mCrew[size_t(groups[0].second[i])]->mName);
+    }
+  }
+
+  GetSelectionState().mUnit = 5;
+  EXPECT_EQ(SelectedCrewMember(), player.mCrew[5]);
+  ComboButtonJob job;
+  EXPECT_EQ(job.Current(), player.mCrew[5]->mJob);
+  job.Select(JOB_MEDICAL);
+  EXPECT_EQ(player.mCrew[5]->mJob, JOB_MEDICAL);
+  GetSelectionState().mUnit = 100;
+  EXPECT_EQ(SelectedCrewMember(), nullptr);
+  GetSelectionState().mUnit = -1;
+  EXPECT_EQ(SelectedCrewMember(), nullptr);
+  EXPECT_EQ(job.Current(), -1);
 }
 
 }  // namespace

@@ -106,9 +106,6 @@ PlayerSave PlayerSave::Capture(CPlayer& player) {
   s.mIndexPicks = player.mIndexPicks;
   s.mCounters = player.mCounters;
   // Battle: the battlefield's option words, the squad settings and the combatants record;
-  s.mBattleOptions.assign(kBattleOptionWords, 0);
-  s.mSquadSettings.assign(kSquadSettingWords, 0);
-  s.mCombatants.assign(kCombatantWords, 0);
   s.mDifficulty = player.mDifficulty;
   s.mMorale->CopySaved(player.mMorale);
   s.mRage->CopySaved(player.mRage);

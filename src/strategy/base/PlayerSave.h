@@ -60,7 +60,9 @@ struct PlayerSave {
   float mReservedFloat = 0;
   int32_t mReservedOne = 1;
   std::vector<int32_t> mDatumPicks, mIndexPicks, mCounters;
-  std::vector<int32_t> mBattleOptions, mSquadSettings, mCombatants;
+  std::vector<int32_t> mBattleOptions = std::vector<int32_t>(kBattleOptionWords);
+  std::vector<int32_t> mSquadSettings = std::vector<int32_t>(kSquadSettingWords);
+  std::vector<int32_t> mCombatants = std::vector<int32_t>(kCombatantWords);
   int32_t mDifficulty = 1;
   std::unique_ptr<RMorale> mMorale;
   std::unique_ptr<RRage> mRage;
