@@ -192,21 +192,6 @@ void ResearchSphere::ApplySaved(const std::vector<std::pair<bool, int32_t>>& sav
   }
 }
 
-void ResearchSphere::SerialiseAll(SArc& arc) {
-  if (SaveVersion <= 123) return;
-  if (arc.IsSaving()) {
-    int32_t count = SphereCount();
-    arc.SerialiseInt(count);
-    for (ResearchSphere* sphere : GetSpheres()) {
-      arc.SerialiseBool(sphere->mNew);
-      arc.SerialiseInt(sphere->mPriority);
-    }
-    return;
-  }
-  std::vector<std::pair<bool, int32_t>> saved;
-  if (ReadSaved(arc, saved)) ApplySaved(saved);
-}
-
 void TechItem::MarkRelated(std::vector<uint8_t>& marks, int direction) const {
   if (mIndex < 0 || mIndex >= static_cast<int>(marks.size())) return;
   if (direction != 0 && marks[mIndex] == direction) return;
