@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool loaded = Game::Serialise(in, contents) && in.Remaining() == 0 && contents.IsSound();
   SaveVersion = kCurrentSaveVersion;
   if (!loaded) return 0;
-  // Written at the current version: an older file may gain the completion byte.
-  const std::vector<unsigned char> first = Saved(contents, size + 16);
+  // Written at the current version: an older file gains the items of later
+  // versions, at most a crew member's slot memory and a few hundred bytes of
+  // the player's lists per member and file.
+  const std::vector<unsigned char> first = Saved(contents, 2 * size + 4096);
   SaveContents again;
   SArc reread(true, const_cast<unsigned char*>(first.data()), first.size());
   FUZZ_CHECK(Game::Serialise(reread, again) && reread.Remaining() == 0);

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/tree/UIMode.h"
 
 class SArc;
+class TechItem;
 
 enum FlowRow : int {
   FLOW_GAIN_MISC,
@@ -80,6 +83,29 @@ class RResearch : public UIMode {
   std::vector<int32_t> mFlowColumns;  // resource item of each column, ascending
   std::map<int32_t, int> mFlowColumnOf;
   std::vector<float> mFlow[FLOW_ROW_COUNT];
+};
+
+// The research section of a saved game staged apart from the tech list: the
+// saved fields of every item, the research state's own and the spheres'.
+// Loading fills it and refuses a section saved for another tech list or
+// sphere list; what an older file lacks keeps the record's own values, so a
+// load starts from a Capture of the game. Apply then puts it into the game.
+struct ResearchSaved {
+  ResearchSaved();
+  ~ResearchSaved();
+  ResearchSaved(ResearchSaved&&) noexcept;
+  ResearchSaved& operator=(ResearchSaved&&) noexcept;
+
+  static ResearchSaved Capture();
+  void Serialise(SArc& arc);
+  void Apply() const;
+
+  std::vector<std::unique_ptr<TechItem>> mItems;
+  bool mCategory[4] = {};
+  int32_t mCompletions = 0, mFollow = 0;
+  uint64_t mMask = 0;
+  int32_t mLevels[31] = {};
+  std::vector<std::pair<bool, int32_t>> mSpheres;
 };
 
 // The item selected on the research screen, -1 at start.

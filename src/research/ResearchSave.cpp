@@ -58,14 +58,7 @@ void CopySavedFields(TechItem& from, TechItem& to) {
   SerialiseItem(in, to);
 }
 
-struct Rest {
-  bool mCategory[4] = {};
-  int32_t mCompletions = 0, mFollow = 0;
-  uint64_t mMask = 0;
-  int32_t mLevels[kInsightCount] = {};
-};
-
-void SerialiseRest(SArc& arc, Rest& rest) {
+void SerialiseRest(SArc& arc, ResearchSaved& rest) {
   if (SaveVersion >= 103) {
     for (bool& flag : rest.mCategory) arc.SerialiseBool(flag);
     arc.SerialiseInt(rest.mCompletions);
@@ -79,25 +72,50 @@ void SerialiseRest(SArc& arc, Rest& rest) {
   }
 }
 
+static_assert(kInsightCount == 31);
+
 }  // namespace
 
-void RResearch::Serialise(SArc& arc) {
-  std::vector<TechItem*>& list = GetTechList();
-  int32_t count = static_cast<int32_t>(list.size());
-  Rest rest;
+ResearchSaved::ResearchSaved() = default;
+ResearchSaved::~ResearchSaved() = default;
+ResearchSaved::ResearchSaved(ResearchSaved&&) noexcept = default;
+ResearchSaved& ResearchSaved::operator=(ResearchSaved&&) noexcept = default;
+
+ResearchSaved ResearchSaved::Capture() {
+  ResearchSaved saved;
+  for (TechItem* item : GetTechList()) {
+    saved.mItems.push_back(std::make_unique<TechItem>());
+    CopySavedFields(*item, *saved.mItems.back());
+  }
+  if (const RResearch* research = RResearch::Get()) {
+    std::copy(std::begin(research->mCategoryUnlocked), std::end(research->mCategoryUnlocked), saved.mCategory);
+    saved.mCompletions = research->mResearchCompletions;
+    saved.mFollow = research->mCompletionFollow;
+    saved.mMask = research->mInsightMask;
+    std::copy(std::begin(research->mInsightLevels), std::end(research->mInsightLevels), saved.mLevels);
+  }
+  for (const ResearchSphere* sphere : GetSpheres()) saved.mSpheres.emplace_back(sphere->mNew, sphere->mPriority);
+  return saved;
+}
+
+void ResearchSaved::Serialise(SArc& arc) {
+  int32_t count = static_cast<int32_t>(mItems.size());
   if (arc.IsSaving()) {
     arc.SerialiseInt(count);
-    for (TechItem* item : list) SerialiseItem(arc, *item);
-    std::copy(std::begin(mCategoryUnlocked), std::end(mCategoryUnlocked), rest.mCategory);
-    rest.mCompletions = mResearchCompletions;
-    rest.mFollow = mCompletionFollow;
-    rest.mMask = mInsightMask;
-    std::copy(std::begin(mInsightLevels), std::end(mInsightLevels), rest.mLevels);
-    SerialiseRest(arc, rest);
-    ResearchSphere::SerialiseAll(arc);
+    for (auto& item : mItems) SerialiseItem(arc, *item);
+    SerialiseRest(arc, *this);
+    if (SaveVersion > 123) {
+      int32_t spheres = static_cast<int32_t>(mSpheres.size());
+      arc.SerialiseInt(spheres);
+      for (auto& [isNew, priority] : mSpheres) {
+        arc.SerialiseBool(isNew);
+        arc.SerialiseInt(priority);
+      }
+    }
     return;
   }
 
+  const std::vector<TechItem*>& list = GetTechList();
   if (!arc.SerialiseCount(count, INT32_MAX, kMinItemBytes)) return;
   if (count != static_cast<int32_t>(list.size())) {
     std::fprintf(stderr, "Research: the save holds %d items and the tech list %zu; the save is refused\n", count,
@@ -105,28 +123,39 @@ void RResearch::Serialise(SArc& arc) {
     arc.Reject();
     return;
   }
-  std::vector<std::unique_ptr<TechItem>> scratch;
+  mItems.clear();
   for (int32_t i = 0; i < count && !arc.Failed(); ++i) {
-    scratch.push_back(std::make_unique<TechItem>());
-    CopySavedFields(*list[i], *scratch.back());  // fields a short read leaves keep the item's own
-    SerialiseItem(arc, *scratch.back());
+    mItems.push_back(std::make_unique<TechItem>());
+    CopySavedFields(*list[i], *mItems.back());  // fields an older file lacks keep the item's own
+    SerialiseItem(arc, *mItems.back());
   }
-  SerialiseRest(arc, rest);
-  std::vector<std::pair<bool, int32_t>> spheres;
-  if (SaveVersion > 123 && !arc.Failed()) ResearchSphere::ReadSaved(arc, spheres);
-  if (arc.Failed()) return;
+  SerialiseRest(arc, *this);
+  if (SaveVersion > 123 && !arc.Failed()) ResearchSphere::ReadSaved(arc, mSpheres);
+}
 
-  for (int32_t i = 0; i < count; ++i) CopySavedFields(*scratch[i], *list[i]);
-  if (SaveVersion >= 103) {
-    std::copy(std::begin(rest.mCategory), std::end(rest.mCategory), mCategoryUnlocked);
-    mResearchCompletions = rest.mCompletions;
-    mCompletionFollow = rest.mFollow;
+void ResearchSaved::Apply() const {
+  std::vector<TechItem*>& list = GetTechList();
+  for (size_t i = 0; i < mItems.size() && i < list.size(); ++i) CopySavedFields(*mItems[i], *list[i]);
+  if (RResearch* research = RResearch::Get()) {
+    std::copy(std::begin(mCategory), std::end(mCategory), research->mCategoryUnlocked);
+    research->mResearchCompletions = mCompletions;
+    research->mCompletionFollow = mFollow;
+    research->mInsightMask = mMask;
+    std::copy(std::begin(mLevels), std::end(mLevels), research->mInsightLevels);
   }
-  if (SaveVersion >= 107) mInsightMask = rest.mMask;
-  if (SaveVersion >= 106) std::copy(std::begin(rest.mLevels), std::end(rest.mLevels), mInsightLevels);
-  ResearchSphere::ApplySaved(spheres);
+  ResearchSphere::ApplySaved(mSpheres);
   for (const TechItem* item : list)
     if (item->mResearched) AcquireInsightsForItem(item->mIndex);
+}
+
+void RResearch::Serialise(SArc& arc) {
+  if (arc.IsSaving()) {
+    ResearchSaved::Capture().Serialise(arc);
+    return;
+  }
+  ResearchSaved saved = ResearchSaved::Capture();
+  saved.Serialise(arc);
+  if (!arc.Failed()) saved.Apply();
 }
 
 bool ResearchSphere::ReadSaved(SArc& arc, std::vector<std::pair<bool, int32_t>>& saved) {
@@ -161,21 +190,6 @@ void ResearchSphere::ApplySaved(const std::vector<std::pair<bool, int32_t>>& sav
     spheres[i]->mNew = saved[i].first;
     spheres[i]->mPriority = saved[i].second;
   }
-}
-
-void ResearchSphere::SerialiseAll(SArc& arc) {
-  if (SaveVersion <= 123) return;
-  if (arc.IsSaving()) {
-    int32_t count = SphereCount();
-    arc.SerialiseInt(count);
-    for (ResearchSphere* sphere : GetSpheres()) {
-      arc.SerialiseBool(sphere->mNew);
-      arc.SerialiseInt(sphere->mPriority);
-    }
-    return;
-  }
-  std::vector<std::pair<bool, int32_t>> saved;
-  if (ReadSaved(arc, saved)) ApplySaved(saved);
 }
 
 void TechItem::MarkRelated(std::vector<uint8_t>& marks, int direction) const {

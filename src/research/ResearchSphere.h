@@ -55,10 +55,9 @@ class ResearchSphere {
   static void SelectSphere(int sphere);
   static int ShownTech();
   static void ResetAll();
-  // The spheres' part of the player section (saves above version 123);
-  // RResearch::Serialise writes it after the research state.
-  static void SerialiseAll(SArc& arc);
-  // Loading in two steps, so the research section can refuse both together.
+  // The spheres' part of the player section (saves above version 123), which
+  // the research section (ResearchSaved) writes after the research state and
+  // loads in two steps, so that it refuses both together.
   static bool ReadSaved(SArc& arc, std::vector<std::pair<bool, int32_t>>& saved);
   static void ApplySaved(const std::vector<std::pair<bool, int32_t>>& saved);
 };

@@ -11,10 +11,14 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
+#include "gui/pages/ComboButton.h"
+#include "gui/pages/ProtoPage.h"
+#include "gui/pages/Sortable.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/rules/RuleLinks.h"
 #include "support/RunFolder.h"
@@ -272,6 +276,138 @@ TEST_F(PlayerCampaignTest, AnOrderedModuleAdvancesWithThePlayersTick) {
   EXPECT_EQ(module.mProgress, 0.0f);
   player.ModuleCommand(41, -1);
   EXPECT_TRUE(queue->mProjects.empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct CrewRecord {
+  std::string name;
+  int32_t id, state, target, job, role;
+  uint32_t wounds;
+  float xp, transition;
+  bool operator==(const CrewRecord&) const = default;
+};
+
+std::vector<CrewRecord> CrewRecords() {
+  std::vector<CrewRecord> records;
+  for (const CUnit* u : CPlayer::Get().mCrew)
+    records.push_back({u->mName, u->mId, u->mState, u->mTargetState, u->mJob, u->mRole, u->mWounds, u->mXp,
+                       u->mTransition});
+  return records;
+}
+
+// Ten days at normal speed with a base of its own (a member thawing, a
+// module ordered, a squad slot filled, timed events), saved to slot 1 and
+// loaded over a new campaign: the player comes back whole and saves the
+// same bytes again.
+TEST_F(PlayerCampaignTest, TenDaysAtNormalSpeedSaveAndLoadTheWholePlayer) {
+  CPlayer& player = CPlayer::Get();
+  int sleeper = -1;
+  for (int i = 0; i < player.CrewCount() && sleeper < 0; ++i)
+    if (player.mCrew[i]->mState == CS_CRYO) sleeper = i;
+  ASSERT_GE(sleeper, 0);
+  player.CryoAction(sleeper, nullptr);
+  RModule& slot = *player.ModuleById(41);
+  slot.mTarget = FindTechIndex("Hydroponics");
+  ASSERT_GE(slot.mTarget, 0);
+  ProductionQueue::Get()->mProjects.push_back(&slot);
+  player.SetSquadSlot(kFirstSquadId + 1, ItemRef::Encode(IK_CREW, 7));
+  player.mMorale.Add(0.3f, 40);
+  player.mRage.Add(0.2f, 90);
+  player.SelectUnit(5);
+  player.BumpCounter(2);
+  const int startDay = GameCalendar::Get().GetDay();
+  for (int frames = 0; GameCalendar::Get().GetDay() < startDay + 10 && frames < 20000; ++frames) RunFrames(3, 1);
+  ASSERT_EQ(GameCalendar::Get().GetDay(), startDay + 10);
+
+  // A loaded crew is equipped anew; saved from that state, it loads back the same.
+  AutoEquip::Get().Run(true, true);
+  const std::vector<CrewRecord> crew = CrewRecords();
+  ASSERT_EQ(crew.size(), 100u);
+  ASSERT_EQ(crew[size_t(sleeper)].target, CS_AWAKE);
+  const int32_t slotContent = player.SquadSlotContent(kFirstSquadId + 1);
+  ASSERT_EQ(slotContent, 1007);
+  const float moduleProgress = slot.mProgress, morale = player.mMorale.mValue, rage = player.mRage.mValue;
+  const uint32_t moraleIndex = player.mMorale.mHistoryIndex;
+  ASSERT_EQ(player.mMorale.mEvents.size(), 1u);
+  const int32_t eventAge = player.mMorale.mEvents[0].mAge;
+  EXPECT_EQ(eventAge, 10);
+  const int32_t sequence = player.mSequence;
+  const double realTime = GameClock::TotalRealTime();
+  ASSERT_TRUE(mGame->SaveSlot(1, mGame->SaveName()));
+  const std::string saved = testsupport::ReadFile(UserPath("Save/Game1.sav"));
+
+  mGame->NewGame(0, -1);
+  ASSERT_NE(CrewRecords(), crew);
+  ASSERT_TRUE(ProductionQueue::Get()->mProjects.empty());
+  ASSERT_TRUE(mGame->LoadSlot(1));
+  EXPECT_EQ(CrewRecords(), crew);
+  EXPECT_EQ(player.mSelected, 5);
+  EXPECT_EQ(player.SquadSlotContent(kFirstSquadId + 1), slotContent);
+  EXPECT_EQ(player.ModuleById(41)->mTarget, FindTechIndex("Hydroponics"));
+  EXPECT_EQ(player.ModuleById(41)->mProgress, moduleProgress);
+  EXPECT_EQ(player.ModuleById(39)->Tech()->mName, "Power");
+  ASSERT_EQ(ProductionQueue::Get()->mProjects.size(), 1u);
+  EXPECT_EQ(ProductionQueue::Get()->mProjects[0], player.ModuleById(41));
+  EXPECT_EQ(player.mMorale.mValue, morale);
+  EXPECT_EQ(player.mMorale.mHistoryIndex, moraleIndex);
+  ASSERT_EQ(player.mMorale.mEvents.size(), 1u);
+  EXPECT_EQ(player.mMorale.mEvents[0].mAge, eventAge);
+  EXPECT_EQ(player.mRage.mValue, rage);
+  EXPECT_EQ(player.mRage.mEvents.size(), 1u);
+  EXPECT_EQ(player.Counter(2), 1);
+  EXPECT_EQ(player.mSequence, sequence);
+  EXPECT_EQ(GameClock::TotalRealTime(), realTime);
+  EXPECT_EQ(CUnit::sNextId, 100);  // new members take ids after the loaded crew
+  ASSERT_TRUE(mGame->SaveSlot(2, mGame->SaveName()));
+  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
+}
+
+// The fifteen crew orders and the choosers read the player's own crew.
+TEST_F(PlayerCampaignTest, TheCrewOrdersListTheNewCampaignsCrew) {
+  CPlayer& player = CPlayer::Get();
+  const SortOrderList orders = GetUnitSortOrders(true);
+  ASSERT_EQ(orders.count, 15);
+  for (int k = 0; k < orders.count; ++k) {
+    Sortable& order = *orders.orders[k];
+    std::vector<std::pair<int, std::vector<int>>> groups;
+    BuildSortedGroups(order, player.CrewCount(), [&](int g, const std::vector<int>& e) { groups.emplace_back(g, e); });
+    size_t listed = 0;
+    for (const auto& [group, entries] : groups) listed += entries.size();
+    // The cryo order leaves out the 68 in reserve; every other lists all 100.
+    EXPECT_EQ(listed, k == 0 ? 32u : 100u) << order.mName;
+    if (order.mName == "Cryo") {
+      ASSERT_EQ(groups.size(), 2u);
+      EXPECT_EQ(groups[0].first, 0);
+      EXPECT_EQ(groups[0].second.size(), 12u);
+      EXPECT_EQ(groups[1].first, 1);
+      EXPECT_EQ(groups[1].second.size(), 20u);
+      for (int e : groups[1].second) EXPECT_EQ(player.mCrew[size_t(e)]->mState, CS_DEAD);
+    }
+    if (order.mName == "Job") {
+      for (const auto& [group, entries] : groups)
+        for (int e : entries) EXPECT_EQ(player.mCrew[size_t(e)]->mJob, group);
+    }
+    if (order.mName == "A-Z") {
+      ASSERT_EQ(groups.size(), 1u);
+      for (size_t i = 1; i < groups[0].second.size(); ++i)
+        EXPECT_LE(player.mCrew[size_t(groups[0].second[i - 1])]->mName, player.mCrew[size_t(groups[0].second[i])]->mName);
+    }
+  }
+
+  GetSelectionState().mUnit = 5;
+  EXPECT_EQ(SelectedCrewMember(), player.mCrew[5]);
+  ComboButtonJob job;
+  EXPECT_EQ(job.Current(), player.mCrew[5]->mJob);
+  job.Select(JOB_MEDICAL);
+  EXPECT_EQ(player.mCrew[5]->mJob, JOB_MEDICAL);
+  GetSelectionState().mUnit = 100;
+  EXPECT_EQ(SelectedCrewMember(), nullptr);
+  GetSelectionState().mUnit = -1;
+  EXPECT_EQ(SelectedCrewMember(), nullptr);
+  EXPECT_EQ(job.Current(), -1);
 }
 
 }  // namespace

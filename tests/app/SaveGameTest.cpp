@@ -23,6 +23,8 @@
 #include "gui/tree/UIRoot.h"
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/UIButton.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/names/NameBank.h"
 
@@ -30,12 +32,48 @@ namespace {
 
 // Header (magic, version, name, description), the Game's fields, the camera
 // section (two pans of 100 bytes and the view index), the calendar, the
-// location camera and the name pool's counter.
+// player section, the location camera and the name pool's counter.
 constexpr size_t kNameBytes = 4 + 13;         // "Saved Game\t\t\t"
 constexpr size_t kDescriptionBytes = 4 + 11;  // "08.JAN.2072"
 constexpr size_t kFieldBytes = 4 + 8 + 4 + 1 + 8 + 4;
 constexpr size_t kCalendarAt = 4 + 4 + kNameBytes + kDescriptionBytes + kFieldBytes + 204;
-constexpr size_t kSavedGameBytes = kCalendarAt + 20 + 448 + 4;
+constexpr size_t kPlayerAt = kCalendarAt + 20;
+// The player section of a new game without crew, tech items or face atlas,
+// item by item: the clock, sequence, flags and the ints and floats to the
+// reserved float; the crew count; 50 module records of 36 bytes; selection
+// and the three reserved words; the pick and counter lists; the battle's 9,
+// 40 and 4 words; difficulty; morale (365 samples) and rage (3650); nemesis;
+// forecast; 22 slots of 12 bytes; the queue; the research (no items, flags,
+// counters, mask, 31 levels) and spheres; the atlas count; the start time.
+constexpr size_t kCrewAt = 8 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 5 * 4 + 4 + 4;
+constexpr size_t kModulesAt = kCrewAt + 4;
+constexpr size_t kSelectedAt = kModulesAt + 4 + 50 * 36;
+constexpr size_t kPicksAt = kSelectedAt + 4 + 12;
+constexpr size_t kDifficultyAt = kPicksAt + 3 * 4 + (4 + 9 * 4) + (4 + 40 * 4) + (4 + 4 * 4);
+constexpr size_t kMoraleAt = kDifficultyAt + 4;
+constexpr size_t kRageAt = kMoraleAt + 12 + 365 * 4 + 4;
+constexpr size_t kSlotsAt = kRageAt + 12 + 3650 * 4 + 4 + 12 + 16;
+constexpr size_t kQueueAt = kSlotsAt + 4 + 22 * 12;
+constexpr size_t kResearchAt = kQueueAt + 4;
+constexpr size_t kAtlasAt = kResearchAt + 4 + 4 + 8 + 8 + 4 + 31 * 4 + 4;
+constexpr size_t kPlayerBytes = kAtlasAt + 4 + 8;
+constexpr size_t kSavedGameBytes = kPlayerAt + kPlayerBytes + 448 + 4;
+static_assert(kPlayerBytes == 18692);
+
+// Reads little-endian values from a saved file, position by position.
+struct Reader {
+  const std::string& bytes;
+  size_t at;
+  template <class T> T Next() {
+    T v{};
+    if (at + sizeof v <= bytes.size()) std::memcpy(&v, bytes.data() + at, sizeof v);
+    at += sizeof v;
+    return v;
+  }
+  int32_t Int() { return Next<int32_t>(); }
+  float Float() { return Next<float>(); }
+  bool Bool() { return Next<uint8_t>() != 0; }
+};
 
 class SaveGameTest : public AppTest {
  protected:
@@ -66,6 +104,24 @@ class SaveGameTest : public AppTest {
     GameCalendar::Get().mRunStartDay = 33.0f;
     GameCalendar::Get().mMonthIndex = 1;
     NameBank::Get()->mCounter = 301;
+    CPlayer& player = CPlayer::Get();
+    player.mFlags = 0x800020;
+    player.mBasePower = 31;
+    player.mInsightPoints = 6.5f;
+    player.ModuleById(39)->mCondition = 0.375f;
+    player.ModuleById(39)->mLevel = 2;
+    player.mCounters = {0, 3, 100};
+    player.mDatumPicks = {-1, 7, 2};
+    player.mDifficulty = 2;
+    player.mMorale.mValue = 1.5f;
+    player.mMorale.mEvents = {{0.25f, 40, 3}};
+    player.mRage.mHistory[17] = 0.875f;
+    player.mFate.Reset();
+    player.mFate.Change(-12.0f, -1);
+    player.mSlots[3].mRef = {1, 42};
+    player.mSlots[20].mSpare = 9;
+    player.mStartTime = 1700000000;
+    GameClock::SetTotalRealTime(321.25);
   }
   static void ExpectDistinctive(const Game& game) {
     EXPECT_EQ(game.mReserved, 11);
@@ -83,6 +139,24 @@ class SaveGameTest : public AppTest {
     EXPECT_EQ(GameCalendar::Get().mRunStartDay, 33.0f);
     EXPECT_EQ(GameCalendar::Get().mMonthIndex, 1);
     EXPECT_EQ(NameBank::Get()->mCounter, 301);
+    const CPlayer& player = CPlayer::Get();
+    EXPECT_EQ(player.mFlags, 0x800020u);
+    EXPECT_EQ(player.mBasePower, 31);
+    EXPECT_EQ(player.mInsightPoints, 6.5f);
+    EXPECT_EQ(player.mModules[39 - kFirstModuleId].mCondition, 0.375f);
+    EXPECT_EQ(player.mModules[39 - kFirstModuleId].mLevel, 2);
+    EXPECT_EQ(player.mCounters, (std::vector<int32_t>{0, 3, 100}));
+    EXPECT_EQ(player.mDatumPicks, (std::vector<int32_t>{-1, 7, 2}));
+    EXPECT_EQ(player.mDifficulty, 2);
+    EXPECT_EQ(player.mMorale.mValue, 1.5f);
+    ASSERT_EQ(player.mMorale.mEvents.size(), 1u);
+    EXPECT_EQ(player.mMorale.mEvents[0].mDuration, 40);
+    EXPECT_EQ(player.mRage.mHistory[17], 0.875f);
+    EXPECT_EQ(player.mFate.mFate, 38.0f);
+    EXPECT_EQ(player.mSlots[3].mRef.Code(), 1042);
+    EXPECT_EQ(player.mSlots[20].mSpare, 9);
+    EXPECT_EQ(player.mStartTime, 1700000000);
+    EXPECT_EQ(GameClock::TotalRealTime(), 321.25);
   }
   static std::string Pending() {
     std::string all;
@@ -103,7 +177,7 @@ std::string Hex(const std::string& bytes) {
 
 // A new game's saved bytes: the header (magic, version 138, the name "Saved
 // Game" and three tabs, the description "08.JAN.2072"), then each section.
-constexpr const char* kGoldenNewGame =
+constexpr const char* kGoldenBeforePlayer =
     // header
     "0100b1fa8a0000000d00000053617665642047616d650909090b00000030382e4a414e2e32303732"
     // the Game's fields
@@ -116,7 +190,10 @@ constexpr const char* kGoldenNewGame =
     "0000000000000000000000000000000000000000000000000000000000000000000000000000803f"
     "00000000"
     // the calendar
-    "0000e040000000004023dcbf0000000000000000"
+    "0000e040000000004023dcbf0000000000000000";
+
+// The location camera and the name pool's counter after the player section.
+constexpr const char* kGoldenAfterPlayer =
     // the location camera
     "fcffffbe566ca93e5de14c3f00000080d7b35dbf0ba243be4b93ecbe00000080000000804e936c3f"
     "0ea2c3be00000080ebd92e42728566c0357aea410000803ffeffffbed9b35dbf0000008000000080"
@@ -146,6 +223,7 @@ TEST_F(SaveGameTest, TheSlotFilesAreNumberedZeroToTwelve) {
 TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
   Game game;
   game.NewGame(0, -1);
+  CPlayer::Get().mStartTime = 1;  // the wall clock's second
   ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
   const std::string first = testsupport::ReadFile(Slot(1));
   ASSERT_EQ(first.size(), kSavedGameBytes);
@@ -155,16 +233,18 @@ TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
   EXPECT_EQ(first.substr(25, 15), std::string("\x0b\0\0\0", 4) + "08.JAN.2072");
   EXPECT_FALSE(std::filesystem::exists(Slot(1) + ".tmp"));
   game.NewGame(0, -1);
+  CPlayer::Get().mStartTime = 1;
   ASSERT_TRUE(game.SaveSlot(2, game.SaveName()));
   EXPECT_EQ(testsupport::ReadFile(Slot(2)), first);
   // The profile is written with every save.
   EXPECT_TRUE(std::filesystem::exists(UserPath("Save/Profile.prf")));
 }
 
-// The bytes of a new game with the name bank's counter fixed (it comes from
-// the clock). When the player section and the other sections still to come
-// take their places in the body, this layout changes and the golden bytes
-// must be written anew with it.
+// The bytes of a new game with the name bank's counter and the start time
+// fixed (both come from the clock). The player section is read item by item
+// against a new campaign's values; when the sections still to come take
+// their places in the body, this layout changes and the golden bytes must be
+// written anew with it.
 TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   Game game;
   SoftPan::ForMode(SHOT_PAN_ORMHOLD) = SoftPanOrmhold();
@@ -172,8 +252,89 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   GetCameraShared().arenaView = 0;
   game.NewGame(0, -1);
   NameBank::Get()->mCounter = 0x1A5;
+  CPlayer::Get().mStartTime = 0x6000000012345678ll;
   ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
-  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(1))), std::string(kGoldenNewGame));
+  const std::string file = testsupport::ReadFile(Slot(1));
+  ASSERT_EQ(file.size(), kSavedGameBytes);
+  EXPECT_EQ(Hex(file.substr(0, kPlayerAt)), std::string(kGoldenBeforePlayer));
+  EXPECT_EQ(Hex(file.substr(kPlayerAt + kPlayerBytes)), std::string(kGoldenAfterPlayer));
+
+  Reader r{file, kPlayerAt};
+  EXPECT_EQ(r.Next<double>(), 0.0);  // the clock's total real time
+  EXPECT_EQ(r.Int(), 0);              // sequence
+  EXPECT_EQ(r.Next<uint64_t>(), uint64_t{1} << 23);
+  for (int32_t expected : {0, 0, 0, 25, 25}) EXPECT_EQ(r.Int(), expected);  // reserved, encounters, power, utility
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r.Float(), 0.0f);  // research, archive days, insight
+  EXPECT_EQ(r.Int(), 0);                                   // scavenging
+  EXPECT_EQ(r.Float(), 0.0f);                              // reserved
+  EXPECT_EQ(r.Int(), 0);                                   // no crew without the crew tables
+  ASSERT_EQ(r.Int(), 50);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(r.Int(), 1000 + i) << i;  // production code
+    EXPECT_EQ(r.Int(), -1) << i;        // no tech item without the tech table
+    EXPECT_EQ(r.Float(), 0.0f) << i;
+    const bool queued = r.Bool(), build = r.Bool(), done = r.Bool(), batch = r.Bool();
+    EXPECT_TRUE(!queued && build && !done && !batch) << i;
+    EXPECT_EQ(r.Int(), 0) << i;      // count
+    EXPECT_EQ(r.Int(), 1) << i;      // level
+    EXPECT_EQ(r.Float(), 1.0f) << i; // step progress
+    EXPECT_EQ(r.Float(), 1.0f) << i; // condition
+    EXPECT_EQ(r.Int(), -1) << i;     // upgrade sequence
+  }
+  EXPECT_EQ(r.at, kPlayerAt + kSelectedAt);
+  EXPECT_EQ(r.Int(), -1);  // selected crew
+  EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(r.Float(), 0.0f);
+  EXPECT_EQ(r.Int(), 1);
+  for (int32_t words : {0, 0, 0, 9, 40, 4}) {  // picks, counters, the battle's words
+    ASSERT_EQ(r.Int(), words);
+    for (int32_t i = 0; i < words; ++i) EXPECT_EQ(r.Int(), 0);
+  }
+  EXPECT_EQ(r.Int(), 1);  // difficulty
+  EXPECT_EQ(r.at, kPlayerAt + kMoraleAt);
+  const struct {
+    float level;
+    int32_t samples;
+    float sample;
+  } trackers[2] = {{0.0f, 365, 0.5f}, {0.25f, 3650, 0.25f}};
+  for (const auto& t : trackers) {
+    EXPECT_EQ(r.Float(), t.level);
+    EXPECT_EQ(r.Int(), 0);  // ring index
+    ASSERT_EQ(r.Int(), t.samples);
+    int off = 0;
+    for (int32_t i = 0; i < t.samples; ++i) off += r.Float() != t.sample;
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(r.Int(), 0);  // no events
+  }
+  EXPECT_EQ(r.Float(), 1.0f);  // nemesis level, delta, no battles
+  EXPECT_EQ(r.Float(), 0.0f);
+  EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(r.Float(), 50.0f);  // forecast, lowest, no fail day, no log
+  EXPECT_EQ(r.Float(), 50.0f);
+  EXPECT_EQ(r.Int(), -1);
+  EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(r.at, kPlayerAt + kSlotsAt);
+  ASSERT_EQ(r.Int(), 22);
+  for (int i = 0; i < 22; ++i) {
+    EXPECT_EQ(r.Int(), -1) << i;
+    EXPECT_EQ(r.Int(), -1) << i;
+    EXPECT_EQ(r.Int(), 0) << i;
+  }
+  EXPECT_EQ(r.Int(), 0);  // queue
+  EXPECT_EQ(r.Int(), 0);  // research items
+  EXPECT_EQ(r.Int(), 0);  // the four page flags
+  EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(r.Next<uint64_t>(), 0u);
+  ASSERT_EQ(r.Int(), 31);
+  for (int i = 0; i < 31; ++i) EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(r.Int(), 0);  // spheres
+  EXPECT_EQ(r.Int(), 0);  // no face atlas here
+  EXPECT_EQ(r.Next<int64_t>(), 0x6000000012345678ll);
+  EXPECT_EQ(r.at, kPlayerAt + kPlayerBytes);
+
+  // The fuzz seed of the save reader is this file.
+  EXPECT_EQ(testsupport::ReadFile(std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/new_game.sav"), file);
 }
 
 // A new game run for ten days at normal speed, frame by frame as the game
@@ -257,16 +418,18 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
     ASSERT_FALSE(arc.Failed());
     size_t size = arc.Cursor();
     SaveContents saved = SaveContents::Capture(game);
-    unsigned char tail[676];
-    SArc section(false, tail, sizeof tail);
+    std::vector<unsigned char> tail(1 << 16);
+    SArc section(false, tail.data(), tail.size());
     CameraRig::SerialiseSection(section, saved.basePan, saved.manualPan, saved.arenaView);
     saved.calendar.Serialise(section);
+    SaveVersion = c.version;  // the player section at the file's own version
+    saved.player.Serialise(section);
+    SaveVersion = kCurrentSaveVersion;
     saved.locCam.Serialise(section);
     NameBank::SerialiseCounter(section, saved.nameCounter);
-    ASSERT_EQ(section.Cursor(), sizeof tail);
-    std::memcpy(bytes + size, tail, sizeof tail);
-    size += sizeof tail;
-    testsupport::WriteFile(Slot(3), std::string(reinterpret_cast<char*>(bytes), size));
+    ASSERT_FALSE(section.Failed());
+    testsupport::WriteFile(Slot(3), std::string(reinterpret_cast<char*>(bytes), size) +
+                                        std::string(reinterpret_cast<char*>(tail.data()), section.Cursor()));
     game.mCampaignComplete = false;
     ASSERT_TRUE(game.LoadSlot(3)) << c.version;
     EXPECT_EQ(game.mReserved, 21) << c.version;
@@ -282,13 +445,25 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
 TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   Game game;
   Distinctive(game);
+  // The lists at a new game's sizes, so the section's offsets are those above.
+  CPlayer::Get().mCounters.clear();
+  CPlayer::Get().mDatumPicks.clear();
+  CPlayer::Get().mMorale.mEvents.clear();
+  CPlayer::Get().mFate.mLog.clear();
   ASSERT_TRUE(game.SaveSlot(4, "Good"));
   const std::string good = testsupport::ReadFile(Slot(4));
   ASSERT_EQ(good.size(), kSavedGameBytes - 9);  // "Good" for the 13-character save name
   const size_t calendarAt = kCalendarAt - 9;
 
   std::vector<std::pair<std::string, std::string>> hostile;
-  for (size_t cut = 0; cut < good.size(); ++cut) hostile.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
+  // Cut at every byte but inside the trackers' rings of samples, where one
+  // sample in 61 stands for the rest.
+  const auto inRing = [&](size_t at) {
+    const size_t morale = kPlayerAt - 9 + kMoraleAt + 12, rage = kPlayerAt - 9 + kRageAt + 12;
+    return (at > morale && at < morale + 365 * 4) || (at > rage && at < rage + 3650 * 4);
+  };
+  for (size_t cut = 0; cut < good.size(); ++cut)
+    if (!inRing(cut) || cut % 61 == 0) hostile.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
   hostile.emplace_back("one byte more", good + "x");
   std::string magic = good;
   magic[3] = 0x7F;
@@ -317,12 +492,49 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   std::string monthAhead = good;
   monthAhead[calendarAt + 16] = 5;
   hostile.emplace_back("calendar month ahead of its day", monthAhead);
+  // The player section: counts over their limits or over the bytes left,
+  // and values no player of ours holds.
+  const size_t playerAt = kPlayerAt - 9;
+  const auto put = [&](const char* what, size_t at, auto value) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + playerAt + at, &value, sizeof value);
+    hostile.emplace_back(what, bytes);
+  };
+  put("real time not finite", 0, std::nan(""));
+  put("real time negative", 0, -1.0);
+  put("stored research not finite", kCrewAt - 28, nan);
+  put("crew over its limit", kCrewAt, int32_t{1001});
+  put("crew the file cannot hold", kCrewAt, int32_t{400});
+  put("a crew member that is no record", kCrewAt, int32_t{1});
+  put("modules over fifty", kModulesAt, int32_t{51});
+  put("module naming another slot", kModulesAt + 4, int32_t{1001});
+  put("module of no tech item", kModulesAt + 8, int32_t{5});
+  put("module level 4", kModulesAt + 4 + 20, int32_t{4});
+  put("module condition above 1", kModulesAt + 4 + 28, 1.5f);
+  put("selection outside the crew", kSelectedAt, int32_t{0});
+  put("pick list over its limit", kPicksAt, int32_t{10001});
+  put("counters the file cannot hold", kPicksAt + 8, int32_t{5000});
+  put("battle options over nine", kPicksAt + 12, int32_t{10});
+  put("difficulty 4", kDifficultyAt, int32_t{4});
+  put("morale ring over its limit", kMoraleAt + 8, int32_t{3651});
+  put("rage ring of none", kRageAt + 8, int32_t{0});
+  put("slots over 22", kSlotsAt, int32_t{23});
+  put("queue the file cannot hold", kQueueAt, int32_t{100000});
+  put("research of another tech list", kResearchAt, int32_t{1});
+  put("atlas of one pixel", kAtlasAt, int32_t{1});
+  put("atlas the file cannot hold", kAtlasAt, int32_t{1024 * 1024});
 
   // The running game has moved on from the good file; no refusal may touch it.
   game.mPlaySeconds = 5;
   GetCameraShared().arenaView = 2;
   GameCalendar::Get().mDay = 12.0f;
   NameBank::Get()->mCounter = 7;
+  CPlayer& player = CPlayer::Get();
+  player.mBasePower = 44;
+  player.mModules[0].mLevel = 3;
+  player.mMorale.mValue = -2.0f;
+  player.mCounters = {5};
+  GameClock::SetTotalRealTime(9.0);
   SaveVersion = 130;
   for (const auto& [what, bytes] : hostile) {
     testsupport::WriteFile(Slot(5), bytes);
@@ -335,6 +547,11 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
     EXPECT_EQ(GameCalendar::Get().mDay, 12.0f) << what;
     EXPECT_EQ(GameCalendar::Get().mMonthIndex, 1) << what;
     EXPECT_EQ(NameBank::Get()->mCounter, 7) << what;
+    EXPECT_EQ(player.mBasePower, 44) << what;
+    EXPECT_EQ(player.mModules[0].mLevel, 3) << what;
+    EXPECT_EQ(player.mMorale.mValue, -2.0f) << what;
+    EXPECT_EQ(player.mCounters, std::vector<int32_t>{5}) << what;
+    EXPECT_EQ(GameClock::TotalRealTime(), 9.0) << what;
   }
   EXPECT_FALSE(game.LoadSlot(6));  // missing
   EXPECT_EQ(game.mPlaySeconds, 5);

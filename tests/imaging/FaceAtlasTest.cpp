@@ -93,9 +93,18 @@ TEST_F(FaceAtlasTest, SectionRoundTripAndHostileCounts) {
   }
   EXPECT_EQ(std::vector<uint32_t>(atlas.mPixels, atlas.mPixels + atlas.mCount), saved);
 
-  // Counts other than the atlas's own are refused and fail the archive; a
+  // A count of 0 is a game that had no atlas: it loads and the atlas keeps
+  // its pixels.
+  {
+    const int32_t none = 0;
+    SArc in(true, const_cast<int32_t*>(&none), 4);
+    EXPECT_TRUE(FaceAtlas::Serialise(in));
+    EXPECT_EQ(in.Remaining(), 0u);
+    EXPECT_EQ(std::vector<uint32_t>(atlas.mPixels, atlas.mPixels + atlas.mCount), saved);
+  }
+  // Other counts than the atlas's own are refused and fail the archive; a
   // section cut short leaves the atlas as it was.
-  for (int32_t hostile : {0, 1024 * 1024 - 1, 1024 * 1024 + 1, -1, 0x7FFFFFFF}) {
+  for (int32_t hostile : {1, 1024 * 1024 - 1, 1024 * 1024 + 1, -1, 0x7FFFFFFF}) {
     std::vector<uint8_t> bad = buffer;
     std::memcpy(bad.data(), &hostile, 4);
     SArc in(true, bad.data(), bad.size());

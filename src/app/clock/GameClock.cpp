@@ -119,6 +119,7 @@ double EffectTime() { return gClock.effectTime; }
 double EffectTime2() { return gClock.effectTime2; }
 double RealTime() { return gClock.realTime; }
 double TotalRealTime() { return gClock.totalRealTime; }
+void SetTotalRealTime(double seconds) { gClock.totalRealTime = seconds; }
 int Angle() { return gClock.angle; }
 bool AngleChanged() { return gClock.angleChanged; }
 float RampTime() { return gClock.rampTime; }

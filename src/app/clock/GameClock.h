@@ -45,6 +45,8 @@ double EffectTime();
 double EffectTime2();
 double RealTime();
 double TotalRealTime();
+// A loaded game's total, which the real time of its frames goes on from.
+void SetTotalRealTime(double seconds);
 int Angle();
 bool AngleChanged();
 float RampTime();

@@ -15,6 +15,8 @@
 #include "core/files/SArc.h"
 #include "gui/tree/Notifications.h"
 #include "hud/HUD.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/names/NameBank.h"
 
@@ -74,6 +76,8 @@ SaveContents SaveContents::Capture(const Game& game) {
   static_cast<SoftPan&>(c.manualPan) = SoftPan::ForMode(SHOT_MANUAL);
   c.arenaView = GetCameraShared().arenaView;
   c.calendar = GameCalendar::Get();
+  c.player = PlayerSave::Capture(CPlayer::Get());
+  c.player.mRealTime = GameClock::TotalRealTime();
   static_cast<CGameCam&>(c.locCam) = CLocCam::Get();
   if (const NameBank* names = NameBank::Get()) c.nameCounter = names->mCounter;
   return c;
@@ -101,7 +105,7 @@ bool SaveContents::IsSound() const {
   return true;
 }
 
-void SaveContents::Apply(Game& game) const {
+void SaveContents::Apply(Game& game) {
   game.mReserved = reserved;
   game.mSceneClock = sceneClock;
   game.mPhase = phase;
@@ -112,6 +116,8 @@ void SaveContents::Apply(Game& game) const {
   SoftPan::ForMode(SHOT_MANUAL) = manualPan;
   GetCameraShared().arenaView = arenaView;
   GameCalendar::Get() = calendar;
+  GameClock::SetTotalRealTime(player.mRealTime);
+  player.Apply(CPlayer::Get());
   static_cast<CGameCam&>(CLocCam::Get()) = locCam;
   if (NameBank* names = NameBank::Get()) names->mCounter = nameCounter;
 }
@@ -150,7 +156,7 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   arc.SerialiseFloat(c.idleTime);
   CameraRig::SerialiseSection(arc, c.basePan, c.manualPan, c.arenaView);
   c.calendar.Serialise(arc);
-  // Rules: the player section (CPlayer::Serialise);
+  c.player.Serialise(arc);
   // World map: the world-map section (RWorldMap);
   c.locCam.Serialise(arc);
   NameBank::SerialiseCounter(arc, c.nameCounter);

@@ -8,6 +8,7 @@
 
 #include "app/cameras/GameCam.h"
 #include "app/cameras/SoftPan.h"
+#include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
 
 class Game;
@@ -28,6 +29,8 @@ struct SaveContents {
   // The calendar section, read into a copy of the running calendar so that
   // its own refusals of a hostile date leave the live one alone.
   GameCalendar calendar = GameCalendar::Get();
+  // The player section, with the clock's total real time at its head.
+  PlayerSave player;
   CLocCam locCam;
   // The name-pool section.
   int32_t nameCounter = 0;
@@ -35,7 +38,8 @@ struct SaveContents {
   static SaveContents Capture(const Game& game);
   // Every number usable: no play time below zero, nothing that is not finite.
   bool IsSound() const;
-  void Apply(Game& game) const;
+  // The loaded crew moves out of the contents into the game.
+  void Apply(Game& game);
 };
 
 // The slot files "Save\Game0.sav" to "Save\Game12.sav"; empty for any other slot.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/tree/UIPanel.h"
+#include "strategy/crew/AutoEquip.h"
 
 class CUnit;
 class ComboButton;
@@ -98,16 +99,15 @@ class ComboButtonRole : public ComboButton {
 // ComboButtonFormation and ComboButtonTactic, the squad choosers of the
 // battle controls, follow here once the battlefield's squad tactic table exists.
 
-// The crew member the pages show; none until the base keeps the crew list.
+// The crew member the pages show: the selection's member of the player's
+// crew, none when nothing is selected.
 CUnit* SelectedCrewMember();
 // True when no other job gives the member a higher skill.
 bool IsBestJob(const CUnit& unit, int job);
-// A role's stat plus half its second stat.
-float RoleScore(const CUnit& unit, int role);
 // True when no other of the ten roles scores strictly higher.
 bool IsBestRole(const CUnit& unit, int role);
 // The best scoring of the roles the player has; ties keep the lower role.
-int BestRoleOf(const CUnit& unit);
+inline int BestRoleOf(const CUnit& unit) { return BestRoleOf(unit, ComboButtonRole::RoleChoiceCount()); }
 
 // Once per frame: remembers whether any list part was drawn last frame.
 void ResetComboListCount();

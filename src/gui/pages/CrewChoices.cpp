@@ -8,21 +8,13 @@
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "render/gfx/Gfx.h"
+#include "strategy/base/Player.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewStats.h"
 #include "strategy/links/CampaignLinks.h"
 
-namespace {
-// The two stats of each role's score.
-constexpr int kRoleStats[kRoleCount][2] = {{8, 10}, {7, 6}, {6, 7}, {6, 8}, {9, 5},
-                                           {1, 5},  {6, 9}, {10, 9}, {11, 5}, {11, 7}};
-}  // namespace
-
-CUnit* SelectedCrewMember() {
-  // Player: return the member at GetSelectionState().mUnit of CPlayer::Get()'s crew list;
-  return nullptr;
-}
+CUnit* SelectedCrewMember() { return CPlayer::Get().Unit(GetSelectionState().mUnit); }
 
 bool IsBestJob(const CUnit& unit, int job) {
   const float skill = CrewSkillForJob(unit.mStats, job);
@@ -31,23 +23,11 @@ bool IsBestJob(const CUnit& unit, int job) {
   return true;
 }
 
-float RoleScore(const CUnit& unit, int role) {
-  if (role < 0 || role >= kRoleCount) return 0.0f;
-  return unit.mStats.Value(kRoleStats[role][0]) + 0.5f * unit.mStats.Value(kRoleStats[role][1]);
-}
-
 bool IsBestRole(const CUnit& unit, int role) {
   const float score = RoleScore(unit, role);
   for (int other = 0; other < kRoleCount; ++other)
     if (RoleScore(unit, other) > score) return false;
   return true;
-}
-
-int BestRoleOf(const CUnit& unit) {
-  int best = 0;
-  for (int role = 1, n = ComboButtonRole::RoleChoiceCount(); role < n; ++role)
-    if (RoleScore(unit, role) > RoleScore(unit, best)) best = role;
-  return best;
 }
 
 // ---- job
@@ -83,7 +63,7 @@ void ComboButtonJob::OptionColour(int choice) {
 
 // ---- role
 
-int ComboButtonRole::RoleChoiceCount() { return PlayerIsFlag(10) ? 10 : PlayerIsFlag(9) ? 9 : 8; }
+int ComboButtonRole::RoleChoiceCount() { return ::RoleChoiceCount(PlayerIsFlag(9), PlayerIsFlag(10)); }
 
 std::string ComboButtonRole::OptionLabel(int choice) {
   return choice >= 0 && choice < kRoleCount ? kRoleNames[choice] : "";

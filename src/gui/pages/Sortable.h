@@ -57,8 +57,8 @@ class SortableRes : public SortableType<TechItem> {
   TechItem* EntryAt(int entry) override;
 };
 
-// The crew orders; an entry index names a member of the player's crew list,
-// and until the base keeps one no entry is listed.
+// The crew orders; an entry index names a member of the player's crew list
+// (none outside it).
 class SortableUnit : public SortableType<CUnit> {
  public:
   using SortableType::SortableType;

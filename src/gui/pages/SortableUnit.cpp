@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "gui/pages/Sortable.h"
+#include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewStats.h"
 
@@ -80,11 +81,7 @@ class SortableUnitXP : public SortableUnit {
 
 }  // namespace
 
-CUnit* SortableUnit::EntryAt(int entry) {
-  (void)entry;
-  // Player: return the member at entry of CPlayer::Get()'s crew list (none outside it);
-  return nullptr;
-}
+CUnit* SortableUnit::EntryAt(int entry) { return CPlayer::Get().Unit(entry); }
 
 std::string SortJob::GroupLabel(int group) {
   return group >= 0 && group < 12 ? mName + "\t\t <r>" + GradeLetterOf(11 - group) : "";

@@ -148,30 +148,45 @@ void GetTileUV(int32_t n, float topLeft[2], float bottomRight[2]) {
   bottomRight[1] = 1.0f - (y + 97.0f) / 1024.0f;
 }
 
-bool Serialise(SArc& archive) {
+std::vector<uint32_t> CapturePixels() {
   FaceFactory* factory = FaceFactory::Get();
-  if (!factory || archive.Failed()) return false;
-  FaceImage& atlas = factory->Atlas();
-  const int32_t expected = kAtlasSize * kAtlasSize;
-  if (archive.IsSaving()) {
-    if (atlas.mCount != expected) return false;
-    archive.WriteInt(atlas.mCount);
-    archive.Bytes(atlas.mPixels, 4, size_t(atlas.mCount));
-    return !archive.Failed();
-  }
-  int32_t count = 0;
+  if (!factory) return {};
+  const FaceImage& atlas = factory->Atlas();
+  if (atlas.mCount != kAtlasSize * kAtlasSize) return {};
+  return std::vector<uint32_t>(atlas.mPixels, atlas.mPixels + atlas.mCount);
+}
+
+void SerialisePixels(SArc& archive, std::vector<uint32_t>& pixels) {
+  constexpr int32_t expected = kAtlasSize * kAtlasSize;
+  int32_t count = static_cast<int32_t>(pixels.size());
   archive.SerialiseInt(count);
-  if (archive.Failed()) return false;
-  if (count != expected || atlas.mCount != expected) {
-    // A transfer too large to exist fails the archive without moving a byte.
-    archive.Bytes(nullptr, SIZE_MAX, 2);
-    return false;
+  if (archive.IsLoading()) {
+    if (archive.Failed()) return;
+    if ((count != 0 && count != expected) || archive.Remaining() / 4 < static_cast<size_t>(count)) {
+      archive.Reject();
+      return;
+    }
+    pixels.assign(static_cast<size_t>(count), 0u);
   }
-  // Into a copy first, so a cut-short section leaves the atlas as it was.
-  std::vector<uint32_t> pixels(static_cast<size_t>(expected));
-  archive.Bytes(pixels.data(), 4, pixels.size());
-  if (archive.Failed()) return false;
+  if (!pixels.empty()) archive.Bytes(pixels.data(), 4, pixels.size());
+}
+
+void ApplyPixels(const std::vector<uint32_t>& pixels) {
+  FaceFactory* factory = FaceFactory::Get();
+  if (!factory || pixels.empty()) return;
+  FaceImage& atlas = factory->Atlas();
+  if (atlas.mCount != static_cast<int32_t>(pixels.size())) return;
   std::memcpy(atlas.mPixels, pixels.data(), pixels.size() * 4);
+  // Dev tools: no upload while a balance trial runs;
+  Upload();
+}
+
+bool Serialise(SArc& archive) {
+  std::vector<uint32_t> pixels;
+  if (archive.IsSaving()) pixels = CapturePixels();
+  SerialisePixels(archive, pixels);
+  if (archive.Failed()) return false;
+  if (archive.IsLoading()) ApplyPixels(pixels);
   return true;
 }
 

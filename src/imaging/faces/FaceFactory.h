@@ -78,7 +78,17 @@ namespace FaceAtlas {
 // A vertically flipped copy of the atlas into the texture of slot 12.
 void Upload();
 void GetTileUV(int32_t n, float topLeft[2], float bottomRight[2]);
-// The pixel count, then the pixels. A count other than the atlas's own
-// refuses the section and fails the archive.
+// The atlas's section of a saved game, staged: a copy of the pixels (empty
+// without an atlas), the section moved through the archive, and the loaded
+// pixels put into the atlas once the whole game has read.
+std::vector<uint32_t> CapturePixels();
+// The pixel count, then the pixels; saving writes a count of 0 for none.
+// Loading accepts 0 (a game that had no atlas: the atlas keeps what it
+// shows) or the atlas's own count; any other count, or fewer pixels than it
+// claims, fails the archive.
+void SerialisePixels(SArc& archive, std::vector<uint32_t>& pixels);
+// Copies loaded pixels into the atlas and uploads it; none change nothing.
+void ApplyPixels(const std::vector<uint32_t>& pixels);
+// The three in one: saves the atlas, or loads the section into it.
 bool Serialise(SArc& archive);
 }  // namespace FaceAtlas

@@ -134,6 +134,13 @@ void RTracker::Serialise(SArc& arc) {
   }
 }
 
+void RTracker::CopySaved(const RTracker& from) {
+  mValue = from.mValue;
+  mHistoryIndex = from.mHistoryIndex;
+  mHistory = from.mHistory;
+  mEvents = from.mEvents;
+}
+
 // ---- RMorale
 
 float MoraleOverfill(float demand, float supply) {

@@ -47,6 +47,8 @@ class RTracker {
   // Rejects the archive for an empty or oversized ring, an index outside it,
   // a level that is not a number or a sample outside 0..1.
   void Serialise(SArc& arc);
+  // What Serialise moves (level, ring and events), from another tracker.
+  void CopySaved(const RTracker& from);
 
   float mValue = 0;
   uint32_t mHistoryIndex = 0;

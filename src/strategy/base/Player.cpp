@@ -9,6 +9,7 @@
 #include "strategy/crew/CrewManager.h"
 #include "strategy/crew/CrewStats.h"
 #include "strategy/difficulty/Difficulty.h"
+#include "strategy/links/CampaignLinks.h"
 
 CPlayer& CPlayer::Get() {
   static CPlayer player;
@@ -84,7 +85,8 @@ void CPlayer::NewPlayer(bool keepFaces) {
   SetupStartingCrew();
   RecalcBase();
   // Dev tools: the progress log is reset;
-  // Battle: the current battlefield's records are reset, with the highest finished encounter and the count at 0;
+  // Battle: the current battlefield's records are reset, with the highest finished encounter at 0;
+  gEncountersFinished = 0;
   mSelected = -1;
   mClaimedSites[0] = mClaimedSites[1] = mClaimedSites[2] = 0;
   mClaimedSites[3] = mClaimedSites[4] = mClaimedSites[5] = 0;
@@ -169,8 +171,11 @@ void CPlayer::SetFlag(int bit) {
   if (bit < 0 || bit >= 64 || IsFlag(bit)) return;
   mFlags |= uint64_t{1} << bit;
   mDirty = true;
+  // Psi and the Storm Staff open roles 8 and 9 to the crew not on duty.
   if (bit == 9 || bit == 10) {
-    // Crew: every crew member not awake has its automatic role chosen again;
+    const int roles = RoleChoiceCount(IsFlag(9), IsFlag(10));
+    for (CUnit* unit : mCrew)
+      if (unit->mState != CS_AWAKE) unit->mRole = BestRoleOf(*unit, roles);
   }
 }
 

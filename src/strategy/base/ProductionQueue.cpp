@@ -215,21 +215,33 @@ float ProductionQueue::Remaining(int group) const {
   return sum;
 }
 
-void ProductionQueue::Serialise(SArc& arc) {
-  int32_t count = static_cast<int32_t>(mProjects.size());
+void ProductionQueue::SerialiseCodes(SArc& arc, std::vector<int32_t>& codes) {
+  int32_t count = static_cast<int32_t>(codes.size());
   arc.SerialiseInt(count);
   if (arc.IsLoading()) {
     if (arc.Failed() || count < 0 || static_cast<size_t>(count) > arc.Remaining() / 4) {
       arc.Reject();
       return;
     }
-    mProjects.assign(static_cast<size_t>(count), nullptr);
+    codes.assign(static_cast<size_t>(count), -1);
   }
-  for (Project*& project : mProjects) {
-    int32_t code = project ? project->mProductionCode : -1;
-    arc.SerialiseInt(code);
-    if (arc.IsLoading()) project = ProductionItemByCode(code);
-  }
-  // Codes that name no project are dropped.
-  if (arc.IsLoading()) Compact();
+  for (int32_t& code : codes) arc.SerialiseInt(code);
+}
+
+std::vector<int32_t> ProductionQueue::Codes() const {
+  std::vector<int32_t> codes;
+  for (const Project* project : mProjects) codes.push_back(project ? project->mProductionCode : -1);
+  return codes;
+}
+
+void ProductionQueue::SetCodes(const std::vector<int32_t>& codes) {
+  mProjects.clear();
+  for (int32_t code : codes) mProjects.push_back(ProductionItemByCode(code));
+  Compact();
+}
+
+void ProductionQueue::Serialise(SArc& arc) {
+  std::vector<int32_t> codes = Codes();
+  SerialiseCodes(arc, codes);
+  if (arc.IsLoading() && !arc.Failed()) SetCodes(codes);
 }

@@ -67,6 +67,11 @@ class ProductionQueue {
   // Summed remaining time of the queued projects of a production group.
   float Remaining(int group) const;
   void Serialise(SArc& arc);
+  // The saved form: the count, then each entry's production code.
+  static void SerialiseCodes(SArc& arc, std::vector<int32_t>& codes);
+  std::vector<int32_t> Codes() const;
+  // Entries from codes; codes that name no project are dropped.
+  void SetCodes(const std::vector<int32_t>& codes);
   // Removes empty entries, keeping the order of the rest.
   void Compact();
   // A new game.

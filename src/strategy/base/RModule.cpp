@@ -18,6 +18,21 @@ void RModule::Serialise(SArc& arc) {
   arc.SerialiseInt(mUpgradeSequence);
 }
 
+void RModule::CopySaved(const RModule& from) {
+  mProductionCode = from.mProductionCode;
+  mTarget = from.mTarget;
+  mProgress = from.mProgress;
+  mQueued = from.mQueued;
+  mBuild = from.mBuild;
+  mDone = from.mDone;
+  mBatch = from.mBatch;
+  mCount = from.mCount;
+  mLevel = from.mLevel;
+  mStepProgress = from.mStepProgress;
+  mCondition = from.mCondition;
+  mUpgradeSequence = from.mUpgradeSequence;
+}
+
 bool RModule::Reset() {
   Project::Reset();
   mCondition = 1.0f;

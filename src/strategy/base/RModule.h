@@ -13,6 +13,8 @@ class RModule : public Project {
  public:
   RModule();
   void Serialise(SArc& arc) override;
+  // The fields a saved game holds, from another module.
+  void CopySaved(const RModule& from);
   bool Reset() override;
   // Production finished the module.
   void CompleteMessage() override { OnComplete(); }

@@ -43,6 +43,24 @@ float RoleRank(const CUnit& unit) {
   return CrewSkillForJob(unit.mStats, unit.mJob) + precedence;
 }
 
+namespace {
+// The two stats of each role's score.
+constexpr int kRoleStats[kRoleCount][2] = {{8, 10}, {7, 6}, {6, 7}, {6, 8}, {9, 5},
+                                           {1, 5},  {6, 9}, {10, 9}, {11, 5}, {11, 7}};
+}  // namespace
+
+float RoleScore(const CUnit& unit, int role) {
+  if (role < 0 || role >= kRoleCount) return 0.0f;
+  return unit.mStats.Value(kRoleStats[role][0]) + 0.5f * unit.mStats.Value(kRoleStats[role][1]);
+}
+
+int BestRoleOf(const CUnit& unit, int roleCount) {
+  int best = 0;
+  for (int role = 1; role < roleCount && role < kRoleCount; ++role)
+    if (RoleScore(unit, role) > RoleScore(unit, best)) best = role;
+  return best;
+}
+
 bool AutoEquipUsable(const TechItem& item) { return (!item.mBatch || item.mStock > 0.0f) && !item.mEquipMark; }
 
 AutoEquip& AutoEquip::Get() {

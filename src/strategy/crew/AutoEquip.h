@@ -18,6 +18,14 @@ int RoleLoadClass(int role);
 int RoleLoadLimit(const CUnit& unit, int loadClass);
 // The crew order key: the job skill plus the job's precedence.
 float RoleRank(const CUnit& unit);
+// A role's stat plus half its second stat; 0 outside the ten roles.
+float RoleScore(const CUnit& unit, int role);
+// The automatic role choice: the best scoring of the first roleCount roles,
+// ties keeping the lower role.
+int BestRoleOf(const CUnit& unit, int roleCount);
+// The roles the choice offers: 8, 9 once Psi is known (flag 9), 10 once the
+// Storm Staff is (flag 10).
+inline int RoleChoiceCount(bool psiFlag, bool stormFlag) { return stormFlag ? 10 : psiFlag ? 9 : 8; }
 
 class AutoEquip {
  public:
