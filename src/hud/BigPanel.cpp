@@ -5,6 +5,7 @@
 #include "gui/widgets/TextElements.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
+#include "research/ResearchScreenPage.h"
 #include "render/gfx/Gfx.h"
 
 namespace {
@@ -36,6 +37,9 @@ BigPanel::BigPanel() {
   mCloseButton = new UICloseButton;
   AddChild(mCloseButton);
   // Rules: CPlayer::BuildPages(this) fills the page slots through SetPage;
+  // until then the research screen stands in the research tab's slot.
+  SetPage(new ResearchScreenPage, ResearchScreenPage::kSlot, ResearchScreenPage::kGroup, "Research",
+          ResearchScreenPage::kIcon);
   for (ProtoPage* page : mPages)
     if (page) AddChild(page);
 }

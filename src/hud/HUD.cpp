@@ -170,6 +170,15 @@ void HUD::ShowScreen(int index) {
   selection.mChanged = true;
 }
 
+void HUD::ShowPageGroup(int g) {
+  if (!mBigPanel || g < 0 || g >= BigPanel::kGroups) return;
+  for (ProtoPage* page : mBigPanel->Group(g).pages)
+    if (page && page->IsAvailable()) {
+      ShowScreen(page->mPageId + kFirstPage);
+      return;
+    }
+}
+
 bool HUD::CloseScreen() {
   const bool wasShown = mBigPanel->visible;
   Game* game = Game::Get();

@@ -35,6 +35,8 @@ class HUD : public UIRect {
   void Update();
 
   void ShowScreen(int index);
+  // The first page of tab group g, when the group has one.
+  void ShowPageGroup(int g);
   // Closes the open screen; returns whether the big panel was showing.
   bool CloseScreen();
   void ShowMenu(int index);

@@ -14,6 +14,7 @@
 #include "hud/NotificationLines.h"
 #include "hud/TimeBar.h"
 #include "render/gfx/Gfx.h"
+#include "strategy/base/Player.h"
 
 namespace {
 
@@ -133,9 +134,9 @@ TopBar::TopBar() {
 
 void TopBar::Layout() {
   visible = CanAdvanceToEvent();
-  // Rules: the player's flag word and crew count decide the tabs;
-  const uint32_t flags = 0;
-  const int crewCount = 0;
+  // The player's flag word and crew count decide the tabs.
+  const uint32_t flags = static_cast<uint32_t>(CPlayer::Get().mFlags);
+  const int crewCount = CPlayer::Get().CrewCount();
   float x = float(UIScreenSize.w) - 48 - 2 * kStep - kGap;
   for (int g = kTabs - 1; g >= 0; --g) {
     UITopButton* button = mGroupButtons[g];

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/math/Vec3.h"
+#include "gui/tree/UIMode.h"
+
 class SArc;
+struct ResearchView;
 
 enum FlowRow : int {
   FLOW_GAIN_MISC,
@@ -21,14 +25,25 @@ enum FlowRow : int {
 };
 extern const char* const kFlowRowNames[FLOW_ROW_COUNT];
 
-class RResearch {
+// A UI mode layer that is always listed: the tree and the sphere map take
+// the mouse while one of them was drawn in the previous frame.
+class RResearch : public UIMode {
  public:
   // Becomes the global research mode and loads the tech table.
   RResearch();
-  virtual ~RResearch();  // deletes every item
+  ~RResearch() override;  // deletes every item
   RResearch(const RResearch&) = delete;
   RResearch& operator=(const RResearch&) = delete;
   static RResearch* Get();
+
+  // The tree's and the map's presses and releases; never takes the input.
+  bool OnMouseButton(int button, bool released) override;
+  // The wheel does not zoom the tree.
+  bool OnWheel(int) override { return false; }
+  // Research debug menu: OnUIEvent takes the developer commands 221 to 230, DebugText gives the menu;
+  // The tree view of a page's node widget, and one item alone.
+  static void DrawTree(ResearchView& view);
+  static void DrawPreview(int item, const Vec2& origin, const Vec2& size);
 
   // Builds the tech list from the "SortedTech" sheet and "Words/ResText.txt".
   void LoadTechTable();

@@ -30,6 +30,10 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
     case SHOW_PANEL:
       if (hud) hud->ShowScreen(p);
       break;
+    case HIT_TOP:
+      // A top-bar tab shows the first page of its group.
+      if (hud) hud->ShowPageGroup(p);
+      break;
     case SHOW_OPTIONS:
       // Options: the options dialog opens;
       break;

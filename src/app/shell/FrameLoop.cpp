@@ -28,6 +28,7 @@
 #include "render/screen/ScreenDraw.h"
 #include "render/screen/ScreenInputs.h"
 #include "render/sky/EnvMap.h"
+#include "research/ResearchView.h"
 
 FrameState gFrame;
 
@@ -240,5 +241,7 @@ void FrameRender() {
   }
   // Tutorial: the tutorial draws itself;
   if (GfxRoot* root = GfxRoot::Get()) root->Render();
+  // The research tree and sphere map take input next frame only if drawn in this one.
+  ResearchEndFrame();
   ResetWheelTotal();
 }

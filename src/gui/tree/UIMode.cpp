@@ -26,6 +26,11 @@ void UIMode::Register(UIMode* mode, int32_t toggleCode) {
   modes.push_back(mode);
 }
 
+void UIMode::Unregister(UIMode* mode) {
+  auto& modes = Modes();
+  modes.erase(std::remove(modes.begin(), modes.end(), mode), modes.end());
+}
+
 namespace UIModes {
 
 bool OnClickThrough(int button) {

@@ -26,6 +26,8 @@ class UIMode {
   // Appends the mode with its toggle code (-1 none); a mode already listed
   // keeps its place and its code.
   static void Register(UIMode* mode, int32_t toggleCode);
+  // Takes a mode that is going away out of the list.
+  static void Unregister(UIMode* mode);
 
   bool mActive = false;
   int32_t mToggleCode = -1;
