@@ -20,7 +20,6 @@
 #include "research/ResearchSphere.h"
 #include "research/ResearchView.h"
 #include "research/TechItem.h"
-#include "strategy/base/Player.h"
 #include "strategy/rules/Rule.h"
 
 namespace {
@@ -57,7 +56,12 @@ void DrawCentredSprite(int icon, const Vec2& centre, const Vec2& size) {
 
 }  // namespace
 
-bool IsResearchTreeState() { return CPlayer::Get().IsFlag(kResearchViewFlag); }
+namespace {
+bool gResearchViewSwitch = false;
+}
+
+void SetResearchViewSwitch(bool on) { gResearchViewSwitch = on; }
+bool IsResearchTreeState() { return gResearchViewSwitch; }
 
 int TechItem::KindIcon() const {
   if (HasFlag(TF_POWERED)) return 836;

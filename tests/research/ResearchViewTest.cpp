@@ -169,8 +169,6 @@ TEST_F(ResearchViewTest, HoverPicksTheNearestVisibleNodeAndAlternatesOnTies) {
 }
 
 TEST_F(ResearchViewTest, RightDragPansAndClicksSelect) {
-  RResearch* none = nullptr;
-  (void)none;
   ResearchViewState& s = GetResearchViewState();
   ResearchView view(mRoot, Vec2{0, 0}, Vec2{800, 600}, false);
   s.mCentre = view.mCentre;

@@ -227,7 +227,6 @@ void FrameRender() {
   ResetRenderStates();
   if (!menuOpen) {
     // World map: the world map and the scavenging view get their pending draw requests;
-    // Tech: the research screen gets its redraw flag;
     // HUD: ScreenFlash::Under();
   }
   if ((!IsInterfaceHidden() || menuOpen) && IsDebugOpt(DBG_UI)) {
@@ -241,7 +240,8 @@ void FrameRender() {
   }
   // Tutorial: the tutorial draws itself;
   if (GfxRoot* root = GfxRoot::Get()) root->Render();
-  // The research tree and sphere map take input next frame only if drawn in this one.
+  // The research tree and the sphere map take the mouse next frame only when
+  // drawn in this one (so never from behind a menu).
   ResearchEndFrame();
   ResetWheelTotal();
 }

@@ -81,6 +81,7 @@ class ResearchScreenGLTest : public GuiPanelTest {
     CDatumRegistry::Get().Clear();
     mNames.reset();
     CPlayer::Get().mFlags = 0;
+    SetResearchViewSwitch(false);
     ResetResearchView();
     ClosePanels();
   }
@@ -146,7 +147,7 @@ TEST_F(ResearchScreenGLTest, TheScienceTreeBesideTheSphereMap) {
 TEST_F(ResearchScreenGLTest, TheResearchViewShowsThePreviewAndTheLabel) {
   ResearchScreenPage page;
   page.SetRect(0, 0, kW, kH);
-  CPlayer::Get().mFlags = uint64_t{1} << kResearchViewFlag;
+  SetResearchViewSwitch(true);
   const int launcher = FindTechIndex("Grenade Launcher");
   ASSERT_GE(launcher, 0);
   SelectTech(launcher);
