@@ -10,10 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/math/Vec3.h"
 #include "gui/tree/UIMode.h"
 
 class SArc;
 class TechItem;
+struct ResearchView;
 
 enum FlowRow : int {
   FLOW_GAIN_MISC,
@@ -27,6 +29,9 @@ enum FlowRow : int {
 };
 extern const char* const kFlowRowNames[FLOW_ROW_COUNT];
 
+// A UI mode layer that is always listed; it is active (takes the mouse and
+// hears its commands) while the tree or the sphere map was drawn in the
+// previous frame.
 class RResearch : public UIMode {
  public:
   // Enters the UI mode list, becomes the global research mode and loads the tech table.
@@ -35,6 +40,15 @@ class RResearch : public UIMode {
   RResearch(const RResearch&) = delete;
   RResearch& operator=(const RResearch&) = delete;
   static RResearch* Get();
+
+  // The tree's and the map's presses and releases; never takes the input.
+  bool OnMouseButton(int button, bool released) override;
+  // The wheel does not zoom the tree.
+  bool OnWheel(int) override { return false; }
+  // Research debug menu: OnUIEvent takes the developer commands 221 to 230, DebugText gives the menu;
+  // The tree view of a page's node widget, and one item alone.
+  static void DrawTree(ResearchView& view);
+  static void DrawPreview(int item, const Vec2& origin, const Vec2& size);
 
   // Builds the tech list from the "SortedTech" sheet and "Words/ResText.txt".
   void LoadTechTable();

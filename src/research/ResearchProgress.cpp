@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/data/DebugOpts.h"
+#include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
@@ -134,7 +135,7 @@ void TechItem::UnlockChildren() {
     if (mResearched) child->mLocked = false;
     if (child->mEnc < 300 && child->mEDelay <= 0 && child->mSequence < 0.5f) child->AnnounceAvailable();
   }
-  // Research screen: the tree is marked for redrawing.
+  SetPageDirty();  // the research screen's lists show the change
 }
 
 void TechItem::AnnounceAvailable() {

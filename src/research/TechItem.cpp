@@ -210,6 +210,8 @@ bool GetWeaponFxValues(int fx, WeaponFxValues& out) {
     out.mBurst = AnyToFloat(row->Get(names.Intern("Burst")));
     out.mBurstSep = AnyToFloat(row->Get(names.Intern("BurstSep")));
     out.mCriticals = AnyToFloat(row->Get(names.Intern("Criticals")));
+    out.mRangeLong = AnyToFloat(row->Get(names.Intern("RL")));
+    out.mRangeMax = AnyToFloat(row->Get(names.Intern("RM")));
     return true;
   }
   return false;

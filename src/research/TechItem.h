@@ -116,6 +116,15 @@ class TechItem : public Project {
   // The value the developer ranking orders the items of one type by.
   int RankValue() const;
 
+  // Marked-up texts of the pages, the research screen and the HUD.
+  std::string Tooltip() const;   // the stat text
+  std::string InfoText() const;  // the research page's description
+  static std::string ProjectTooltip(int index);
+  // The research screen's cards.
+  int KindIcon() const;  // -1 for a kind without one
+  bool NeedsModuleAlert() const;
+  float RemainingDays() const;
+
   // Stocks and crafting.
   void AddStock(float amount, int row, float quality);
   void BlendCostFactor(float amount, float quality);
@@ -243,6 +252,7 @@ const char* ResearchCategoryName(int category);     // "" outside 0..8
 // The sheet values of a weapon effect's row of the "FX" table.
 struct WeaponFxValues {
   float mPause = 0, mPreShoot = 0, mMulti = 0, mBurst = 0, mBurstSep = 0, mCriticals = 0;
+  float mRangeLong = 0, mRangeMax = 0;  // RL and RM
 };
 bool GetWeaponFxValues(int fx, WeaponFxValues& out);
 

@@ -104,7 +104,7 @@ TEST_F(IconSheetTest, CellsWithoutANameStayClearButForWideSprites) {
       ++clear;
     }
   }
-  EXPECT_EQ(clear, 1024 - 496 - 1);  // only HELP_ZOOM reaches an unnamed cell
+  EXPECT_EQ(clear, 1024 - kNamedIconCount - 1);  // only HELP_ZOOM reaches an unnamed cell
 }
 
 TEST_F(IconSheetTest, SolidTexelIsOpaqueWhite) {

@@ -1,7 +1,8 @@
 // The main road driven by the menus' own events: the title menu, New Game,
 // a difficulty, the loading frame, then the campaign with its date moving at
 // the chosen speed; saved to a slot from the in-game menu and brought back
-// from the title menu's load list.
+// from the title menu's load list; the research tab of the top bar opening
+// the research screen.
 
 #include <filesystem>
 #include <memory>
@@ -21,9 +22,15 @@
 #include "hud/HUD.h"
 #include "hud/TimeBar.h"
 #include "hud/TopBar.h"
+#include "research/NodeCards.h"
+#include "research/RResearch.h"
+#include "research/ResearchScreenPage.h"
+#include "research/ResearchView.h"
+#include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "support/RuleWorld.h"
 
 TEST_F(MainRoadTest, NewGameThroughADifficultyStartsTheCampaignWithTheDateMoving) {
   mMain = std::make_unique<Main>();
@@ -141,4 +148,64 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   CModalMgr::Get()->BeginEdit(nullptr);
   player.mCrew.pop_back();
   player.SelectUnit(-1);
+}
+
+TEST_F(MainRoadTest, TheResearchTabOpensTheResearchScreenAndItsModeTakesTheMouse) {
+  mMain = std::make_unique<Main>();
+  HUD* hud = HUD::Get();
+  ASSERT_NE(hud, nullptr);
+  PostUIEvent(UIEvent{START_GAME, -1}, 1);
+  PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+  ASSERT_TRUE(DeferredEvent::Get().Poll());
+  ASSERT_TRUE(DeferredEvent::Get().Arm());
+  ASSERT_FALSE(DeferredEvent::Get().Poll());
+
+  // The tab shows once the campaign opens research.
+  UITopButton* tab = hud->GetTopBar()->GroupButton(4);
+  hud->GetTopBar()->Layout();
+  EXPECT_FALSE(tab->visible);
+  CPlayer::Get().SetFlag(2);
+  hud->GetTopBar()->Layout();
+  EXPECT_TRUE(tab->visible);
+
+  ASSERT_EQ(tab->mEvent.code, HIT_TOP);
+  PostUIEvent(UIEvent{tab->mEvent.code, tab->mEvent.argument}, 1);
+  EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + ResearchScreenPage::kSlot);
+  ASSERT_NE(dynamic_cast<ResearchScreenPage*>(hud->CurrentScreen()), nullptr);
+
+  // The research mode is a listed UI mode: once the screen was drawn, a
+  // right click on a node of the tree selects it. The data library is empty
+  // here, so the test gives the tree a root and a child.
+  testsupport::TechListBuilder tech;
+  TechItem& science = tech.Add("Science", TT_RESOURCE);
+  TechItem& optics = tech.Add("Optics", TT_WEAPON);
+  science.mCategory = optics.mCategory = 0;
+  optics.mPX = 60, optics.mPY = 20;
+  science.mChildren.push_back(&optics);
+  optics.mParents.push_back(&science);
+  ASSERT_NE(RResearch::Get(), nullptr);
+  EXPECT_FALSE(RResearch::Get()->mActive);
+  mRoot->Update();
+  ResearchEndFrame();
+  EXPECT_TRUE(GetResearchViewState().mActive);
+  EXPECT_TRUE(RResearch::Get()->mActive);
+  const TechItem* node = nullptr;
+  for (const TechItem* item : GetTechList())
+    if (item->mVisible && item->mIndex != ResearchScreenPage::TreeRoot()) node = item;
+  ASSERT_NE(node, nullptr);
+  const Vec2 at = ResearchTreeToScreen(Vec2{node->mPX, node->mPY});
+  UpdateHoverAt(at.x, at.y);
+  mRoot->Update();
+  ResearchEndFrame();
+  OnMouseDown(4, at.x, at.y);
+  OnMouseUp(4, at.x, at.y);
+  EXPECT_EQ(GetSelectedTech(), node->mIndex);
+
+  // The research view command switches the side panel to the preview.
+  EXPECT_FALSE(IsResearchTreeState());
+  PostUIEvent(UIEvent{RESVIEW, 1}, 1);
+  EXPECT_TRUE(IsResearchTreeState());
+  PostUIEvent(UIEvent{RESVIEW, 0}, 1);
+  EXPECT_FALSE(IsResearchTreeState());
+  CPlayer::Get().mFlags = 0;
 }

@@ -28,6 +28,7 @@
 #include "render/screen/ScreenDraw.h"
 #include "render/screen/ScreenInputs.h"
 #include "render/sky/EnvMap.h"
+#include "research/ResearchView.h"
 
 FrameState gFrame;
 
@@ -226,7 +227,6 @@ void FrameRender() {
   ResetRenderStates();
   if (!menuOpen) {
     // World map: the world map and the scavenging view get their pending draw requests;
-    // Tech: the research screen gets its redraw flag;
     // HUD: ScreenFlash::Under();
   }
   if ((!IsInterfaceHidden() || menuOpen) && IsDebugOpt(DBG_UI)) {
@@ -240,5 +240,8 @@ void FrameRender() {
   }
   // Tutorial: the tutorial draws itself;
   if (GfxRoot* root = GfxRoot::Get()) root->Render();
+  // The research tree and the sphere map take the mouse next frame only when
+  // drawn in this one (so never from behind a menu).
+  ResearchEndFrame();
   ResetWheelTotal();
 }

@@ -27,6 +27,13 @@ constexpr NamedCell kNamedCells[] = {
     {97, "SCAV_LOCK"}, {98, "SCAV_VAULT"}, {99, "SCAV_CODE"}, {100, "SCAV_CYBER"},
     {101, "MENU_CRYO"}, {102, "MENU_CREW"}, {103, "MENU_ENG"}, {104, "MENU_RES"}, {105, "MENU_MAP"},
     {106, "MENU_MENU"}, {107, "EXIT"}, {108, "EXIT_WIDE"}, {109, "EXIT_CORNER"},
+    {128, "RES_BUBBLE"}, {137, "RES_NODE"}, {140, "RES_NODE_LIT"}, {143, "RES_LINK"}, {144, "RES_GLOW"},
+    // The cells the research sprites cover.
+    {129, "_r1"}, {138, "_r2"}, {139, "_r3"}, {141, "_r4"}, {142, "_r5"}, {145, "_r6"}, {146, "_r7"},
+    {160, "_r8"}, {161, "_r9"}, {169, "_r10"}, {170, "_r11"}, {171, "_r12"}, {172, "_r13"},
+    {173, "_r14"}, {174, "_r15"}, {176, "_r16"}, {177, "_r17"}, {178, "_r18"}, {201, "_r19"},
+    {202, "_r20"}, {203, "_r21"}, {204, "_r22"}, {205, "_r23"}, {206, "_r24"}, {208, "_r25"},
+    {209, "_r26"}, {210, "_r27"},
     {162, "BUNKER_SHROOM"}, {163, "BUNKER_BUNKER"}, {164, "BUNKER_BLADE"}, {192, "SLOT"},
     {193, "SLOT_BACK_SELECT"}, {194, "SLOT_BACK"}, {195, "SLOT_R"}, {196, "SLOT_R_BACK_SELECT"},
     {197, "SLOT_R_BACK"}, {198, "SLOT_O"}, {199, "SLOT_O_BACK_SELECT"}, {200, "SLOT_O_BACK"},

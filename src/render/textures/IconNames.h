@@ -4,7 +4,7 @@
 
 inline constexpr int kIconColumns = 32;
 inline constexpr int kIconCellCount = 1024;
-inline constexpr int kNamedIconCount = 496;
+inline constexpr int kNamedIconCount = 528;
 
 // The cell's name; "" for a cell without icon or outside the sheet.
 const char* GetIconName(int cell);

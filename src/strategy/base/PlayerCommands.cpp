@@ -7,6 +7,7 @@
 #include "core/files/FileServices.h"
 #include "events/EventCodes.h"
 #include "platform/os/CRand.h"
+#include "research/NodeCards.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -91,7 +92,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
         if (IsFlag(23)) ClearFlag(23);
         else SetFlag(23);
       } else {
-        // Screens: the research-view switch becomes argument != 0;
+        SetResearchViewSwitch(argument != 0);
       }
       return true;
     case kUnitCode:

@@ -6,6 +6,7 @@
 #include "gui/tree/UIPanel.h"
 #include "gui/widgets/TextElements.h"
 #include "hud/BigPanel.h"
+#include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -165,8 +166,13 @@ void CPlayer::CreatePages(BigPanel& panel) {
     group.icon = kBaseGroups[g].mIcon;
     group.pages.clear();
   }
-  for (const BasePageRow& row : kBasePages)
-    panel.SetPage(new UIBasePage(row.mSlot), row.mSlot, row.mGroup, row.mTitle, row.mIcon);
+  // The research tab's page is the research screen; every other slot holds
+  // the base page of its group.
+  for (const BasePageRow& row : kBasePages) {
+    ProtoPage* page = row.mSlot == ResearchScreenPage::kSlot ? static_cast<ProtoPage*>(new ResearchScreenPage)
+                                                             : new UIBasePage(row.mSlot);
+    panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
+  }
   for (int g = 0; g < BigPanel::kGroups; ++g) panel.Group(g).BuildTabs();
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The cards over the research tree's node frames: each shown item's icon
+// under the icon shader (outlined when selected), its blueprint marks, the
+// curved timer of the project being researched and the alert of a
+// researched module still to be built; the selected item's label of name and
+// an arc of small icons when the research page shows its tree.
+
+#include <cstdint>
+#include <string>
+
+#include "core/math/Vec3.h"
+
+class TechItem;
+
+struct ResearchNodeCard {
+  TechItem* mItem = nullptr;
+  Vec2 mTopLeft{0, 0}, mBottomRight{0, 0}, mSize{0, 0}, mCentre{0, 0}, mIconSize{0, 0};
+  float mShaderColour[4] = {1, 1, 1, 1};
+  float mHalfSize = 8.0f;
+  bool mResearched = false, mAvailable = false, mSelected = false;
+
+  void Init(TechItem& item);
+  void Draw();
+  void SetShaderColours();
+  void DrawLabel();
+  void DrawProjectTimer();
+  void DrawModuleAlert();
+};
+
+// Every shown item's card, in list order.
+void DrawResearchCards();
+// The icon shader's clip rectangle: the icon's atlas cell shrunk by inset / 1024.
+void DrawIconClip(int icon, float inset);
+// The research page's view switch, set by the research view command: the
+// page shows the selected item's preview instead of the sphere map, and the
+// selected card gets its label.
+void SetResearchViewSwitch(bool on);
+bool IsResearchTreeState();
+// Player flag 23, which the same command flips with argument 2: the sphere
+// map names the project under each bar.
+inline constexpr int kResearchViewFlag = 23;
+// A label text under the selected node: the module kinds shortened, upper
+// case, a blank after every hyphen (the first blank splits it in two lines).
+std::string ResearchLabelText(std::string text);
