@@ -1,6 +1,8 @@
 #include "imaging/faces/FaceTexture.h"
 
 #include "imaging/faces/FaceFactory.h"
+#include "imaging/faces/OldFaceGenerator.h"
+#include "platform/os/CRand.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/textures/Texturehandler.h"
 
@@ -15,6 +17,15 @@ void FaceTexture::Recreate() {
 }
 
 void FaceTexture::Release() { mTexture.reset(); }
+
+gfx::Texture* FaceTexture::Generate(int32_t seed) {
+  if (seed != mSeed) {
+    mSeed = seed;
+    os::CSRand(unsigned(seed));
+    GenerateOldFace();
+  }
+  return mTexture.get();
+}
 
 int ApplyFaceBase(CrewFace& crew) {
   Texturehandler* textures = Texturehandler::Get();

@@ -1,6 +1,6 @@
 #pragma once
 // The shared 128 x 128 face texture (the older generator's output: made,
-// remade after device resets and released, drawn nowhere), and the binding
+// remade after device resets and released, shown nowhere), and the binding
 // of the selected crew member's portrait texture.
 
 #include <cstdint>
@@ -16,6 +16,9 @@ class FaceTexture {
   static FaceTexture& Get();
   void Recreate();
   void Release();
+  // A new seed seeds the process-wide generator and draws an older-style
+  // face into the texture; the same seed again changes nothing.
+  gfx::Texture* Generate(int32_t seed);
   gfx::Texture* Texture() const { return mTexture.get(); }
 
   std::string mName;
