@@ -29,7 +29,8 @@ gfx::Texture* FaceTexture::Generate(int32_t seed) {
 
 int ApplyFaceBase(CrewFace& crew) {
   Texturehandler* textures = Texturehandler::Get();
-  gfx::Texture* texture = textures ? textures->GetTexture(TEX_FACE_BASE) : nullptr;
+  const int id = textures ? textures->gettextureid(TEX_FACE_BASE) : -1;
+  gfx::Texture* texture = textures ? textures->GetTexture(id) : nullptr;
   if (texture) PrepareRandom(crew, texture);
-  return TEX_FACE_BASE;
+  return id;
 }

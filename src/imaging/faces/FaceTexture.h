@@ -27,5 +27,6 @@ class FaceTexture {
 };
 
 // Composes the member's portrait into the texture of slot 20 when it is not
-// there yet, and gives that slot's id for binding.
+// there yet, and gives that slot's texture id for binding (-1 without a
+// texture handler).
 int ApplyFaceBase(CrewFace& crew);
