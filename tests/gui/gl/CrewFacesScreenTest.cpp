@@ -1,7 +1,8 @@
 // Crew faces of a new campaign on the OpenGL device, through the real game:
 // the atlas tiles the new crew gets, face tags in text drawing each member's
 // tile, and portrait panels showing the selected member plainly, dead
-// (desaturated), frozen (frosted) and as the composed portrait; written as
+// (desaturated), frozen (frosted) and as the composed portrait, and the
+// animated fixed portrait; written as
 // gui/CrewFaces.png under $ORMHOLD_TEST_OUTPUT for a person to look at.
 
 #include <gtest/gtest.h>
@@ -18,11 +19,13 @@
 #include "core/data/NamePool.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
+#include "gui/panels/PortraitCrossFade.h"
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextState.h"
 #include "gui/tree/UIPanel.h"
 #include "imaging/faces/DistortMode.h"
 #include "imaging/faces/CrewFace.h"
+#include "render/textures/TextureDecode.h"
 #include "imaging/faces/FaceFactory.h"
 #include "imaging/faces/FaceImage.h"
 #include "strategy/base/Player.h"
@@ -37,6 +40,12 @@ constexpr int kW = 1024, kH = 640;
 class CrewPage : public ProtoPage {
  public:
   bool IsAvailable() override { return true; }
+};
+
+// A page that names a fixed portrait of the icon sheet directly.
+class PortraitPage : public CrewPage {
+ public:
+  int SelectionKind() override { return 6; }
 };
 
 struct Mean3 {
@@ -152,6 +161,18 @@ TEST_F(CrewFacesScreenTest, NewCrewFacesInTextAndPortraitPanels) {
   DrawPortrait(440, 220, 0xC3);
   GetSelectionState().mUnit = -1;
   DrawPortrait(610, 220, 0x43);
+  // The animated portrait: cells 5, 6 and 7 cross-faded.
+  PortraitPage fixed;
+  SetCurrentPage(&fixed);
+  // The icon sheet again with the heads pasted in, as the interface's start
+  // names them.
+  IconSheetSources sources;
+  sources.portraitImageName = &PortraitImageName;
+  SetIconSheetSources(std::move(sources));
+  Texturehandler::Get()->LoadTexture("GUI/Icons.PNG", true);
+  gAnimatedPortraitCell = 5;
+  DrawPortrait(780, 220, 0x43);
+  gAnimatedPortraitCell = -1;
   const gfx::ReadbackImage img = mScreen.Snapshot("CrewFaces");
 
   // The face tags: find each drawn face square and compare its colour with
@@ -183,6 +204,7 @@ TEST_F(CrewFacesScreenTest, NewCrewFacesInTextAndPortraitPanels) {
   const Mean3 frozen = MeanOf(img, 830, 90, 880, 140);
   const Mean3 own = MeanOf(img, 490, 270, 540, 320);
   const Mean3 none = MeanOf(img, 660, 270, 710, 320);
+  const Mean3 animated = MeanOf(img, 830, 270, 880, 320);
   // Fully dead: grey times the tint (2, 1.5, 1) wherever red is not clipped.
   double sr = 0, sg = 0, sb = 0;
   for (int y = 60; y < 170; ++y)
@@ -200,6 +222,8 @@ TEST_F(CrewFacesScreenTest, NewCrewFacesInTextAndPortraitPanels) {
   };
   EXPECT_GT(differs(plain, none), 40);
   EXPECT_GT(differs(own, none), 40);
+  EXPECT_GT(differs(animated, none), 40);
+  EXPECT_GT(animated.r + animated.g + animated.b, 150) << "a head from the icon sheet";
 }
 
 TEST_F(CrewFacesScreenTest, EditorAndFrameStepTakeTheirMembersFromTheCrew) {
