@@ -118,8 +118,9 @@ void GUIRenderer::PortraitPass() {
     } else {
       const Vec2 q = Screen(corner.x, corner.y);
       SetFaceZoom(zoom, q.x, q.y, side);
-      // The tile fills the face square: the whole atlas is 1024 / pitch
-      // squares wide, and the tile's corner lies that many tile steps in.
+      // One tile pitch fills the face square, so the atlas spans 1024 / pitch
+      // squares and each texel is side / pitch screen units; the atlas's
+      // corner lies the tile's corner (cx, cy) texels up and left of the square.
       const float m = 1024.0f / float(kTilePitch) * side;
       const float step = side / float(kTilePitch);
       const float cx = float((member->mId % kAtlasColumns) * kTilePitch);
