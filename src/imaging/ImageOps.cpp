@@ -5,18 +5,10 @@
 #include <deque>
 
 #include "imaging/Image.h"
+#include "imaging/ImageOpsCommon.h"
 
-namespace {
-
-bool SameSize(const CImage& a, const CImage& b) { return a.mWidth == b.mWidth && a.mHeight == b.mHeight; }
-
-bool Begin(CImage& destination, const CImage& source, int32_t minDestBytes) {
-  if (!source.mPixels || destination.mBytesPerPixel < minDestBytes) return false;
-  destination.Resize(source.mWidth, source.mHeight);
-  return destination.mPixels != nullptr;
-}
-
-}  // namespace
+using imageops::Begin;
+using imageops::SameSize;
 
 void RgbToHsl(uint8_t r, uint8_t g, uint8_t b, float& hue, float& saturation, float& lightness) {
   const int mx = std::max({r, g, b}), mn = std::min({r, g, b});

@@ -124,6 +124,8 @@ TEST_F(PlayerCampaignTest, ASecondNewGameKeepsNothingOfTheFirst) {
   EXPECT_EQ(player.CrewCount(), 100);
   EXPECT_EQ(CountState(CS_RESERVE), 68);
   EXPECT_EQ(player.mDifficulty, 2);
+  // The new crew's ids run from 0 again: they are its face tiles.
+  for (int i = 0; i < player.CrewCount(); ++i) EXPECT_EQ(player.Unit(i)->mId, i);
 }
 
 // Every code the handler lists reaches it; others, such as SHOW_MESSAGE,

@@ -99,7 +99,8 @@ void DrawCrewFace(int tile, float left, float top, float size) {
     const float u0 = uv[0] + 0.15f * du, u1 = uv[0] + 0.85f * du;
     const float v0 = uv[1] + 0.075f * dv, v1 = uv[1] + 0.775f * dv;
     Gfx::Enable(Gfx::GFX_TEXTURE_2D);
-    Gfx::BindTexture(Gfx::GFX_TEXTURE_2D, TEX_FACE_ATLAS);
+    const Texturehandler* textures = Texturehandler::Get();
+    Gfx::BindTexture(Gfx::GFX_TEXTURE_2D, textures ? textures->gettextureid(TEX_FACE_ATLAS) : -1);
     Gfx::SetColour(colour);
     Vec2 a, b;
     PixelToScreen(a, Vec2{left, top});

@@ -8,6 +8,11 @@
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRouting.h"
+#include "imaging/faces/CrewFace.h"
+#include "imaging/faces/FaceFactory.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+#include "strategy/crew/CrewFaces.h"
 
 namespace {
 UIRoot* gUIRoot = nullptr;
@@ -17,6 +22,23 @@ bool MouseForText(float& x, float& y) {
   x = m.x, y = m.y;
   return true;
 }
+
+// Crew tile n of the face atlas as (u0, v0, u1, v1); tiles off the atlas have none.
+bool FaceTileForText(int tile, float uv[4]) {
+  if (tile < 0 || tile >= kAtlasTiles) return false;
+  FaceAtlas::GetTileUV(tile, uv, uv + 2);
+  return true;
+}
+
+// Members whose face changed get their atlas tile recomposed, portrait drawn or not.
+void RefreshFaceTiles() {
+  for (CUnit* unit : CPlayer::Get().mCrew) {
+    if (!unit || !unit->mFaceTile) continue;
+    CrewFace face = CrewFaceOf(*unit);
+    PrepareRandom(face, nullptr);
+    KeepFaceTile(*unit, face);
+  }
+}
 }  // namespace
 
 UIRoot::UIRoot() {
@@ -25,6 +47,7 @@ UIRoot::UIRoot() {
   TextServices& text = GetTextServices();
   text.mMouse = &MouseForText;
   text.mSetHoveredLink = &SetHoveredLink;
+  text.mFaceTileUV = &FaceTileForText;
 }
 
 UIRoot::~UIRoot() {
@@ -34,6 +57,7 @@ UIRoot::~UIRoot() {
   TextServices& text = GetTextServices();
   text.mMouse = nullptr;
   text.mSetHoveredLink = nullptr;
+  text.mFaceTileUV = nullptr;
 }
 
 UIRoot* UIRoot::Get() { return gUIRoot; }
@@ -48,8 +72,7 @@ void DrawTree(UIRect* e, float ox, float oy) {
 }
 
 void UIRoot::Update() {
-  // Player: for each member of CPlayer's crew list with mFaceTile set:
-  // face = CrewFaceOf(member), PrepareRandom(face, nullptr), KeepFaceTile(member, face);
+  RefreshFaceTiles();
   UpdatePageHeader();
   if (mRoot) DrawTree(mRoot, 0, 0);
   ResetComboListCount();

@@ -49,6 +49,14 @@ void EndDesaturation(const DesatState& s) {
   }
 }
 
+void SetFaceZoom(float z, float x, float y, float side) {
+  const float wide = side * (1.25f - 0.25f * z * z * z);
+  const float cx = x + side / 2, cy = y - side / 2;
+  // The offset names the square's bottom-left corner, so the frost image's v
+  // runs from 0 at the bottom to 1 at the top without wrapping.
+  SetEffectVector("g_UVOfsFull", cx - wide / 2, cy - wide / 2, wide, wide);
+}
+
 Vec2 PortraitCellCorner(int n) { return {float((n % 6) * 258 + 2532), float(4080 - (n / 6) * 258)}; }
 
 void SetPortraitCellOffset(int n, float size, const Vec2& corner) {

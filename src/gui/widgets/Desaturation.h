@@ -18,5 +18,9 @@ DesatState BeginDesaturation(float desat, bool variant, float frost, const Vec2&
 void EndDesaturation(const DesatState& state);
 // Texel corner of portrait cell n of the icon sheet.
 Vec2 PortraitCellCorner(int n);
+// "g_UVOfsFull", the frost overlay's square: the square at (x, y) (top-left,
+// screen units) of the given side, widened about its centre by
+// 1.25 - 0.25 z^3.
+void SetFaceZoom(float z, float x, float y, float side);
 // "g_UVOfs" for portrait cell n drawn s screen units square at a corner.
 void SetPortraitCellOffset(int n, float size, const Vec2& corner);

@@ -8,12 +8,15 @@
 #include "imaging/faces/FaceTexture.h"
 #include "imaging/faces/FaceWarp.h"
 #include "imaging/faces/MorphFile.h"
+#include "gui/pages/ProtoPage.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIRouting.h"
 #include "imaging/faces/WarpMesh.h"
 #include "platform/framework/VirtualKeys.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CrewFaces.h"
 
 namespace {
 
@@ -42,8 +45,6 @@ FaceEditorInput FrameInput() {
     input.width = D3DDevice->BackBufferWidth();
     input.height = D3DDevice->BackBufferHeight();
   }
-  // Player: input.selected = the selected crew member's CrewFace (CrewFaceOf over
-  // GetSelectedUnit in CPlayer's crew list), its face-tile flag read back after the step.
   return input;
 }
 
@@ -152,8 +153,16 @@ std::string DistortMode::DebugMenu() const {
 
 void DistortMode::Frame() {
   if (!mActive) return;
-  SetInput(FrameInput());
+  FaceEditorInput input = FrameInput();
+  // The member selected on the pages; the service may clear its face-tile flag.
+  CUnit* unit = CPlayer::Get().Unit(GetSelectionState().mUnit);
+  if (unit) {
+    mSelectedFace = CrewFaceOf(*unit);
+    input.selected = &mSelectedFace;
+  }
+  SetInput(input);
   Step();
+  if (unit) KeepFaceTile(*unit, mSelectedFace);
 }
 
 void DistortMode::Step() {
@@ -174,14 +183,15 @@ void DistortMode::Step() {
   Gfx::BindTexture(Gfx::GFX_TEXTURE_2D, texture);
   Gfx::SetColour(0xFFFFFFFFu);
   const float x0 = mFaceOrigin.x, y0 = mFaceOrigin.y, x1 = x0 + 512.0f, y1 = y0 + 512.0f;
+  // The portrait is uploaded bottom row first: its top row is v = 1.
   Gfx::Begin(Gfx::GFX_QUADS);
-  Gfx::SetTexCoord(0, 0);
-  PixelVertex(x0, y0);
-  Gfx::SetTexCoord(1, 0);
-  PixelVertex(x1, y0);
-  Gfx::SetTexCoord(1, 1);
-  PixelVertex(x1, y1);
   Gfx::SetTexCoord(0, 1);
+  PixelVertex(x0, y0);
+  Gfx::SetTexCoord(1, 1);
+  PixelVertex(x1, y0);
+  Gfx::SetTexCoord(1, 0);
+  PixelVertex(x1, y1);
+  Gfx::SetTexCoord(0, 0);
   PixelVertex(x0, y1);
   Gfx::End();
   const FaceWarp* warp = FaceWarp::Get();

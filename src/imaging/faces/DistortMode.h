@@ -12,9 +12,8 @@
 
 #include "events/EventCodes.h"
 #include "gui/tree/UIMode.h"
+#include "imaging/faces/CrewFace.h"
 #include "imaging/faces/WarpPoint.h"
-
-struct CrewFace;
 
 // What the editor reads of the frame around it: the mouse in UI pixels, the
 // Shift key (already false while a text entry is active), the back-buffer
@@ -43,7 +42,8 @@ class DistortMode : public UIMode {
   void OnUIEvent(int32_t code, int32_t argument, int button);
   std::string DebugText() override { return DebugMenu(); }
   std::string DebugMenu() const;
-  // The frame slot: reads this frame's input (FrameInput), then Step.
+  // The frame slot: reads this frame's input (FrameInput with the member
+  // selected on the pages), then Step, and hands the face-tile flag back.
   void Frame() override;
   // The editor's frame with the input already set.
   void Step();
@@ -59,10 +59,11 @@ class DistortMode : public UIMode {
   void DragStep();
 
   FaceEditorInput mInput;
+  CrewFace mSelectedFace;  // the selected member's face record of this frame
 };
 
 // The interface's mouse, Shift unless a text entry is active, and the back
-// buffer's size; no selected crew member.
+// buffer's size; the selected member is added by the frame slot.
 FaceEditorInput FrameInput();
 
 // Where the editor keeps the saved face: "Randoms/Morphs/Face.dat" in the

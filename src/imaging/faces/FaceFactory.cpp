@@ -133,7 +133,7 @@ void Upload() {
   FaceFactory* factory = FaceFactory::Get();
   Texturehandler* textures = Texturehandler::Get();
   if (!factory || !textures) return;
-  gfx::Texture* texture = textures->GetTexture(TEX_FACE_ATLAS);
+  gfx::Texture* texture = textures->GetTexture(textures->gettextureid(TEX_FACE_ATLAS));
   FaceImage copy;
   if (!texture || !copy.CopyFrom(factory->Atlas())) return;
   copy.FlipVertical();

@@ -1,6 +1,6 @@
 #pragma once
 // The shared 128 x 128 face texture (the older generator's output: made,
-// remade after device resets and released, drawn nowhere), and the binding
+// remade after device resets and released, shown nowhere), and the binding
 // of the selected crew member's portrait texture.
 
 #include <cstdint>
@@ -16,6 +16,9 @@ class FaceTexture {
   static FaceTexture& Get();
   void Recreate();
   void Release();
+  // A new seed seeds the process-wide generator and draws an older-style
+  // face into the texture; the same seed again changes nothing.
+  gfx::Texture* Generate(int32_t seed);
   gfx::Texture* Texture() const { return mTexture.get(); }
 
   std::string mName;
@@ -24,5 +27,6 @@ class FaceTexture {
 };
 
 // Composes the member's portrait into the texture of slot 20 when it is not
-// there yet, and gives that slot's id for binding.
+// there yet, and gives that slot's texture id for binding (-1 without a
+// texture handler).
 int ApplyFaceBase(CrewFace& crew);

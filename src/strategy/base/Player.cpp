@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <ctime>
 
+#include "imaging/faces/FaceFactory.h"
 #include "research/TechItem.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
+#include "strategy/crew/CrewFaces.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/crew/CrewStats.h"
 #include "strategy/difficulty/Difficulty.h"
@@ -103,9 +105,15 @@ void CPlayer::NewCrew(bool keepFaces) {
   mSelected = -1;
   std::vector<int32_t> identities;
   if (CrewManager* manager = CrewManager::Get()) manager->DrawRecruits(identities);
+  // A new crew's ids run from 0 again: they are its tiles in the face atlas.
+  CUnit::sNextId = 0;
   for (int32_t identity : identities) mCrew.push_back(new CUnit(-1, identity));
-  // Faces: unless keepFaces is set, the face atlas is rebuilt;
-  (void)keepFaces;
+  if (!keepFaces) {
+    std::vector<CrewFace> faces;
+    faces.reserve(mCrew.size());
+    for (const CUnit* unit : mCrew) faces.push_back(CrewFaceOf(*unit));
+    PrepMaster(faces);
+  }
   // Crew: every member's automatic role is chosen;
   AllocateJobs();
   // Crew: the auto-equipment selections are cleared;
