@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "AppFixture.h"
@@ -65,8 +66,14 @@ TEST_F(PlayerCampaignTest, ANewCampaignStartsWithItsCrewSplitAndThreeModules) {
   EXPECT_EQ(CountState(CS_CRYO), 12);
   EXPECT_EQ(CountState(CS_RESERVE), 68);
   int cryoJobs[5] = {}, dead = 0;
+  bool roleSeen[kRoleCount] = {};
   for (const CUnit* unit : player.mCrew) {
     if (unit->mState == CS_CRYO) ++cryoJobs[unit->mJob];
+    // Each member's automatic role is its best of the eight open roles.
+    ASSERT_GE(unit->mRole, 0);
+    ASSERT_LT(unit->mRole, 8);
+    roleSeen[unit->mRole] = true;
+    for (int role = 0; role < 8; ++role) EXPECT_GE(RoleScore(*unit, unit->mRole), RoleScore(*unit, role));
     // A fitted limb takes no wound, nor an arm or leg the member cannot lose.
     bool limbItem = !unit->CanCripple(17) || !unit->CanCripple(18);
     for (int n = kFirstLimbSlot; n < kSignSlot; ++n) limbItem |= unit->SlotItem(n) >= 0;
@@ -76,6 +83,7 @@ TEST_F(PlayerCampaignTest, ANewCampaignStartsWithItsCrewSplitAndThreeModules) {
   const int expected[5] = {4, 2, 2, 2, 2};
   for (int job = 0; job < 5; ++job) EXPECT_EQ(cryoJobs[job], expected[job]) << job;
   EXPECT_EQ(dead, 20);  // every one in the morgue carries a wound where it can
+  EXPECT_GE(std::count(std::begin(roleSeen), std::end(roleSeen), true), 3);
   ASSERT_NE(player.ModuleById(39)->Tech(), nullptr);
   EXPECT_EQ(player.ModuleById(39)->Tech()->mName, "Power");
   EXPECT_EQ(player.ModuleById(40)->Tech()->mName, "Cryogenics");

@@ -114,10 +114,12 @@ void CPlayer::NewCrew(bool keepFaces) {
     for (const CUnit* unit : mCrew) faces.push_back(CrewFaceOf(*unit));
     PrepMaster(faces);
   }
-  // Crew: every member's automatic role is chosen;
+  const int roles = RoleChoiceCount(IsFlag(9), IsFlag(10));
+  for (CUnit* unit : mCrew) unit->mRole = BestRoleOf(*unit, roles);
   AllocateJobs();
   // Crew: the auto-equipment selections are cleared;
-  AutoEquip::Get().Run(false, false);
+  // Re-equipped and settled, never with hover armour.
+  AutoEquip::Get().Run(true, true);
 }
 
 void CPlayer::AllocateJobs() {

@@ -138,7 +138,7 @@ void CPlayer::SetSquadSlot(int id, int32_t code) {
   for (int i = 0; i < kSquadSlots; ++i)
     if (mSlots[i].mRef.mKind == IK_CREW)
       if (CUnit* unit = Unit(mSlots[i].mRef.mIndex)) unit->mDeployed = true;
-  AutoEquip::Get().Run(false, false);
+  AutoEquip::Get().Run(true, true);
 }
 
 void CPlayer::RemoveFromSlots(const CUnit& unit) {
