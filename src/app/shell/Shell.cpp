@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/audio/SoundMgr.h"
+#include "app/options/OptionsHost.h"
 #include "app/profile/Profile.h"
 #include "app/settings/Settings.h"
 #include "app/shell/DeviceEvents.h"
@@ -82,7 +83,7 @@ int CreateWindowAndDevice(fw::Framework& framework) {
   LoadSettings();
   framework.SetCursorSettings(true, true);
   if (!framework.CreateAppWindow(LocText(10000, "Ormhold"), UseBorderlessWindow())) return 1;
-  // Options: the options dialog host is initialised;
+  OptionsHost::Init();
   int width = 0, height = 0;
   RequestedClientSize(width, height);
   if (!framework.CreateDevice(width, height, ModifyDeviceSettings) || !framework.GetDevice())
@@ -163,5 +164,4 @@ void Shutdown() {
   gShell.mNamePool.reset();
   if (gShell.mGfxRoot) gShell.mGfxRoot->Destroy();
   gShell.mGfxRoot.reset();
-  // Platform stats: SteamAPI_Shutdown();
 }
