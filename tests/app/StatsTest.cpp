@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "app/stats/AchievementProvider.h"
+#include "strategy/links/AchievementLinks.h"
 
 namespace {
 
@@ -157,4 +159,19 @@ TEST_F(StatsTest, WithoutAUserOnlyTheFlagsChange) {
   stats.OnEnding(2);
   EXPECT_TRUE(stats.Row(13).achieved);
   EXPECT_FALSE(stats.StoreNeeded());
+}
+
+TEST_F(StatsTest, TheGamesReportsReachItsAchievementsOnceTheLinksAreInstalled) {
+  ReportLevel(9);
+  EXPECT_FALSE(CStatsAndAchievements::Get().Row(ACH_TOPTIER).achieved);
+  InstallAchievementLinks();
+  ReportLevel(8);
+  EXPECT_FALSE(CStatsAndAchievements::Get().Row(ACH_TOPTIER).achieved);
+  ReportLevel(9);
+  EXPECT_TRUE(CStatsAndAchievements::Get().Row(ACH_TOPTIER).achieved);
+  // The frame stores it in the per-user folder.
+  CStatsAndAchievements::Get().RunFrame();
+  EXPECT_EQ(testsupport::ReadFile(UserPath("achievements.txt")), "ACH_TOPTIER 1\n");
+  RemoveAchievementLinks();
+  EXPECT_EQ(AchievementLinks::Get(), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "app/options/OptionsHost.h"
 #include "app/profile/Profile.h"
 #include "app/settings/Settings.h"
+#include "app/stats/AchievementProvider.h"
 #include "app/shell/DeviceEvents.h"
 #include "app/shell/FatalStop.h"
 #include "app/shell/FrameLoop.h"
@@ -44,6 +45,7 @@ void AppInit(const std::string& commandLine) {
   os::CSRand(static_cast<unsigned>(std::time(nullptr)));
   gShell.mTitleVariant = os::CRand() % 3;
   gShell.mGfxRoot = std::make_unique<GfxRoot>();
+  InstallAchievementLinks();
 }
 
 void SetDxutCallbacks(fw::Framework& framework) {
