@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+#include "support/RuleWorld.h"
 #include "app/stats/AchievementProvider.h"
 #include "strategy/links/AchievementLinks.h"
 
@@ -174,4 +178,88 @@ TEST_F(StatsTest, TheGamesReportsReachItsAchievementsOnceTheLinksAreInstalled) {
   EXPECT_EQ(testsupport::ReadFile(UserPath("achievements.txt")), "ACH_TOPTIER 1\n");
   RemoveAchievementLinks();
   EXPECT_EQ(AchievementLinks::Get(), nullptr);
+}
+
+// The conditions that read the base, the crew and the research.
+class StatsWorldTest : public StatsTest {
+ protected:
+  void TearDown() override {
+    CPlayer& p = CPlayer::Get();
+    for (CUnit* unit : p.mCrew) delete unit;
+    p.mCrew.clear();
+    for (RModule& m : p.mModules) m.Reset();
+    testsupport::TechListBuilder::Clear();
+    StatsTest::TearDown();
+  }
+  static CUnit& Crew(int state) {
+    CPlayer& p = CPlayer::Get();
+    auto* unit = new CUnit(static_cast<int>(p.mCrew.size()) * 3, -1);
+    unit->SetState(state, true);
+    p.mCrew.push_back(unit);
+    return *unit;
+  }
+  testsupport::TechListBuilder mTech;
+};
+
+TEST_F(StatsWorldTest, AwakeCrewAreCountedByTheirState) {
+  for (int i = 0; i < 79; ++i) Crew(CS_AWAKE);
+  for (int i = 0; i < 30; ++i) Crew(i % 2 ? CS_CRYO : CS_DEAD);
+  EXPECT_EQ(AwakeCrewCount(CPlayer::Get()), 79);
+  EXPECT_EQ(RowsAfter([](auto& s) { s.OnCrewAwakened(CPlayer::Get()); }), Rows{});
+  Crew(CS_AWAKE);
+  EXPECT_EQ(RowsAfter([](auto& s) { s.OnCrewAwakened(CPlayer::Get()); }), Rows{16});
+  for (int i = 0; i < 20; ++i) Crew(CS_AWAKE);
+  EXPECT_EQ(RowsAfter([](auto& s) { s.OnCrewAwakened(CPlayer::Get()); }), (Rows{16, 17}));
+}
+
+TEST_F(StatsWorldTest, TheWheelNeedsEveryRingModuleFrom21To38Working) {
+  CPlayer& p = CPlayer::Get();
+  const TechItem& module = mTech.Add("Hab Ring", TT_MODULE);
+  auto complete = [](auto& s) { s.OnModulesComplete(CPlayer::Get()); };
+  for (int id = 21; id <= 38; ++id) p.mModules[id].mTarget = module.mIndex, p.mModules[id].mDone = true;
+  p.mModules[38].mDone = false;  // the last still building
+  EXPECT_EQ(RowsAfter(complete), Rows{});
+  p.mModules[38].mDone = true;
+  p.mModules[20].mDone = false;  // outside the ring: no matter
+  EXPECT_EQ(RowsAfter(complete), Rows{18});
+  p.mModules[21].mTarget = -1;  // done, but holding nothing
+  EXPECT_EQ(RowsAfter(complete), Rows{});
+}
+
+TEST_F(StatsWorldTest, TheSummitNeedsEveryItemResearchedOrNeverResearchable) {
+  TechItem& a = mTech.Add("Alloys", TT_MODULE);
+  mTech.Add("Relic", TT_MODULE, testsupport::Bit(TF_NORES));
+  TechItem& c = mTech.Add("Optics", TT_MODULE);
+  a.mResearched = true;
+  auto done = [](auto& s) { s.OnResearchComplete(); };
+  EXPECT_EQ(RowsAfter(done), Rows{});
+  c.mResearched = true;
+  EXPECT_EQ(RowsAfter(done), Rows{19});
+}
+
+TEST_F(StatsWorldTest, AugmentationsCountOnlyWhenAllFiveLimbsShareTheType) {
+  const int robot = mTech.Add("Servo Arm", 6).mIndex;
+  const int synth = mTech.Add("Grown Arm", 7).mIndex;
+  const int other = mTech.Add("Brace", 5).mIndex;
+  CUnit& unit = Crew(CS_AWAKE);
+  auto fit = [&](int first, int rest) {
+    unit.mSlots[15].mContent = first;
+    for (int slot = 16; slot <= 19; ++slot) unit.mSlots[slot].mContent = rest;
+    return RowsAfter([&](auto& s) { s.OnAugmentation(unit); });
+  };
+  EXPECT_EQ(fit(robot, robot), Rows{22});
+  EXPECT_EQ(fit(synth, synth), Rows{23});
+  EXPECT_EQ(fit(robot, synth), Rows{});
+  EXPECT_EQ(fit(other, robot), Rows{});
+  EXPECT_EQ(fit(-1, synth), Rows{});
+  unit.mSlots[14].mContent = other;  // a slot below the limbs is not a limb
+  EXPECT_EQ(fit(synth, synth), Rows{23});
+}
+
+TEST_F(StatsWorldTest, TheStoryReportReadsThePlayersAugmentationFlag) {
+  auto o30 = [](auto& s) { s.OnMissionComplete("O30"); };
+  EXPECT_EQ(RowsAfter(o30), (Rows{11, 24}));
+  CPlayer::Get().SetFlag(21);
+  EXPECT_EQ(RowsAfter(o30), Rows{11});
+  CPlayer::Get().ClearFlag(21);
 }

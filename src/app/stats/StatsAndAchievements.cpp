@@ -5,19 +5,20 @@
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
+#include "strategy/difficulty/Difficulty.h"
 #include "strategy/crew/CUnit.h"
 
 namespace {
 
 constexpr const char* kIdentifiers[kAchievementCount] = {
-    "ACH_BLOOD",  "ACH_ORMHOLD", "ACH_RANGE1", "ACH_RANGE2",    "ACH_RANGE3",   "ACH_RANGE4",  "ACH_RANGE5",
-    "ACH_RANGE6", "ACH_VOLGAR",  "ACH_MECHANIST", "ACH_DOMINION", "ACH_ORDER",  "ACH_VISITORS", "ACH_ARCANE",
-    "ACH_CATALYST", "ACH_EXTREME", "ACH_AWAKE", "ACH_ALIVE",    "ACH_WHEEL",   "ACH_SUMMIT",   "ACH_SOLO",
-    "ACH_TOPTIER", "ACH_TINMAN",  "ACH_UNDEAD", "ACH_ANTIAUG"};
+    "ACH_BLOOD",   "ACH_ORMHOLD",  "ACH_RANGE1",    "ACH_RANGE2",   "ACH_RANGE3",
+    "ACH_RANGE4",  "ACH_RANGE5",   "ACH_RANGE6",    "ACH_VOLGAR",   "ACH_MECHANIST",
+    "ACH_DOMINION", "ACH_ORDER",   "ACH_VISITORS",  "ACH_ARCANE",   "ACH_CATALYST",
+    "ACH_EXTREME", "ACH_AWAKE",    "ACH_ALIVE",     "ACH_WHEEL",    "ACH_SUMMIT",
+    "ACH_SOLO",    "ACH_TOPTIER",  "ACH_TINMAN",    "ACH_UNDEAD",   "ACH_ANTIAUG"};
 
 constexpr int kLastLimbSlot = kFirstLimbSlot + 4;
 constexpr int kFirstRingModule = 21, kLastRingModule = 38;
-constexpr int kTypeRobotics = 6, kTypeSynthetics = 7;
 
 }  // namespace
 
@@ -107,9 +108,7 @@ void CStatsAndAchievements::OnMissionComplete(const std::string& mission, int di
 }
 
 void CStatsAndAchievements::OnMissionComplete(const std::string& mission) {
-  const CPlayer& player = CPlayer::Get();
-  // Rules: the campaign's difficulty once the player state keeps it (0 until then);
-  OnMissionComplete(mission, 0, player.IsFlag(21));
+  OnMissionComplete(mission, CurrentDifficulty(), CPlayer::Get().IsFlag(21));
 }
 
 void CStatsAndAchievements::OnEnding(int ending) {
@@ -145,8 +144,8 @@ void CStatsAndAchievements::OnLevel(int level) {
 }
 
 void CStatsAndAchievements::OnAugmentation(const CUnit& unit) {
-  if (AllLimbsOfType(unit, kTypeRobotics)) Unlock(ACH_TINMAN);
-  if (AllLimbsOfType(unit, kTypeSynthetics)) Unlock(ACH_UNDEAD);
+  if (AllLimbsOfType(unit, TT_ROBOTICS)) Unlock(ACH_TINMAN);
+  if (AllLimbsOfType(unit, TT_SYNTHETICS)) Unlock(ACH_UNDEAD);
 }
 
 void CStatsAndAchievements::OnUserStatsReceived(const UserStatsReceived& record) {
