@@ -450,8 +450,11 @@ void OptionsScreen::ApplyAndClose() {
     const fw::DeviceSettings& running = framework->CurrentSettings();
     // An unchanged device is kept: making it again would only blank the window.
     if (settings.adapter != running.adapter || settings.multisampleSamples != running.multisampleSamples ||
-        settings.presentImmediate != running.presentImmediate)
+        settings.presentImmediate != running.presentImmediate) {
       framework->RecreateDevice(settings);
+      // The new window takes the chosen window style again.
+      ApplyWindowStyle();
+    }
   }
   Close();
 }
