@@ -263,6 +263,9 @@ TEST(SdlFramework, RecreatingTheDeviceMakesANewWindowWithTheSettings) {
   EXPECT_EQ(f.CurrentSettings().multisampleSamples, met ? 2 : 0);
   EXPECT_TRUE(f.CurrentSettings().presentImmediate);
   EXPECT_EQ(f.GetBackBufferDesc(), (fw::BackBufferDesc{160, 120}));
+  // The new device runs a frame and ends with the loop, before the recorder goes.
+  f.SetFrameLimit(1);
+  EXPECT_EQ(f.MainLoop(), 0);
   EXPECT_EQ(Filter(r.mLog), (Log{"created 160x120", "reset 160x120", "lost", "destroyed", "created 160x120",
-                                 "reset 160x120"}));
+                                 "reset 160x120", "lost", "destroyed"}));
 }
