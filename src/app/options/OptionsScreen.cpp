@@ -418,11 +418,9 @@ void OptionsScreen::MultisampleUpdate() {
   types->RemoveAll();
   if (fw::Framework* framework = fw::Current())
     for (int samples : framework->MultisampleCounts()) AddOnce(types, MultisampleLabel(samples), samples);
-  if (types->SelectData(wanted)) device.multisample = wanted;
-  else if (types->SelectData(device.multisample)) {
-  } else if (types->Select(0)) {
-    device.multisample = int(types->SelectedItem()->data);
-  }
+  // The choice, else the running count, else the first the display offers.
+  if (!types->SelectData(wanted) && !types->SelectData(device.multisample)) types->Select(0);
+  if (const UIDropDown::Item* item = types->SelectedItem()) device.multisample = int(item->data);
   UIDropDown* quality = d.Get<UIDropDown>(OPT_CTL_QUALITY);
   quality->RemoveAll();
   quality->AddItem("0", 0);
