@@ -10,7 +10,6 @@
 #include "core/files/SArc.h"
 #include "gui/tree/Notifications.h"
 #include "hud/HUD.h"
-#include "platform/os/Shell.h"
 
 namespace {
 
@@ -157,4 +156,3 @@ void AutosaveTick(float dt) {
   timer = 0.0f;
 }
 
-bool OpenSaveFolder() { return os::OpenInDesktop(UserDataPath("Save\\")); }

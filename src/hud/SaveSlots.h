@@ -52,5 +52,3 @@ void AutosaveTick(float dt);
 // Seconds of active play since the last autosave.
 float& AutosaveTimer();
 constexpr float kAutosaveSeconds = 300.0f;
-// The per-user "Save" folder in the desktop's file browser.
-bool OpenSaveFolder();

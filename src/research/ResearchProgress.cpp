@@ -14,6 +14,7 @@
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/insights/Insight.h"
+#include "strategy/links/AchievementLinks.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/rules/Rule.h"
 
@@ -103,7 +104,7 @@ void TechItem::CompleteResearch() {
   UnlockChildren();
   FireTrigger("RESEARCH:" + mName);
   Notify("Research Complete: " + mName);
-  // Achievements: when AllResearchDone(), "ACH_SUMMIT" is unlocked once and the statistics stored.
+  ReportResearchComplete();
 }
 
 void TechItem::SetResearched(bool researched) {

@@ -13,6 +13,7 @@
 #include "app/audio/SoundMgr.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "app/options/OptionsScreen.h"
 #include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
 #include "app/shell/Shell.h"
@@ -28,6 +29,7 @@
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/screen/GfxRoot.h"
+#include "strategy/links/AchievementLinks.h"
 
 namespace {
 
@@ -95,10 +97,12 @@ TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
   AppInit("-V640,360");
   gShell.mUnattended = true;
   ASSERT_NE(GfxRoot::Get(), nullptr);  // made before the window
+  EXPECT_NE(AchievementLinks::Get(), nullptr);
   {
     fw::HeadlessFramework framework;
     framework.SetFrameLimit(4);
     ASSERT_EQ(CreateWindowAndDevice(framework), 0);
+    EXPECT_TRUE(OptionsScreen::Get().IsInitialised());
     // The requested 640 x 360 back buffer is half of 1280 x 720 UI units.
     EXPECT_EQ(framework.GetBackBufferDesc(), (fw::BackBufferDesc{640, 360}));
     EXPECT_EQ(UIScreenSize.w, 1280);

@@ -29,12 +29,13 @@ struct HelpPicture {
 // Cells by name in the icon table (GLOW 1, PAUSE 3, SLOW 4, FAST 5, LBUT 11,
 // RBUT 12, TWIST 14, SCROLL_DOWN_ARROW 15, MENU_MESSAGE 39, STAR 40,
 // BALLOON 73, MENU_CRYO 101, MENU_CREW 102, MENU_ENG 103, MENU_RES 104, MENU_MAP 105,
-// MENU_MENU 106, SLOT 192, BLUEPRINT 46, SPHERE 325, ALERT 359).
+// MENU_MENU 106, SLOT 192, BALL_TICK 227, BLUEPRINT 46, SPHERE 325, ALERT 359).
 const HelpPicture kPictures[] = {
     {"1", 73, {102, 103, 104}, 0xFFE0B0}, {"1b", 5, {3, 4, 6}, 0xB0E0FF},        {"2", 11, {11, 12, 13}, 0xFFFFFF},
-    {"2b", 106, {3, 5, 107}, 0xFFD890},   {"3", 102, {101, 103, 105}, 0xA8F0D8}, {"3b", 15, {16, 40, 9}, 0xFFFFFF},
-    {"3c", 192, {225, 65, 75}, 0xFFC080}, {"3d", 101, {40, 192, 102}, 0xB8E8FF}, {"3e", 104, {325, 46, 359}, 0xB8F0C8},
-    {"4", 39, {46, 64, 17}, 0xE8D0FF},    {"5", 2, {73, 9, 47}, 0xFFB080},       {"6", 40, {70, 41, 76}, 0xFFE890},
+    {"2b", 106, {3, 5, 107}, 0xFFD890},   {"2c", 227, {3, 12, 40}, 0xC8E0FF},    {"3", 102, {101, 103, 105}, 0xA8F0D8},
+    {"3b", 15, {16, 40, 9}, 0xFFFFFF},    {"3c", 192, {225, 65, 75}, 0xFFC080},  {"3d", 101, {40, 192, 102}, 0xB8E8FF},
+    {"3e", 104, {325, 46, 359}, 0xB8F0C8}, {"4", 39, {46, 64, 17}, 0xE8D0FF},    {"5", 2, {73, 9, 47}, 0xFFB080},
+    {"6", 40, {70, 41, 76}, 0xFFE890},
 };
 
 float Mix(float a, float b, float t) { return a + (b - a) * t; }

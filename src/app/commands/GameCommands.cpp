@@ -5,6 +5,7 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/options/OptionsHost.h"
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
 #include "events/EventCodes.h"
@@ -37,7 +38,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       ShowPageGroup(p, button);
       break;
     case SHOW_OPTIONS:
-      // Options: the options dialog opens;
+      OptionsHost::Toggle();
       break;
     case LOAD_ANY:
       // The developer load dialog opens; its rows load their file.

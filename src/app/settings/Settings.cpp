@@ -163,8 +163,13 @@ std::string SettingsText() {
 bool SaveSettings() {
   if (fw::Framework* framework = fw::Current()) {
     const fw::BackBufferDesc back = framework->GetBackBufferDesc();
-    GetWorkingDeviceSettings().width = back.width;
-    GetWorkingDeviceSettings().height = back.height;
+    const fw::DeviceSettings& running = framework->CurrentSettings();
+    WorkingDeviceSettings& device = GetWorkingDeviceSettings();
+    device.width = back.width;
+    device.height = back.height;
+    device.adapter = running.adapter;
+    device.multisample = running.multisampleSamples;
+    device.presentImmediate = running.presentImmediate;
   }
   return WriteFileAtomically(UserDataPath(kSettingsFile), SettingsText());
 }

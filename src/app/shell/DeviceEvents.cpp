@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/options/OptionsHost.h"
+
 #include "app/shell/ShellState.h"
 #include "app/shell/UIScale.h"
 #include "core/math/ScreenCoords.h"
@@ -18,7 +20,6 @@
 bool OnDeviceCreated(gfx::Device* device, const fw::BackBufferDesc&) {
   if (!device) return false;
   D3DDevice = device;
-  // Options: the options dialog host makes its device objects;
   Gfx::Reset();
   if (GfxRoot* root = GfxRoot::Get()) {
     root->OnCreateDevice();
@@ -49,7 +50,7 @@ bool OnDeviceReset(gfx::Device* device, const fw::BackBufferDesc& backBuffer) {
   Gfx::LoadIdentity();
   Gfx::Frustum(-gUI.aspect, gUI.aspect, -1, 1, 0.5, 15050);
   Gfx::MatrixMode(Gfx::GFX_WORLD);
-  // Options: the options dialog host is told;
+  OptionsHost::OnResetDevice(gUI.width, gUI.height);
   ResetViewDefaults();
   if (gGraphics) gGraphics->OnResetDevice();
   if (GfxRoot* root = GfxRoot::Get()) root->OnResetDevice();
@@ -59,7 +60,6 @@ bool OnDeviceReset(gfx::Device* device, const fw::BackBufferDesc& backBuffer) {
 
 void OnDeviceLost() {
   if (gGraphics) gGraphics->OnLostDevice();
-  // Options: the options dialog host is told;
   if (GfxRoot* root = GfxRoot::Get()) root->OnLostDevice();
 }
 
@@ -78,7 +78,6 @@ void OnDeviceDestroyed() {
   if (GfxRoot* root = GfxRoot::Get()) {
     if (Texturehandler* textures = root->Textures()) textures->ReleaseAll();
   }
-  // Options: the options dialog host is told;
   // Terrain: CWater::ReleaseMesh();
   if (GfxRoot* root = GfxRoot::Get()) root->OnDestroyDevice();
   D3DDevice = nullptr;

@@ -8,7 +8,9 @@
 #include "app/clock/GameClock.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "app/options/OptionsHost.h"
 #include "app/shell/LoadingStates.h"
+#include "app/stats/StatsAndAchievements.h"
 #include "app/shell/ShellState.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
@@ -142,7 +144,7 @@ fw::LParam OnMsgProc(fw::WindowHandle, uint32_t msg, fw::WParam w, fw::LParam l,
   if (msg == fw::WM_SETFOCUS) {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->OnFocus();
   }
-  // Options: the options dialog host sees the message first and may consume it;
+  if (!OptionsHost::MsgProc(msg, w, l)) return 0;
   if (gShell.mStartupState < 7)
     StartupInput(msg);
   else
@@ -164,8 +166,8 @@ void OnFrameMove(gfx::Device*, double, float elapsed) {
 }
 
 void FrameUpdate() {
-  // Platform stats: CStatsAndAchievements::RunFrame();
-  // Platform stats: SteamGameServer_RunCallbacks();
+  CStatsAndAchievements::Get().RunFrame();
+  if (AchievementStore* store = AchievementStore::Get()) store->RunCallbacks();
   GameClock::Update();
   const float frameDelta = GameClock::FrameDelta();
   ScreenInputs& screen = GetScreenInputs();
@@ -185,7 +187,6 @@ void FrameUpdate() {
 }
 
 void OnFrameRender(gfx::Device* device, double, float) {
-  // Options: the options dialog host renders first; while its dialog shows nothing else is drawn;
   if (gFrame.firstRender) {
     gFrame.firstRender = false;
     if (device->Caps().pixelShaderMajor < 2) gFrame.lightingOn = false;
@@ -194,7 +195,9 @@ void OnFrameRender(gfx::Device* device, double, float) {
   Gfx::ResetFrameDrawCount();
   Gfx::SetInFrame(true);
   if (device->BeginScene()) {
-    if (DeferredEvent::Get().Arm()) {
+    if (!OptionsHost::Render()) {
+      // The options screen drew the whole frame.
+    } else if (DeferredEvent::Get().Arm()) {
       // The request runs next frame; until then the title and the loading mark show.
       DrawTitleBackdrop();
       DrawLoadingScreen();

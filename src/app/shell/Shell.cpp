@@ -5,8 +5,10 @@
 #include <ctime>
 
 #include "app/audio/SoundMgr.h"
+#include "app/options/OptionsHost.h"
 #include "app/profile/Profile.h"
 #include "app/settings/Settings.h"
+#include "app/stats/AchievementProvider.h"
 #include "app/shell/DeviceEvents.h"
 #include "app/shell/FatalStop.h"
 #include "app/shell/FrameLoop.h"
@@ -43,6 +45,7 @@ void AppInit(const std::string& commandLine) {
   os::CSRand(static_cast<unsigned>(std::time(nullptr)));
   gShell.mTitleVariant = os::CRand() % 3;
   gShell.mGfxRoot = std::make_unique<GfxRoot>();
+  InstallAchievementLinks();
 }
 
 void SetDxutCallbacks(fw::Framework& framework) {
@@ -82,7 +85,7 @@ int CreateWindowAndDevice(fw::Framework& framework) {
   LoadSettings();
   framework.SetCursorSettings(true, true);
   if (!framework.CreateAppWindow(LocText(10000, "Ormhold"), UseBorderlessWindow())) return 1;
-  // Options: the options dialog host is initialised;
+  OptionsHost::Init();
   int width = 0, height = 0;
   RequestedClientSize(width, height);
   if (!framework.CreateDevice(width, height, ModifyDeviceSettings) || !framework.GetDevice())
@@ -163,5 +166,4 @@ void Shutdown() {
   gShell.mNamePool.reset();
   if (gShell.mGfxRoot) gShell.mGfxRoot->Destroy();
   gShell.mGfxRoot.reset();
-  // Platform stats: SteamAPI_Shutdown();
 }

@@ -55,12 +55,15 @@ bool Framework::ChooseDeviceSettings(int width, int height, const ModifyDeviceSe
     Quit(1);
     return false;
   }
+  mSettings = settings;
   return true;
 }
 
 bool Framework::StartDevice(std::unique_ptr<gfx::Device> device) {
   mDevice = std::move(device);
   mBackBuffer = {mDevice->BackBufferWidth(), mDevice->BackBufferHeight()};
+  mSettings.width = mBackBuffer.width;
+  mSettings.height = mBackBuffer.height;
   if (mDeviceCreated && !mDeviceCreated(mDevice.get(), mBackBuffer)) {
     ReportError("The game could not set up the graphics device.");
     mDevice.reset();
@@ -113,6 +116,8 @@ void Framework::ResizeDeviceIfNeeded() {
   mReset = false;
   mDevice->SetBackBufferSize(wanted.width, wanted.height);
   mBackBuffer = wanted;
+  mSettings.width = wanted.width;
+  mSettings.height = wanted.height;
   if (mDeviceReset && !mDeviceReset(mDevice.get(), mBackBuffer)) {
     ReportError("The game could not reset the graphics device.");
     Quit(1);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/framework/FrameClock.h"
 #include "platform/framework/WindowMessages.h"
@@ -28,6 +29,22 @@ struct BackBufferDesc {
 struct DeviceSettings {
   int width = 0, height = 0;   // back buffer, the window's client area
   int multisampleSamples = 0;  // 0: no multisampling
+  int adapter = 0;             // the display the window opens on
+  bool presentImmediate = false;  // no wait for the vertical blank
+};
+
+// One video mode of a display.
+struct DisplayMode {
+  int width = 0, height = 0;
+  int refreshRate = 0;  // Hz, 0 when the display does not say
+  bool operator==(const DisplayMode&) const = default;
+};
+
+// A display the window can open on, with the mode its desktop runs in.
+struct AdapterInfo {
+  int ordinal = 0;
+  std::string description;
+  DisplayMode desktop;
 };
 
 struct Rect {
@@ -78,6 +95,21 @@ class Framework {
   // Makes the window and the device, then sends device created and reset.
   // False (and exit code 1) when either fails or a callback refuses.
   virtual bool CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify = {}) = 0;
+  // Loses and destroys the device, makes the window and its device again
+  // from the settings and sends created and reset. A multisample count the
+  // display refuses falls back to none and returns false; false too when no
+  // device could be made at all (exit code 1, the loop ends).
+  virtual bool RecreateDevice(const DeviceSettings& settings) = 0;
+  // The settings the running device was made with.
+  const DeviceSettings& CurrentSettings() const { return mSettings; }
+
+  // The displays, in the order their ordinals count.
+  virtual std::vector<AdapterInfo> Adapters() const = 0;
+  // Every video mode of a display, as the display lists them; empty for an
+  // ordinal without a display.
+  virtual std::vector<DisplayMode> DisplayModes(int adapter) const = 0;
+  // The multisample counts a device can be made with, 0 (none) first.
+  virtual std::vector<int> MultisampleCounts() const = 0;
 
   // Stop after this many frames (0: run until asked to quit).
   void SetFrameLimit(int frames) { mFrameLimit = frames; }
@@ -144,6 +176,7 @@ class Framework {
   void ReportError(const std::string& text);
 
   std::string mTitle = "Ormhold";
+  DeviceSettings mSettings;
   bool mShowCursor = true;
   bool mClipCursor = false;
 

@@ -18,6 +18,13 @@ class HeadlessFramework : public Framework {
 
   bool CreateAppWindow(const std::string& title, bool borderless) override;
   bool CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify = {}) override;
+  // A new null device of the settings' size; every multisample count is met.
+  bool RecreateDevice(const DeviceSettings& settings) override;
+  // One display, its desktop the first back buffer's size.
+  std::vector<AdapterInfo> Adapters() const override;
+  // A fixed list of common modes at 60 Hz, the desktop's own among them.
+  std::vector<DisplayMode> DisplayModes(int adapter) const override;
+  std::vector<int> MultisampleCounts() const override { return {0, 2, 4, 8}; }
 
   bool IsKeyDown(int) const override { return false; }
 

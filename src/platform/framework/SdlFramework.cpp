@@ -36,7 +36,35 @@ bool SdlFramework::CreateDevice(int width, int height, const ModifyDeviceSetting
   if (!mSdlStarted || mWindow) return false;
   DeviceSettings settings;
   if (!ChooseDeviceSettings(width, height, modify, settings)) return false;
+  return OpenDevice(settings, true);
+}
 
+bool SdlFramework::RecreateDevice(const DeviceSettings& wanted) {
+  if (!mSdlStarted) return false;
+  // The pixel format of a GL context is fixed when it is made, so a new
+  // multisample count needs a new window as well as a new context.
+  EndDevice();
+  CloseWindow();
+  DeviceSettings settings = wanted;
+  if (settings.width < 1 || settings.height < 1) settings.width = mSettings.width, settings.height = mSettings.height;
+  mSettings = settings;
+  if (OpenDevice(settings, settings.multisampleSamples == 0)) return true;
+  if (settings.multisampleSamples == 0) return false;
+  settings.multisampleSamples = 0;
+  mSettings = settings;
+  OpenDevice(settings, true);
+  return false;
+}
+
+bool SdlFramework::OpenDevice(const DeviceSettings& settings, bool lastTry) {
+  // Failures are reported and end the loop only when nothing else will be tried.
+  auto fail = [&](const std::string& text) {
+    if (lastTry) {
+      ReportError(text);
+      Quit(1);
+    }
+    return false;
+  };
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -54,31 +82,25 @@ bool SdlFramework::CreateDevice(int width, int height, const ModifyDeviceSetting
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   flags |= mBorderless ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
-  mWindow = SDL_CreateWindow(mTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, settings.width,
-                             settings.height, flags);
-  if (!mWindow) {
-    ReportError(std::string("Cannot create the window: ") + SDL_GetError());
-    Quit(1);
-    return false;
-  }
+  const int display = std::max(0, settings.adapter < SDL_GetNumVideoDisplays() ? settings.adapter : 0);
+  mWindow = SDL_CreateWindow(mTitle.c_str(), SDL_WINDOWPOS_UNDEFINED_DISPLAY(display),
+                             SDL_WINDOWPOS_UNDEFINED_DISPLAY(display), settings.width, settings.height, flags);
+  if (!mWindow) return fail(std::string("Cannot create the window: ") + SDL_GetError());
   mContext = SDL_GL_CreateContext(mWindow);
   if (!mContext) {
-    ReportError(std::string("OpenGL 3.3 is not available: ") + SDL_GetError());
+    const std::string error = SDL_GetError();
     CloseWindow();
-    Quit(1);
-    return false;
+    return fail("OpenGL 3.3 is not available: " + error);
   }
   SDL_GL_MakeCurrent(mWindow, mContext);
-  SDL_GL_SetSwapInterval(1);
+  SDL_GL_SetSwapInterval(settings.presentImmediate ? 0 : 1);
 
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(mWindow, &w, &h);
   std::unique_ptr<gfx::Device> device = gfx::CreateGLDevice(w, h);
   if (!device) {
-    ReportError("The OpenGL context cannot run the game (OpenGL 3.3 core is needed).");
     CloseWindow();
-    Quit(1);
-    return false;
+    return fail("The OpenGL context cannot run the game (OpenGL 3.3 core is needed).");
   }
 
   SDL_ShowWindow(mWindow);
@@ -95,6 +117,37 @@ bool SdlFramework::CreateDevice(int width, int height, const ModifyDeviceSetting
   }
   ApplyCursorSettings();
   return true;
+}
+
+std::vector<AdapterInfo> SdlFramework::Adapters() const {
+  std::vector<AdapterInfo> adapters;
+  if (!mSdlStarted) return adapters;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    AdapterInfo info;
+    info.ordinal = i;
+    const char* name = SDL_GetDisplayName(i);
+    info.description = name && *name ? name : "Display " + std::to_string(i + 1);
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(i, &mode) == 0) info.desktop = {mode.w, mode.h, mode.refresh_rate};
+    adapters.push_back(std::move(info));
+  }
+  return adapters;
+}
+
+std::vector<DisplayMode> SdlFramework::DisplayModes(int adapter) const {
+  std::vector<DisplayMode> modes;
+  if (!mSdlStarted || adapter < 0 || adapter >= SDL_GetNumVideoDisplays()) return modes;
+  for (int i = 0, n = SDL_GetNumDisplayModes(adapter); i < n; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(adapter, i, &mode) == 0) modes.push_back({mode.w, mode.h, mode.refresh_rate});
+  }
+  return modes;
+}
+
+std::vector<int> SdlFramework::MultisampleCounts() const {
+  // The counts OpenGL 3.3 requires of every implementation (GL_MAX_SAMPLES
+  // is at least 4); a count the display then refuses falls back to none.
+  return {0, 2, 4};
 }
 
 void SdlFramework::CloseWindow() {

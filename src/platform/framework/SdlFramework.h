@@ -16,6 +16,10 @@ class SdlFramework : public Framework {
 
   bool CreateAppWindow(const std::string& title, bool borderless) override;
   bool CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify = {}) override;
+  bool RecreateDevice(const DeviceSettings& settings) override;
+  std::vector<AdapterInfo> Adapters() const override;
+  std::vector<DisplayMode> DisplayModes(int adapter) const override;
+  std::vector<int> MultisampleCounts() const override;
 
   bool IsKeyDown(int vk) const override { return mInput.IsKeyDown(vk); }
 
@@ -39,6 +43,9 @@ class SdlFramework : public Framework {
   void CloseWindow() override;
 
  private:
+  // The window, its context and the device from settings; only the last
+  // try reports a failure and ends the loop.
+  bool OpenDevice(const DeviceSettings& settings, bool lastTry);
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void SendSizeIfChanged();
   void WatchDisplayMode();

@@ -2,6 +2,7 @@
 
 #include "core/files/SArc.h"
 #include "strategy/base/Player.h"
+#include "strategy/links/AchievementLinks.h"
 #include "strategy/links/CampaignLinks.h"
 
 RModule::RModule() {
@@ -52,7 +53,7 @@ void RModule::OnComplete() {
   player.SetDirty();
   if (item->HasFlag(TF_CORE) && item->HasFlag(TF_MED)) player.SetFlag(4);
   if (item->mName == "Far Scan") player.SetFlag(8);
-  // Achievements: CStatsAndAchievements::OnModulesComplete();
+  ReportModulesComplete();
 }
 
 float RModule::LevelFraction(int level) {

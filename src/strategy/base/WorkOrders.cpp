@@ -6,6 +6,7 @@
 #include "gui/text/Tag.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
+#include "strategy/links/AchievementLinks.h"
 #include "strategy/links/CampaignLinks.h"
 
 // ---- cryo
@@ -26,7 +27,7 @@ void CryoMgr::Advance(int i, float amount) {
   unit->SetState(unit->mTargetState, true);
   Notify("Cryo Transition Complete");
   mOwner->SetDirty();
-  // Achievements: when now awake, CStatsAndAchievements::OnCrewAwakened();
+  if (unit->mState == CS_AWAKE) ReportCrewAwakened();
 }
 
 // ---- surgery
@@ -63,7 +64,7 @@ void AugsMgr::Advance(int i, float amount) {
   // Dev tools: ProgressLog counts (2, 1, item, -1);
   mOwner->SetDirty();
   mOwner->SetFlag(21);
-  // Achievements: CStatsAndAchievements::OnAugmentation(unit);
+  ReportAugmentation(*unit);
 }
 
 // ---- module upgrades and repairs

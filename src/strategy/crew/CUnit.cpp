@@ -11,6 +11,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/Identity.h"
 #include "strategy/crew/PerkList.h"
+#include "strategy/links/AchievementLinks.h"
 #include "strategy/rules/Rule.h"
 
 int32_t CUnit::sNextId = 0;
@@ -354,7 +355,7 @@ void CUnit::Tick(float dt, int pass) {
     } else {
       RefreshLevel();
       // Research: when the level is 3 or more the research state's crew-level flag byte is set;
-      // Achievements: row 21 is unlocked when the level is 9;
+      ReportLevel(mLevel);
     }
   }
   if (pass == 1)

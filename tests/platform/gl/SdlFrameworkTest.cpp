@@ -238,3 +238,34 @@ TEST(SdlFramework, AnUnusableSizeFailsWithExitCodeOne) {
 }
 
 }  // namespace
+
+TEST(SdlFramework, RecreatingTheDeviceMakesANewWindowWithTheSettings) {
+  fw::SdlFramework f;
+  Recorder r(f);
+  ASSERT_TRUE(f.CreateAppWindow("framework test", false));
+  ASSERT_TRUE(f.CreateDevice(160, 120));
+  // The displays and their modes come from SDL itself.
+  const std::vector<fw::AdapterInfo> adapters = f.Adapters();
+  ASSERT_FALSE(adapters.empty());
+  EXPECT_EQ(adapters[0].ordinal, 0);
+  EXPECT_FALSE(adapters[0].description.empty());
+  EXPECT_EQ(f.DisplayModes(int(adapters.size())).size(), 0u);
+  EXPECT_EQ(f.MultisampleCounts().front(), 0);
+
+  fw::DeviceSettings wanted = f.CurrentSettings();
+  EXPECT_EQ(wanted.width, 160);
+  wanted.multisampleSamples = 2;
+  wanted.presentImmediate = true;
+  const bool met = f.RecreateDevice(wanted);
+  // A display that cannot multisample falls back to none; either way a device runs.
+  ASSERT_NE(f.GetDevice(), nullptr);
+  EXPECT_NE(f.GetWindow(), nullptr);
+  EXPECT_EQ(f.CurrentSettings().multisampleSamples, met ? 2 : 0);
+  EXPECT_TRUE(f.CurrentSettings().presentImmediate);
+  EXPECT_EQ(f.GetBackBufferDesc(), (fw::BackBufferDesc{160, 120}));
+  // The new device runs a frame and ends with the loop, before the recorder goes.
+  f.SetFrameLimit(1);
+  EXPECT_EQ(f.MainLoop(), 0);
+  EXPECT_EQ(Filter(r.mLog), (Log{"created 160x120", "reset 160x120", "lost", "destroyed", "created 160x120",
+                                 "reset 160x120", "lost", "destroyed"}));
+}
