@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "TreeFixture.h"
 #include "gui/pages/ComboButton.h"
@@ -17,6 +20,8 @@
 #include "gui/pages/Tabs.h"
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/UIButton.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
 
 namespace {
 
@@ -347,4 +352,26 @@ TEST(SlotStripTest, PerkHintsFollowTheLevelTableAndClampPastIt) {
     EXPECT_EQ(hint.slot, c.slot) << c.level;
     EXPECT_EQ(hint.text, c.text) << c.level;
   }
+}
+
+TEST_F(PagesTest, TheHeaderNamesTheSelectedCrewMemberAndHidesWithNobody) {
+  ASSERT_NE(mPage->mHeaderTitle, nullptr);
+  CPlayer& player = CPlayer::Get();
+  std::vector<std::unique_ptr<CUnit>> crew;
+  for (const auto& [name, job] : {std::pair{"Okoro", JOB_SOLDIER}, std::pair{"Brandt", JOB_ENGINEER}}) {
+    auto& unit = *crew.emplace_back(std::make_unique<CUnit>(int(crew.size()), -1));
+    unit.mName = name, unit.mJob = job;
+    player.mCrew.push_back(&unit);
+  }
+  GetSelectionState().mUnit = 1;
+  UpdatePageHeader();
+  EXPECT_TRUE(mPage->mHeaderTitle->visible);
+  EXPECT_EQ(mPage->mHeaderTitle->mLabel, "Engineer");
+  EXPECT_EQ(mPage->mHeaderSub->mLabel, "Brandt");
+  GetSelectionState().mUnit = -1;
+  UpdatePageHeader();
+  EXPECT_FALSE(mPage->mHeaderTitle->visible);
+  EXPECT_FALSE(mPage->mHeaderSub->visible);
+  EXPECT_EQ(mPage->mHeaderTitle->mLabel, "");
+  player.mCrew.clear();
 }

@@ -7,6 +7,7 @@
 #include "gui/tree/UIRouting.h"
 #include "gui/widgets/ScrollList.h"
 #include "render/gfx/Gfx.h"
+#include "strategy/base/Player.h"
 
 UISimpleScroll::UISimpleScroll() : UIPanel(nullptr, UIInsets{}) {
   mList = new InterfaceScrollList;
@@ -64,15 +65,18 @@ void UpdatePageHeader() {
   bool valid = false;
   int kind = -1, id = GetSelectionState().mUnit;
   page->GetSelection(valid, id, kind);
+  // With nothing selected the two lines are empty and not drawn: an empty
+  // label would show the text panel's placeholder instead.
+  page->mHeaderTitle->visible = page->mHeaderSub->visible = id >= 0;
   if (id < 0) {
     page->mHeaderTitle->mLabel.clear();
     page->mHeaderSub->mLabel.clear();
     return;
   }
   if (!valid) {
-    // CPlayer::UnitJobName and CPlayer::UnitName of the crew index.
-    page->mHeaderTitle->mLabel.clear();
-    page->mHeaderSub->mLabel.clear();
+    const CPlayer& player = CPlayer::Get();
+    page->mHeaderTitle->mLabel = player.UnitJobName(id);
+    page->mHeaderSub->mLabel = player.UnitName(id);
     return;
   }
   static const char* const kDepartments[7] = {"MISSION",     "MISSION",  "MEDICAL",   "MILITARY",
