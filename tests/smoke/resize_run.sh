@@ -10,20 +10,8 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 "$game" --frames 100000 --screenshot "$shot" >"$log" 2>&1 & pid=$!
 
-# Polls until the command succeeds; the limit (120 s) is only for a game
-# that never gets there, and is generous for a loaded machine.
-poll() {
-  for _ in $(seq 1200); do
-    "$@" && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-fail() { echo "FAIL: $1"; cat "$log"; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; exit 1; }
+. "$(dirname "$0")/game_watch.sh"
 
-wid=""
-find_window() { wid=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1); [ -n "$wid" ]; }
 poll find_window || fail "the game opened no window"
 poll grep -qF "*** StartupTimer ***" "$log" || fail "the game did not reach the running state"
 read -r mw mh < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2] }')

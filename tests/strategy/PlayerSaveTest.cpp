@@ -10,6 +10,7 @@
 
 #include "core/files/SArc.h"
 #include "strategy/base/Player.h"
+#include "support/ClearPlayer.h"
 #include "strategy/base/PlayerSave.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
@@ -20,12 +21,7 @@ class PlayerSaveTest : public ::testing::Test {
  protected:
   void TearDown() override {
     SaveVersion = kCurrentSaveVersion;
-    CPlayer& p = CPlayer::Get();
-    for (CUnit* unit : p.mCrew) delete unit;
-    p.mCrew.clear();
-    p.mSelected = -1;
-    p.mFlags = 0;
-    p.mCounters.clear();
+    testsupport::ClearPlayer();
   }
   // The record written at a version and read back at the same version.
   static std::unique_ptr<PlayerSave> RoundTrip(PlayerSave& out, int version) {
