@@ -17,8 +17,11 @@
 #include "app/game/Game.h"
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
+#include "battle/TacticalInputSection.h"
 #include "core/files/SArc.h"
 #include "events/EventCodes.h"
+#include "events/EventSchedulerSection.h"
+#include "events/EventScreenSection.h"
 #include "gui/tree/Notifications.h"
 #include "gui/tree/UIRoot.h"
 #include "gui/widgets/ScrollList.h"
@@ -32,7 +35,8 @@ namespace {
 
 // Header (magic, version, name, description), the Game's fields, the camera
 // section (two pans of 100 bytes and the view index), the calendar, the
-// player section, the location camera and the name pool's counter.
+// player section, the location camera, the name pool's counter, the tactical
+// input, the event screen and the event scheduler.
 constexpr size_t kNameBytes = 4 + 13;         // "Saved Game\t\t\t"
 constexpr size_t kDescriptionBytes = 4 + 11;  // "08.JAN.2072"
 constexpr size_t kFieldBytes = 4 + 8 + 4 + 1 + 8 + 4;
@@ -43,8 +47,9 @@ constexpr size_t kPlayerAt = kCalendarAt + 20;
 // reserved float; the crew count; 50 module records of 36 bytes; selection
 // and the three reserved words; the pick and counter lists; the battle's 9,
 // 40 and 4 words; difficulty; morale (365 samples) and rage (3650); nemesis;
-// forecast; 22 slots of 12 bytes; the queue; the research (no items, flags,
-// counters, mask, 31 levels) and spheres; the atlas count; the start time.
+// forecast; the lander; the progress log; 22 slots of 12 bytes; the queue;
+// the research (no items, flags, counters, mask, 31 levels) and spheres; the
+// atlas count; the start time; the seven loadout slots.
 constexpr size_t kCrewAt = 8 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 5 * 4 + 4 + 4;
 constexpr size_t kModulesAt = kCrewAt + 4;
 constexpr size_t kSelectedAt = kModulesAt + 4 + 50 * 36;
@@ -52,13 +57,24 @@ constexpr size_t kPicksAt = kSelectedAt + 4 + 12;
 constexpr size_t kDifficultyAt = kPicksAt + 3 * 4 + (4 + 9 * 4) + (4 + 40 * 4) + (4 + 4 * 4);
 constexpr size_t kMoraleAt = kDifficultyAt + 4;
 constexpr size_t kRageAt = kMoraleAt + 12 + 365 * 4 + 4;
-constexpr size_t kSlotsAt = kRageAt + 12 + 3650 * 4 + 4 + 12 + 16;
+constexpr size_t kLanderAt = kRageAt + 12 + 3650 * 4 + 4 + 12 + 16;
+// Lengths, path count, state, target, three flags, intercept point and
+// forced encounter; one turn without counters.
+constexpr size_t kProgressLogAt = kLanderAt + 4 + 4 + 4 + 4 + 4 + 3 + 4 + 8 + 4;
+constexpr size_t kSlotsAt = kProgressLogAt + 4 + 4 + 8 + 4 + 4;
 constexpr size_t kQueueAt = kSlotsAt + 4 + 22 * 12;
 constexpr size_t kResearchAt = kQueueAt + 4;
 constexpr size_t kAtlasAt = kResearchAt + 4 + 4 + 8 + 8 + 4 + 31 * 4 + 4;
-constexpr size_t kPlayerBytes = kAtlasAt + 4 + 8;
-constexpr size_t kSavedGameBytes = kPlayerAt + kPlayerBytes + 448 + 4;
-static_assert(kPlayerBytes == 18692);
+constexpr size_t kLoadoutsAt = kAtlasAt + 4 + 8;
+// The count, then per slot its name, index, 16 summary entries and four empty sections.
+constexpr size_t kLoadoutSlotBytes = 4 + 4 + 4 + 16 * 4 + 4 + 4 * 4;
+constexpr size_t kPlayerBytes = kLoadoutsAt + 4 + 7 * kLoadoutSlotBytes + 6 * 1 + 6;
+// Ten slot words and three points; three piles and two held messages; seven queues.
+constexpr size_t kTacticalBytes = 4 + 10 * 4 + 9 * 4;
+constexpr size_t kEventScreenBytes = 3 * 4 + 2 * 5;
+constexpr size_t kSchedulerBytes = 7 * 4;
+constexpr size_t kSavedGameBytes = kPlayerAt + kPlayerBytes + 448 + 4 + kTacticalBytes + kEventScreenBytes + kSchedulerBytes;
+static_assert(kPlayerBytes == 19443);
 
 // Reads little-endian values from a saved file, position by position.
 struct Reader {
@@ -164,6 +180,17 @@ class SaveGameTest : public AppTest {
     return all;
   }
   std::string Slot(int n) const { return UserPath("Save/Game" + std::to_string(n) + ".sav"); }
+  // A distinctive game saved to slot 4 as "Good", its lists at a new game's
+  // sizes so that the player section's offsets are those above.
+  std::string SaveGood(Game& game) const {
+    Distinctive(game);
+    CPlayer::Get().mCounters.clear();
+    CPlayer::Get().mDatumPicks.clear();
+    CPlayer::Get().mMorale.mEvents.clear();
+    CPlayer::Get().mFate.mLog.clear();
+    if (!game.SaveSlot(4, "Good")) return {};
+    return testsupport::ReadFile(Slot(4));
+  }
 
   std::unique_ptr<Notifications> mNotices;
 };
@@ -208,7 +235,16 @@ constexpr const char* kGoldenAfterPlayer =
     "4eba0a3e6130a0bd24d97c3f0000000015f95a3f23d9fcbe623020be00000000bccec8c13aef8142"
     "6e7168410000803f"
     // the name pool's counter
-    "a5010000";
+    "a5010000"
+    // the tactical input: ten slot words -1, the cursor point and two saved points at the origin
+    "0a000000ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
+    "ffffffffffffffff000000000000000000000000000000000000000000000000000000000000000000000000"
+    // the event screen: empty deck, discards and cards in play; no current or last message
+    "000000000000000000000000"
+    "0100000000"
+    "0100000000"
+    // the event scheduler: seven empty queues
+    "00000000000000000000000000000000000000000000000000000000";
 
 TEST_F(SaveGameTest, TheSlotFilesAreNumberedZeroToTwelve) {
   EXPECT_EQ(SaveSlotName(0), "Save\\Game0.sav");
@@ -313,6 +349,21 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   EXPECT_EQ(r.Float(), 50.0f);
   EXPECT_EQ(r.Int(), -1);
   EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(r.at, kPlayerAt + kLanderAt);
+  EXPECT_EQ(r.Float(), 0.0f);  // a new lander: no path length or progress, no points
+  EXPECT_EQ(r.Float(), 0.0f);
+  EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(r.Int(), 0);   // at home
+  EXPECT_EQ(r.Int(), -1);  // no target cell
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(r.Bool());  // no intercept
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(r.Float(), 0.0f);
+  EXPECT_EQ(r.Int(), -1);  // no forced encounter
+  EXPECT_EQ(r.at, kPlayerAt + kProgressLogAt);
+  EXPECT_EQ(r.Int(), 1);  // turn 0 alone
+  EXPECT_EQ(r.Int(), 0);  // without counters
+  EXPECT_EQ(r.Next<int64_t>(), 0);
+  EXPECT_EQ(r.Int(), 0);  // the first month
+  EXPECT_EQ(r.Int(), 0);  // no insight
   EXPECT_EQ(r.at, kPlayerAt + kSlotsAt);
   ASSERT_EQ(r.Int(), 22);
   for (int i = 0; i < 22; ++i) {
@@ -331,6 +382,22 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   EXPECT_EQ(r.Int(), 0);  // spheres
   EXPECT_EQ(r.Int(), 0);  // no face atlas here
   EXPECT_EQ(r.Next<int64_t>(), 0x6000000012345678ll);
+  EXPECT_EQ(r.at, kPlayerAt + kLoadoutsAt);
+  ASSERT_EQ(r.Int(), 7);
+  int32_t index = 0;
+  for (const char* name : {"A", "B", "C", "D", "E", "F", "REVERT"}) {
+    const int32_t length = r.Int();
+    ASSERT_EQ(length, static_cast<int32_t>(std::strlen(name))) << name;
+    EXPECT_EQ(file.substr(r.at, length), name);
+    r.at += length;
+    EXPECT_EQ(r.Int(), index++) << name;
+    ASSERT_EQ(r.Int(), 16) << name;
+    int unlocked = 0;
+    for (int i = 0; i < 16; ++i) unlocked += r.Int() != -3;  // every squad slot not unlocked
+    EXPECT_EQ(unlocked, 0) << name;
+    ASSERT_EQ(r.Int(), 4) << name;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.Int(), 0) << name;  // no pairs
+  }
   EXPECT_EQ(r.at, kPlayerAt + kPlayerBytes);
 
   // The fuzz seed of the save reader is this file.
@@ -427,6 +494,12 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
     SaveVersion = kCurrentSaveVersion;
     saved.locCam.Serialise(section);
     NameBank::SerialiseCounter(section, saved.nameCounter);
+    SerialiseTacticalInputSection(section);
+    // Before version 132 the tactical input carries three more pairs of an int and a float.
+    if (c.version < 132)
+      for (int i = 0; i < 6; ++i) section.WriteInt(0x3F800000);
+    SerialiseEventScreenSection(section);
+    SerialiseEventSchedulerSection(section);
     ASSERT_FALSE(section.Failed());
     testsupport::WriteFile(Slot(3), std::string(reinterpret_cast<char*>(bytes), size) +
                                         std::string(reinterpret_cast<char*>(tail.data()), section.Cursor()));
@@ -444,14 +517,7 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
 
 TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   Game game;
-  Distinctive(game);
-  // The lists at a new game's sizes, so the section's offsets are those above.
-  CPlayer::Get().mCounters.clear();
-  CPlayer::Get().mDatumPicks.clear();
-  CPlayer::Get().mMorale.mEvents.clear();
-  CPlayer::Get().mFate.mLog.clear();
-  ASSERT_TRUE(game.SaveSlot(4, "Good"));
-  const std::string good = testsupport::ReadFile(Slot(4));
+  const std::string good = SaveGood(game);
   ASSERT_EQ(good.size(), kSavedGameBytes - 9);  // "Good" for the 13-character save name
   const size_t calendarAt = kCalendarAt - 9;
 
@@ -523,6 +589,23 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   put("research of another tech list", kResearchAt, int32_t{1});
   put("atlas of one pixel", kAtlasAt, int32_t{1});
   put("atlas the file cannot hold", kAtlasAt, int32_t{1024 * 1024});
+  put("lander path the file cannot hold", kLanderAt + 8, int32_t{100000});
+  put("progress turns the file cannot hold", kProgressLogAt, int32_t{100000});
+  put("a turn's counters the file cannot hold", kProgressLogAt + 4, int32_t{100000});
+  put("loadout slots the file cannot hold", kLoadoutsAt, int32_t{100});
+  put("loadout name over its limit", kLoadoutsAt + 4, int32_t{6000});
+  put("loadout summary the file cannot hold", kLoadoutsAt + 4 + 5 + 4, int32_t{1000});
+  put("loadout pairs the file cannot hold", kLoadoutsAt + 4 + 5 + 4 + 4 + 16 * 4 + 4, int32_t{1000});
+  // The sections after the name pool, counted from the file's end.
+  const size_t tacticalAt = good.size() - kTacticalBytes - kEventScreenBytes - kSchedulerBytes;
+  const auto putTail = [&](const char* what, size_t at, auto value) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + tacticalAt + at, &value, sizeof value);
+    hostile.emplace_back(what, bytes);
+  };
+  putTail("tactical slot words the file cannot hold", 0, int32_t{1000});
+  putTail("an event message of a kind unknown here", kTacticalBytes + 12 + 1, int32_t{3});
+  putTail("a scheduler queue the file cannot hold", kTacticalBytes + kEventScreenBytes + 24, int32_t{1000});
 
   // The running game has moved on from the good file; no refusal may touch it.
   game.mPlaySeconds = 5;
@@ -557,6 +640,39 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   EXPECT_EQ(game.mPlaySeconds, 5);
   const std::string notices = Pending();
   EXPECT_EQ(notices.substr(0, std::strlen(kLoadRefusedText)), kLoadRefusedText);
+}
+
+// Sections whose owners keep nothing yet are read through in full and their
+// contents dropped: a file whose lander has a path, whose progress log has a
+// counter, whose tactical input has twelve slot words and whose event
+// sections hold references without a message loads, and saves the same bytes
+// as the file without them.
+TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
+  Game game;
+  const std::string good = SaveGood(game);
+  ASSERT_EQ(good.size(), kSavedGameBytes - 9);
+  const size_t playerAt = kPlayerAt - 9;
+  const size_t tacticalAt = good.size() - kTacticalBytes - kEventScreenBytes - kSchedulerBytes;
+  const auto word = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  std::string other = good;
+  // From the end backwards, so that each offset still holds. The last queue
+  // holds one empty reference; the last message is a reference back.
+  other.replace(other.size() - 4, 4, word(1) + "\x01" + word(0));
+  other.replace(tacticalAt + kTacticalBytes + 12 + 5, 5, std::string(1, '\0') + word(0x2b000000));
+  other.replace(tacticalAt, 4, word(12));
+  other.insert(tacticalAt + 4, word(7) + word(8));
+  // One counter in turn 0, then one path point of the lander.
+  other.replace(playerAt + kProgressLogAt + 4, 4, word(1) + word(2) + word(5) + word(-1) + word(3));
+  other.replace(playerAt + kLanderAt + 8, 4, word(1) + word(4) + std::string(16, '\x3f'));
+  ASSERT_EQ(other.size(), good.size() + 5 + 8 + 16 + 20);
+  testsupport::WriteFile(Slot(5), other);
+
+  game.NewGame(0, -1);
+  ASSERT_TRUE(game.LoadSlot(5));
+  EXPECT_EQ(CPlayer::Get().mSlots[20].mSpare, 9);  // after the lander and the log
+  EXPECT_EQ(NameBank::Get()->mCounter, 301);        // before the tactical input
+  ASSERT_TRUE(game.SaveSlot(4, "Good"));
+  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(4))), Hex(good));
 }
 
 TEST_F(SaveGameTest, ASaveThatCannotBeWrittenKeepsTheOldSlotAndSaysSo) {

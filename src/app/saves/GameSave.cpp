@@ -11,8 +11,11 @@
 #include "app/profile/Profile.h"
 #include "app/saves/AtomicFile.h"
 #include "app/saves/SaveContents.h"
+#include "battle/TacticalInputSection.h"
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
+#include "events/EventSchedulerSection.h"
+#include "events/EventScreenSection.h"
 #include "gui/tree/Notifications.h"
 #include "hud/HUD.h"
 #include "strategy/base/Player.h"
@@ -160,12 +163,12 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   // World map: the world-map section (RWorldMap);
   c.locCam.Serialise(arc);
   NameBank::SerialiseCounter(arc, c.nameCounter);
-  // Battle: the tactical-input section (TacticalInput);
+  SerialiseTacticalInputSection(arc);
   // Battle: the encounter section;
   // World map: every site's list of encounters is rebuilt from the encounter table;
   // Events: the story-database section (StoryDB);
-  // Events: the event-screen section (REvents::Serialise);
-  // Events: the event-scheduler section (EventScheduler::Serialise);
+  SerialiseEventScreenSection(arc);
+  SerialiseEventSchedulerSection(arc);
   // Terrain: ResetArenaTrails() clears the lander trails;
   return !arc.Failed();
 }

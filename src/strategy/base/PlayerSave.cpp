@@ -6,12 +6,15 @@
 #include <utility>
 
 #include "core/files/SArc.h"
+#include "devtools/ProgressLogRecord.h"
+#include "hud/LoadoutsRecord.h"
 #include "imaging/faces/FaceFactory.h"
 #include "research/TechItem.h"
 #include "strategy/base/ProductionQueue.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
+#include "worldmap/LanderRecord.h"
 
 namespace {
 
@@ -202,8 +205,8 @@ void PlayerSave::Serialise(SArc& arc) {
   mNemesis.Serialise(arc);
   mFate.Serialise(arc);
   if (arc.Failed()) return;
-  // World map: the lander record (Lander::Serialise);
-  // Dev tools: the progress log (ProgressLog::Serialise);
+  SerialiseLanderRecord(arc);
+  SerialiseProgressLogRecord(arc);
 
   int32_t slots = kSlotTableSize;
   if (!arc.SerialiseCount(slots, kSlotTableSize, kSlotBytes)) return;
@@ -226,7 +229,7 @@ void PlayerSave::Serialise(SArc& arc) {
   if (SaveVersion >= 102) FaceAtlas::SerialisePixels(arc, mAtlas);
   // Tutorial: the tutorial state (TutorialMgr::Serialise);
   if (SaveVersion >= 126) arc.SerialiseInt64(mStartTime);
-  // HUD: from version 138 the saved loadouts (Loadouts::Serialise);
+  if (SaveVersion >= 138) SerialiseLoadoutsRecord(arc);
 }
 
 void PlayerSave::Apply(CPlayer& player) {
