@@ -145,7 +145,15 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   player.SelectUnit(player.CrewCount() - 1);
   PostUIEvent(UIEvent{TAP_CHANGENAME, 0}, 1);
   EXPECT_EQ(CModalMgr::Get()->Target(), &hud->Rename());
-  CModalMgr::Get()->BeginEdit(nullptr);
+  // While the name is typed the mouse only ends the edit: a click on a speed
+  // button neither presses nor clicks it.
+  const int level = GameClock::StoredLevel();
+  ASSERT_NE(level, 4);
+  Click(hud->GetTopBar()->GetTimeBar()->SpeedButton(2));
+  EXPECT_EQ(CModalMgr::Get()->Target(), nullptr);
+  EXPECT_EQ(GameClock::StoredLevel(), level);
+  Click(hud->GetTopBar()->GetTimeBar()->SpeedButton(2));
+  EXPECT_EQ(GameClock::StoredLevel(), 4);
   player.mCrew.pop_back();
   player.SelectUnit(-1);
 }

@@ -7,10 +7,12 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRoot.h"
+#include "hud/HUD.h"
 
 namespace {
 
@@ -58,6 +60,17 @@ UIRect* FindRectAt(float x, float y) {
   return result;
 }
 
+namespace {
+
+// The HUD's crew rename field holds the typing: the mouse only ends it.
+bool RenameBeingEdited() {
+  const CModalMgr* modal = CModalMgr::Get();
+  HUD* hud = HUD::Get();
+  return modal && hud && modal->Target() == &hud->Rename();
+}
+
+}  // namespace
+
 void UpdateHoverAt(float x, float y) {
   gMouse = Vec2{x, y};
   UIRoot* root = UIRoot::Get();
@@ -69,11 +82,10 @@ void RefreshHover() { UpdateHoverAt(gMouse.x, gMouse.y); }
 
 void OnMouseDown(int button, float x, float y) {
   gMouse = Vec2{x, y};
-  // A press is ignored while the HUD's rename field is being edited, once the
-  // HUD exists.
+  if (RenameBeingEdited()) return;
   UIModes::OnMouseButton(button, false);  // the result does not stop the press
   if (GameClock::SpeedLevel() == 4) GameClock::SetSpeedLevel(3);
-  // The HUD's advance-on-input step runs with "click" here once the HUD exists.
+  if (HUD* hud = HUD::Get()) hud->OnAdvanceInput(true);
   if (UIRect* hit = FindRectAt(x, y)) {
     if (button == 1) gClickFocus = hit;
     hit->OnPress(button);
@@ -86,8 +98,11 @@ void OnMouseDown(int button, float x, float y) {
 
 void OnMouseUp(int button, float x, float y) {
   gMouse = Vec2{x, y};
-  // A running squad-slot assignment drag is cancelled here, and an edit of
-  // the HUD's rename field ends the release, once the HUD exists.
+  // Battle: a running squad-slot assignment drag of the combat HUD is cancelled;
+  if (RenameBeingEdited()) {
+    CModalMgr::Get()->BeginEdit(nullptr);
+    return;
+  }
   RequestUISound(3);  // "Click"
   // The world map gets the release here once it exists.
   gClickFocus = nullptr;
