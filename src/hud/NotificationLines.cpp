@@ -6,6 +6,7 @@
 #include "gui/text/TextStyle.h"
 #include "gui/tree/Notifications.h"
 #include "gui/tree/UIColours.h"
+#include "gui/widgets/WidgetDraw.h"
 #include "hud/HudTexts.h"
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"
@@ -13,23 +14,6 @@
 namespace {
 
 constexpr int kMaxLines = 12;
-
-void Vertex(float x, float y, uint32_t colour) {
-  Vec2 s;
-  PixelToScreen(s, Vec2{x, y});
-  Gfx::SetColour(colour);
-  Gfx::Vertex2(s.x, s.y);
-}
-
-void DrawBox(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
-  if (Texturehandler* th = Texturehandler::Get()) th->Bind(-1, 0);
-  Gfx::Begin(Gfx::GFX_QUADS);
-  Vertex(x0, y0, top);
-  Vertex(x1, y0, top);
-  Vertex(x1, y1, bottom);
-  Vertex(x0, y1, bottom);
-  Gfx::End();
-}
 
 }  // namespace
 
@@ -72,7 +56,8 @@ void DrawNotificationLines(const Vec2& position, bool fade, bool newestOnly) {
     const float f = fade ? Notifications::GetFade(*it) : 1.0f;
     const float w = MeasureTextWidth(text, style);
     const uint32_t box = GetUIColour(2);
-    DrawBox(x - 22, y - sample, x + w + 8, y, ArgbWithAlpha(box, f), ArgbWithAlpha(box & 0xB0FFFFFFu, f));
+    const uint32_t top = ArgbWithAlpha(box, f), bottom = ArgbWithAlpha(box & 0xB0FFFFFFu, f);
+    DrawColourQuad(x - 22, y - sample, x + w + 8, y, top, top, bottom, bottom);
     Gfx::SetColour(ArgbWithAlpha(GetUIColour(5), f));
     DrawWrappedTextAt(text, Vec2{x, y - sample * 0.2f}, style, float(UIScreenSize.w));
     y -= sample + 3;

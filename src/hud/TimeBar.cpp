@@ -22,24 +22,6 @@
 
 namespace {
 
-void Vertex(float x, float y, uint32_t colour) {
-  Vec2 s;
-  PixelToScreen(s, Vec2{x, y});
-  Gfx::SetColour(colour);
-  Gfx::Vertex2(s.x, s.y);
-}
-
-// Corners clockwise from the top left.
-void Quad(float x0, float y0, float x1, float y1, uint32_t tl, uint32_t tr, uint32_t br, uint32_t bl) {
-  if (Texturehandler* th = Texturehandler::Get()) th->Bind(-1, 0);
-  Gfx::Begin(Gfx::GFX_QUADS);
-  Vertex(x0, y0, tl);
-  Vertex(x1, y0, tr);
-  Vertex(x1, y1, br);
-  Vertex(x0, y1, bl);
-  Gfx::End();
-}
-
 }  // namespace
 
 int TimeButtonColour(int code, int argument, bool hovered, int level, bool timeHeld) {
@@ -113,12 +95,12 @@ void UIProgressBar::Draw(const Vec2& p) {
   CampaignProgress(completion, elapsed);
   completion = std::clamp(completion, 0.0f, 1.0f);
   Gfx::Enable(Gfx::GFX_BLEND);
-  Quad(p.x, p.y, p.x + width, p.y + height, 0x88000000u, 0x88000000u, 0x88000000u, 0x88000000u);
-  Quad(p.x, p.y, p.x + width * elapsed, p.y + height, GetUIColour(7), GetUIColour(3), GetUIColour(7),
+  DrawColourQuad(p.x, p.y, p.x + width, p.y + height, 0x88000000u, 0x88000000u, 0x88000000u, 0x88000000u);
+  DrawColourQuad(p.x, p.y, p.x + width * elapsed, p.y + height, GetUIColour(7), GetUIColour(3), GetUIColour(7),
        GetUIColour(6));
   const uint32_t c = GetUIColour(IsEarlyGame() ? 5 : 3);
   const uint32_t faint = c & 0x66FFFFFFu;
-  Quad(p.x, p.y + 4, p.x + width * completion, p.y + 7, faint, c, c, faint);
+  DrawColourQuad(p.x, p.y + 4, p.x + width * completion, p.y + 7, faint, c, c, faint);
   Gfx::SetColour(GetUIColour(7));
   DrawRectOutline(p, Vec2{width, height});
 }

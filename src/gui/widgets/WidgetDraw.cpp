@@ -1,5 +1,6 @@
 #include "gui/widgets/WidgetDraw.h"
 
+#include "core/math/ScreenCoords.h"
 #include "gui/text/TextServices.h"
 #include "gui/tree/UIRect.h"
 #include "platform/gfx/Effect.h"
@@ -41,4 +42,20 @@ void FillSolid(const Vec2& position, const Vec2& size, uint32_t argb) {
   Gfx::SetColour(argb);
   FillRect(position, size);
   if (th) th->Bind(-1, 0);
+}
+
+void DrawColourQuad(float x0, float y0, float x1, float y1, uint32_t tl, uint32_t tr, uint32_t br, uint32_t bl) {
+  if (Texturehandler* th = Texturehandler::Get()) th->Bind(-1, 0);
+  const auto corner = [](float x, float y, uint32_t colour) {
+    Vec2 s;
+    PixelToScreen(s, Vec2{x, y});
+    Gfx::SetColour(colour);
+    Gfx::Vertex2(s.x, s.y);
+  };
+  Gfx::Begin(Gfx::GFX_QUADS);
+  corner(x0, y0, tl);
+  corner(x1, y0, tr);
+  corner(x1, y1, br);
+  corner(x0, y1, bl);
+  Gfx::End();
 }

@@ -16,3 +16,6 @@ void SetEffectVector(const char* name, float x, float y, float z, float w);
 void SetEffectColour(const char* name, uint32_t argb);
 // Solid rectangle in the current colour with texturing off for the call.
 void FillSolid(const Vec2& position, const Vec2& size, uint32_t argb);
+// An untextured quad between two pixel corners with a colour per corner,
+// clockwise from the top left.
+void DrawColourQuad(float x0, float y0, float x1, float y1, uint32_t tl, uint32_t tr, uint32_t br, uint32_t bl);
