@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "battle/FactionTable.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "render/textures/IconNames.h"
