@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 
 #include "battle/FactionTable.h"
 #include "battle/TextLookup.h"
@@ -25,6 +26,28 @@ const char* ClassKey(int i) {
   const CritterClass* row = CritterClass::Get(i);
   return row ? row->mKey.c_str() : nullptr;
 }
+const char* ItemName(int i) {
+  if (i < 0 || i >= TechCount()) return nullptr;
+  const TechItem* item = TechAt(i);
+  return item ? item->mName.c_str() : "";
+}
+
+// The first index of every name a name function gives, so that a sheet of
+// many rows costs one pass over each list instead of one per row.
+class FirstIndex {
+ public:
+  explicit FirstIndex(NameFn names) {
+    for (int i = 0; const char* name = names(i); ++i) mIndex.emplace(name, i);
+  }
+  int Find(const std::string& name) const {
+    const auto it = mIndex.find(name);
+    return it == mIndex.end() ? -1 : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, int> mIndex;
+};
+
 const char* ClassName(int i) {
   const CritterClass* row = CritterClass::Get(i);
   return row ? row->mName.c_str() : nullptr;
@@ -94,6 +117,8 @@ void CritterUnit::LoadAll() {
                  threat = names.Intern("Threat");
   // "ID" and "Magic" are part of the sheet but nothing reads them.
 
+  const FirstIndex classes(ClassKey), items(ItemName);
+  std::unordered_map<std::string, int> shields;  // by letter, as found
   const std::vector<int> order = RowsByNumber(UnitSubClassTable());
   gCritterUnits.reserve(order.size());
   for (const int r : order) {
@@ -105,11 +130,18 @@ void CritterUnit::LoadAll() {
     unit->mFaction = FactionFromLetter(Text(row, faction));
     unit->mRank = AnyToInt(row.Get(rank));
     const std::string critterKey = Text(row, critter);
-    unit->mCritter = CritterClassByKey(critterKey);
-    unit->mWeapon = FindTechIndex(Text(row, weapon));
-    unit->mAbility = FindTechIndex(Text(row, ability));
-    unit->mItem = FindTechIndex(Text(row, item));
-    unit->mShield = ShieldFromLetter(Text(row, shield));
+    unit->mCritter = classes.Find(critterKey);
+    const auto itemIndex = [&](uint32_t column) {
+      const std::string text = Text(row, column);
+      return text.empty() ? -1 : items.Find(text);
+    };
+    unit->mWeapon = itemIndex(weapon);
+    unit->mAbility = itemIndex(ability);
+    unit->mItem = itemIndex(item);
+    const std::string letter = Text(row, shield);
+    auto found = shields.find(letter);
+    if (found == shields.end()) found = shields.emplace(letter, ShieldFromLetter(letter)).first;
+    unit->mShield = found->second;
     unit->mThreat = AnyToFloat(row.Get(threat));
     const int index = static_cast<int>(gCritterUnits.size());
     if (CritterClass* owner = CritterClass::Get(unit->mCritter))
