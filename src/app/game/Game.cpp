@@ -4,6 +4,7 @@
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "app/clock/GameClock.h"
+#include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
@@ -52,6 +53,7 @@ Game::Game() {
   new CrewManager;
   CPlayer::Get();
   InstallPlayerLinks();
+  InstallBattleLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   new ProductionQueue;
@@ -80,6 +82,7 @@ Game::~Game() {
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
+  RemoveBattleLinks();
   RemovePlayerLinks();
   delete CrewManager::Get();
   ClearInsights();
