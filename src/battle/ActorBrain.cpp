@@ -1,6 +1,5 @@
 #include "battle/ActorBrain.h"
 
-#include <cmath>
 
 #include "battle/DeedSet.h"
 #include "battle/RActor.h"
@@ -9,11 +8,6 @@
 #include "battle/RMotor.h"
 #include "core/math/Random.h"
 #include "terrain/CCubeMap.h"
-
-namespace {
-// Truncated toward zero; far-off or non-finite values give a cell off the map.
-int32_t TruncToCell(float v) { return std::fabs(v) < 1e6f ? static_cast<int32_t>(v) : -1; }
-}  // namespace
 
 ActorBrain::ActorBrain(RActor* owner) : mOwner(owner) {
   mReplanTimer = RandGameFloat(0.5f);
@@ -34,7 +28,7 @@ void ActorBrain::SetOrderPoint(const Vec3& p) {
   // The cell's occupied byte marks it reserved for this unit's order point.
   auto cellOf = [map](int32_t i) -> GridCell& { return map->CellAt(i % map->mWidth, i / map->mWidth); };
   if (mReservedCell >= 0 && mReservedCell < map->mWidth * map->mHeight) cellOf(mReservedCell).Occupied = 0;
-  const int32_t x = TruncToCell(p.x), y = TruncToCell(p.y);
+  const int32_t x = RArena::CellCoord(p.x), y = RArena::CellCoord(p.y);
   if (map->InBounds(x, y)) {
     mReservedCell = y * map->mWidth + x;
     mOrderPoint = p;

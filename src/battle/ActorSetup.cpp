@@ -51,8 +51,9 @@ void RActor::AddShieldItem(int32_t item) {
   if (!tech || !tech->HasFlag(TF_SHIELD)) return;
   float c = static_cast<float>(tech->mSecondary) * 400.0f / 100.0f;
   if (!mEnemy) {
+    // Without the insight sheet the bonus stands at its neutral 100 %.
     const Insight* insight = InsightAt(kShieldInsight);
-    c *= 0.01f * (insight ? insight->Bonus() : 0.0f);
+    c *= 0.01f * (insight ? insight->Bonus() : 100.0f);
   }
   RuleQuery query;
   query.mValid = mEnemy ? 0 : 1;

@@ -44,9 +44,10 @@ int CountDevices(const char* name) {
   return n;
 }
 
+// Percent; without the insight sheet a bonus stands at its neutral 100.
 float InsightBonus(int row) {
   const Insight* insight = InsightAt(row);
-  return insight ? insight->Bonus() : 0.0f;
+  return insight ? insight->Bonus() : 100.0f;
 }
 }  // namespace
 
@@ -61,8 +62,8 @@ void RBattlefield::Begin(bool full) {
   RArena* arena = RArena::Get();
   if (CCubeMap* map = arena ? arena->Map() : nullptr) {
     map->ClearOccupancy();
-    const int cx = static_cast<int>(arena->mEnemyMain.x - 0.5f);
-    const int cy = static_cast<int>(arena->mEnemyMain.y - 0.5f);
+    const int cx = RArena::CellCoord(arena->mEnemyMain.x - 0.5f);
+    const int cy = RArena::CellCoord(arena->mEnemyMain.y - 0.5f);
     for (int y = std::max(cy - 6, 0); y <= std::min(cy + 6, map->mHeight - 1); ++y)
       for (int x = std::max(cx - 6, 0); x <= std::min(cx + 6, map->mWidth - 1); ++x) map->CellAt(x, y).Occupants = 1;
   }

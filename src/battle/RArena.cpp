@@ -63,6 +63,8 @@ void RArena::DestroyBoth(RArena** table) {
   SetCurrent(0);
 }
 
+int32_t RArena::CellCoord(float v) { return std::fabs(v) < 1e6f ? static_cast<int32_t>(v) : -1; }
+
 float RArena::GroundHeightAt(const Vec3& p) const {
   if (const CCubeMap* map = Map()) return map->HeightAt(p);
   return kOpenFieldHeight;
@@ -71,9 +73,7 @@ float RArena::GroundHeightAt(const Vec3& p) const {
 int RArena::CellTypeAt(const Vec3& p) const {
   const CCubeMap* map = Map();
   if (!map) return 0;
-  // Far-off or non-finite points are off the map; keep the cast defined.
-  if (!(std::fabs(p.x) < 1e6f && std::fabs(p.y) < 1e6f)) return 4;
-  return map->TypeAt(static_cast<int>(p.x), static_cast<int>(p.y));
+  return map->TypeAt(CellCoord(p.x), CellCoord(p.y));
 }
 
 bool RArena::IsBaseDefence() const {

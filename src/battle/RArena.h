@@ -31,6 +31,10 @@ class RArena {
   static void CreateBoth(RArena** table);
   static void DestroyBoth(RArena** table);
 
+  // A world coordinate truncated toward zero to a cell coordinate; far-off
+  // or non-finite values give -1, off every map.
+  static int32_t CellCoord(float v);
+
   // The battle map, or null in the open field.
   CCubeMap* Map() { return mTerrainFlag ? &mMap : nullptr; }
   const CCubeMap* Map() const { return mTerrainFlag ? &mMap : nullptr; }

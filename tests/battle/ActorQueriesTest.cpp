@@ -9,6 +9,7 @@
 #include "battle/BattleFixture.h"
 #include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
+#include "strategy/rules/RuleBonus.h"
 #include "strategy/rules/RuleLinks.h"
 #include "research/TechItem.h"
 #include "support/RuleWorld.h"
@@ -140,6 +141,19 @@ TEST_F(ActorQueries, OnlyAShieldOfBothKindsGivesStrength) {
   e->AddShieldItem(2);
   EXPECT_FLOAT_EQ(e->GetShield(), 20.0f);
   EXPECT_FLOAT_EQ(e->GetShieldMax(), 20.0f);
+
+  // The shield rules count for the player's side only: all shields +20 %,
+  // kinetic shields +50 %.
+  techs.Add("Field Tuning", TT_TACTIC).mResearched = true;
+  auto registry = std::make_unique<RuleRegistry>();
+  AddRuleBonus("All Shields Strength", RTK_TECH, 4, RTF_PERCENT, 20, 1);
+  AddRuleBonus("Kinetic Shield Strength", RTK_TECH, 4, RTF_PERCENT, 50, 1);
+  RActor* p = Add(1, Vec3(2, 2, 0));
+  p->AddShieldItem(1);
+  EXPECT_FLOAT_EQ(p->GetShield(), (180.0f + 120.0f) * 1.2f * 0.333f);
+  RActor* e2 = Add(2, Vec3(3, 3, 0));
+  e2->AddShieldItem(1);
+  EXPECT_FLOAT_EQ(e2->GetShield(), 2.0f * 120.0f * 0.333f);
 }
 
 TEST_F(ActorQueries, AnAttackFreesAHoldingSquad) {

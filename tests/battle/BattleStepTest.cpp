@@ -132,4 +132,43 @@ TEST_F(BattleStep, PrepareSetsDirectionAndTheSlotsFromTheBase) {
   EXPECT_EQ(*Field().GetActionSlot(ACT_EVAC), 1);
 }
 
+TEST_F(BattleStep, BeginEmptiesTheFieldAndMarksTheEnemyCamp) {
+  RArena* arena = RArena::Get();
+  arena->mMap.Resize(GridSize{20, 20});
+  arena->mMap.CellAt(15, 15).Occupied = 1;
+  arena->mTerrainFlag = 1;
+  arena->mEnemyMain = Vec3(3.6f, 2.6f, 0);
+  Add(1, Vec3(1, 1, 0));
+  Field().AddCloudZone(Vec3(5, 5, 0), 2.0f, 10.0f, 2);
+  BattleClock::sElapsed = 50.0f;
+  BattleClock::sPhase[1] = 3.0f;
+
+  Field().Begin(false);
+  EXPECT_TRUE(Field().List(0).empty());
+  EXPECT_TRUE(Field().List(1).empty());
+  EXPECT_FLOAT_EQ(BattleClock::sElapsed, 0.0f);
+  EXPECT_FLOAT_EQ(BattleClock::sPhase[1], 0.0f);
+  EXPECT_EQ(arena->mMap.CellAt(15, 15).Occupied, 0);
+  // int(3.6 - 0.5) = 3 and int(2.6 - 0.5) = 2: cells 0..9 by 0..8.
+  EXPECT_EQ(arena->mMap.CellAt(0, 0).Occupants, 1);
+  EXPECT_EQ(arena->mMap.CellAt(9, 8).Occupants, 1);
+  EXPECT_EQ(arena->mMap.CellAt(10, 8).Occupants, 0);
+  EXPECT_EQ(arena->mMap.CellAt(9, 9).Occupants, 0);
+  EXPECT_EQ(Field().Clouds().size(), 1u) << "only a full start clears the clouds";
+
+  Field().mGauge = 0.7f;
+  Field().mGaugeRate = 0.2f;
+  Field().AddTracer(Vec3(0, 0, 0), Vec3(1, 1, 0), 2.0f, 0);
+  GameClock::SetGameDelta(0.05f);
+  Field().Begin(true);
+  EXPECT_TRUE(Field().Clouds().empty());
+  EXPECT_TRUE(Field().Tracers().empty());
+  EXPECT_FLOAT_EQ(Field().mGauge, -1.0f);
+  EXPECT_FLOAT_EQ(Field().mGaugeRate, 0.0f);
+  EXPECT_FLOAT_EQ(BattleClock::sElapsed, 0.01f) << "one settling step of 0.01 s";
+  EXPECT_FLOAT_EQ(GameClock::GameDelta(), 0.0f);
+  arena->mTerrainFlag = 0;
+  arena->mMap.Resize(GridSize{0, 0});
+}
+
 }  // namespace

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "battle/BattleFixture.h"
+#include "research/TechItem.h"
+#include "strategy/rules/Rule.h"
+#include "strategy/rules/RuleBonus.h"
+#include "support/RuleWorld.h"
 
 namespace {
 
@@ -125,6 +129,18 @@ TEST_F(SideWalk, BoundsOfTheLivingOnTheField) {
   ASSERT_TRUE(Field().BoundsOf(SIF_NOT_FIRST_FOLLOWER, centre, radius));
   EXPECT_FLOAT_EQ(centre.x, 30.0f);  // p0 .. e0 (50, 50)
   EXPECT_FLOAT_EQ(radius, 0.5f * std::sqrt(40.0f * 40.0f + 40.0f * 40.0f));
+}
+
+TEST_F(SideWalk, MeanBraveryAsksTheRuleForThePlayersSideOnly) {
+  testsupport::TechListBuilder techs;
+  TechItem& drill = techs.Add("Morale Drill", TT_TACTIC);
+  drill.mResearched = true;
+  auto registry = std::make_unique<RuleRegistry>();
+  AddRuleBonus("Bravery", RTK_TECH, drill.mIndex, RTF_PERCENT, 25, 1);
+  EXPECT_FLOAT_EQ(BattleSideMeanBravery(1), 1.25f);
+  EXPECT_FLOAT_EQ(BattleSideMeanBravery(2), 1.0f) << "the enemy is never asked";
+  registry.reset();
+  testsupport::TechListBuilder::Clear();
 }
 
 }  // namespace
