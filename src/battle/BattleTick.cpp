@@ -8,6 +8,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
+#include "battle/CritterClass.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
@@ -135,12 +136,47 @@ void RBattlefield::Tick(float dt, bool trialStep) {
 }
 
 void RBattlefield::SeparateActors() {
-  // Every motor keeps its unit apart from the others by its own steering; the
-  // separation offers of the battlefield are empty in every motor, so only
-  // their reset is made here.
+  // The motors keep their units apart by their own steering and take these
+  // offers as no-ops; the pass still makes them in its fixed order.
   const Vec3 zero(0.0f, 0.0f, 0.0f);
   for (RActor* unit : mLists[0])
     if (unit->mMotor) unit->mMotor->ResetPush(zero);
+
+  auto solid = [](const RActor* u) { return u->mAlive && u->mMotor && (u->mKindFlags & CF_WALK) != 0; };
+  const size_t n = mLists[0].size();
+  for (size_t i = 0; i < n; ++i) {
+    RActor* a = mLists[0][i];
+    if (!solid(a)) continue;
+    Vec3 pa;
+    a->mMotor->GetSeparationPosition(pa);
+    for (size_t j = i + 1; j < n; ++j) {
+      RActor* b = mLists[0][j];
+      if (!solid(b)) continue;
+      Vec3 pb;
+      b->mMotor->GetSeparationPosition(pb);
+      const float dx = pa.x - pb.x, dy = pa.y - pb.y;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      if (d > 0.0001f && d < 4.0f) {
+        const float push = (4.0f - d) / 4.0f;
+        a->mMotor->AddPush(Vec3(dx / d * push, dy / d * push, 0.0f));
+      }
+    }
+  }
+
+  const RArena* arena = RArena::Get();
+  const CCubeMap* map = arena ? arena->Map() : nullptr;
+  if (!map) return;
+  for (RActor* unit : mLists[0]) {
+    if (!solid(unit)) continue;
+    Vec3 p;
+    unit->mMotor->GetSeparationPosition(p);
+    const int32_t x = RArena::CellCoord(p.x), y = RArena::CellCoord(p.y);
+    if (!map->InBounds(x, y)) continue;
+    const GridCell& cell = map->CellAt(x, y);
+    const float r = (unit->mKindFlags & CF_LARGE) ? 10.0f : 3.0f;
+    const float amount = (r - static_cast<float>(cell.Clearance)) * 2.0f / r;
+    if (amount > 0.0f) unit->mMotor->AddWallPush(Vec3(cell.Gradient.x * amount, cell.Gradient.y * amount, 0.0f));
+  }
 }
 
 void RBattlefield::UpdateActors() {
