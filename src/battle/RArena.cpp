@@ -2,10 +2,15 @@
 
 #include <cmath>
 
+#include "app/clock/GameClock.h"
 #include "strategy/base/Player.h"
 
 namespace {
 int gCurrentArena = 0;
+
+// A simulated battle advances this many fixed steps per frame.
+constexpr int kSimulationSteps = 25;
+constexpr float kSimulationStep = 0.05f;
 
 // The open field's ground lies at the height of the arena's centre point,
 // which is (90, 90, 4) until the city ring moves it.
@@ -89,4 +94,57 @@ bool RArena::BattleUndecided() const {
 bool RArena::CanEvacuate() const {
   // && mGenCtx.mCity == 0
   return CPlayer::Get().IsFlag12();
+}
+
+void RArena::UpdateAll() {
+  for (int pass = 0; pass < kCount; ++pass) {
+    RArena* arena = GetAt(pass);
+    if (!arena) continue;
+    if (pass == 1 && !arena->mSimulationFlag) continue;
+    // ParticleSystem::Update(GameClock::EffectDelta());
+    if (pass == 0) {
+      if (GameClock::SpeedLevel() == 2) {
+        // FXMgr::Update(GameClock::EffectDelta());
+        continue;
+      }
+      const RArena* other = GetAt(1);
+      if (other && other->mSimulationFlag) continue;
+    }
+    SetCurrent(pass);
+    StepCurrent();
+  }
+  SetCurrent(0);
+}
+
+void RArena::StepCurrent() {
+  RArena* arena = Get();
+  if (!arena) return;
+  // gHeadless = arena->mSimulationFlag;
+  const float saved = GameClock::GameDelta();
+  const bool simulating = arena->mSimulationFlag != 0;
+  int steps = 1;
+  if (simulating) {
+    GameClock::SetGameDelta(kSimulationStep);
+    steps = kSimulationSteps;
+  }
+  for (int i = 0; i < steps; ++i) {
+    // if (!TrialMgr::CheckEnd()) break;
+    Step();
+    if (simulating && !arena->mSimulationFlag) break;
+  }
+  GameClock::SetGameDelta(saved);
+}
+
+void RArena::Step() {
+  RArena* arena = Get();
+  if (!arena) return;
+  arena->mField.Tick(GameClock::GameDelta(), true);
+  // FXMgr::Update(GameClock::GameDelta());
+  // if (CurrentIndex() == 0 && !arena->mSimulationFlag && arena->mBattle && arena->mBattle->mState == -1) arena->mBattle = nullptr;
+  // StoreViewPoints();
+}
+
+bool RArena::IsPreview(int kind) {
+  const RArena* arena = GetAt(1);
+  return CurrentIndex() == 1 && arena && !arena->mSimulationFlag && kind != 2;
 }

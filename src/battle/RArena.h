@@ -31,6 +31,17 @@ class RArena {
   static void CreateBoth(RArena** table);
   static void DestroyBoth(RArena** table);
 
+  // The battle's once-per-frame entry: arena 0 unless time is held or arena 1
+  // runs a simulation, then arena 1 while it simulates.
+  static void UpdateAll();
+  // One frame's worth of steps of the current arena: one, or 25 fixed steps
+  // of 0.05 s while it simulates.
+  static void StepCurrent();
+  // One step of the current arena by the game time step.
+  static void Step();
+  // Arena 1 shows a mission's units without fighting them.
+  static bool IsPreview(int kind);
+
   // A world coordinate truncated toward zero to a cell coordinate; far-off
   // or non-finite values give -1, off every map.
   static int32_t CellCoord(float v);
@@ -48,6 +59,8 @@ class RArena {
   bool BattleUndecided() const;
   // The player may retreat: progress flag 12 and no city battle.
   bool CanEvacuate() const;
+  // The ground cell type under a point (0 in the open field).
+  int TypeAt(const Vec3& p) const { return CellTypeAt(p); }
   // Side 1's or side 2's spawn points (point 0 is the side's main point).
   const std::vector<Vec3>& SpawnPoints(int side) const { return side == 2 ? mEnemySpawns : mPlayerSpawns; }
   Vec3& MainPoint(int side) { return side == 2 ? mEnemyMain : mPlayerMain; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/clock/GameClock.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 
@@ -51,6 +52,46 @@ TEST(Arena, OpenFieldGroundIsFlat) {
     EXPECT_FLOAT_EQ(arena->GroundHeightAt(p), 4.0f);
     EXPECT_EQ(arena->CellTypeAt(p), 0);
   }
+}
+
+// The frame's battle steps, told by the battle clock they advance.
+class ArenaFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameClock::Reset();
+    GameClock::SetSpeedLevel(3);
+    GameClock::SetGameDelta(0.02f);
+    BattleClock::Zero();
+  }
+  void TearDown() override {
+    RArena::GetAt(1)->mSimulationFlag = 0;
+    RArena::SetCurrent(0);
+    GameClock::Reset();
+  }
+};
+
+TEST_F(ArenaFrames, ArenaZeroStepsOncePerFrameUnlessTimeIsHeld) {
+  RArena::UpdateAll();
+  EXPECT_FLOAT_EQ(BattleClock::sElapsed, 0.02f);
+  GameClock::SetSpeedLevel(2);
+  RArena::UpdateAll();
+  EXPECT_FLOAT_EQ(BattleClock::sElapsed, 0.02f) << "time held: arena 0 is not stepped";
+  EXPECT_EQ(RArena::CurrentIndex(), 0);
+}
+
+TEST_F(ArenaFrames, ASimulationInArenaOneTakesTheFrame) {
+  RArena::GetAt(1)->mSimulationFlag = 1;
+  RArena::UpdateAll();
+  // 25 steps of 0.05 s in arena 1, none in arena 0.
+  EXPECT_NEAR(BattleClock::sElapsed, 1.25f, 1e-5f);
+  EXPECT_FLOAT_EQ(GameClock::GameDelta(), 0.02f) << "the frame's step comes back";
+  EXPECT_EQ(RArena::CurrentIndex(), 0);
+  EXPECT_FALSE(RArena::IsPreview(0)) << "arena 0 is current";
+  RArena::SetCurrent(1);
+  EXPECT_FALSE(RArena::IsPreview(0)) << "a simulating arena 1 is no preview";
+  RArena::GetAt(1)->mSimulationFlag = 0;
+  EXPECT_TRUE(RArena::IsPreview(0));
+  EXPECT_FALSE(RArena::IsPreview(2));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
+#include "battle/RArena.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/tree/ModalMgr.h"
@@ -123,7 +124,7 @@ void Game::PostUpdate(float) {
   // event scheduler's AdvanceGameTime takes this step over once it exists.
   if (!mStopped) AdvanceCampaign(GameClock::DayDelta());
   // Events: EventScheduler::Update();
-  // Battle: RArena::UpdateAll();
+  RArena::UpdateAll();
   // Events: the campaign script's frame step;
 }
 
