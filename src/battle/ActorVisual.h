@@ -1,7 +1,8 @@
 #pragma once
 // The presentation state of one battle unit: its model kind and textures,
 // idle and death clocks, hit flashes and the counters behind its floating
-// numbers.
+// numbers. The unit makes it with its start values; nothing steps or draws
+// it yet.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
-// The things a battle unit can do with the items it carries: its weapons and
-// usable items, made and chosen by the brain.
+// A battle unit's deeds: the weapons and usable items it carries. The set
+// holds the deed list, the current and preferred deeds and the planner's
+// stores; it starts empty and nothing fills it yet.
 
 #include <cstdint>
 #include <vector>

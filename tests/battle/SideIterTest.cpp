@@ -79,6 +79,7 @@ TEST_F(SideWalk, FiltersPickTheirUnitsInListOrder) {
 TEST_F(SideWalk, SideQueries) {
   EXPECT_EQ(BattleSideCountActive(1), 2);
   EXPECT_EQ(BattleSideCountActive(2), 1);
+  EXPECT_EQ(CountEnemyUnits(), 1);
   // Player: living health 120 of a maximum of 300 over the three.
   EXPECT_FLOAT_EQ(BattleSideDamageRatio(1), 1.0f - 120.0f / 300.0f);
   // Enemy, without first followers: e0 (90) and the dead e3 on the field, e2 off it.
@@ -141,6 +142,14 @@ TEST_F(SideWalk, MeanBraveryAsksTheRuleForThePlayersSideOnly) {
   EXPECT_FLOAT_EQ(BattleSideMeanBravery(2), 1.0f) << "the enemy is never asked";
   registry.reset();
   testsupport::TechListBuilder::Clear();
+}
+
+TEST(ItemFlagColour, GreenForKineticBlueForEnergy) {
+  using testsupport::Bit;
+  EXPECT_EQ(ItemFlagColour(0), 0xFF000000u);
+  EXPECT_EQ(ItemFlagColour(Bit(TF_KINETIC) | Bit(TF_BIO)), 0xFF00FF00u);
+  EXPECT_EQ(ItemFlagColour(Bit(TF_ENERGY)), 0xFF0000FFu);
+  EXPECT_EQ(ItemFlagColour(Bit(TF_ENERGY) | Bit(TF_KINETIC)), 0xFF00FFFFu);
 }
 
 }  // namespace
