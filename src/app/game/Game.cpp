@@ -8,6 +8,7 @@
 #include "battle/CritterClass.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
+#include "cutscenes/TutorialMgr.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -66,11 +67,11 @@ Game::Game() {
   // Events: new TriggerRegistry, then WireCampaignScript();
   // Dev tools: new AutoPlay;
   // Dev tools: new RangeTest;
-  // Tutorial: new TutorialMgr, which reads its splash script;
+  new TutorialMgr;  // reads its task script and its splash cards
 }
 
 Game::~Game() {
-  // Tutorial: delete TutorialMgr;
+  delete TutorialMgr::Get();
   // Dev tools: delete AutoPlay;
   // Events: delete the trigger registry;
   // Dev tools: delete RangeTest;
