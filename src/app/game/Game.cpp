@@ -4,6 +4,7 @@
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "app/clock/GameClock.h"
+#include "battle/CritterClass.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "events/StoryDB.h"
@@ -47,7 +48,9 @@ Game::Game() {
   new RuleRegistry;
   LoadInsights();
   RegisterAllItemBonuses();
-  // Battle: CritterClass::LoadAll(), then CritterUnit::LoadAll();
+  // The enemy classes, then their unit rows, which name tech items.
+  CritterClass::LoadAll();
+  CritterUnit::LoadAll();
   new CrewManager;
   CPlayer::Get();
   InstallPlayerLinks();
@@ -78,7 +81,8 @@ Game::~Game() {
   // Events: delete REvents;
   delete StoryDB::Get();
   // Cutscenes: the cutscene objects are deleted;
-  // Battle: the enemy units, then the enemy classes;
+  CritterUnit::FreeAll();
+  CritterClass::FreeAll();
   RemovePlayerLinks();
   delete CrewManager::Get();
   ClearInsights();
