@@ -1,5 +1,6 @@
 #include "events/StoryEntry.h"
 
+#include "battle/FactionTable.h"
 #include "core/data/TextNumbers.h"
 #include "events/StoryDB.h"
 
@@ -14,7 +15,7 @@ std::string MissionCodeOf(const std::string& arcText) {
 EncCode ParseEncCode(const std::string& text) {
   EncCode code;
   const size_t x = text.find('x');
-  // Battle: code.mFaction = FactionFromLetter(text.substr(0, x));
+  code.mFaction = FactionFromLetter(text.substr(0, x));
   code.mCount = 1;
   if (x != std::string::npos) {
     const size_t next = text.find('x', x + 1);

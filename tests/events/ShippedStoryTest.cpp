@@ -54,6 +54,14 @@ TEST_F(ShippedStoryTest, TheEntriesTheCampaignNamesHaveTheirWords) {
       EXPECT_FALSE(entry->mReminder.empty()) << name;
     }
   }
+  // Every story battle names a faction by its one-letter code.
+  for (const auto& entry : mDB->Entries())
+    if (!entry->mEncounterName.empty()) {
+      EXPECT_GE(entry->mEncCode.mFaction, 0) << entry->mName;
+      for (const EncCode& queued : entry->mQueueEncs) EXPECT_GE(queued.mFaction, 0) << entry->mName;
+    }
+  EXPECT_EQ(mDB->FindEntry("V1")->mEncCode.mFaction, 2);  // V: the Volgar
+  EXPECT_EQ(mDB->FindEntry("D10")->mEncCode.mFaction, 4);  // D: the Dominion
   // The department officers come back one by one after "O21".
   EXPECT_EQ(mDB->FindEntry("O22")->mOutcomeOfficer, "Bonehawk+");
   EXPECT_EQ(mDB->FindEntry("O23")->mOutcomeOfficer, "Hammer+");

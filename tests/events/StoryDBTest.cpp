@@ -116,11 +116,12 @@ TEST_F(StoryDBTest, EncTreeRowsFillTheirEntriesByColumnName) {
   EXPECT_EQ(o11.mTrigger, "Script");
   EXPECT_EQ(o11.mESeq, 30);
   EXPECT_TRUE(o11.mRaid);
+  EXPECT_EQ(o11.mEncCode.mFaction, 5);
   EXPECT_EQ(o11.mEncCode.mCount, 2);
-  EXPECT_EQ(o11.mEncCode.mOrdinal, -1);
-  EXPECT_EQ(o11.mEncCode.mEncounter, -1);
   ASSERT_EQ(o11.mQueueEncs.size(), 3u);  // two of V and one of M
   for (const EncCode& code : o11.mQueueEncs) EXPECT_EQ(code.mCount, 0);
+  EXPECT_EQ(o11.mQueueEncs[0].mFaction, 2);
+  EXPECT_EQ(o11.mQueueEncs[2].mFaction, 3);
   EXPECT_EQ(o11.mUpgradeGranted, 3);
   EXPECT_EQ(o11.mRequirementKind, -1);
   EXPECT_EQ(o11.mLinkKind, -1);
@@ -138,6 +139,7 @@ TEST_F(StoryDBTest, EncTreeRowsFillTheirEntriesByColumnName) {
   EXPECT_EQ(o12.mTrigger, "O11;Store2");
   EXPECT_EQ(o12.mEncounterName, "Ridge Camp");
   EXPECT_FALSE(o12.mRaid);
+  EXPECT_EQ(o12.mEncCode.mFaction, 5);
   EXPECT_EQ(o12.mEncCode.mCount, 1);  // a faction code alone stands for one encounter
   EXPECT_TRUE(o12.mQueueEncs.empty());
   EXPECT_EQ(o12.mRequirementKind, 0);
@@ -188,6 +190,25 @@ TEST_F(StoryDBTest, EntriesAreSortedByESeqWithTheRowlessFirst) {
   EXPECT_EQ(keys.front(), -1);
   // Equal keys keep their load order: O12 was loaded before M3.
   EXPECT_EQ(named, (std::vector<std::string>{"V1", "O12", "M3", "O11"}));
+}
+
+// In the sorted order (V1, O12, M3, O11) each faction counts its codes, the
+// entry's own code before its queued ones.
+TEST_F(StoryDBTest, StoryCodesTakeTheirFactionsOrdinalsInSortedOrder) {
+  const StoryEntry& o11 = Entry("O11");
+  EXPECT_EQ(Entry("V1").mEncCode.mFaction, -1);
+  EXPECT_EQ(Entry("V1").mEncCode.mOrdinal, -1);  // no faction: left alone
+  EXPECT_EQ(Entry("O12").mEncCode.mOrdinal, 1);
+  EXPECT_EQ(o11.mEncCode.mOrdinal, 2);
+  const int32_t queued[3] = {1, 2, 1};  // V, V, M
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(o11.mQueueEncs[i].mOrdinal, queued[i]) << i;
+  // Until the encounter list is there no code has an encounter.
+  EXPECT_EQ(o11.mEncCode.mEncounter, -1);
+  EXPECT_EQ(o11.GetEncounter(), -1);
+  // Binding again counts from the start.
+  mDB->AssignEncounters();
+  EXPECT_EQ(Entry("O12").mEncCode.mOrdinal, 1);
+  EXPECT_EQ(o11.mQueueEncs[1].mOrdinal, 2);
 }
 
 TEST_F(StoryDBTest, StoryTextsFillTitlesOfficersVariantsAndChoices) {

@@ -17,12 +17,16 @@ TEST(StoryParseTest, MissionCodesAreACapitalAndOneOrTwoDigits) {
 }
 
 TEST(StoryParseTest, EncounterCodesCountAfterTheX) {
+  // The factions by their one-letter codes: C 1, V 2, M 3, D 4, O 5, A 6,
+  // the splinter groups v 7 and m 8.
   const struct {
     const char* text;
-    int32_t count;
-  } cases[] = {{"V", 1}, {"Vx2", 2}, {"Ox12", 12}, {"Mx0", 0}, {"", 1}, {"Vxq", 0}};
+    int32_t faction, count;
+  } cases[] = {{"V", 2, 1},  {"Vx2", 2, 2}, {"Ox12", 5, 12}, {"Mx0", 3, 0}, {"", -1, 1},
+               {"Vxq", 2, 0}, {"vx3", 7, 3}, {"Ax1", 6, 1},   {"Qx4", -1, 4}, {"Cx2x9", 1, 2}};
   for (const auto& c : cases) {
     const EncCode code = ParseEncCode(c.text);
+    EXPECT_EQ(code.mFaction, c.faction) << c.text;
     EXPECT_EQ(code.mCount, c.count) << c.text;
     EXPECT_EQ(code.mOrdinal, -1) << c.text;
     EXPECT_EQ(code.mEncounter, -1) << c.text;
@@ -31,6 +35,9 @@ TEST(StoryParseTest, EncounterCodesCountAfterTheX) {
   ParseQueueEncs("Vx2;Mx1;Dx0;Ox-3", queued);
   ASSERT_EQ(queued.size(), 3u);
   for (const EncCode& code : queued) EXPECT_EQ(code.mCount, 0);
+  EXPECT_EQ(queued[0].mFaction, 2);
+  EXPECT_EQ(queued[1].mFaction, 2);
+  EXPECT_EQ(queued[2].mFaction, 3);
   ParseQueueEncs("", queued);
   EXPECT_TRUE(queued.empty());
   // A count in the sheet does not size the list.
