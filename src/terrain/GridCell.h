@@ -69,6 +69,15 @@ struct PathNode {
   float g;        // cost so far
   float h;        // straight-line estimate to the goal
   int32_t parent;
+
+  // Open with this parent, cost so far and estimate to the goal.
+  void Open(int32_t parentCell, float cost, float estimate) {
+    state = kNodeOpen;
+    parent = parentCell;
+    g = cost;
+    h = estimate;
+    f = cost + estimate;
+  }
 };
 
 static_assert(sizeof(PathNode) == 20);
