@@ -125,6 +125,17 @@ TEST(RouteDigTest, AmongEqualEstimatesTheLastOpenedGoesFirst) {
   EXPECT_EQ(path, (std::vector<int32_t>{4}));
 }
 
+TEST(RouteDigTest, ACheaperWayToAnOpenCellReplacesItsFirstParent) {
+  // The water cell (2, 2) is opened from the worn floor (1, 2) at cost 8.6,
+  // then reached from the open (2, 1) at cost 8.2.
+  const MapGrid grid = DrawCodes({"43404",
+                                  "10030",
+                                  "61600",
+                                  "04006"});
+  RRouteDig router;
+  EXPECT_EQ(Route(router, grid, 6, 17), (std::vector<int32_t>{6, 7, 12, 17}));
+}
+
 TEST(RouteDigTest, TheClearPolicyKeepsToOpenGroundAndWornFloor) {
   const MapGrid grid = DrawCodes({"003000",
                                   "003060",
