@@ -146,6 +146,9 @@ TEST(GridLinesTest, CirclesTouchSquaresAtTheRadius) {
   grid.CellAt(6, 6).Type = kCellRockWall;
   EXPECT_FALSE(grid.CircleHitsCells(Vec2{5.7f, 5.6f}, 0.49f));
   EXPECT_TRUE(grid.CircleHitsCells(Vec2{5.7f, 5.6f}, 0.51f));
+  // Exactly at the corner's distance, (0.375, 0.5) from it, still touches.
+  EXPECT_TRUE(CircleTouchesCell(Vec2{5.375f, 6.5f}, 0.625f, Vec2{4.0f, 5.0f}));
+  EXPECT_FALSE(CircleTouchesCell(Vec2{5.375f, 6.5f}, 0.62f, Vec2{4.0f, 5.0f}));
   // Outside the grid counts as blocked.
   EXPECT_TRUE(grid.CircleHitsCells(Vec2{9.7f, 4.5f}, 0.31f));
   EXPECT_FALSE(grid.CircleHitsCells(Vec2{9.7f, 4.5f}, 0.29f));
