@@ -70,6 +70,9 @@ TEST(GridLinesTest, LineClearStopsAtTheFirstFailingCell) {
   gWall = {-100, -100};
   EXPECT_EQ(Walk(grid, 3, 3, 3, 3, &clear), (Cells{{3, 3}}));
   EXPECT_TRUE(clear);
+  // Without a cell test installed nothing is clear.
+  CCubeMap::sCellTest = nullptr;
+  EXPECT_FALSE(grid.LineClear(0, 0, 1, 1));
 }
 
 TEST(GridLinesTest, WalkClearSamplesThreeTimesPerCell) {
