@@ -9,6 +9,9 @@
 #include "battle/RArena.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
+#include "cutscenes/TutorialMgr.h"
+#include "events/StoryDB.h"
+#include "events/TriggerRegistry.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -60,26 +63,27 @@ Game::Game() {
   new ProductionQueue;
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   // Battle: EncTable::Build();
-  // Events: new StoryDB (the story data);
+  new StoryDB;  // the story data
   // World map: RWorldMap::Get() (the world map's start-up);
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
-  // Events: new TriggerRegistry, then WireCampaignScript();
+  new TriggerRegistry;
+  // Events: WireCampaignScript();
   // Dev tools: new AutoPlay;
   // Dev tools: new RangeTest;
-  // Tutorial: new TutorialMgr, which reads its splash script;
+  new TutorialMgr;  // reads its task script and its splash cards
 }
 
 Game::~Game() {
-  // Tutorial: delete TutorialMgr;
+  delete TutorialMgr::Get();
   // Dev tools: delete AutoPlay;
-  // Events: delete the trigger registry;
+  delete GetTriggerRegistry();
   // Dev tools: delete RangeTest;
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   // Battle: the encounter tables are cleared;
   // Events: delete REvents;
-  // Events: delete StoryDB;
+  delete StoryDB::Get();
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
@@ -143,13 +147,13 @@ void Game::ResetState() {
 void Game::NewGame(int keepFaces, int difficulty) {
   ResetState();
   GameCalendar::Get().Init();
-  // Events: the trigger registry is muted;
+  if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = true;
   // Events: the event screen and the event scheduler are reset;
   if (HUD* hud = HUD::Get()) {
     hud->ShowScreen(-1);
     hud->ShowMenuReturnTo(-1, -1);
   }
-  // Events: the story database's entries are reset;
+  if (StoryDB* story = StoryDB::Get()) story->Reset();
   // Dev tools: AutoPlay::Stop();
   // World map: the world map is reset;
   RResearch::Get()->ResetProgress();
@@ -160,7 +164,7 @@ void Game::NewGame(int keepFaces, int difficulty) {
   // World map: the sites are rebuilt;
   // Events: the event scheduler's status text becomes "START";
   // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
-  // Events: the trigger registry is unmuted;
+  if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = false;
   // HUD: ScreenFlash under the UI opaque black over 0.1 s, over the UI over 2 s;
 }
 
