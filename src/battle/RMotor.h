@@ -6,6 +6,7 @@
 
 #include "core/math/Vec3.h"
 
+class CCubeMap;
 class RActor;
 class RMotorFly;
 struct ShipTrack;
@@ -56,6 +57,14 @@ class RMotor {
   // The developer toggle "motor.StickToSpot": while on, walkers and flyers
   // stay where they are.
   static bool IsStuckToSpot();
+
+  // The walker's ground step toward target on the map: at most 0.1 s of
+  // speed per call; a body of radius 0.3 that meets a blocked cell slides
+  // along the free axis.
+  static void MoveToward(const CCubeMap& map, float dt, float speed, Vec3& pos, const Vec3& target);
+  // MoveToward, but a move along one axis first probes half a cell ahead
+  // and to either side and turns 45 degrees away from a blocked corner.
+  static void StepToward(const CCubeMap& map, float dt, float speed, Vec3& pos, const Vec3& target);
 
   RActor* mOwner = nullptr;
 };
