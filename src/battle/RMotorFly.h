@@ -35,6 +35,8 @@ class RMotorFly : public RMotor {
   // The camera lean of the drawn flyer, from its velocity and how far the
   // shown position lags behind.
   Vec2 FlyState() const;
+  // Slerps the orientation toward the direction of flight, rolled by the bank.
+  void TurnToFlight(float dt);
 
   Vec3 mPosition;  // simulated
   Vec3 mVelocity;
