@@ -79,6 +79,19 @@ TEST_F(MotorSpeed, BaseSpeedWithWalkingEffectsThroughTheCachedRule) {
   EXPECT_FLOAT_EQ(unit->mMotor->GetSpeed(), 7.2f);
   unit->mStats->AddToStat(AS_WALK_SPEED, -75.0f);
   EXPECT_FLOAT_EQ(unit->mMotor->GetSpeed(), (2.0f + 1.0f) * 1.2f);
+
+  // The unit's own speed query adds the sprint: 1.5 times in state 5 for a
+  // unit that can sprint.
+  struct Case {
+    int state;
+    bool canSprint;
+    float speed;
+  };
+  for (const Case& c : {Case{BS_SPRINT, true, 5.4f}, Case{BS_SPRINT, false, 3.6f}, Case{BS_APPROACH, true, 3.6f}}) {
+    unit->mBrain->mState = c.state;
+    unit->mCanSprint = c.canSprint;
+    EXPECT_FLOAT_EQ(unit->GetMoveSpeed(), c.speed) << c.state << " " << c.canSprint;
+  }
 }
 
 }  // namespace
