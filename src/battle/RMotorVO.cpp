@@ -23,7 +23,6 @@ constexpr float kDashMinimum = 6.0f;
 constexpr float kWaypointReach = 1.5f;
 constexpr float kArrivalReach = 0.5f;
 constexpr float kShownReach = 1.5f;
-constexpr float kSprintFactor = 1.5f;
 constexpr float kPi = 3.14159265f;
 
 float Distance2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -193,8 +192,7 @@ void RMotorVO::Move(float dt) {
   RActor& unit = *mOwner;
   ActorBrain& brain = *unit.mBrain;
   const Vec3 start = mPosition;
-  float speed = GetSpeed();
-  if (brain.mState == BS_SPRINT && unit.mCanSprint) speed *= kSprintFactor;
+  const float speed = unit.GetMoveSpeed();
   if (!ActorBrain::IsMovingState(brain.mState)) {
     mMoving = 0;
     return;
