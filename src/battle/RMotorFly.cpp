@@ -218,8 +218,9 @@ void RMotorFly::Tick(float dt) {
   mPosition = xm::Add(mPosition, Scaled(mVelocity, dt));
   mPosition.z = std::min(mPosition.z, kMaxHeight);
 
-  // Never farther out than 0.75 W from the map's centre.
-  {
+  // Never farther out than 0.75 W from the map's centre (a map without
+  // cells has no circle to keep to).
+  if (w > 0) {
     const float cx = float(w / 2), cy = float(h / 2), radius = 0.75f * float(w);
     const float dx = mPosition.x - cx, dy = mPosition.y - cy;
     const float out = std::hypot(dx, dy);

@@ -163,8 +163,13 @@ void RMotorVO::RequestRoute(const Vec3& point) {
   CCubeMap& map = ArenaMap();
   map.FindPath(map.CellIndexAt(mPosition), map.CellIndexAt(point));
   if (map.mPathLength < 2) {
+    // A spot off the grid has no cell: the walker heads straight for it
+    // rather than for the centre of no cell (the map's corner).
     const int32_t spotCell = map.CellIndexAt(brain.mOrderPoint);
-    mPath.FromCells(map, &spotCell, 1);
+    if (spotCell >= 0)
+      mPath.FromCells(map, &spotCell, 1);
+    else
+      mPath.Clear();
   } else {
     mPath.FromCells(map, map.mPath, int32_t(map.mPathLength));
   }
@@ -251,8 +256,10 @@ void RMotorVO::UpdatePose(float dt) {
     other->GetPosition(there);
     const float d = Distance2D(mShownPosition, there);
     if (d > 2.5f) continue;
-    Vec3 drawn;
+    // Where the other is drawn: its motor's shown position, to which the
+    // visual adds a hover bob that only class 1 has among walkers:
     // other->mVisual->GetDrawPosition(drawn);
+    Vec3 drawn;
     other->mMotor->GetSmoothedPosition(drawn);
     const float e = Distance2D(mShownPosition, drawn);
     const Vec3 u = xm::Normalise(Vec3(mShownPosition.x - there.x, mShownPosition.y - there.y, 0.0f));

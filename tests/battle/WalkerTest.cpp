@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "app/clock/GameClock.h"
 #include "battle/MotorFixture.h"
@@ -198,6 +200,69 @@ TEST_F(Walker, TheShownPositionDriftsOffAnotherUnitUpToOneAndAHalf) {
   ExpectNear(At(onTop), Vec3(10.6f, 10.5f, 1.0f));
   ExpectNear(At(standing), Vec3(10.5f, 10.5f, 1.0f));
   GameClock::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Walker, RandomPointNearPicksAnOpenUnreservedCellOnTheLattice) {
+  // Around cell (5, 5) with radius 2 the lattice is columns and rows 3, 5, 7.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> open;  // the only open cells
+    std::vector<std::pair<int, int>> reserved;
+    Vec3 want;
+  };
+  const Vec3 stay(5.25f, 5.75f, 0.5f);
+  const Case cases[] = {
+      {"one open lattice cell", {{7, 3}}, {}, Vec3(7.5f, 3.5f, 0.0f)},
+      {"open only between the lattice", {{4, 4}, {6, 5}}, {}, stay},
+      {"the open cell is reserved", {{3, 7}}, {{3, 7}}, stay},
+      {"a reserved and a free one", {{3, 7}, {5, 5}}, {{3, 7}}, Vec3(5.5f, 5.5f, 0.0f)},
+  };
+  for (const Case& c : cases) {
+    Field().ClearActors();
+    Draw({"########"});
+    CCubeMap& map = RArena::Get()->mMap;
+    for (auto [x, y] : c.open) map.CellAt(x, y).Type = kCellOpen;
+    for (auto [x, y] : c.reserved) map.CellAt(x, y).Occupied = 1;
+    RActor* unit = AddMover(1, AMK_WALK, stay);
+    Vec3 out;
+    unit->mMotor->RandomPointNear(out, 2);
+    SCOPED_TRACE(c.what);
+    ExpectNear(out, c.want);
+  }
+}
+
+TEST_F(Walker, StopHoldsTheSpotWhereItStands) {
+  RActor* unit = AddMover(1, AMK_WALK, Vec3(5.5f, 5.5f, 0.0f));
+  unit->mMotor->SetTarget(Vec3(15.5f, 5.5f, 0.0f), true);
+  unit->mBrain->mState = BS_APPROACH;
+  for (int i = 0; i < 10; ++i) unit->mMotor->Update(0.05f);
+  const Vec3 here = At(unit);
+  unit->mMotor->Stop();
+  EXPECT_TRUE(VO(unit).mPath.Empty());
+  EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.x, here.x);
+  EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.y, here.y);
+  for (int i = 0; i < 10; ++i) unit->mMotor->Update(0.05f);
+  EXPECT_NEAR(At(unit).x, here.x, 0.05f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Walker, ASpotOffTheMapGivesNoPathToTheCorner) {
+  RActor* unit = AddMover(1, AMK_WALK, Vec3(2.5f, 3.5f, 0.0f));
+  unit->mMotor->SetTarget(Vec3(-4.0f, 3.5f, 0.0f), true);
+  EXPECT_TRUE(VO(unit).mPath.Empty());
+  EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.x, -4.0f);
+  unit->mBrain->mState = BS_APPROACH;
+  for (int i = 0; i < 40; ++i) unit->mMotor->Update(0.05f);
+  // West until the map's edge holds it; never off toward the origin.
+  EXPECT_LT(At(unit).x, 1.0f);
+  EXPECT_NEAR(At(unit).y, 3.5f, 0.2f);
 }
 
 }  // namespace
