@@ -1,5 +1,6 @@
 #pragma once
-// The motor of flying units: it picks its own goal every frame, flies at it
+// The motor of flying units: every frame its goal is the brain's target, or
+// a wander point fixed by the unit's random byte; it flies at it
 // with limited acceleration, banks into turns, keeps off the map's edges and
 // away from other flyers, holds its height between 5 and 20 and turns its
 // orientation smoothly toward its flight. What it reports as its position

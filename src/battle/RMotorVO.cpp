@@ -27,7 +27,8 @@ constexpr float kPi = 3.14159265f;
 
 float Distance2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-int CellOf(float v) { return int(v); }
+// Far-off and non-finite coordinates lie in no cell; the cast stays defined.
+int CellOf(float v) { return std::fabs(v) < 1e6f ? int(v) : -1; }
 
 // The region query of the battlefield, handed to the steering rule.
 struct NeighbourWalk {
