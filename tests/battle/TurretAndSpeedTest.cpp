@@ -5,6 +5,7 @@
 #include "battle/ActorStats.h"
 #include "battle/MotorFixture.h"
 #include "battle/RMotorTurret.h"
+#include "strategy/rules/RuleBonus.h"
 
 namespace {
 
@@ -66,6 +67,20 @@ TEST_F(TurretMotor, FacesOutwardFromTheBaseBentTowardTheGivenWay) {
 }
 
 class MotorSpeed : public MotorBattle {};
+
+TEST_F(MotorSpeed, TheSpeedRuleAppliesToTheBoostedBase) {
+  RuleRegistry registry;
+  // A standing +20 % on "Speed", one of the rules "ActorSpeed" sums.
+  AddRuleBonus("Speed", RTK_TACTIC, -1, RTF_PERCENT, 20, 1);
+  RActor* unit = AddMover(1, AMK_WALK, Vec3(5.5f, 5.5f, 0.0f), 4.0f);
+  unit->mStats->AddToStat(AS_WALK_SPEED, 25.0f);
+  // 4 x 1.25 = 5, then x 1.2.
+  EXPECT_FLOAT_EQ(unit->mMotor->GetSpeed(), 6.0f);
+  EXPECT_FLOAT_EQ(unit->mSpeedRule.mPercent, 20.0f);
+  // A second unit evaluates the rule for itself.
+  RActor* slow = AddMover(1, AMK_WALK, Vec3(8.5f, 5.5f, 0.0f), 2.5f);
+  EXPECT_FLOAT_EQ(slow->mMotor->GetSpeed(), 3.0f);
+}
 
 TEST_F(MotorSpeed, BaseSpeedWithWalkingEffectsThroughTheCachedRule) {
   RActor* unit = AddMover(1, AMK_WALK, Vec3(5.5f, 5.5f, 0.0f), 4.0f);
