@@ -279,7 +279,7 @@ void RMotorVO::UpdatePose(float dt) {
     mShownPosition = xm::Add(xm::Scale(mPosition, g), xm::Scale(mShownPosition, 1.0f - g));
   }
   const float k = 5.0f * dt;
-  mShownPosition.z = (1.0f - k) * mShownPosition.z + k * ArenaMap().HeightAt(mShownPosition);
+  mShownPosition.z = (1.0f - k) * mShownPosition.z + k * RArena::Get()->GroundHeightAt(mShownPosition);
 
   Vec3 look;
   if (brain.mState == BS_SPRINT)
