@@ -6,6 +6,7 @@
 #include "battle/CritterClass.h"
 #include "battle/FactionTable.h"
 #include "battle/RActor.h"
+#include "battle/RMotor.h"
 #include "research/TechItem.h"
 #include "research/TechUtil.h"
 #include "strategy/crew/CUnit.h"
@@ -93,8 +94,7 @@ int32_t RActor::GetArmourItem() const {
 }
 
 float RActor::GetMoveSpeed() const {
-  // The motor's speed (the base speed through walking-speed effects and the
-  // speed rule) takes the place of the base speed once the motor gives it.
-  const float speed = mMoveSpeed;
+  // The motor's speed: the base speed through walking-speed effects and the speed rule.
+  const float speed = mMotor ? mMotor->GetSpeed() : mMoveSpeed;
   return mBrain && mBrain->mState == BS_SPRINT && mCanSprint ? speed * 1.5f : speed;
 }
