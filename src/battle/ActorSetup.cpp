@@ -29,8 +29,7 @@ int DefaultArmourTier(float rating) {
 void RActor::InitStats() {
   mShield = 0.0f;
   mStatsReady = true;
-  // The stat resolution equips the unit and sets its pools (StatPlayer for crew, else StatCritter):
-  // mResolution = GetCrew() ? new StatPlayer(this) : new StatCritter(this), then ApplyItems, the deeds' Setup, Health x strength, HealPool, Evasion, Speed and the deeds' rules.
+  // mResolution = GetCrew() ? new StatPlayer(this) : new StatCritter(this); then ApplyItems, deeds' Setup, pools from Health x strength, HealPool, Evasion, Speed, deeds' rules.
 }
 
 void RActor::SetArmourItem(int32_t item) {

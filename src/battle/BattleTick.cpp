@@ -130,7 +130,7 @@ void RBattlefield::Tick(float dt, bool trialStep) {
     for (RActor* unit : mLists[0])
       if (SideIter::Passes(*unit, SIF_LIVING | SIF_ACTIVE)) unit->ChangeHealth(-5.0f * dt);
   }
-  // if (trialStep && arena->mSimulationFlag && TrialMgr::IsBattleOver()) TrialMgr::NextBattle(), ...;
+  // if (trialStep && arena->mSimulationFlag && TrialMgr::IsBattleOver()) TrialMgr::NextBattle(), total += elapsed, ++battles;
   (void)trialStep;
   // BalanceQueue::Update();
 }
@@ -200,8 +200,6 @@ void RBattlefield::UpdateActors() {
 
 void RBattlefield::PickHovered() {
   RActor::SetHovered(nullptr);
-  // The unit nearest the cursor ray (within 3, no followers or faded units)
-  // becomes hovered once the battle's pointer pick exists:
   // if (!OverHudPanel() && !RightButtonDown()) if (RActor* u = PickUnitOnRay(3.0f)) RActor::SetHovered(u), HUD::SetHoverItem(43);
 }
 

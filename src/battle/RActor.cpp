@@ -46,8 +46,7 @@ void RActor::CreateMotor(uint32_t kind) {
   delete mMotor;
   if (kind == AMK_WALK) {
     mMotor = new RMotorVO();
-    // Walkers other than model kinds 20 and 21 get the procedural leg gait:
-    // if (mVisual->mModelKind != 20 && mVisual->mModelKind != 21) mVisual->mPoseCache = new ProceduralGait(...);
+    // if (mVisual->mModelKind != 20 && mVisual->mModelKind != 21) CreateGait(this);
   } else if (kind == AMK_FLY || kind == AMK_HOVER) {
     mMotor = new RMotorFly();
   } else {

@@ -29,7 +29,6 @@ ArenaTable& Table() {
 }  // namespace
 
 RArena::RArena() {
-  // The terrain stays marked while it is being attached:
   // mTerrain.Attach(this);
   mTerrainFlag = 0;
 }

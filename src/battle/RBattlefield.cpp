@@ -90,9 +90,7 @@ int32_t RBattlefield::SquadSetting(int type, int squad) {
 }
 
 void RBattlefield::AssignSquadKey(int unitIndex) {
-  // const int key = TacticalInput::Get().TakePendingKey();
-  // if (key >= '1' && key <= '8' && unitIndex >= 0 && unitIndex < int(mLists[0].size()))
-  //   if (CUnit* crew = mLists[0][unitIndex]->GetCrew()) crew->mFireteam = key - '1';
+  // const int key = TacticalInput::Get().TakePendingKey(); if ('1' <= key <= '8') list-0 unit unitIndex's crew->mFireteam = key - '1';
   (void)unitIndex;
 }
 
