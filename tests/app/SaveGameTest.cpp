@@ -17,7 +17,7 @@
 #include "app/game/Game.h"
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
-#include "battle/TacticalInputSection.h"
+#include "battle/TacticalInput.h"
 #include "core/files/SArc.h"
 #include "events/EventCodes.h"
 #include "events/EventSchedulerSection.h"
@@ -138,6 +138,10 @@ class SaveGameTest : public AppTest {
     player.mSlots[20].mSpare = 9;
     player.mStartTime = 1700000000;
     GameClock::SetTotalRealTime(321.25);
+    TacticalInputRecord& tactical = TacticalInput::Get().mSaved;
+    tactical.mSlotWords[3] = 17;
+    tactical.mCursorPoint = {4.5f, -2.25f, 1.0f};
+    tactical.mSavedPoints[1] = {0.5f, 7.0f, -3.5f};
   }
   static void ExpectDistinctive(const Game& game) {
     EXPECT_EQ(game.mReserved, 11);
@@ -173,6 +177,12 @@ class SaveGameTest : public AppTest {
     EXPECT_EQ(player.mSlots[20].mSpare, 9);
     EXPECT_EQ(player.mStartTime, 1700000000);
     EXPECT_EQ(GameClock::TotalRealTime(), 321.25);
+    const TacticalInputRecord& tactical = TacticalInput::Get().mSaved;
+    EXPECT_EQ(tactical.mSlotWords[2], -1);
+    EXPECT_EQ(tactical.mSlotWords[3], 17);
+    EXPECT_EQ(tactical.mCursorPoint.y, -2.25f);
+    EXPECT_EQ(tactical.mSavedPoints[0].x, 0.0f);
+    EXPECT_EQ(tactical.mSavedPoints[1].z, -3.5f);
   }
   static std::string Pending() {
     std::string all;
@@ -441,6 +451,7 @@ TEST_F(SaveGameTest, ASavedGameLoadsBackEqual) {
   ASSERT_TRUE(game.SaveSlot(1, "Round trip"));
   game.NewGame(0, -1);
   NameBank::Get()->mCounter = 0;
+  TacticalInput::Get().mSaved = TacticalInputRecord();
   SoftPan::ForMode(SHOT_PAN_ORMHOLD).mTarget = {0, 0, 0};
   SoftPan::ForMode(SHOT_MANUAL) = SoftPanManual();
   GetCameraShared().arenaView = 0;
@@ -494,7 +505,7 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
     SaveVersion = kCurrentSaveVersion;
     saved.locCam.Serialise(section);
     NameBank::SerialiseCounter(section, saved.nameCounter);
-    SerialiseTacticalInputSection(section);
+    saved.tacticalInput.Serialise(section);
     // Before version 132 the tactical input carries three more pairs of an int and a float.
     if (c.version < 132)
       for (int i = 0; i < 6; ++i) section.WriteInt(0x3F800000);
@@ -644,7 +655,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
 
 // Sections whose owners keep nothing yet are read through in full and their
 // contents dropped: a file whose lander has a path, whose progress log has a
-// counter, whose tactical input has twelve slot words and whose event
+// counter, whose tactical input has two slot words past its ten and whose event
 // sections hold references without a message loads, and saves the same bytes
 // as the file without them.
 TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
@@ -660,7 +671,7 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   other.replace(other.size() - 4, 4, word(1) + "\x01" + word(0));
   other.replace(tacticalAt + kTacticalBytes + 12 + 5, 5, std::string(1, '\0') + word(0x2b000000));
   other.replace(tacticalAt, 4, word(12));
-  other.insert(tacticalAt + 4, word(7) + word(8));
+  other.insert(tacticalAt + 4 + 40, word(7) + word(8));
   // One counter in turn 0, then one path point of the lander.
   other.replace(playerAt + kProgressLogAt + 4, 4, word(1) + word(2) + word(5) + word(-1) + word(3));
   other.replace(playerAt + kLanderAt + 8, 4, word(1) + word(4) + std::string(16, '\x3f'));

@@ -8,6 +8,7 @@
 
 #include "app/cameras/GameCam.h"
 #include "app/cameras/SoftPan.h"
+#include "battle/TacticalInput.h"
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
 
@@ -34,6 +35,8 @@ struct SaveContents {
   CLocCam locCam;
   // The name-pool section.
   int32_t nameCounter = 0;
+  // The tactical input section.
+  TacticalInputRecord tacticalInput;
 
   static SaveContents Capture(const Game& game);
   // Every number usable: no play time below zero, nothing that is not finite.
