@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/clock/GameClock.h"
+#include "battle/EffectDefinitions.h"
 #include "core/math/NumberText.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
@@ -100,7 +101,8 @@ std::string TechItem::Tooltip() const {
   }
   text += "\n";
   if (mSlotClass == 3 && mSecondary > 0) text += StatLine("Charges", float(GetMedicalCharges(false))) + "\n";
-  if (mEffectDuration != 0.0f) text += StatLine("Duration", mEffectDuration) + "\n";
+  if (const int duration = EffectDurationForItem(*this); duration != 0)
+    text += StatLine("Duration", float(duration)) + "\n";
   if (hasFx && TruncValue(fx.mRangeMax) > 0 && TruncValue(fx.mRangeLong) > 0)
     text += StatLine("Range", fx.mRangeMax) + "\t" + StatLine("MaxRng", fx.mRangeLong) + "\n";
   if (mSlotClass == 2) text += StatLine("Armor", 10.0f + 240.0f * float(mPrimary) / 24.0f) + "\n";

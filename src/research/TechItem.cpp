@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "battle/TextLookup.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/files/SArc.h"
@@ -136,20 +137,7 @@ const char* TechFlagName(int n) { return n >= 0 && n < TF_COUNT ? kFlags[n].mCod
 const char* TechFlagDisplayName(int n) { return n >= 0 && n < TF_COUNT ? kFlags[n].mDisplay : nullptr; }
 int TechFlagIcon(int n) { return n >= 0 && n < TF_COUNT ? kFlags[n].mIcon : -1; }
 
-uint64_t ParseTechFlags(const std::string& text) {
-  uint64_t flags = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t bar = text.find('|', start);
-    if (bar == std::string::npos) bar = text.size();
-    if (bar > start) {
-      const int bit = PositionOf(text.substr(start, bar - start), kFlags, &FlagName::mCode);
-      if (bit >= 0) flags |= uint64_t{1} << bit;
-    }
-    start = bar + 1;
-  }
-  return flags;
-}
+uint64_t ParseTechFlags(const std::string& text) { return ParseFlagList(text, TechFlagName); }
 
 int ModuleKindFromName(const std::string& name) {
   static const char* const kModules[] = {"Laboratory",   "Bio Lab",     "Chem Lab", "War Room",
@@ -190,7 +178,6 @@ int SlotClassFor(int type, const std::string& name, const std::string& slotName)
   return slot;
 }
 
-int FactionFromName(const std::string& name) { return name == "Terran" ? 0 : name == "Creatures" ? 1 : -1; }
 int WeaponStyleFromName(const std::string& name) { return PositionOf(name, kWeaponStyles); }
 int WeaponEffectFromName(const std::string& name) { return PositionOf(name, kWeaponEffects); }
 const char* ResearchCategoryName(int category) {

@@ -244,7 +244,6 @@ int TechFlagIcon(int n);
 uint64_t ParseTechFlags(const std::string& text);
 int ModuleKindFromName(const std::string& name);
 int SlotClassFor(int type, const std::string& name, const std::string& slotName);
-int FactionFromName(const std::string& name);
 int WeaponStyleFromName(const std::string& name);
 int WeaponEffectFromName(const std::string& name);  // 0..38, -1 when none
 const char* ResearchCategoryName(int category);     // "" outside 0..8

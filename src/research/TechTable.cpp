@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "battle/FactionTable.h"
+#include "battle/EffectDefinitions.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "render/textures/IconNames.h"
@@ -322,7 +324,7 @@ void RResearch::LoadTechTable() {
   AssignResearchBranches();
   AssignCategories();
   LoadResearchTexts();
-  // The battle's status-effect set-up fills the effect items here (the battle is not built yet).
+  InitEffectDefinitions();
   for (TechItem* item : list) {
     item->mResearchProgress = 0.0f;
     item->mAvailable = false;

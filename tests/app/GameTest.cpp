@@ -6,6 +6,7 @@
 
 #include "AppFixture.h"
 #include "app/commands/UIEvents.h"
+#include "battle/CritterClass.h"
 #include "core/data/CDatum.h"
 #include "core/data/CSLibrary.h"
 #include "core/tweaks/Tweaks.h"
@@ -101,6 +102,8 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     EXPECT_GT(CDatumRegistry::Get().Count(), 0);
     ASSERT_NE(RResearch::Get(), nullptr);
     EXPECT_GE(FindTechIndex("Power"), 0);
+    EXPECT_EQ(CritterClass::Count(), CritterClass::kExpectedCount);
+    EXPECT_GT(CritterClass::Get(CritterClass::kCityTurret)->UnitCount(), 0);
     ASSERT_NE(RuleRegistry::Get(), nullptr);
     ASSERT_NE(CrewManager::Get(), nullptr);
     ASSERT_NE(ProductionQueue::Get(), nullptr);
@@ -128,6 +131,8 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
   EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
   EXPECT_EQ(RResearch::Get(), nullptr);
   EXPECT_TRUE(GetTechList().empty());
+  EXPECT_EQ(CritterClass::Count(), 0);
+  EXPECT_EQ(CritterUnit::Count(), 0);
   EXPECT_EQ(RuleRegistry::Get(), nullptr);
   std::filesystem::current_path(old);
 }

@@ -71,6 +71,7 @@ TEST_F(ItemTooltipTest, StatRowsBonusAndFlagLines) {
   armour.mPrimary = 12;
   armour.mBonusTexts[0] = "+2 Strength";
   armour.mEffectDuration = 7.9f;
+  armour.AddEffectStat(9, -10);
   EXPECT_EQ(armour.Tooltip(), "+2 Strength\n\n" + Stat("Duration", "7") + "\n" + Stat("Armor", "130") + "\n\n" +
                                   C(5) + "Enhanced Strength<#>\n" + C(4) + "Medical<#>\n");
 

@@ -4,6 +4,7 @@
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "app/clock/GameClock.h"
+#include "battle/CritterClass.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/tree/ModalMgr.h"
@@ -45,7 +46,9 @@ Game::Game() {
   new RuleRegistry;
   LoadInsights();
   RegisterAllItemBonuses();
-  // Battle: CritterClass::LoadAll(), then CritterUnit::LoadAll();
+  // The enemy classes, then their unit rows, which name tech items.
+  CritterClass::LoadAll();
+  CritterUnit::LoadAll();
   new CrewManager;
   CPlayer::Get();
   InstallPlayerLinks();
@@ -75,7 +78,8 @@ Game::~Game() {
   // Events: delete REvents;
   // Events: delete StoryDB;
   // Cutscenes: the cutscene objects are deleted;
-  // Battle: the enemy units, then the enemy classes;
+  CritterUnit::FreeAll();
+  CritterClass::FreeAll();
   RemovePlayerLinks();
   delete CrewManager::Get();
   ClearInsights();

@@ -1,0 +1,61 @@
+#pragma once
+// A battle unit's locomotion: the object that holds the unit's position and
+// moves it. Walkers (RMotorVO), flyers (RMotorFly) and turrets (RMotorTurret)
+// share this interface; the virtual operations are declared in their slot
+// order, and the unit's frame step runs Tick, UpdatePose and Move in turn.
+
+#include "core/math/Vec3.h"
+
+class RActor;
+class RMotorFly;
+struct ShipTrack;
+
+class RMotor {
+ public:
+  RMotor() = default;
+  RMotor(const RMotor&) = delete;
+  RMotor& operator=(const RMotor&) = delete;
+
+  virtual ~RMotor();
+  virtual void GetPosition(Vec3& out) const = 0;
+  virtual void SetPosition(const Vec3& p) = 0;
+  // Set-up's move: SetPosition unless the motor also snaps what it shows.
+  virtual void Teleport(const Vec3& p);
+  virtual void GetVelocity(Vec3& out) const;
+  virtual float GetAvoidWeight() const;
+  // Where the unit is drawn; the real position unless the motor trails it.
+  virtual void GetSmoothedPosition(Vec3& out) const;
+  virtual void GetFacing(Vec3& out) const;
+  virtual void SetFacing(const Vec3& d) = 0;
+  virtual void RandomPointNear(Vec3& out, int radius) = 0;
+  virtual void DebugDrawHook();
+  // The battlefield's separation pass calls the three push operations; no
+  // motor acts on them, each avoids the others by its own means.
+  virtual void ResetPush(const Vec3& v);
+  virtual void VectorQuery(Vec3& out) const;
+  virtual void AddPush(const Vec3& v);
+  virtual void GetSeparationPosition(Vec3& out) const;
+  virtual void AddWallPush(const Vec3& v);
+  // Turns the current drawing matrix to the motor's orientation.
+  virtual void ApplyOrientation();
+  virtual bool IsManoeuvring() const;
+  virtual void UpdatePose(float dt) = 0;
+  virtual void OnHit();
+  virtual void Stop();
+  // order: a player's order rather than the brain's own choice.
+  virtual void SetTarget(const Vec3& point, bool order);
+  virtual void Tick(float dt) = 0;
+  virtual void Move(float dt);
+  // The turret's aim record; null for other motors.
+  virtual ShipTrack* GetTurretPart();
+  virtual RMotorFly* AsFlyer();
+
+  // The motor's share of the unit's frame, with the unit's scaled step.
+  void Update(float dt);
+
+  // The developer toggle "motor.StickToSpot": while on, walkers and flyers
+  // stay where they are.
+  static bool IsStuckToSpot();
+
+  RActor* mOwner = nullptr;
+};
