@@ -53,6 +53,10 @@ class ComboButton : public UIPanel {
   bool mOpensDown = true;
   bool mIconStyle = false;
   Vec2 mLastDrawn{0, 0};  // where the chooser was drawn last
+
+ protected:
+  // The choice's icon at the right end of its row.
+  void DrawIconExtra(const Vec2& position, int choice, float rowOffset);
 };
 
 // The sort order of a list source.
