@@ -11,6 +11,8 @@
 #include "core/data/CSLibrary.h"
 #include "core/tweaks/Tweaks.h"
 #include "events/EventCodes.h"
+#include "events/StoryDB.h"
+#include "events/TriggerRegistry.h"
 #include "gui/tree/UIMode.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
@@ -21,6 +23,7 @@
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
 #include "strategy/rules/Rule.h"
+#include "strategy/rules/RuleLinks.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/crew/Identity.h"
 
@@ -107,6 +110,7 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     ASSERT_NE(RuleRegistry::Get(), nullptr);
     ASSERT_NE(CrewManager::Get(), nullptr);
     ASSERT_NE(ProductionQueue::Get(), nullptr);
+    EXPECT_NE(BattleLinks::Get(), nullptr) << "the rules read the battle's units";
     EXPECT_GT(IdentityTableSize(), 0);
     TweakToggleRec toggle("game.Test", -1, 0);
     EXPECT_NE(Tweaks::Get().Find("game.Test"), nullptr);
@@ -127,6 +131,7 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
   EXPECT_EQ(Game::Get(), nullptr);
   EXPECT_EQ(CrewManager::Get(), nullptr);
   EXPECT_EQ(ProductionQueue::Get(), nullptr);
+  EXPECT_EQ(BattleLinks::Get(), nullptr);
   EXPECT_EQ(IdentityTableSize(), 0);
   EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
   EXPECT_EQ(RResearch::Get(), nullptr);
@@ -168,6 +173,46 @@ TEST_F(GameTest, TheCampaignManagersComeWithTheGameAndANewGameResetsThem) {
   EXPECT_EQ(NameBank::Get(), nullptr);
   EXPECT_TRUE(GetInsights().empty());
   EXPECT_EQ(SphereCount(), 0);
+  std::filesystem::current_path(old);
+}
+
+// The story database is built from the packed story sheets with the game
+// and the trigger registry made after it; a new game clears the story's
+// progress with the triggers muted, and the save name takes the title of the
+// story entry done last.
+namespace {
+int gFired = 0;
+void CountFiring(const std::string&) { ++gFired; }
+}  // namespace
+
+TEST_F(GameTest, TheStoryAndItsTriggersComeWithTheGame) {
+  const std::filesystem::path old = EnterPackedData();
+  ASSERT_FALSE(old.empty()) << "no ORMHOLD_RUN_DIR";
+  {
+    Game game;
+    ASSERT_NE(StoryDB::Get(), nullptr);
+    ASSERT_NE(GetTriggerRegistry(), nullptr);
+    StoryEntry* harbour = StoryDB::Get()->FindEntry("O3");
+    ASSERT_NE(harbour, nullptr);
+    EXPECT_EQ(harbour->Title(), "Safe Harbour");
+    EXPECT_EQ(harbour->mStatus, STORY_LOCKED);
+    gFired = 0;
+    RegisterTriggerFn("MISSION COMPLETE:O3", CountFiring);
+    FireTrigger("MISSION COMPLETE:O3");
+    EXPECT_EQ(gFired, 1);
+
+    harbour->mStatus = STORY_DONE;
+    harbour->mNumber = 1;
+    EXPECT_EQ(game.SaveName(), "Safe Harbour\t\t\t");
+    game.NewGame(0, -1);
+    EXPECT_FALSE(GetTriggerRegistry()->mMuted);
+    EXPECT_EQ(harbour->mStatus, STORY_CLEARED);
+    EXPECT_EQ(harbour->mNumber, -1);
+    EXPECT_EQ(game.SaveName(), "Saved Game\t\t\t");
+  }
+  EXPECT_EQ(StoryDB::Get(), nullptr);
+  EXPECT_EQ(GetTriggerRegistry(), nullptr);
+  EXPECT_FALSE(IsStoryEntryDone("O3"));
   std::filesystem::current_path(old);
 }
 

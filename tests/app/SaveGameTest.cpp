@@ -19,9 +19,11 @@
 #include "app/saves/SaveContents.h"
 #include "battle/TacticalInput.h"
 #include "core/files/SArc.h"
+#include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/EventSchedulerSection.h"
 #include "events/EventScreenSection.h"
+#include "events/StoryDB.h"
 #include "gui/tree/Notifications.h"
 #include "gui/tree/UIRoot.h"
 #include "gui/widgets/ScrollList.h"
@@ -36,7 +38,7 @@ namespace {
 // Header (magic, version, name, description), the Game's fields, the camera
 // section (two pans of 100 bytes and the view index), the calendar, the
 // player section, the location camera, the name pool's counter, the tactical
-// input, the event screen and the event scheduler.
+// input, the story database, the event screen and the event scheduler.
 constexpr size_t kNameBytes = 4 + 13;         // "Saved Game\t\t\t"
 constexpr size_t kDescriptionBytes = 4 + 11;  // "08.JAN.2072"
 constexpr size_t kFieldBytes = 4 + 8 + 4 + 1 + 8 + 4;
@@ -49,7 +51,7 @@ constexpr size_t kPlayerAt = kCalendarAt + 20;
 // 40 and 4 words; difficulty; morale (365 samples) and rage (3650); nemesis;
 // forecast; the lander; the progress log; 22 slots of 12 bytes; the queue;
 // the research (no items, flags, counters, mask, 31 levels) and spheres; the
-// atlas count; the start time; the seven loadout slots.
+// atlas count; the tutorial; the start time; the seven loadout slots.
 constexpr size_t kCrewAt = 8 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 5 * 4 + 4 + 4;
 constexpr size_t kModulesAt = kCrewAt + 4;
 constexpr size_t kSelectedAt = kModulesAt + 4 + 50 * 36;
@@ -65,16 +67,26 @@ constexpr size_t kSlotsAt = kProgressLogAt + 4 + 4 + 8 + 4 + 4;
 constexpr size_t kQueueAt = kSlotsAt + 4 + 22 * 12;
 constexpr size_t kResearchAt = kQueueAt + 4;
 constexpr size_t kAtlasAt = kResearchAt + 4 + 4 + 8 + 8 + 4 + 31 * 4 + 4;
-constexpr size_t kLoadoutsAt = kAtlasAt + 4 + 8;
+// The tutorial: its switch and reserved flag, three reserved bytes, 29 page
+// and 20 trigger flags, and a task script of the root alone (no script file
+// here): its three latches and its new mark.
+constexpr size_t kTutorialAt = kAtlasAt + 4;
+constexpr size_t kTutorialBytes = 1 + 1 + (4 + 3) + (4 + 29) + (4 + 20) + (4 + 4);
+constexpr size_t kLoadoutsAt = kTutorialAt + kTutorialBytes + 8;
 // The count, then per slot its name, index, 16 summary entries and four empty sections.
 constexpr size_t kLoadoutSlotBytes = 4 + 4 + 4 + 16 * 4 + 4 + 4 * 4;
 constexpr size_t kPlayerBytes = kLoadoutsAt + 4 + 7 * kLoadoutSlotBytes + 6 * 1 + 6;
 // Ten slot words and three points; three piles and two held messages; seven queues.
 constexpr size_t kTacticalBytes = 4 + 10 * 4 + 9 * 4;
+// The story database of a game without story sheets: its three fixed
+// entries ("INTRO", "TRUEMISSION", "OUTRO") of name, four ints and a flag,
+// the activation counter and no fragments.
+constexpr size_t kStoryBytes = 4 + 3 * (4 + 4 * 4 + 1) + 5 + 11 + 5 + 4 + 4;
 constexpr size_t kEventScreenBytes = 3 * 4 + 2 * 5;
 constexpr size_t kSchedulerBytes = 7 * 4;
-constexpr size_t kSavedGameBytes = kPlayerAt + kPlayerBytes + 448 + 4 + kTacticalBytes + kEventScreenBytes + kSchedulerBytes;
-static_assert(kPlayerBytes == 19443);
+constexpr size_t kSavedGameBytes = kPlayerAt + kPlayerBytes + 448 + 4 + kTacticalBytes + kStoryBytes + kEventScreenBytes + kSchedulerBytes;
+static_assert(kStoryBytes == 96);
+static_assert(kPlayerBytes == 19517);
 
 // Reads little-endian values from a saved file, position by position.
 struct Reader {
@@ -142,6 +154,10 @@ class SaveGameTest : public AppTest {
     tactical.mSlotWords[3] = 17;
     tactical.mCursorPoint = {4.5f, -2.25f, 1.0f};
     tactical.mSavedPoints[1] = {0.5f, 7.0f, -3.5f};
+    StoryEntry& story = *StoryDB::Get()->FindEntry("TRUEMISSION");
+    story.mNumber = 2, story.mChosenOption = 0, story.mOutcomeVariant = 1, story.mStatus = STORY_RUNNING;
+    story.mEncSuppressed = true;
+    EncounterActivationCounter = 5;
   }
   static void ExpectDistinctive(const Game& game) {
     EXPECT_EQ(game.mReserved, 11);
@@ -183,6 +199,14 @@ class SaveGameTest : public AppTest {
     EXPECT_EQ(tactical.mCursorPoint.y, -2.25f);
     EXPECT_EQ(tactical.mSavedPoints[0].x, 0.0f);
     EXPECT_EQ(tactical.mSavedPoints[1].z, -3.5f);
+    const StoryEntry& story = *StoryDB::Get()->FindEntry("TRUEMISSION");
+    EXPECT_EQ(story.mNumber, 2);
+    EXPECT_EQ(story.mChosenOption, 0);
+    EXPECT_EQ(story.mOutcomeVariant, 1);
+    EXPECT_EQ(story.mStatus, STORY_RUNNING);
+    EXPECT_TRUE(story.mEncSuppressed);
+    EXPECT_EQ(StoryDB::Get()->FindEntry("INTRO")->mStatus, STORY_LOCKED);  // as saved, not as the new game left it
+    EXPECT_EQ(EncounterActivationCounter, 5);
   }
   static std::string Pending() {
     std::string all;
@@ -249,6 +273,13 @@ constexpr const char* kGoldenAfterPlayer =
     // the tactical input: ten slot words -1, the cursor point and two saved points at the origin
     "0a000000ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
     "ffffffffffffffff000000000000000000000000000000000000000000000000000000000000000000000000"
+    // the story database: three entries cleared by the new game (number,
+    // choice, variant and status -1, not suppressed), the counter at 0, no fragments
+    "03000000"
+    "05000000494e54524fffffffffffffffffffffffffffffffff00"
+    "0b000000545255454d495353494f4effffffffffffffffffffffffffffffff00"
+    "050000004f5554524fffffffffffffffffffffffffffffffff00"
+    "0000000000000000"
     // the event screen: empty deck, discards and cards in play; no current or last message
     "000000000000000000000000"
     "0100000000"
@@ -293,6 +324,7 @@ TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
 // written anew with it.
 TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   Game game;
+  TutorialMgr::SetEnabled(true);  // the training shown
   SoftPan::ForMode(SHOT_PAN_ORMHOLD) = SoftPanOrmhold();
   SoftPan::ForMode(SHOT_MANUAL) = SoftPanManual();
   GetCameraShared().arenaView = 0;
@@ -391,6 +423,18 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   for (int i = 0; i < 31; ++i) EXPECT_EQ(r.Int(), 0);
   EXPECT_EQ(r.Int(), 0);  // spheres
   EXPECT_EQ(r.Int(), 0);  // no face atlas here
+  EXPECT_EQ(r.at, kPlayerAt + kTutorialAt);
+  EXPECT_TRUE(r.Bool());   // the tutorial on
+  EXPECT_FALSE(r.Bool());  // its reserved flag
+  ASSERT_EQ(r.Int(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(r.Bool());
+  for (int32_t flags : {29, 20}) {  // no page opened, no trigger raised
+    ASSERT_EQ(r.Int(), flags);
+    for (int32_t i = 0; i < flags; ++i) EXPECT_FALSE(r.Bool()) << i;
+  }
+  ASSERT_EQ(r.Int(), 1);  // the root alone, nothing latched, not yet shown
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(r.Bool());
+  EXPECT_TRUE(r.Bool());
   EXPECT_EQ(r.Next<int64_t>(), 0x6000000012345678ll);
   EXPECT_EQ(r.at, kPlayerAt + kLoadoutsAt);
   ASSERT_EQ(r.Int(), 7);
@@ -509,6 +553,7 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
     // Before version 132 the tactical input carries three more pairs of an int and a float.
     if (c.version < 132)
       for (int i = 0; i < 6; ++i) section.WriteInt(0x3F800000);
+    saved.story.Serialise(section);
     SerialiseEventScreenSection(section);
     SerialiseEventSchedulerSection(section);
     ASSERT_FALSE(section.Failed());
@@ -603,20 +648,32 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   put("lander path the file cannot hold", kLanderAt + 8, int32_t{100000});
   put("progress turns the file cannot hold", kProgressLogAt, int32_t{100000});
   put("a turn's counters the file cannot hold", kProgressLogAt + 4, int32_t{100000});
+  put("tutorial reserved bytes the file cannot hold", kTutorialAt + 2, int32_t{4000});
+  put("tutorial page flags the file cannot hold", kTutorialAt + 2 + 7, int32_t{4000});
+  put("tutorial page flags over their limit", kTutorialAt + 2 + 7, int32_t{5000});
+  put("tutorial trigger flags the file cannot hold", kTutorialAt + 2 + 7 + 33, int32_t{4000});
+  put("tutorial script nodes the file cannot hold", kTutorialAt + 2 + 7 + 33 + 24, int32_t{2000});
+  put("tutorial script nodes over their limit", kTutorialAt + 2 + 7 + 33 + 24, int32_t{200000});
   put("loadout slots the file cannot hold", kLoadoutsAt, int32_t{100});
   put("loadout name over its limit", kLoadoutsAt + 4, int32_t{6000});
   put("loadout summary the file cannot hold", kLoadoutsAt + 4 + 5 + 4, int32_t{1000});
   put("loadout pairs the file cannot hold", kLoadoutsAt + 4 + 5 + 4 + 4 + 16 * 4 + 4, int32_t{1000});
   // The sections after the name pool, counted from the file's end.
-  const size_t tacticalAt = good.size() - kTacticalBytes - kEventScreenBytes - kSchedulerBytes;
+  const size_t tacticalAt = good.size() - kTacticalBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
   const auto putTail = [&](const char* what, size_t at, auto value) {
     std::string bytes = good;
     std::memcpy(bytes.data() + tacticalAt + at, &value, sizeof value);
     hostile.emplace_back(what, bytes);
   };
   putTail("tactical slot words the file cannot hold", 0, int32_t{1000});
-  putTail("an event message of a kind unknown here", kTacticalBytes + 12 + 1, int32_t{3});
-  putTail("a scheduler queue the file cannot hold", kTacticalBytes + kEventScreenBytes + 24, int32_t{1000});
+  // The story database: INTRO's record first, TRUEMISSION's after it.
+  putTail("story entries the file cannot hold", kTacticalBytes, int32_t{7});
+  putTail("a story entry's status past done", kTacticalBytes + 4 + 4 + 5 + 12, int32_t{6});
+  putTail("a story name longer than the file", kTacticalBytes + 4 + 26, int32_t{200});
+  putTail("story fragments the file cannot hold", kTacticalBytes + kStoryBytes - 4, int32_t{100});
+  putTail("an event message of a kind unknown here", kTacticalBytes + kStoryBytes + 12 + 1, int32_t{3});
+  putTail("a scheduler queue the file cannot hold", kTacticalBytes + kStoryBytes + kEventScreenBytes + 24,
+          int32_t{1000});
 
   // The running game has moved on from the good file; no refusal may touch it.
   game.mPlaySeconds = 5;
@@ -663,13 +720,13 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   const std::string good = SaveGood(game);
   ASSERT_EQ(good.size(), kSavedGameBytes - 9);
   const size_t playerAt = kPlayerAt - 9;
-  const size_t tacticalAt = good.size() - kTacticalBytes - kEventScreenBytes - kSchedulerBytes;
+  const size_t tacticalAt = good.size() - kTacticalBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
   const auto word = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   std::string other = good;
   // From the end backwards, so that each offset still holds. The last queue
   // holds one empty reference; the last message is a reference back.
   other.replace(other.size() - 4, 4, word(1) + "\x01" + word(0));
-  other.replace(tacticalAt + kTacticalBytes + 12 + 5, 5, std::string(1, '\0') + word(0x2b000000));
+  other.replace(tacticalAt + kTacticalBytes + kStoryBytes + 12 + 5, 5, std::string(1, '\0') + word(0x2b000000));
   other.replace(tacticalAt, 4, word(12));
   other.insert(tacticalAt + 4 + 40, word(7) + word(8));
   // One counter in turn 0, then one path point of the lander.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "TreeFixture.h"
+#include "core/files/PakFile.h"
+#include "events/StoryDB.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/DevMenuMode.h"
 #include "gui/pages/PageLayout.h"
@@ -22,6 +24,8 @@
 #include "gui/widgets/UIButton.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -40,8 +44,13 @@ class StockPage : public UILayoutFullscreenQuad {
   void FillSlots(Slots* strip) override {
     for (int id : {0, 1, 3, 21, 101}) strip->AddSlot(float(id), 0, "S", id);
   }
+  void GetSelection(bool& valid, int& id, int& kind) override {
+    if (mDepartment < 0) return ProtoPage::GetSelection(valid, id, kind);
+    valid = true, id = 1, kind = mDepartment;
+  }
   std::map<int, int> mContent;
   bool mAvailable = true;
+  int mDepartment = -1;  // a department page's kind, when 0 or more
 };
 
 class PagesTest : public TreeTest {
@@ -374,4 +383,49 @@ TEST_F(PagesTest, TheHeaderNamesTheSelectedCrewMemberAndHidesWithNobody) {
   EXPECT_FALSE(mPage->mHeaderSub->visible);
   EXPECT_EQ(mPage->mHeaderTitle->mLabel, "");
   player.mCrew.clear();
+}
+
+// The department pages name their own advisor until the story's O21 is
+// done; then Sparks speaks for each department whose officer's entry (O24
+// medical and military, O23 engineering and research, O22 scavenging) is not.
+TEST_F(PagesTest, TheStorySwitchesTheHeaderAdvisors) {
+  testsupport::ScratchFolder folder;
+  ASSERT_TRUE(folder.MakeAndEnter("advisors"));
+  testsupport::WriteFile(folder.Path() / "mods/Words/StoryArcs.csv",
+                         ",\r\n,,O21:Scattered,O22:Cache,O23:Engine Room,O24:Field Hospital\r\n");
+  PakManager::Get().LoadDirectories();
+  auto story = std::make_unique<StoryDB>();
+  auto status = [&](const char* name, int32_t value) { story->FindEntry(name)->mStatus = value; };
+  const char* const titles[7] = {"MISSION", "MISSION", "MEDICAL", "MILITARY", "ENGINEERING", "RESEARCH", "SCAVENGING"};
+  const auto subtitles = [&] {
+    std::vector<std::string> names;
+    for (int kind = 0; kind < 7; ++kind) {
+      mPage->mDepartment = kind;
+      UpdatePageHeader();
+      EXPECT_EQ(mPage->mHeaderTitle->mLabel, titles[kind]);
+      names.push_back(mPage->mHeaderSub->mLabel);
+    }
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  const Names own = {"Sparks", "5pArkz", "Patch", "Duster", "Hammer", "Athena", "Bonehawk"};
+  EXPECT_EQ(subtitles(), own);
+  status("O22", STORY_DONE);
+  status("O21", STORY_OUTCOME_QUEUED);  // not yet done
+  EXPECT_EQ(subtitles(), own);
+  status("O21", STORY_DONE);
+  EXPECT_EQ(subtitles(), (Names{"Sparks", "5pArkz", "Sparks", "Sparks", "Sparks", "Sparks", "Bonehawk"}));
+  status("O22", STORY_OUTCOME_QUEUED);
+  status("O23", STORY_DONE);
+  EXPECT_EQ(subtitles(), (Names{"Sparks", "5pArkz", "Sparks", "Sparks", "Hammer", "Athena", "Sparks"}));
+  status("O22", STORY_DONE);
+  status("O24", STORY_DONE);
+  EXPECT_EQ(subtitles(), own);
+  mPage->mDepartment = 7;
+  UpdatePageHeader();
+  EXPECT_EQ(mPage->mHeaderSub->mLabel, "MISSION FAILED");
+  story.reset();  // without the story every department has its own
+  EXPECT_EQ(subtitles(), own);
+  folder.Remove();
+  PakManager::Get().LoadDirectories();
 }

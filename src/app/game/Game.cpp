@@ -4,9 +4,13 @@
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "app/clock/GameClock.h"
+#include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
+#include "cutscenes/TutorialMgr.h"
+#include "events/StoryDB.h"
+#include "events/TriggerRegistry.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -52,34 +56,37 @@ Game::Game() {
   new CrewManager;
   CPlayer::Get();
   InstallPlayerLinks();
+  InstallBattleLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   new ProductionQueue;
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   // Battle: EncTable::Build();
-  // Events: new StoryDB (the story data);
+  new StoryDB;  // the story data
   // World map: RWorldMap::Get() (the world map's start-up);
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
-  // Events: new TriggerRegistry, then WireCampaignScript();
+  new TriggerRegistry;
+  // Events: WireCampaignScript();
   // Dev tools: new AutoPlay;
   // Dev tools: new RangeTest;
-  // Tutorial: new TutorialMgr, which reads its splash script;
+  new TutorialMgr;  // reads its task script and its splash cards
 }
 
 Game::~Game() {
-  // Tutorial: delete TutorialMgr;
+  delete TutorialMgr::Get();
   // Dev tools: delete AutoPlay;
-  // Events: delete the trigger registry;
+  delete GetTriggerRegistry();
   // Dev tools: delete RangeTest;
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   // Battle: the encounter tables are cleared;
   // Events: delete REvents;
-  // Events: delete StoryDB;
+  delete StoryDB::Get();
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
+  RemoveBattleLinks();
   RemovePlayerLinks();
   delete CrewManager::Get();
   ClearInsights();
@@ -139,13 +146,13 @@ void Game::ResetState() {
 void Game::NewGame(int keepFaces, int difficulty) {
   ResetState();
   GameCalendar::Get().Init();
-  // Events: the trigger registry is muted;
+  if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = true;
   // Events: the event screen and the event scheduler are reset;
   if (HUD* hud = HUD::Get()) {
     hud->ShowScreen(-1);
     hud->ShowMenuReturnTo(-1, -1);
   }
-  // Events: the story database's entries are reset;
+  if (StoryDB* story = StoryDB::Get()) story->Reset();
   // Dev tools: AutoPlay::Stop();
   // World map: the world map is reset;
   RResearch::Get()->ResetProgress();
@@ -156,7 +163,7 @@ void Game::NewGame(int keepFaces, int difficulty) {
   // World map: the sites are rebuilt;
   // Events: the event scheduler's status text becomes "START";
   // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
-  // Events: the trigger registry is unmuted;
+  if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = false;
   // HUD: ScreenFlash under the UI opaque black over 0.1 s, over the UI over 2 s;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game object: owns the gameplay managers, made in a fixed order and
 // freed in roughly the reverse one (of them the name bank, the game-text
-// definitions, the crew data manager and the player state exist yet; the
+// definitions, the crew data manager, the player state, the story database
+// and the trigger registry exist yet; the
 // others hold their places in Game.cpp), counts the player's active play
 // time, runs the game logic that follows the UI each frame, moves campaign
 // time by the day step and starts new games.

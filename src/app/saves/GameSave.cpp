@@ -16,6 +16,7 @@
 #include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
 #include "events/EventScreenSection.h"
+#include "events/StoryDB.h"
 #include "gui/tree/Notifications.h"
 #include "hud/HUD.h"
 #include "strategy/base/Player.h"
@@ -84,6 +85,7 @@ SaveContents SaveContents::Capture(const Game& game) {
   static_cast<CGameCam&>(c.locCam) = CLocCam::Get();
   if (const NameBank* names = NameBank::Get()) c.nameCounter = names->mCounter;
   c.tacticalInput = TacticalInput::Get().mSaved;
+  c.story = StorySection::Capture(StoryDB::Get());
   return c;
 }
 
@@ -127,6 +129,7 @@ void SaveContents::Apply(Game& game) {
   static_cast<CGameCam&>(CLocCam::Get()) = locCam;
   if (NameBank* names = NameBank::Get()) names->mCounter = nameCounter;
   TacticalInput::Get().mSaved = tacticalInput;
+  story.Apply(StoryDB::Get());
 }
 
 bool Game::SerialiseHeader(SArc& arc, std::string& name, std::string& description) {
@@ -170,7 +173,7 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   c.tacticalInput.Serialise(arc);
   // Battle: the encounter section;
   // World map: every site's list of encounters is rebuilt from the encounter table;
-  // Events: the story-database section (StoryDB);
+  c.story.Serialise(arc);
   SerialiseEventScreenSection(arc);
   SerialiseEventSchedulerSection(arc);
   // Terrain: ResetArenaTrails() clears the lander trails;
@@ -233,8 +236,9 @@ bool Game::LoadSlot(int slot) {
 bool Game::LoadAutosave() { return SaveLoad(kAutosavePath, true); }
 
 std::string Game::SaveName() const {
-  // Events: the title of the story entry completed last, when there is one;
-  std::string name = "Saved Game";
+  std::string name;
+  if (const StoryDB* story = StoryDB::Get()) name = story->LatestMissionTitle();
+  if (name.empty()) name = "Saved Game";
   name += "\t\t\t";
   // World map: RWorldMap::DiscoveredPercent() in decimal, then "%";
   return name;

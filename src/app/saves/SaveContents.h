@@ -9,6 +9,7 @@
 #include "app/cameras/GameCam.h"
 #include "app/cameras/SoftPan.h"
 #include "battle/TacticalInput.h"
+#include "events/StorySection.h"
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
 
@@ -37,6 +38,8 @@ struct SaveContents {
   int32_t nameCounter = 0;
   // The tactical input section.
   TacticalInputRecord tacticalInput;
+  // The story database's section.
+  StorySection story;
 
   static SaveContents Capture(const Game& game);
   // Every number usable: no play time below zero, nothing that is not finite.

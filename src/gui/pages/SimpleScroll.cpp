@@ -1,5 +1,6 @@
 #include "gui/pages/SimpleScroll.h"
 
+#include "events/StoryDB.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/text/TextDraw.h"
@@ -58,6 +59,14 @@ bool& HeaderVisible() {
   return visible;
 }
 
+int DepartmentAdvisor(int kind) {
+  // Once the story's O21 is done, Sparks speaks for the departments whose
+  // own officer has not yet come aboard (their story entry not done).
+  static const char* const kOwnEntry[7] = {nullptr, nullptr, "O24", "O24", "O23", "O23", "O22"};
+  if (kind >= 2 && kind <= 6 && IsStoryEntryDone("O21") && !IsStoryEntryDone(kOwnEntry[kind])) return 0;
+  return kind;
+}
+
 void UpdatePageHeader() {
   ProtoPage* page = CurrentPage();
   if (!page || !page->mHeaderArea || !page->mHeaderTitle || !page->mHeaderSub) return;
@@ -83,8 +92,7 @@ void UpdatePageHeader() {
                                               "ENGINEERING", "RESEARCH", "SCAVENGING"};
   static const char* const kAdvisors[8] = {"Sparks", "5pArkz", "Patch",    "Duster",
                                            "Hammer", "Athena", "Bonehawk", "MISSION FAILED"};
-  // The story database's entries O21 to O24 switch early departments to
-  // the first advisor; without it every department has its own.
   page->mHeaderTitle->mLabel = kind >= 0 && kind < 7 ? kDepartments[kind] : "";
-  page->mHeaderSub->mLabel = kind >= 0 && kind < 8 ? kAdvisors[kind] : "";
+  const int advisor = DepartmentAdvisor(kind);
+  page->mHeaderSub->mLabel = advisor >= 0 && advisor < 8 ? kAdvisors[advisor] : "";
 }

@@ -41,6 +41,8 @@ class UISimpleScroll : public UIPanel {
 
 // The page header's visibility (the tutorial hides it).
 bool& HeaderVisible();
+// The advisor index of a department kind for the header's subtitle.
+int DepartmentAdvisor(int kind);
 // The header texts of the current page from its selection.
 void UpdatePageHeader();
 // Crew names and jobs come from the player state; until it exists the

@@ -1,0 +1,61 @@
+#include "events/TriggerRegistry.h"
+
+#include "gui/tree/Notifications.h"
+
+namespace {
+
+TriggerRegistry* gRegistry = nullptr;
+
+// What the calendar, the research and the base ask of the campaign.
+class EventCampaignLinks : public CampaignLinks {
+ public:
+  void FireTrigger(const std::string& name) override {
+    if (gRegistry) gRegistry->Fire(name);
+  }
+  void Notify(const std::string& text) override { ::Notify(text.c_str()); }
+  void MonthlyStoryHook(int, int) override {
+    // Events: MonthlyStoryHook(year, month) queues the calendar's story events;
+  }
+};
+EventCampaignLinks gCampaignLinks;
+
+}  // namespace
+
+TriggerRegistry::TriggerRegistry() {
+  gRegistry = this;
+  CampaignLinks::Install(&gCampaignLinks);
+}
+
+TriggerRegistry::~TriggerRegistry() {
+  for (auto& [name, functors] : mActions)
+    for (ScriptFunctor* functor : functors) delete functor;
+  mActions.clear();
+  if (gRegistry == this) {
+    gRegistry = nullptr;
+    CampaignLinks::Install(nullptr);
+  }
+}
+
+void TriggerRegistry::Register(const std::string& name, ScriptFunctor* functor) {
+  if (functor) mActions[name].push_back(functor);
+}
+
+void TriggerRegistry::Fire(const std::string& name) {
+  if (mMuted) return;
+  auto found = mActions.find(name);
+  if (found == mActions.end()) return;
+  // The list may grow while its actions run: take the count now and read
+  // each functor by index, as a reallocation moves the vector.
+  const std::vector<ScriptFunctor*>& functors = found->second;
+  const size_t count = functors.size();
+  for (size_t i = 0; i < count; ++i) functors[i]->Invoke(name);
+}
+
+TriggerRegistry* GetTriggerRegistry() { return gRegistry; }
+
+void RegisterTrigger(const std::string& name, ScriptFunctor* functor) {
+  if (gRegistry) gRegistry->Register(name, functor);
+  else delete functor;
+}
+
+void RegisterTriggerFn(const std::string& name, ScriptAction::Fn fn) { RegisterTrigger(name, new ScriptAction(fn)); }
