@@ -4,6 +4,9 @@
 // squad's size into that member's place: x across the facing, y along it,
 // positive y behind the destination, in formation units.
 
+#include <cstdint>
+#include <vector>
+
 #include "core/math/Vec3.h"
 
 using FormationRule = Vec2 (*)(int index, int count);
@@ -43,3 +46,21 @@ inline int FormationCount() { return kFormationCount; }
 const Formation& FormationAt(int row);
 const char* FormationName(int row);
 inline int FormationId(int row) { return kFirstFormationId + row; }
+
+// ---- placement on the battle map
+
+class RActor;
+
+// The formation the squad keeps (its formation setting); the default row
+// for a squad outside the table.
+const Formation& FormationRow(int squad);
+// One destination per member (the first leads) around the destination,
+// facing along the facing. Sets the tactical input's placement-found flag;
+// without a free cell for the leader no destination changes.
+void PlaceFormation(const Vec3& destination, const Vec3& facing, const std::vector<RActor*>& members, bool smooth);
+// The point itself on an open cell or off any battle map, else the centre
+// of the nearest open cell within the radius; false when there is none.
+bool NearestFreeCell(const Vec3& point, int radius, Vec3& out);
+// Moves the point to the best open cell within the radius that is not
+// claimed: nearer is better, cover by the cover weight.
+void BestFreeCellNear(Vec3& point, int radius, std::vector<int32_t>& claimed, float coverWeight);

@@ -7,6 +7,7 @@
 // these gestures, the arena and the battle overlay share.
 
 #include <cstdint>
+#include <vector>
 
 #include "app/audio/VoiceBank.h"
 #include "core/math/Vec3.h"
@@ -83,3 +84,23 @@ class TacticalInput {
 
 // Shift is held, or the flag is set.
 bool IsAttackModifier(bool flag);
+
+class RActor;
+
+// A release on the hovered unit selects it: a unit of the player's side
+// while nothing is focused.
+bool IsSelectClick(const RActor* hovered, const RActor* focused);
+// The focused unit's squad, its formation leader first; empty without a
+// focused unit of the player's side.
+void FocusedSquad(std::vector<RActor*>& out);
+// Sends the focused squad to the order destination in its formation.
+void IssueSquadMove(bool attack, bool silent);
+// The same order again from where the squad's leader is going, quietly.
+void ReissueSquadMove();
+// Stores the squad's formation and re-issues the focused squad's order;
+// "AI Movement" hands the focused squad to its own movement instead.
+void SetSquadFormation(int squad, int row);
+void SetSquadAIMovement();
+// Where the ray from the eye to the cursor point first goes under the
+// battle map's ground; the cursor point without a map or a crossing.
+Vec3 CursorGroundPoint(const Vec3& eye, const Vec3& cursor);
