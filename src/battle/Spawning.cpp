@@ -173,9 +173,9 @@ void SpawnPlayerSide() {
       continue;  // only drones and creatures serve from the base slots
     }
     MakeActorGroup(group, BlankCrewUnit(), 1, classIndex, -1, -1);
+    (void)weapon;
     for (RActor* unit : group) {
-      // Deeds: the weapon joins the unit's deed set twice, as (weapon, -1) and (weapon, 2);
-      (void)weapon;
+      // Deeds: DeedSet::AddWeapon(weapon, -1), then (weapon, 2), on the unit's deed set;
       unit->mArmourItem = armour;
       unit->SetArmourItem(armour);
       unit->mStrength = damage;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "AppFixture.h"
 #include "app/cameras/CameraRig.h"
@@ -666,6 +667,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
     hostile.emplace_back(what, bytes);
   };
   putTail("tactical slot words the file cannot hold", 0, int32_t{1000});
+  putTail("a tactical saved point that is not a number", 4 + 40 + 12 + 4, std::numeric_limits<float>::quiet_NaN());
   // The story database: INTRO's record first, TRUEMISSION's after it.
   putTail("story entries the file cannot hold", kTacticalBytes, int32_t{7});
   putTail("a story entry's status past done", kTacticalBytes + 4 + 4 + 5 + 12, int32_t{6});
@@ -686,6 +688,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   player.mMorale.mValue = -2.0f;
   player.mCounters = {5};
   GameClock::SetTotalRealTime(9.0);
+  TacticalInput::Get().mSaved.mSlotWords[0] = 55;
   SaveVersion = 130;
   for (const auto& [what, bytes] : hostile) {
     testsupport::WriteFile(Slot(5), bytes);
@@ -703,6 +706,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
     EXPECT_EQ(player.mMorale.mValue, -2.0f) << what;
     EXPECT_EQ(player.mCounters, std::vector<int32_t>{5}) << what;
     EXPECT_EQ(GameClock::TotalRealTime(), 9.0) << what;
+    EXPECT_EQ(TacticalInput::Get().mSaved.mSlotWords[0], 55) << what;
   }
   EXPECT_FALSE(game.LoadSlot(6));  // missing
   EXPECT_EQ(game.mPlaySeconds, 5);

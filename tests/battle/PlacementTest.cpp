@@ -158,4 +158,20 @@ TEST_F(PlacementTest, ABlockedDestinationMovesNobodyAndClearsTheFlag) {
   EXPECT_FALSE(TacticalInput::Get().mPlacementFound);
 }
 
+// The ground rises a quarter per column; the ray from the eye first dips
+// under it in column 8, a hundredth of the way at a time.
+TEST_F(PlacementTest, TheCursorRayStopsWhereItFirstGoesUnderTheGround) {
+  const Vec3 eye{0.3f, 5.5f, 10.0f}, cursor{10.3f, 5.5f, 0.5f};
+  const Vec3 hit = CursorGroundPoint(eye, cursor);
+  EXPECT_NEAR(hit.x, 8.8f, 1e-4f);
+  EXPECT_NEAR(hit.z, 1.925f, 1e-4f);
+  // A ray that stays above the ground, and the open field, give the cursor point.
+  for (const Vec3& end : {Vec3{10.3f, 5.5f, 3.0f}, cursor}) {
+    if (end.z == cursor.z) mArena->mTerrainFlag = 0;
+    const Vec3 p = CursorGroundPoint(eye, end);
+    EXPECT_EQ(p.x, end.x);
+    EXPECT_EQ(p.z, end.z);
+  }
+}
+
 }  // namespace
