@@ -67,11 +67,11 @@ bool FormationToggleKey(bool flag) { return IsAttackModifier(flag); }
 
 namespace {
 
-// The hovered squad button asks for its tooltip unless a squad popup of
-// the combat controls is open.
-bool CombatPopupOpen() {
-  // Combat HUD: return CombatPopupOpen();
-  return false;
+// The squad buttons ask for their tooltips unless a squad popup of the
+// combat controls is open.
+bool TooltipsAllowed() {
+  // Combat HUD: return !CombatPopupOpen();
+  return true;
 }
 
 bool PointIn(const Vec2& m, const Vec2& at, float w, float h) {
@@ -88,7 +88,7 @@ void ComboButtonFormation::Draw(const Vec2& p) {
   mLastDrawn = p;
   const Vec2 m = GetUIMousePosition();
   mButtonPart->SetRect(0, 0, width, height);
-  if (!CombatPopupOpen() && mTooltip.code != -1 && PointIn(m, p, width, height)) {
+  if (TooltipsAllowed() && mTooltip.code != -1 && PointIn(m, p, width, height)) {
     RequestTooltip(mTooltip.code, mTooltip.argument);
     // HUD: the tooltip's anchor rectangle becomes the button's rect;
   }
@@ -135,7 +135,7 @@ void ComboButtonFormation::Draw(const Vec2& p) {
     const Vec2 at{p.x + 2.5f * width, p.y + height * 0.5f};
     Gfx::SetColour(GetUIColour(5));
     DrawSpriteCentred(sprite, at, side);
-    if (!CombatPopupOpen() && PointIn(m, Vec2{at.x - side * 0.5f, at.y - side * 0.5f}, side, side))
+    if (TooltipsAllowed() && PointIn(m, Vec2{at.x - side * 0.5f, at.y - side * 0.5f}, side, side))
       RequestTooltip(63, sprite);
   }
   Gfx::SetColour(0xffffbb22u);
