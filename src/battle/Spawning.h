@@ -24,6 +24,6 @@ CUnit* BlankCrewUnit();
 // The deployable crew of squad slots 78..89, each leading a group of three,
 // then the drones and creatures of base slots 90..93.
 void SpawnPlayerSide();
-// The scene's environment preset by kind: 0 "CityDay", 1 "SkyDawn",
-// 2 "CityNight", 3 "CityDynamic", 4 "Orbit".
+// A scene kind (0 "CityDay", 1 "SkyDawn", 2 "CityNight", 3 "CityDynamic",
+// 4 "Orbit") takes effect: for now only the environment map is drawn again.
 void ApplySceneEnvironment(int kind);

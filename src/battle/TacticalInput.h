@@ -50,7 +50,7 @@ struct PendingPick {
 class TacticalInput {
  public:
   static TacticalInput& Get();
-  // The arena calls it once per battle step; nothing is done there.
+  // The per-step hook of a battle; it has nothing to do.
   void Step() {}
   void Serialise(SArc& arc) { mSaved.Serialise(arc); }
 
@@ -60,13 +60,13 @@ class TacticalInput {
   void OnMouseUp(int button);
 
   TacticalInputRecord mSaved;
-  // Written every frame with the cursor ground point; not saved.
+  // The camera eye that goes with the saved cursor point; not saved.
   Vec3 mEye{0, 0, 0};
   // The battle-wide bark state.
   CombatVoice mBarks;
 
-  // The order being given: where the button went down and the drag's
-  // direction (the overlay turns it while the drag is longer than 2).
+  // The order being given: where the order button went down and the
+  // direction the formation faces.
   Vec3 mOrderDestination{0, 0, 0};
   Vec3 mOrderFacing{0, 0, 0};
   bool mOrderDrag = false;
