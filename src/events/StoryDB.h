@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/data/Sheet.h"
@@ -60,7 +61,12 @@ class StoryDB {
   SheetDocument mTechEvents;
 
  private:
+  void IndexNames();
+
   std::vector<std::unique_ptr<StoryEntry>> mEntries;
+  // The first entry of each name in the order of mEntries, so that a sheet
+  // of many rows costs one look-up per row.
+  std::unordered_map<std::string, StoryEntry*> mByName;
   // The EncTree columns by name, found once per run.
   std::vector<int> mEncTreeColumns;
 };
