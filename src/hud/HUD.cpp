@@ -6,6 +6,7 @@
 #include "app/clock/GameClock.h"
 #include "app/game/Game.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/text/TextServices.h"
@@ -233,7 +234,7 @@ void HUD::OnKey(int key) {
 }
 
 void HUD::OnAdvanceInput(bool click) {
-  // Tutorial: nothing while the tip panel shows;
+  if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) return;
   // Events: the event scheduler's hold is cleared;
   // Cameras: with the big panel shown, a running location-camera transition ends at once;
   gAdvanceFlag = true;

@@ -6,6 +6,7 @@
 
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/TutorialMgr.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
@@ -251,7 +252,7 @@ void DrawSphereMap(const Vec2& origin, const Vec2& size) {
     if (state == ResearchSphere::kOpen && ResearchSphere::IsResearching(n))
       if (const TechItem* project = TechAt(ResearchSphere::FindNextProject(n))) DrawProjectBar(*project, p, e);
   }
-  // Tutorial: while TutorialMgr::IsEnabled, DrawSphereMapHints();
+  if (TutorialMgr::IsEnabled()) DrawSphereMapHints();
 }
 
 void SphereMapClick(int button, bool released) {

@@ -7,7 +7,7 @@
 CCubeMap::~CCubeMap() = default;
 
 void CCubeMap::InitCell(GridCell& cell) {
-  // Every byte zero, padding and reserved bytes included: the cache writes cells raw.
+  // Every byte zero, padding and reserved bytes included: cells are stored raw.
   std::memset(static_cast<void*>(&cell), 0, sizeof cell);
   cell.Feature = -1;
   cell.Occupants = -1;

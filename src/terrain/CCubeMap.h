@@ -2,8 +2,7 @@
 // The battle-map cell grid. Cell (x, y) covers the ground square from (x, y)
 // to (x + 1, y + 1), world z is up, and its index is x + y * width. Besides
 // the cells the grid keeps two per-cell byte maps, the path search's nodes
-// and the last path found. The terrain derives from it; every other part of
-// the battle reaches the live grid through the terrain.
+// and the last path found.
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 // One cell of the battle-map grid and one node of the grid path search.
 //
-// GridCell is written raw, cell after cell, into the battle-map cache, so its
-// 104-byte layout is a file format: the offsets below are checked at compile
-// time and must never move.
+// GridCell's 104-byte layout is a file format (cells are stored raw, one
+// after another): the offsets below are checked at compile time and must
+// never move.
 
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +69,15 @@ struct PathNode {
   float g;        // cost so far
   float h;        // straight-line estimate to the goal
   int32_t parent;
+
+  // Open with this parent, cost so far and estimate to the goal.
+  void Open(int32_t parentCell, float cost, float estimate) {
+    state = kNodeOpen;
+    parent = parentCell;
+    g = cost;
+    h = estimate;
+    f = cost + estimate;
+  }
 };
 
 static_assert(sizeof(PathNode) == 20);

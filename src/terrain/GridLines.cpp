@@ -10,7 +10,7 @@ GridCellTest CCubeMap::sCellTest = nullptr;
 
 namespace {
 
-int Sign(int32_t v) { return (v > 0) - (v < 0); }
+int Sign(int64_t v) { return (v > 0) - (v < 0); }
 
 // Truncation towards zero for a sample coordinate; false when the value
 // cannot be a cell of any grid (NaN, or beyond the int32 range).
@@ -25,8 +25,8 @@ bool TruncateCell(float v, int32_t& out) {
 bool CCubeMap::LineClear(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
   const GridCellTest test = sCellTest;
   if (!test) return false;
-  const int sx = Sign(x1 - x0);
-  const int sy = Sign(y1 - y0);
+  const int sx = Sign(int64_t{x1} - x0);
+  const int sy = Sign(int64_t{y1} - y0);
   const int64_t ax = 2 * std::llabs(int64_t{x1} - x0);
   const int64_t ay = 2 * std::llabs(int64_t{y1} - y0);
   int32_t x = x0;

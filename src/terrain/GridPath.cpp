@@ -37,11 +37,7 @@ void CCubeMap::ResetSearch() {
 void CCubeMap::OpenNode(int32_t cell, int32_t parent, float g) {
   SearchState& s = Search();
   PathNode& node = mNodes[cell];
-  node.state = kNodeOpen;
-  node.parent = parent;
-  node.g = g;
-  node.h = CellCentre(cell).Distance(CellCentre(s.goal));
-  node.f = g + node.h;
+  node.Open(parent, g, CellCentre(cell).Distance(CellCentre(s.goal)));
   s.open.emplace(node.f, cell);
 }
 

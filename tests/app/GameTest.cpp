@@ -23,6 +23,7 @@
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
 #include "strategy/rules/Rule.h"
+#include "strategy/rules/RuleLinks.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/crew/Identity.h"
 
@@ -109,6 +110,7 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     ASSERT_NE(RuleRegistry::Get(), nullptr);
     ASSERT_NE(CrewManager::Get(), nullptr);
     ASSERT_NE(ProductionQueue::Get(), nullptr);
+    EXPECT_NE(BattleLinks::Get(), nullptr) << "the rules read the battle's units";
     EXPECT_GT(IdentityTableSize(), 0);
     TweakToggleRec toggle("game.Test", -1, 0);
     EXPECT_NE(Tweaks::Get().Find("game.Test"), nullptr);
@@ -129,6 +131,7 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
   EXPECT_EQ(Game::Get(), nullptr);
   EXPECT_EQ(CrewManager::Get(), nullptr);
   EXPECT_EQ(ProductionQueue::Get(), nullptr);
+  EXPECT_EQ(BattleLinks::Get(), nullptr);
   EXPECT_EQ(IdentityTableSize(), 0);
   EXPECT_EQ(CDatumRegistry::Get().Count(), 0);
   EXPECT_EQ(RResearch::Get(), nullptr);

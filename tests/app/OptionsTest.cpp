@@ -16,6 +16,7 @@
 #include "app/options/SaveFolder.h"
 #include "app/settings/Settings.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/TutorialMgr.h"
 #include "platform/framework/HeadlessFramework.h"
 #include "platform/framework/VirtualKeys.h"
 
@@ -241,7 +242,7 @@ TEST_F(OptionsDisplayTest, GameplaySwitchesChangeAtOnce) {
   Click(260, 381);  // "Larger Tooltips Font"
   EXPECT_TRUE(GetGameplaySwitches().largeTooltips);
   Click(260, 356);  // "Tutorial"
-  EXPECT_FALSE(GetGameplaySwitches().tutorialEnabled);
+  EXPECT_FALSE(TutorialMgr::IsEnabled());
   EXPECT_TRUE(GetGameplaySwitches().autoFastLander);
 }
 

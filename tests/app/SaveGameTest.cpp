@@ -19,6 +19,7 @@
 #include "app/saves/SaveContents.h"
 #include "battle/TacticalInputSection.h"
 #include "core/files/SArc.h"
+#include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/EventSchedulerSection.h"
 #include "events/EventScreenSection.h"
@@ -50,7 +51,7 @@ constexpr size_t kPlayerAt = kCalendarAt + 20;
 // 40 and 4 words; difficulty; morale (365 samples) and rage (3650); nemesis;
 // forecast; the lander; the progress log; 22 slots of 12 bytes; the queue;
 // the research (no items, flags, counters, mask, 31 levels) and spheres; the
-// atlas count; the start time; the seven loadout slots.
+// atlas count; the tutorial; the start time; the seven loadout slots.
 constexpr size_t kCrewAt = 8 + 4 + 8 + 4 + 4 + 4 + 4 + 4 + 5 * 4 + 4 + 4;
 constexpr size_t kModulesAt = kCrewAt + 4;
 constexpr size_t kSelectedAt = kModulesAt + 4 + 50 * 36;
@@ -66,7 +67,12 @@ constexpr size_t kSlotsAt = kProgressLogAt + 4 + 4 + 8 + 4 + 4;
 constexpr size_t kQueueAt = kSlotsAt + 4 + 22 * 12;
 constexpr size_t kResearchAt = kQueueAt + 4;
 constexpr size_t kAtlasAt = kResearchAt + 4 + 4 + 8 + 8 + 4 + 31 * 4 + 4;
-constexpr size_t kLoadoutsAt = kAtlasAt + 4 + 8;
+// The tutorial: its switch and reserved flag, three reserved bytes, 29 page
+// and 20 trigger flags, and a task script of the root alone (no script file
+// here): its three latches and its new mark.
+constexpr size_t kTutorialAt = kAtlasAt + 4;
+constexpr size_t kTutorialBytes = 1 + 1 + (4 + 3) + (4 + 29) + (4 + 20) + (4 + 4);
+constexpr size_t kLoadoutsAt = kTutorialAt + kTutorialBytes + 8;
 // The count, then per slot its name, index, 16 summary entries and four empty sections.
 constexpr size_t kLoadoutSlotBytes = 4 + 4 + 4 + 16 * 4 + 4 + 4 * 4;
 constexpr size_t kPlayerBytes = kLoadoutsAt + 4 + 7 * kLoadoutSlotBytes + 6 * 1 + 6;
@@ -80,7 +86,7 @@ constexpr size_t kEventScreenBytes = 3 * 4 + 2 * 5;
 constexpr size_t kSchedulerBytes = 7 * 4;
 constexpr size_t kSavedGameBytes = kPlayerAt + kPlayerBytes + 448 + 4 + kTacticalBytes + kStoryBytes + kEventScreenBytes + kSchedulerBytes;
 static_assert(kStoryBytes == 96);
-static_assert(kPlayerBytes == 19443);
+static_assert(kPlayerBytes == 19517);
 
 // Reads little-endian values from a saved file, position by position.
 struct Reader {
@@ -308,6 +314,7 @@ TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
 // written anew with it.
 TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   Game game;
+  TutorialMgr::SetEnabled(true);  // the training shown
   SoftPan::ForMode(SHOT_PAN_ORMHOLD) = SoftPanOrmhold();
   SoftPan::ForMode(SHOT_MANUAL) = SoftPanManual();
   GetCameraShared().arenaView = 0;
@@ -406,6 +413,18 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   for (int i = 0; i < 31; ++i) EXPECT_EQ(r.Int(), 0);
   EXPECT_EQ(r.Int(), 0);  // spheres
   EXPECT_EQ(r.Int(), 0);  // no face atlas here
+  EXPECT_EQ(r.at, kPlayerAt + kTutorialAt);
+  EXPECT_TRUE(r.Bool());   // the tutorial on
+  EXPECT_FALSE(r.Bool());  // its reserved flag
+  ASSERT_EQ(r.Int(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(r.Bool());
+  for (int32_t flags : {29, 20}) {  // no page opened, no trigger raised
+    ASSERT_EQ(r.Int(), flags);
+    for (int32_t i = 0; i < flags; ++i) EXPECT_FALSE(r.Bool()) << i;
+  }
+  ASSERT_EQ(r.Int(), 1);  // the root alone, nothing latched, not yet shown
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(r.Bool());
+  EXPECT_TRUE(r.Bool());
   EXPECT_EQ(r.Next<int64_t>(), 0x6000000012345678ll);
   EXPECT_EQ(r.at, kPlayerAt + kLoadoutsAt);
   ASSERT_EQ(r.Int(), 7);
@@ -618,6 +637,12 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   put("lander path the file cannot hold", kLanderAt + 8, int32_t{100000});
   put("progress turns the file cannot hold", kProgressLogAt, int32_t{100000});
   put("a turn's counters the file cannot hold", kProgressLogAt + 4, int32_t{100000});
+  put("tutorial reserved bytes the file cannot hold", kTutorialAt + 2, int32_t{4000});
+  put("tutorial page flags the file cannot hold", kTutorialAt + 2 + 7, int32_t{4000});
+  put("tutorial page flags over their limit", kTutorialAt + 2 + 7, int32_t{5000});
+  put("tutorial trigger flags the file cannot hold", kTutorialAt + 2 + 7 + 33, int32_t{4000});
+  put("tutorial script nodes the file cannot hold", kTutorialAt + 2 + 7 + 33 + 24, int32_t{2000});
+  put("tutorial script nodes over their limit", kTutorialAt + 2 + 7 + 33 + 24, int32_t{200000});
   put("loadout slots the file cannot hold", kLoadoutsAt, int32_t{100});
   put("loadout name over its limit", kLoadoutsAt + 4, int32_t{6000});
   put("loadout summary the file cannot hold", kLoadoutsAt + 4 + 5 + 4, int32_t{1000});

@@ -13,6 +13,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/Tabs.h"
 #include "gui/text/MarkupStyles.h"
+#include "gui/text/Tag.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
@@ -125,11 +126,15 @@ TEST_F(BasePagesTest, NumbersAndTextsOfTheNewGamesBase) {
   EXPECT_EQ(player.StatusValue(3), 0);
   EXPECT_EQ(player.StatusValue(5), 0);  // nobody selected
   EXPECT_EQ(player.StatusValue(22), 6);  // the Cedar's squad slots, all empty
-  EXPECT_EQ(player.GroupSummary(0), MarkupTitle("Cryo") + "\n\r" +
-                                        MarkupHighlight("Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r") +
-                                        MarkupHeading("Healthy Crew in Cryo:") + "   12");
-  EXPECT_EQ(player.GroupSummary(6), MarkupTitle("Mission") + "\n\r" +
+  // Until each of its pages has been opened a group announces them.
+  const std::string unseen = "\r" + MakeColourTag(0xFFFFDD22u) + MakeSmallIconTag(40) + "<b1>New Panel Available!<b0>\n\n";
+  const std::string cryoText = MarkupHighlight("Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r") +
+                           MarkupHeading("Healthy Crew in Cryo:") + "   12";
+  EXPECT_EQ(player.GroupSummary(0), MarkupTitle("Cryo") + "\n\r" + unseen + cryoText);
+  EXPECT_EQ(player.GroupSummary(6), MarkupTitle("Mission") + "\n\r" + unseen +
                                         MarkupHighlight("Choose Mission Sites\nChoose Units for Squad\n\r"));
+  PostUIEvent(UIEvent{SHOW_PANEL, 0 + HUD::kFirstPage}, 1);
+  EXPECT_EQ(player.GroupSummary(0), MarkupTitle("Cryo") + "\n\r" + cryoText);
   // The Cryogenics module stands; the power module was installed before it.
   EXPECT_EQ(ModuleItemName(40), "Cryogenics");
   EXPECT_EQ(ModuleItemName(41), "None");

@@ -34,6 +34,13 @@ TEST(CubeMapFieldsTest, ClearanceCountsEveryBlockedKindHighClearanceOnlyTheTallO
   EXPECT_NEAR(edge.EdgeDir.x, -1.0f, 1e-6f);
   EXPECT_NEAR(edge.EdgeDir.y, 0.0f, 1e-6f);
   EXPECT_EQ(grid.CellAt(3, 2).EdgeCode, 0);
+
+  // The gradients point away from the nearer obstacle; flat on the ridge.
+  grid.ComputeGradients();
+  for (auto [x, gx] : {std::pair{3, 1.0f}, {5, 0.0f}, {7, -1.0f}}) {
+    EXPECT_EQ(grid.CellAt(x, 2).Gradient.x, gx) << x;
+    EXPECT_EQ(grid.CellAt(x, 2).Gradient.y, 0.0f) << x;
+  }
 }
 
 TEST(CubeMapFieldsTest, GradientsArePrewittOverTheInteriorNormalised) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "GridFixture.h"
 #include "terrain/CCubeMap.h"
@@ -90,6 +91,13 @@ TEST(CubeMapTest, ResizeToTheSameSizeKeepsTheArraysAndResetsTheCells) {
   grid.Resize({-3, 5});
   EXPECT_EQ(grid.mCount, 0);
   EXPECT_EQ(grid.mCells, nullptr);
+
+  // More cells than an index can count: refused, the grid stays as it was.
+  grid.Resize({3, 2});
+  EXPECT_THROW(grid.Resize({65536, 65536}), std::bad_alloc);
+  EXPECT_EQ(grid.mWidth, 3);
+  EXPECT_EQ(grid.mCount, 6);
+  EXPECT_NE(grid.mCells, nullptr);
 }
 
 TEST(CubeMapTest, CellIndexAtTruncatesAndRefusesPointsOutside) {

@@ -70,6 +70,9 @@ TEST(GridLinesTest, LineClearStopsAtTheFirstFailingCell) {
   gWall = {-100, -100};
   EXPECT_EQ(Walk(grid, 3, 3, 3, 3, &clear), (Cells{{3, 3}}));
   EXPECT_TRUE(clear);
+  // Without a cell test installed nothing is clear.
+  CCubeMap::sCellTest = nullptr;
+  EXPECT_FALSE(grid.LineClear(0, 0, 1, 1));
 }
 
 TEST(GridLinesTest, WalkClearSamplesThreeTimesPerCell) {
@@ -146,6 +149,9 @@ TEST(GridLinesTest, CirclesTouchSquaresAtTheRadius) {
   grid.CellAt(6, 6).Type = kCellRockWall;
   EXPECT_FALSE(grid.CircleHitsCells(Vec2{5.7f, 5.6f}, 0.49f));
   EXPECT_TRUE(grid.CircleHitsCells(Vec2{5.7f, 5.6f}, 0.51f));
+  // Exactly at the corner's distance, (0.375, 0.5) from it, still touches.
+  EXPECT_TRUE(CircleTouchesCell(Vec2{5.375f, 6.5f}, 0.625f, Vec2{4.0f, 5.0f}));
+  EXPECT_FALSE(CircleTouchesCell(Vec2{5.375f, 6.5f}, 0.62f, Vec2{4.0f, 5.0f}));
   // Outside the grid counts as blocked.
   EXPECT_TRUE(grid.CircleHitsCells(Vec2{9.7f, 4.5f}, 0.31f));
   EXPECT_FALSE(grid.CircleHitsCells(Vec2{9.7f, 4.5f}, 0.29f));

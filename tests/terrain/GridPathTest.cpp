@@ -80,6 +80,27 @@ TEST(GridPathTest, OccupiedCellsStayPassable) {
   EXPECT_EQ(PathOf(grid), (std::vector<int32_t>{5, 6, 7, 8, 9}));
 }
 
+TEST(GridPathTest, ACheaperWayToAnOpenCellReplacesItsFirstParent) {
+  // Two characters a cell: '#' rock, 'o' occupied or '.' free, then its
+  // clearance. From (4, 1) west to (0, 1): (3, 2) is opened from the
+  // occupied (3, 1) at cost 9, then reached from (4, 2) at cost 8.
+  const char* rows[3] = {".0o4o4o1o3",
+                         ".4.3#2o1.3",
+                         ".1.1.2.3o3"};
+  CCubeMap grid;
+  grid.Resize({5, 3});
+  for (int32_t y = 0; y < 3; ++y) {
+    for (int32_t x = 0; x < 5; ++x) {
+      GridCell& cell = grid.CellAt(x, y);
+      cell.Type = rows[y][2 * x] == '#' ? kCellRockWall : kCellOpen;
+      cell.Occupied = rows[y][2 * x] == 'o';
+      cell.Clearance = static_cast<uint8_t>(rows[y][2 * x + 1] - '0');
+    }
+  }
+  ASSERT_TRUE(grid.FindPath(9, 5));
+  EXPECT_EQ(PathOf(grid), (std::vector<int32_t>{9, 14, 13, 12, 11, 6, 5}));
+}
+
 TEST(GridPathTest, StartGoalAndUnreachableCases) {
   CCubeMap grid;
   DrawGrid(grid, {"...#..",

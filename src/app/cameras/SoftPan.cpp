@@ -9,6 +9,8 @@
 #include "app/input/InputTranslate.h"
 #include "core/files/SArc.h"
 #include "core/math/Random.h"
+#include "cutscenes/TutorialMgr.h"
+#include "events/CustomEventCodes.h"
 #include "gui/tree/ModalMgr.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
@@ -74,7 +76,7 @@ void SoftPan::Update(RCamera& shot, float dt, const ShotScene& scene) {
   Input(shot, dt, scene);
   if (!scene.hudHoldsInput) {
     mTarget.z = std::clamp(mTarget.z + 0.1f * static_cast<float>(scene.wheelSteps), 0.0f, 1.0f);
-    // Tutorial: a frame with wheel steps raises trigger 10;
+    if (scene.wheelSteps != 0) RaiseTutorialTrigger(S_ZOOM);
   }
   mTimeA += dt;
   mTimeB += dt;
@@ -101,7 +103,7 @@ void SoftPan::Drag(int kind, float mouseX, float mouseY, bool rightButtonDown) {
     mTarget.y = std::clamp(mTarget.y + 2.0f * (mouseY - gDragY), 0.0f, 1.0f);
     gDragX = mouseX;
     gDragY = mouseY;
-    // Tutorial: trigger 9 is raised;
+    RaiseTutorialTrigger(S_ORBIT);
   }
 }
 
@@ -147,7 +149,7 @@ void SoftPanManual::Input(RCamera& shot, float dt, const ShotScene& scene) {
   if (key(fw::VK_DOWN) | key('S')) dy = -1.0f;
   if (key(fw::VK_UP) | key('W')) dy += 1.0f;
   if (anyKey) {
-    // Tutorial: trigger 11 is raised;
+    RaiseTutorialTrigger(S_MOVE);
     mIdle = 0.0f;
     const xm::Vector3 look = FlatUnit(CLocCam::Look()), right = FlatUnit(CLocCam::Right());
     float speed = (mCurrent.z + 0.2f) * 15.0f + 20.0f;

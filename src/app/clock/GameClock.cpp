@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/audio/SoundMgr.h"
+#include "cutscenes/TutorialMgr.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/os/OsTime.h"
@@ -158,7 +159,7 @@ bool IsTimeHeld() {
   // Events: the event scheduler's first queue (lander combat) is not empty;
   // HUD: the popup menu is visible;
   // HUD: a menu panel is open;
-  // Tutorial: a tip is showing (its fade above 1e-9);
+  if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) return true;
   return false;
 }
 

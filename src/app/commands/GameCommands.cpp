@@ -8,6 +8,7 @@
 #include "app/options/OptionsHost.h"
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
+#include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "gui/widgets/HelpScreen.h"
 #include "gui/tree/Notifications.h"
@@ -63,7 +64,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       }
       break;
     case CHOOSE_TUTORIALS:
-      // Tutorial: TutorialMgr::SetEnabled(p == 0);
+      TutorialMgr::SetEnabled(p == 0);
       DeferredEvent::Get().Set(UIEvent{NEW_GAME_SLOW, mChosenDifficulty});
       break;
     case NEW_GAME:
@@ -98,6 +99,9 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       break;
     case QUIT_GAME:
       if (fw::Framework* framework = fw::Current()) framework->Quit(0);
+      break;
+    case SHOW_INVENTORY:
+      if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->OnHelpKey();
       break;
     case SHOW_MESSAGE:
       if (hud) hud->ShowScreen(9);

@@ -4,9 +4,11 @@
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "app/clock/GameClock.h"
+#include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
+#include "cutscenes/TutorialMgr.h"
 #include "events/StoryDB.h"
 #include "events/TriggerRegistry.h"
 #include "gui/tree/ModalMgr.h"
@@ -54,6 +56,7 @@ Game::Game() {
   new CrewManager;
   CPlayer::Get();
   InstallPlayerLinks();
+  InstallBattleLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   new ProductionQueue;
@@ -67,11 +70,11 @@ Game::Game() {
   // Events: WireCampaignScript();
   // Dev tools: new AutoPlay;
   // Dev tools: new RangeTest;
-  // Tutorial: new TutorialMgr, which reads its splash script;
+  new TutorialMgr;  // reads its task script and its splash cards
 }
 
 Game::~Game() {
-  // Tutorial: delete TutorialMgr;
+  delete TutorialMgr::Get();
   // Dev tools: delete AutoPlay;
   delete GetTriggerRegistry();
   // Dev tools: delete RangeTest;
@@ -83,6 +86,7 @@ Game::~Game() {
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
+  RemoveBattleLinks();
   RemovePlayerLinks();
   delete CrewManager::Get();
   ClearInsights();

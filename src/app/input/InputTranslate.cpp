@@ -1,7 +1,9 @@
 #include "app/input/InputTranslate.h"
 
 #include "app/shell/UIScale.h"
+#include "cutscenes/TutorialMgr.h"
 #include "gui/tree/UIRouting.h"
+#include "hud/HUD.h"
 #include "platform/framework/VirtualKeys.h"
 #include "render/screen/ScreenInputs.h"
 
@@ -38,7 +40,11 @@ void MoveTo(fw::WParam w, fw::LParam l) {
   }
   gInput.mouseX = x;
   gInput.mouseY = y;
-  // Tutorial: unless a HUD menu panel is open, the mouse is parked at (-1000, -1000) while a tip shows;
+  // A tip card takes every click: the interface behind sees the mouse far away.
+  if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) {
+    const HUD* hud = HUD::Get();
+    if (!hud || !hud->IsMenuOpen()) gInput.mouseX = gInput.mouseY = -1000;
+  }
   ScreenInputs& screen = GetScreenInputs();
   screen.mouseX = gInput.mouseX;
   screen.mouseY = gInput.mouseY;

@@ -13,6 +13,7 @@
 #include "app/shell/UIScale.h"
 #include "core/data/LocText.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/TutorialMgr.h"
 #include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
@@ -165,7 +166,7 @@ void OptionsScreen::CreateControls(UIDialog& d) {
 
   statics(LocText(10035, "Gameplay Options"), 1, -1, 10, 318, 400, 50);
   check(OPT_CTL_BATTLE_PAUSED, "Battle Starts Paused", 5, 348, 250, 16, switches.startBattlePaused);
-  check(OPT_CTL_TUTORIAL, "Tutorial", 255, 348, 400, 16, switches.tutorialEnabled);
+  check(OPT_CTL_TUTORIAL, "Tutorial", 255, 348, 400, 16, TutorialMgr::IsEnabled());
   check(OPT_CTL_FAST_LANDER, "Fast-Time on Launch", 5, 373, 250, 16, switches.autoFastLander);
   check(OPT_CTL_LARGE_TOOLTIPS, "Larger Tooltips Font", 255, 373, 400, 16, switches.largeTooltips);
   button(OPT_CTL_SAVE_FOLDER, LocText(10041, "Explore Save Game Folder"), 8, 393, 173, 31);
@@ -184,8 +185,7 @@ void OptionsScreen::SetActive(bool active) {
 
 void OptionsScreen::Toggle() {
   if (!IsInitialised()) return;
-  // Tutorial: TutorialMgr::IsEnabled() once the tutorial manager owns the switch;
-  SetChecked(*mDialogs[0], OPT_CTL_TUTORIAL, GetGameplaySwitches().tutorialEnabled);
+  SetChecked(*mDialogs[0], OPT_CTL_TUTORIAL, TutorialMgr::IsEnabled());
   mActiveDialog = 0;
   SetActive(!mActive);
 }
@@ -249,8 +249,7 @@ void OptionsScreen::OnEvent(int, int id, UIRect*) {
     case OPT_CTL_VOICE_VOLUME: SoundUpdate(); break;
     case OPT_CTL_SAVE_FOLDER: OpenSaveFolder(); break;
     case OPT_CTL_TUTORIAL:
-      // Tutorial: TutorialMgr::SetEnabled once the tutorial manager owns the switch;
-      switches.tutorialEnabled = Checked(d, OPT_CTL_TUTORIAL);
+      TutorialMgr::SetEnabled(Checked(d, OPT_CTL_TUTORIAL));
       break;
     case OPT_CTL_SOFTWARE_CURSOR:
       OptionSet(OPT_SOFTWARECURSOR, Checked(d, OPT_CTL_SOFTWARE_CURSOR) ? 1 : 0);

@@ -13,6 +13,7 @@
 #include "app/settings/SoundSettings.h"
 #include "app/shell/ShellState.h"
 #include "core/files/FileServices.h"
+#include "cutscenes/TutorialMgr.h"
 #include "platform/framework/Framework.h"
 
 namespace {
@@ -58,6 +59,7 @@ void ResetSettings() {
   GetWorkingDeviceSettings() = WorkingDeviceSettings();
   GetDisplayOverrides() = DisplayOverrides();
   GetGameplaySwitches() = GameplaySwitches();
+  TutorialMgr::SetEnabled(true);  // a first run shows the tutorial
   KeyBindings::Get().Clear();
   gShell.mFitToMonitor = true;
   gStartupDeviceDone = false;
@@ -78,7 +80,7 @@ int OptionGet(int index) {
     case OPT_REFRESHRATE: return device.refreshRate;
     case OPT_MULTISAMPLE: return device.multisample;
     case OPT_VSYNC: return device.presentImmediate ? 0 : 1;
-    case OPT_TUTORIAL: return switches.tutorialEnabled ? 1 : 0;  // Tutorial: TutorialMgr::IsEnabled()
+    case OPT_TUTORIAL: return TutorialMgr::IsEnabled() ? 1 : 0;
     case OPT_SOFTWARECURSOR: return switches.softwareCursor ? 1 : 0;
     case OPT_STARTBATTLEPAUSED: return switches.startBattlePaused ? 1 : 0;
     case OPT_AUTOFASTLANDER: return switches.autoFastLander ? 1 : 0;
@@ -108,7 +110,7 @@ void OptionSet(int index, int value) {
     case OPT_REFRESHRATE: display.refreshSetting = 0; break;  // always the default rate
     case OPT_MULTISAMPLE: display.multisampleSetting = value; break;
     case OPT_VSYNC: display.vsync = value ? 1 : 0; break;
-    case OPT_TUTORIAL: switches.tutorialEnabled = value != 0; break;  // Tutorial: TutorialMgr::SetEnabled(value != 0)
+    case OPT_TUTORIAL: TutorialMgr::SetEnabled(value != 0); break;
     case OPT_SOFTWARECURSOR:
       switches.softwareCursor = value != 0;
       if (fw::Framework* framework = fw::Current()) framework->SetCursorSettings(true, true);

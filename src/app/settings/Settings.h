@@ -89,9 +89,6 @@ struct GameplaySwitches {
   bool startBattlePaused = true;
   bool autoFastLander = true;
   bool largeTooltips = false;
-  // Kept here until the tutorial manager exists to own it, so the file
-  // keeps the player's choice.
-  bool tutorialEnabled = true;
 };
 GameplaySwitches& GetGameplaySwitches();
 

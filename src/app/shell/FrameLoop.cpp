@@ -15,6 +15,7 @@
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
 #include "core/tweaks/Tweaks.h"
+#include "cutscenes/TutorialMgr.h"
 #include "gui/tree/UIRoot.h"
 #include "gui/tree/UIRouting.h"
 #include "hud/DeferredEvent.h"
@@ -241,7 +242,7 @@ void FrameRender() {
     // Cutscenes: the current cutscene draws itself;
     // HUD: ScreenFlash::Over();
   }
-  // Tutorial: the tutorial draws itself;
+  if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->DrawTipAndProgress();
   if (GfxRoot* root = GfxRoot::Get()) root->Render();
   // The research tree and the sphere map take the mouse next frame only when
   // drawn in this one (so never from behind a menu).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/TutorialMgr.h"
 #include "gui/pages/PageLayout.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/tree/UIColours.h"
@@ -108,7 +109,11 @@ void UITabs::RearGroup::DrawOver() { UseSoftMask(false); }
 
 void UIStar::Draw(const Vec2& p) {
   if (!mShown) return;
-  // Tutorial: until TutorialMgr has shown the page, a pulsing box is drawn here instead;
+  // A page the player has not opened yet pulses instead of counting.
+  if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsUnseen(mPageId)) {
+    DrawPulseBox(p, std::min(width, height));
+    return;
+  }
   const int k = CPlayer::Get().StatusValue(mPageId);
   if (k == 0) return;
   ProtoPage* current = CurrentPage();

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "cutscenes/TutorialMgr.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/text/TextServices.h"
@@ -77,7 +78,7 @@ void UIRoot::Update() {
   if (mRoot) DrawTree(mRoot, 0, 0);
   ResetComboListCount();
   if (UIRect* focus = GetClickFocus()) focus->OnHeld();
-  // The tutorial's screen overlay fades and draws here once the tutorial exists.
+  if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->UpdateOverlay();
   UIModes::Frame();
   // The number key stored by the HUD's key handler focuses the battlefield's
   // actor of that icon here once the HUD and the battle exist.

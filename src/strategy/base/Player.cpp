@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "cutscenes/TutorialMgr.h"
 #include "imaging/faces/FaceFactory.h"
 #include "research/TechItem.h"
 #include "strategy/crew/AutoEquip.h"
@@ -61,7 +62,7 @@ void CPlayer::NewPlayer(bool keepFaces) {
   mStartTime = static_cast<int64_t>(std::time(nullptr));
   mSequence = 0;
   mFlags = 0;
-  // Tutorial: the tutorial's state is reset;
+  if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->Reset();
   mCounters.clear();
   mStoredResearch = mArchiveSeenPrevious = mArchiveSeen = 0.0f;
   mInsightPoints = mInsightTotal = 0.0f;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/files/SArc.h"
+#include "cutscenes/TutorialMgr.h"
 #include "devtools/ProgressLogRecord.h"
 #include "hud/LoadoutsRecord.h"
 #include "imaging/faces/FaceFactory.h"
@@ -118,6 +119,7 @@ PlayerSave PlayerSave::Capture(CPlayer& player) {
   if (const ProductionQueue* queue = ProductionQueue::Get()) s.mQueue = queue->Codes();
   s.mResearch = ResearchSaved::Capture();
   s.mAtlas = FaceAtlas::CapturePixels();
+  s.mTutorial = TutorialMgr::Get() ? TutorialMgr::Get()->Capture() : NewGameTutorialState();
   s.mStartTime = player.mStartTime;
   return s;
 }
@@ -227,7 +229,7 @@ void PlayerSave::Serialise(SArc& arc) {
   if (loading) mResearch = ResearchSaved::Capture();
   mResearch.Serialise(arc);
   if (SaveVersion >= 102) FaceAtlas::SerialisePixels(arc, mAtlas);
-  // Tutorial: the tutorial state (TutorialMgr::Serialise);
+  mTutorial.Serialise(arc, LiveTutorialShape());
   if (SaveVersion >= 126) arc.SerialiseInt64(mStartTime);
   if (SaveVersion >= 138) SerialiseLoadoutsRecord(arc);
 }
@@ -275,7 +277,7 @@ void PlayerSave::Apply(CPlayer& player) {
   if (ProductionQueue* queue = ProductionQueue::Get()) queue->SetCodes(mQueue);
   mResearch.Apply();
   FaceAtlas::ApplyPixels(mAtlas);
-  // Tutorial: the tutorial state;
+  if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->Apply(mTutorial);
   player.mStartTime = mStartTime;
 
   // HUD: the loadout selection (row and value) becomes -1 and its changed flag is raised;

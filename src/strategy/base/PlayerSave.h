@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "cutscenes/TutorialState.h"
 #include "research/RResearch.h"
 #include "strategy/base/Forecast.h"
 #include "strategy/base/Morale.h"
@@ -72,5 +73,6 @@ struct PlayerSave {
   std::vector<int32_t> mQueue;  // production codes, in queue order
   ResearchSaved mResearch;
   std::vector<uint32_t> mAtlas;  // empty when the game had no face atlas
+  TutorialState mTutorial;
   int64_t mStartTime = 0;
 };

@@ -1,5 +1,6 @@
 #include "strategy/base/pages/BasePages.h"
 
+#include "cutscenes/TutorialMgr.h"
 #include "gui/pages/Slots.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
@@ -128,7 +129,8 @@ int CPlayer::GroupStatusSum(int group) const {
 std::string CPlayer::GroupSummary(int g) {
   if (g < 0 || g >= 9) return "";
   std::string text = MarkupTitle(kBaseGroups[g].mName) + "\n\r";
-  // Tutorial: with TutorialMgr::PageHasUnseen(g), "\r", colour 0xFFFFDD22, icon 40, "<b1>New Panel Available!<b0>\n\n";
+  if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->PageHasUnseen(g))
+    text += "\r" + MakeColourTag(0xFFFFDD22u) + MakeSmallIconTag(40) + "<b1>New Panel Available!<b0>\n\n";
   if (g == 5) return text;
   if (g == 4) {
     if (const int n = InsightUpgradesAvailable(); n > 0)

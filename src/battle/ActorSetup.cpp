@@ -1,0 +1,99 @@
+// A unit's set-up for battle: its stats, armour and shields, and the items
+// it falls back on.
+
+#include "battle/ActorBrain.h"
+#include "battle/ActorStats.h"
+#include "battle/CritterClass.h"
+#include "battle/FactionTable.h"
+#include "battle/RActor.h"
+#include "research/TechItem.h"
+#include "research/TechUtil.h"
+#include "strategy/crew/CUnit.h"
+#include "strategy/insights/Insight.h"
+#include "strategy/rules/Rule.h"
+
+namespace {
+constexpr int kShieldInsight = 15;
+
+// The armour a class wears when nothing else is given, by its ARMOR rating.
+int DefaultArmourTier(float rating) {
+  const int r = static_cast<int>(rating);
+  if (r <= 1) return 0;
+  if (r <= 3) return 1;
+  if (r <= 6) return 2;
+  return 3;
+}
+}  // namespace
+
+void RActor::InitStats() {
+  mShield = 0.0f;
+  mStatsReady = true;
+  // The stat resolution equips the unit and sets its pools (StatPlayer for crew, else StatCritter):
+  // mResolution = GetCrew() ? new StatPlayer(this) : new StatCritter(this), then ApplyItems, the deeds' Setup, Health x strength, HealPool, Evasion, Speed and the deeds' rules.
+}
+
+void RActor::SetArmourItem(int32_t item) {
+  mArmourValue = 0.0f;
+  mArmourFlags[0] = mArmourFlags[1] = 0;
+  mArmourDurability = mArmourDurabilityMax = 0.0f;
+  const TechItem* tech = item >= 0 ? TechAt(item) : nullptr;
+  if (!tech) return;
+  mArmourValue = static_cast<float>(tech->mPrimary);
+  mArmourFlags[0] = static_cast<uint32_t>(tech->mFlags);
+  mArmourFlags[1] = static_cast<uint32_t>(tech->mFlags >> 32);
+  mArmourDurability = mArmourDurabilityMax = HoursToScale(mArmourValue);
+}
+
+void RActor::AddShieldItem(int32_t item) {
+  if (item < 0) return;
+  // mBrain->mDeeds->AddWeapon(item, -1);
+  const TechItem* tech = TechAt(item);
+  if (!tech || !tech->HasFlag(TF_SHIELD)) return;
+  float c = static_cast<float>(tech->mSecondary) * 400.0f / 100.0f;
+  if (!mEnemy) {
+    const Insight* insight = InsightAt(kShieldInsight);
+    c *= 0.01f * (insight ? insight->Bonus() : 0.0f);
+  }
+  RuleQuery query;
+  query.mValid = mEnemy ? 0 : 1;
+  query.SetCrewMember(GetCrew());
+  query.mUnit = this;
+  static RuleHandle sAll("All Shields Strength");
+  const float m = sAll.Apply(1.0f, query);
+  if (tech->HasFlag(TF_ENERGY) && tech->HasFlag(TF_KINETIC)) {
+    static RuleHandle sKinetic("Kinetic Shield Strength");
+    static RuleHandle sEnergy("Energy Shield Strength");
+    const float k = m * 0.333f;
+    mShield += sKinetic.Apply(c, query) * k;
+    mShield += sEnergy.Apply(c, query) * k;
+  }
+  mShieldMax = mShield;
+}
+
+int32_t RActor::GetSidearm() const {
+  if (mKindFlags & CF_CRE) return -1;
+  return FindTechIndex("Pistol");
+}
+
+int32_t RActor::GetArmourItem() const {
+  if (mArmourItem >= 0) return mArmourItem;
+  if (const CUnit* crew = GetCrew()) {
+    const int32_t worn = crew->SlotItem(kArmourSlot);
+    if (worn >= 0) return worn;
+  }
+  const CritterClass* c = GetClass();
+  if (!c) return -1;
+  const int tier = DefaultArmourTier(c->mRating[CR_ARMOR]);
+  if (tier == 0) return -1;
+  static const char* const kCreature[3] = {"Chitin Plate", "Light Scales", "Dense Scales"};
+  static const char* const kMade[3] = {"Flak Jacket", "Microplate", "Polycarbon Exo"};
+  const bool creature = c->mFaction >= 0 && c->mFaction == FactionFromKey("CREATURE");
+  return FindTechIndex((creature ? kCreature : kMade)[tier - 1]);
+}
+
+float RActor::GetMoveSpeed() const {
+  // The motor's speed (the base speed through walking-speed effects and the
+  // speed rule) takes the place of the base speed once the motor gives it.
+  const float speed = mMoveSpeed;
+  return mBrain && mBrain->mState == BS_SPRINT && mCanSprint ? speed * 1.5f : speed;
+}

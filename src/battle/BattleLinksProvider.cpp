@@ -1,0 +1,42 @@
+#include "battle/BattleLinksProvider.h"
+
+#include "battle/RActor.h"
+#include "battle/RBattlefield.h"
+#include "strategy/rules/RuleLinks.h"
+
+namespace {
+class Provider final : public BattleLinks {
+ public:
+  const CUnit* CrewOf(const RActor& actor) const override { return actor.GetCrew(); }
+  int SideByte(const RActor& actor) const override { return actor.mEnemy ? 1 : 0; }
+  uint32_t KindFlags(const RActor& actor) const override { return actor.mKindFlags; }
+  int CritterClass(const RActor& actor) const override { return actor.mClassIndex; }
+  void Position(const RActor& actor, float& x, float& y) const override {
+    const Vec3 p = actor.Position();
+    x = p.x;
+    y = p.y;
+  }
+  float ResolvedStat(const RActor& actor, int stat) const override { return actor.Stat(stat); }
+  uint64_t ArmourFlags(const RActor& actor) const override {
+    return uint64_t{actor.mArmourFlags[1]} << 32 | actor.mArmourFlags[0];
+  }
+  int SideCountActive(int side) const override { return BattleSideCountActive(side); }
+  float SideDamageRatio(int side) const override { return BattleSideDamageRatio(side); }
+  // The live site's terrain comes from the encounter's site once the battle keeps it.
+  std::string LiveSiteTerrain() const override { return std::string(); }
+  // The finished-encounter share comes from the encounter table once it exists.
+  float ThreatProgress() const override { return 0.0f; }
+  int TacticOffset(const RActor& actor, int which) const override {
+    return which == 0 ? actor.TargetPreference() : actor.EngageStyle();
+  }
+  float Susceptibility(const RActor& actor, int k) const override { return static_cast<float>(actor.GetTrait(k)); }
+};
+
+Provider gProvider;
+}  // namespace
+
+void InstallBattleLinks() { BattleLinks::Install(&gProvider); }
+
+void RemoveBattleLinks() {
+  if (BattleLinks::Get() == &gProvider) BattleLinks::Install(nullptr);
+}

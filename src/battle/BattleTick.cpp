@@ -1,0 +1,252 @@
+// The battlefield's course: a battle's start, its set-up after the map is
+// built, one battle step, the units' update and the player's special
+// commands.
+
+#include <cmath>
+
+#include "app/cameras/CameraRig.h"
+#include "app/clock/GameClock.h"
+#include "battle/ActorBrain.h"
+#include "battle/ActorStats.h"
+#include "battle/RActor.h"
+#include "battle/RArena.h"
+#include "battle/RBattlefield.h"
+#include "battle/RMotor.h"
+#include "core/data/DebugOpts.h"
+#include "core/math/Random.h"
+#include "platform/os/CRand.h"
+#include "platform/os/OsTime.h"
+#include "render/screen/PostProcess.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/insights/Insight.h"
+
+namespace {
+// The sudden death of simulated battles starts after this long.
+constexpr float kSuddenDeathTime = 90.0f;
+// The cinematic camera cuts this often.
+constexpr float kCutInterval = 3.0f;
+// The player's base device slots that may hold a Mega-Bomb or an EMP.
+constexpr int kFirstDeviceSlot = 59;
+constexpr int kLastDeviceSlot = 66;
+
+unsigned gSimulationSeed = 0;
+
+int CountDevices(const char* name) {
+  static int sMegaBomb = -2, sEmp = -2;
+  int& index = name[0] == 'M' ? sMegaBomb : sEmp;
+  if (index == -2) index = FindTechIndex(name);
+  if (index < 0) return 0;
+  int n = 0;
+  for (int id = kFirstDeviceSlot; id <= kLastDeviceSlot; ++id)
+    if (const RModule* module = CPlayer::Get().ModuleById(id))
+      if (module->mTarget == index) ++n;
+  return n;
+}
+
+float InsightBonus(int row) {
+  const Insight* insight = InsightAt(row);
+  return insight ? insight->Bonus() : 0.0f;
+}
+}  // namespace
+
+void RBattlefield::Begin(bool full) {
+  // The HUD's pages are marked for rebuilding here.
+  os::CSRand(static_cast<unsigned>(os::HighResCounter()) + static_cast<unsigned>(os::CRand()));
+  // StartEncounterBattle(RArena::Get()->mGenCtx.mSeed);
+  // FXMgr::ClearShots();
+  ClearActors();
+  BattleClock::Zero();
+
+  RArena* arena = RArena::Get();
+  if (CCubeMap* map = arena ? arena->Map() : nullptr) {
+    map->ClearOccupancy();
+    const int cx = static_cast<int>(arena->mEnemyMain.x - 0.5f);
+    const int cy = static_cast<int>(arena->mEnemyMain.y - 0.5f);
+    for (int y = std::max(cy - 6, 0); y <= std::min(cy + 6, map->mHeight - 1); ++y)
+      for (int x = std::max(cx - 6, 0); x <= std::min(cx + 6, map->mWidth - 1); ++x) map->CellAt(x, y).Occupants = 1;
+  }
+  if (!full) return;
+
+  // if (arena->mLiveFlag && arena->mBattle) TrialMgr::BuildBattle();
+  if (arena && arena->mSimulationFlag) {
+    os::CSRand(static_cast<unsigned>(os::HighResCounter()) + gSimulationSeed);
+    gSimulationSeed = static_cast<unsigned>(os::CRand());
+    SeedGameRand(os::CRand());
+  }
+  mGauge = -1.0f;
+  mGaugeRate = 0.0f;
+  // mStats->Reset();
+  mClouds.clear();
+  mTracers.clear();
+  CPlayer::Get().mMorale.BeginBattle();
+  // BattleWeather::Reset();
+
+  GameClock::SetGameDelta(0.01f);
+  Tick(0.01f, false);
+  GameClock::SetGameDelta(0.0f);
+}
+
+void RBattlefield::Prepare() {
+  RArena* arena = RArena::Get();
+  if (!arena) return;
+  arena->mPlayerMain.z = arena->GroundHeightAt(arena->mPlayerMain);
+  arena->mEnemyMain.z = arena->GroundHeightAt(arena->mEnemyMain);
+  Vec3 d(arena->mEnemyMain.x - arena->mPlayerMain.x, arena->mEnemyMain.y - arena->mPlayerMain.y, 0.0f);
+  d.Normalise();
+  sAttackDirection = Vec3(d.x * 2.0f, d.y * 2.0f, 0.0f);
+  // arena->PlaceStructures();
+  mSideDamage[0] = mSideDamage[1] = 1.0f;
+  if (RArena::CurrentIndex() == 1)
+    if (const RArena* live = RArena::GetAt(0))
+      for (int i = 0; i < ACT_SLOT_COUNT; ++i) mActionSlots[i] = live->mField.mActionSlots[i];
+  mActionSlots[ACT_MEGA_BOMB] = CountDevices("Mega-Bomb");
+  mActionSlots[ACT_EMP] = CountDevices("EMP");
+  mActionSlots[ACT_EVAC] = arena->CanEvacuate() ? 1 : 0;
+}
+
+void RBattlefield::Tick(float dt, bool trialStep) {
+  if (DebugOptValue(DBG_RENDER_ACTORS) != 1) return;
+  BattleClock::sElapsed += dt;
+
+  RArena* arena = RArena::Get();
+  if (GameClock::SpeedLevel() >= 3) BattleClock::sCutTimer += GameClock::FrameDelta();
+  CameraRig* rig = CameraRig::Get();
+  if (BattleClock::sCutTimer > kCutInterval && arena && arena->mLiveFlag && rig && rig->Current() >= 0 &&
+      mActionSlots[ACT_CAMERA] == 1) {
+    rig->PickDistantShot();
+    BattleClock::sCutTimer = 0.0f;
+  }
+
+  PickHovered();
+  AgeCloudZones(dt);
+  AgeTracers(dt);
+  SeparateActors();
+  UpdateActors();
+
+  if (arena && arena->mSimulationFlag && BattleClock::sElapsed > kSuddenDeathTime) {
+    for (RActor* unit : mLists[0])
+      if (SideIter::Passes(*unit, SIF_LIVING | SIF_ACTIVE)) unit->ChangeHealth(-5.0f * dt);
+  }
+  // if (trialStep && arena->mSimulationFlag && TrialMgr::IsBattleOver()) TrialMgr::NextBattle(), ...;
+  (void)trialStep;
+  // BalanceQueue::Update();
+}
+
+void RBattlefield::SeparateActors() {
+  // Every motor keeps its unit apart from the others by its own steering; the
+  // separation offers of the battlefield are empty in every motor, so only
+  // their reset is made here.
+  const Vec3 zero(0.0f, 0.0f, 0.0f);
+  for (RActor* unit : mLists[0])
+    if (unit->mMotor) unit->mMotor->ResetPush(zero);
+}
+
+void RBattlefield::UpdateActors() {
+  // The voice cooldowns count themselves down with the sound clock (CombatVoice).
+  const float step = GameClock::GameDelta();
+  if (step <= 1e-9f) return;
+  for (size_t i = 0; i < mLists[0].size(); ++i) {
+    RActor* unit = mLists[0][i];
+    if (unit->mInactive) continue;
+    if (ActorBrain* brain = unit->mBrain) {
+      if (brain->mReplanTimer >= 0.0f) brain->mReplanTimer -= step;
+      brain->mAlertDelay = std::max(0.0f, brain->mAlertDelay - step);
+    }
+    unit->Tick();
+  }
+  mSideDamage[0] = mSideDamage[1] = 1.0f;
+  for (RActor* unit : mLists[0])
+    if (SideIter::Passes(*unit, SIF_LIVING | SIF_ACTIVE))
+      mSideDamage[unit->mEnemy ? 1 : 0] *= 1.0f + 0.01f * unit->Stat(AS_SIDE_DAMAGE_TAKEN);
+}
+
+void RBattlefield::PickHovered() {
+  RActor::SetHovered(nullptr);
+  // The unit nearest the cursor ray (within 3, no followers or faded units)
+  // becomes hovered once the battle's pointer pick exists:
+  // if (!OverHudPanel() && !RightButtonDown()) if (RActor* u = PickUnitOnRay(3.0f)) RActor::SetHovered(u), HUD::SetHoverItem(43);
+}
+
+void RBattlefield::UseCommand(int code) {
+  const int slot = ActionSlotOfCommand(code);
+  switch (slot) {
+    case ACT_SHOW_HUD:
+    case ACT_SHOW_ICONS:
+      mActionSlots[slot] = mActionSlots[slot] ? 0 : 1;
+      break;
+    case ACT_MEGA_BOMB:
+      if (mActionSlots[slot] > 0) {
+        --mActionSlots[slot];
+        MegaBomb();
+      }
+      break;
+    case ACT_EMP:
+      if (mActionSlots[slot] > 0) {
+        --mActionSlots[slot];
+        EmpBlast();
+      }
+      break;
+    case ACT_EVAC: {
+      const RArena* arena = RArena::Get();
+      if (arena && arena->BattleUndecided()) {
+        // if (mActionSlots[ACT_EVAC]) arena->mBattle->CheckEnd(true);
+      } else {
+        CPlayer::Get().SetFlag(22);
+      }
+      break;
+    }
+    case ACT_SQUAD_STYLE:
+    case ACT_SQUAD_ATTACK:
+    case ACT_SQUAD_TARGET:
+      break;  // squad orders are applied per squad by the HUD
+    default:
+      SetCameraMode(code);
+      break;
+  }
+}
+
+void RBattlefield::SetCameraMode(int mode) {
+  int32_t& camera = mActionSlots[ACT_CAMERA];
+  if (mode < 0) camera = camera == 1 ? 0 : 1;
+  else camera = mode;
+  if (camera == 1) {
+    if (CameraRig* rig = CameraRig::Get()) rig->PickDistantShot();
+    BattleClock::sCutTimer = 0.0f;
+  }
+}
+
+void RBattlefield::MegaBomb() {
+  // ScreenFlash over the UI 0xFFFFFFFF -> 0x0088DDFF in 0.75 s, under it 0x88FF8800 -> 0x00FF0000 in 3 s.
+  PostProcess::Flash() = 2.0f;
+  const float b = (InsightBonus(9) + InsightBonus(10)) * 0.01f * 0.5f;
+  static int sItem = -2;
+  if (sItem == -2) sItem = FindTechIndex("Mega-Bomb");
+  const TechItem* item = TechAt(sItem);
+  for (size_t i = 0; i < mLists[0].size(); ++i) {
+    RActor* unit = mLists[0][i];
+    if (!SideIter::Passes(*unit, SIF_LIVING | SIF_ACTIVE)) continue;
+    const float c = (item ? InsightSideMultiplier(*item, unit) : 1.0f) * b;
+    // The blast leaves the unit slower to dodge and to move.
+    unit->mEvasion *= 1.0f - 0.2f * c;
+    unit->mMoveSpeed *= 1.0f - 0.1f * c;
+    unit->ChangeHealth(-0.3f * unit->mHealth * c);
+  }
+}
+
+void RBattlefield::EmpBlast() {
+  // ScreenFlash over the UI 0xFFFFFFFF -> 0x0088DDFF in 0.2 s, under it 0x88000055 -> 0x000088FF in 0.6 s.
+  PostProcess::Flash() = 1.0f;
+  const float b = InsightBonus(12) * 0.01f;
+  static int sItem = -2;
+  if (sItem == -2) sItem = FindTechIndex("EMP");
+  const TechItem* item = TechAt(sItem);
+  for (size_t i = 0; i < mLists[0].size(); ++i) {
+    RActor* unit = mLists[0][i];
+    if (!SideIter::Passes(*unit, SIF_LIVING | SIF_ACTIVE)) continue;
+    const float m = item ? InsightSideMultiplier(*item, unit) : 1.0f;
+    if (m < 0.5f) continue;
+    if (unit->mStats && sItem >= 0) unit->mStats->AddEffect(nullptr, sItem, m * b, 1.0f);
+    unit->ChangeHealth(-0.1f * unit->mHealth * b * m);
+  }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Everything one tactical battle consists of. The program keeps exactly two
+// arenas: 0 the live battle, 1 the intelligence screen's unit view and its
+// simulated trial. A process-wide current index picks the one that every
+// battle service works on; between frames it is 0.
+
+#include <cstdint>
+#include <vector>
+
+#include "battle/RBattlefield.h"
+#include "core/math/Vec3.h"
+#include "terrain/CCubeMap.h"
+
+class RBattle;
+
+class RArena {
+ public:
+  static constexpr int kCount = 2;
+
+  RArena();
+  ~RArena();
+  RArena(const RArena&) = delete;
+  RArena& operator=(const RArena&) = delete;
+
+  // The arena of index 0 or 1; the first call builds both.
+  static RArena* GetAt(int index);
+  static RArena* Get();
+  static int CurrentIndex();
+  static void SetCurrent(int index);
+  // Each arena is built and destroyed while it is current; index 0 after.
+  static void CreateBoth(RArena** table);
+  static void DestroyBoth(RArena** table);
+
+  // The battle map, or null in the open field.
+  CCubeMap* Map() { return mTerrainFlag ? &mMap : nullptr; }
+  const CCubeMap* Map() const { return mTerrainFlag ? &mMap : nullptr; }
+  // The ground height at (x, y); flat in the open field.
+  float GroundHeightAt(const Vec3& p) const;
+  // The ground cell type 0..4 under (x, y); 0 in the open field, 4 off the map.
+  int CellTypeAt(const Vec3& p) const;
+  // Whether the running battle defends the player's base.
+  bool IsBaseDefence() const;
+  // A battle request runs and has no result yet.
+  bool BattleUndecided() const;
+  // The player may retreat: progress flag 12 and no city battle.
+  bool CanEvacuate() const;
+  // Side 1's or side 2's spawn points (point 0 is the side's main point).
+  const std::vector<Vec3>& SpawnPoints(int side) const { return side == 2 ? mEnemySpawns : mPlayerSpawns; }
+  Vec3& MainPoint(int side) { return side == 2 ? mEnemyMain : mPlayerMain; }
+
+  // 1 on a generated battle map, 0 in the open field.
+  uint8_t mTerrainFlag = 1;
+  // Set while the arena holds a location's battle set-up.
+  uint8_t mLiveFlag = 0;
+  int32_t mEncounterIndex = -1;
+  int32_t mRockKind = 1;
+  // Set while a simulated battle runs here.
+  uint8_t mSimulationFlag = 0;
+  // The battle map stands here as a plain cell grid until the arena has its terrain.
+  CCubeMap mMap;
+  RBattlefield mField;
+  // The running battle request, null while no battle is under way.
+  RBattle* mBattle = nullptr;
+  std::vector<Vec3> mPlayerSpawns;
+  std::vector<Vec3> mEnemySpawns;
+  Vec3 mPlayerMain{0.0f, 0.0f, 0.0f};
+  Vec3 mEnemyMain{0.0f, 0.0f, 0.0f};
+  std::vector<Vec3> mStructurePoints;
+};

@@ -1,0 +1,307 @@
+// The facts themselves. Each one the table knows is a "bool Name(...)" line
+// with *_STRING arguments, so the registration list below can be rebuilt
+// from this file (the fact "FunctionTableInit").
+
+#include <cstdlib>
+
+#include "app/clock/GameClock.h"
+#include "core/dev/GameCodeNames.h"
+#include "cutscenes/TutorialFacts.h"
+#include "cutscenes/TutorialMgr.h"
+#include "gui/pages/ProtoPage.h"
+#include "hud/BigPanel.h"
+#include "hud/HUD.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+
+// The fact argument type, written without a scope so that the list builder
+// reads the declaration lines as they are.
+using Text = const std::string&;
+
+namespace {
+
+// A number argument: its leading sign and digits, 0 without any.
+int Number(const std::string& text) { return std::atoi(text.c_str()); }
+
+TechItem* Tech(const std::string& name) { return TechAt(FindTechIndex(name)); }
+
+HUD* Hud() { return HUD::Get(); }
+int Screen() { return Hud() ? Hud()->CurrentScreenIndex() : -1; }
+
+// The page object of that name among the big panel's pages.
+ProtoPage* PageNamed(const std::string& name) {
+  HUD* hud = Hud();
+  BigPanel* panel = hud ? hud->GetBigPanel() : nullptr;
+  if (!panel) return nullptr;
+  for (int id = 0; id < BigPanel::kPageSlots; ++id)
+    if (ProtoPage* page = panel->Page(id); page && page->mName == name) return page;
+  for (ProtoPage* page : panel->ExtraPages())
+    if (page && page->mName == name) return page;
+  return nullptr;
+}
+
+CUnit* Selected() { return CPlayer::Get().SelectedUnit(); }
+
+// Module slot ids 21 to 70 holding the item and meeting the test.
+template <class Test>
+bool AnyModule(const TechItem* item, const Test& test) {
+  if (!item) return false;
+  for (int id = 21; id <= 70; ++id)
+    if (RModule* m = CPlayer::Get().ModuleById(id); m && m->mTarget == item->mIndex && test(*m)) return true;
+  return false;
+}
+
+int TriggerId(const std::string& name) { return CustomEventCodeNames().IndexOf(name.c_str()); }
+
+}  // namespace
+
+// The facts keep to a namespace of their own; the two the rest of the game
+// calls by name stand outside it.
+namespace TutorialFacts {
+
+bool VaultReportScrolled() {
+  // Strategy screens: the vault page's report list scrolled to at least 2.0;
+  return false;
+}
+
+}  // namespace TutorialFacts
+
+bool ShowingBattleReport() {
+  // Events: the event message on show reports card form 0 ("LONG") while screen 42 is up;
+  return false;
+}
+
+namespace TutorialFacts {
+
+bool InBattle() {
+  // Battle: the current arena has a battle;
+  return false;
+}
+bool InMenu() {
+  return Hud() && Hud()->CurrentMenu() && Hud()->CurrentMenu()->Index() != -1;
+}
+bool InProto() {
+  return Screen() - HUD::kFirstPage >= 0 && Screen() - HUD::kFirstPage <= 29;
+}
+bool InCutscene() {
+  // Cutscenes: IsCutscenePlaying();
+  return false;
+}
+bool CrewAwake() {
+  int n = 0;
+  for (int i = 0; i < CPlayer::Get().CrewCount(); ++i)
+    if (const CUnit* u = CPlayer::Get().Unit(i); u && u->mState != CS_DEAD && u->mTargetState == CS_AWAKE) ++n;
+  return n > 5;
+}
+bool CrewSquad() {
+  std::vector<CUnit*> squad;
+  CPlayer::Get().CollectSquad(squad, false);
+  int n = 0;
+  for (const CUnit* u : squad)
+    if (u && u->ConditionClass() > 1) ++n;
+  return n >= 6;
+}
+bool SelectedLocation(Text STORY_STRING) {
+  (void)STORY_STRING;
+  // World map: the selected cell is the cell of the site of the entry's encounter;
+  return false;
+}
+bool SelectedMissionTarget(Text STORY_STRING) {
+  (void)STORY_STRING;
+  // World map: the lander is away and its target cell is the cell of the site of the entry's encounter;
+  return false;
+}
+bool LaunchedTo(Text STORY_STRING) {
+  (void)STORY_STRING;
+  // World map: the lander's state is 2 (travelling) or 3 (arrived);
+  return false;
+}
+bool Dragging() {
+  // Battle: SquadSlots::IsAssigning();
+  return false;
+}
+bool ResearchAvailable(Text TECH_STRING) {
+  const TechItem* t = Tech(TECH_STRING);
+  return t && t->IsAvailable() && Screen() != HUD::kMessage;
+}
+bool Researched(Text TECH_STRING) {
+  const TechItem* t = Tech(TECH_STRING);
+  return t && t->mResearched;
+}
+bool Researching(Text TECH_STRING) {
+  const TechItem* t = Tech(TECH_STRING);
+  return t && (t->mResearched || t->IsCurrentProject());
+}
+bool Built(Text TECH_STRING) {
+  const TechItem* t = Tech(TECH_STRING);
+  return t && t->mBuiltCount > 0;
+}
+bool Building(Text TECH_STRING) {
+  const TechItem* t = Tech(TECH_STRING);
+  return t && (t->mBuiltCount > 0 || t->mQueued);
+}
+bool BuildingModule(Text TECH_STRING) {
+  return AnyModule(Tech(TECH_STRING), [](const RModule& m) { return m.mDone || m.mQueued; });
+}
+bool BuiltModule(Text TECH_STRING) {
+  return AnyModule(Tech(TECH_STRING), [](const RModule& m) { return m.mDone; });
+}
+bool CanBuild(Text TECH_STRING) {
+  TechItem* t = Tech(TECH_STRING);
+  return t && t->MaxCraftable() > 0;
+}
+bool MessageOpen() {
+  return Screen() == HUD::kMessage;
+}
+bool MessagePageNotOne() {
+  // Events: an event message is on show and its page index is above 0;
+  return false;
+}
+bool StoryPending(Text STORY_STRING) {
+  (void)STORY_STRING;
+  // Events: StoryDB::FindEntry(name) has a status above 0;
+  return false;
+}
+bool StoryStarted(Text STORY_STRING) {
+  (void)STORY_STRING;
+  // Events: the entry's status is above 2;
+  return false;
+}
+bool StoryPendingOutro(Text STORY_STRING) {
+  (void)STORY_STRING;
+  // Events: the entry's status is above 3;
+  return false;
+}
+bool StoryMessageReady(Text STORY_STRING) {
+  (void)STORY_STRING;
+  // Events: the first in-play card of REvents carries the entry's title;
+  return false;
+}
+bool StoryReady(Text STORY_STRING) {
+  return StoryStarted(STORY_STRING) || StoryMessageReady(STORY_STRING);
+}
+bool Panel(Text PAGE_STRING) {
+  const ProtoPage* page = PageNamed(PAGE_STRING);
+  return page && page->mPageId == CurrentPageId();
+}
+bool PanelAvailable(Text PAGE_STRING) {
+  ProtoPage* page = PageNamed(PAGE_STRING);
+  return page && page->IsAvailable();
+}
+bool PendingBattle() {
+  // Events: EventScheduler::PendingLanderEvent();
+  return false;
+}
+bool BattleStarted() {
+  return InBattle();
+}
+bool BattleActive() {
+  // Battle: a battle whose fighting time is above 0.01 s;
+  return false;
+}
+bool BattleOver() {
+  // Battle: a battle whose state is above 2;
+  return false;
+}
+bool CombatAction(Text NUMBER_STRING) {
+  (void)NUMBER_STRING;
+  // Battle: the command is the active choice of its action slot (ActionSlotOfCommand, RBattlefield::SquadSetting);
+  return false;
+}
+bool SetFormation() {
+  // Battle: squad 0's formation word is not 6;
+  return false;
+}
+bool FastTime() {
+  return GameClock::SpeedLevel() > 3;
+}
+bool GamePaused() {
+  return GameClock::SpeedLevel() < 3;
+}
+bool UnitAuto() {
+  return Selected() && Selected()->mAutoEquip;
+}
+bool UnitUnequipped() {
+  return Selected() && Selected()->mSlots[0].mContent < 0;
+}
+bool UnitEquipped(Text TECH_STRING) {
+  const CUnit* u = Selected();
+  const int index = FindTechIndex(TECH_STRING);
+  return u && index >= 0 && (u->mSlots[0].mContent == index || u->mSlots[1].mContent == index);
+}
+bool LazyResearch(Text SECONDS_STRING) {
+  if (Panel("Research")) return true;
+  bool available = false;
+  if (Screen() < 0)
+    if (ProtoPage* page = PageNamed("Research")) available = page->IsAvailable();
+  TutorialMgr* mgr = TutorialMgr::Get();
+  if (!mgr) return false;
+  if (!available) mgr->ClearWaitTime();
+  return mgr->WaitTime() > static_cast<float>(Number(SECONDS_STRING));
+}
+bool PlayerHasEvac() {
+  return (CPlayer::Get().mFlags & 0x400000u) != 0;
+}
+bool Delay(Text SECONDS_STRING) {
+  const TutorialMgr* mgr = TutorialMgr::Get();
+  return mgr && mgr->WaitTime() > static_cast<float>(Number(SECONDS_STRING));
+}
+bool TipActiveTime(Text SECONDS_STRING) {
+  const TutorialMgr* mgr = TutorialMgr::Get();
+  return mgr && mgr->CurrentStepTime() > static_cast<float>(Number(SECONDS_STRING));
+}
+bool SelectedUnitHasStar() {
+  return Selected() && Selected()->FreePerkSlots() > 0;
+}
+bool SelectedUnitHasPerk() {
+  const CUnit* u = Selected();
+  if (!u) return false;
+  for (int slot = 11; slot <= 14; ++slot)
+    if (u->mSlots[slot].mContent >= 0) return true;
+  return false;
+}
+bool Nudged(Text TRIGGER_STRING) {
+  const TutorialMgr* mgr = TutorialMgr::Get();
+  return mgr && mgr->IsNudged(TriggerId(TRIGGER_STRING));
+}
+bool Custom(Text TRIGGER_STRING) {
+  const TutorialMgr* mgr = TutorialMgr::Get();
+  return mgr && mgr->TriggerSeen(TriggerId(TRIGGER_STRING));
+}
+bool FunctionTableInit() {
+  Tutorial::Facts().Init();
+  return Tutorial::Facts().Update();
+}
+
+}  // namespace TutorialFacts
+
+int CurrentPageId() {
+  const int page = Screen() - HUD::kFirstPage;
+  return Screen() >= 0 && page >= 0 && page <= 29 ? page : -1;
+}
+
+namespace Tutorial {
+
+FunctionTable& Facts() {
+  static FunctionTable table("src/cutscenes/TutorialFactList.cpp", "cutscenes/TutorialFactList.inl");
+  return table;
+}
+
+void FunctionTable::Init() {
+  using namespace TutorialFacts;
+#include "cutscenes/TutorialFactList.inl"
+}
+
+}  // namespace Tutorial
+
+bool EvalCondition(Text CONDITION_STRING) {
+  Tutorial::ParsedCondition parsed = Tutorial::ParseCondition(CONDITION_STRING);
+  bool negate = false;
+  if (!parsed.name.empty() && parsed.name[0] == '!') {
+    negate = true;
+    parsed.name.erase(0, 1);
+  }
+  const bool result = Tutorial::Facts().Evaluate(parsed.name, parsed.args);
+  return negate ? !result : result;
+}

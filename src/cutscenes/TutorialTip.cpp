@@ -1,0 +1,109 @@
+// The tip card and the progress label: the tutorial's last layer of the frame.
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/clock/GameClock.h"
+#include "core/math/ScreenCoords.h"
+#include "cutscenes/TutorialMgr.h"
+#include "cutscenes/TutorialSequence.h"
+#include "events/EventCodes.h"
+#include "gui/text/Tag.h"
+#include "gui/text/TextDraw.h"
+#include "gui/text/TextState.h"
+#include "gui/tree/UIRouting.h"
+#include "gui/widgets/WidgetDraw.h"
+#include "hud/HUD.h"
+#include "hud/HudAtlas.h"
+#include "render/gfx/Gfx.h"
+#include "render/screen/ScreenDraw.h"
+
+namespace {
+
+constexpr int kCatalystIcon = 229;
+constexpr int kRuleSprite = 434;  // HELP_DRAG_POINTER
+constexpr int kHelpKeyIcon = 527;
+constexpr int kLeftButtonIcon = 524;
+constexpr int kLibraryIcon = 838;
+constexpr int kProgressTip = 59;
+constexpr float kVisible = 1e-9f;
+
+// Whether the task script drew nothing this frame: the progress label then
+// fades with the card. Nothing draws the script's boxes yet, so it stays set.
+bool gNothingDrawn = true;
+
+uint32_t Grey(int level, int alpha) {
+  return (uint32_t(alpha) << 24) | (uint32_t(level) << 16) | (uint32_t(level) << 8) | uint32_t(level);
+}
+
+// A horizontal rule 48 pixels thick centred on the line y.
+void DrawRule(float x0, float x1, float y) {
+  if (x1 <= x0) return;
+  HudAtlas::Draw(kRuleSprite, Vec2{x0, y - 24.0f}, Vec2{x1 - x0, 48.0f});
+}
+
+float PixelWidth(const std::string& text, const TextStyle& style) {
+  return MeasureTextWidth(text, style) * static_cast<float>(UIScreenSize.h) * 0.5f;
+}
+
+}  // namespace
+
+void TutorialMgr::DrawTipAndProgress() {
+  const HUD* hud = HUD::Get();
+  if (!IsEnabled() || (hud && hud->IsMenuOpen())) return;
+  TutorialStep& root = mSequence->Root();
+  if (root.isNew) {
+    // Events: only while the story entry "O1" has status 0 (a campaign not yet begun);
+    ShowTip("Root");
+    root.isNew = false;
+  }
+  const float step = 4.0f * GameClock::FrameDelta();
+  mTip.fade = std::clamp(mTip.fade + (mTip.shown ? step : -step), 0.0f, 1.0f);
+  if (mTip.fade > kVisible) DrawTip();
+  const float opacity = gNothingDrawn ? mTip.fade : 1.0f;
+  if (opacity > kVisible) DrawProgressLabel(opacity);
+}
+
+void TutorialMgr::DrawProgressLabel(float opacity) {
+  const std::string text = MakeTipTag(kProgressTip) + MakeSmallIconTag(kLibraryIcon) + " " +
+                           std::to_string(ProgressPercent()) + "%<?>";
+  Gfx::SetColour((uint32_t(std::clamp(opacity, 0.0f, 1.0f) * 255.0f) << 24) | 0x00FFFFFFu);
+  DrawTextAt(text, Vec2{16, 18}, TextStyle(4, 0.0f));
+}
+
+void TutorialMgr::DrawTip() {
+  const float W = static_cast<float>(UIScreenSize.w), H = static_cast<float>(UIScreenSize.h);
+  const int cx = UIScreenSize.w / 2, cy = UIScreenSize.h / 2;
+  const int a = std::clamp(static_cast<int>(256.0f * mTip.fade), 0, 255);
+  if (mTip.icon == kCatalystIcon) DrawBackdrop("GUI/Shady.png", 6, Grey(a, a));
+  // HUD: BlurScreenCopy(0.3, 1, 1, 1), then DrawScreenCopy tinted 0x666666 at alpha a;
+  // Until then the screen behind is darkened as that tinted copy would darken it.
+  FillSolid(Vec2{0, 0}, Vec2{W, H}, uint32_t(a * 0x99 / 255) << 24);
+
+  const uint32_t white = (uint32_t(a) << 24) | 0x00FFFFFFu;
+  Gfx::SetColour(white);
+  const TextStyle titleStyle(12, 60.0f);
+  const Vec2 titleAt{float(cx - 400), float(cy - 200 + 18)};
+  DrawTextAt(mTip.title, titleAt, titleStyle);
+  const float titleEnd = titleAt.x + PixelWidth(mTip.title, titleStyle);
+  DrawRule(-100.0f, titleAt.x, float(cy - 200));
+  DrawRule(titleEnd, W + 100.0f, float(cy - 200));
+  DrawRule(-100.0f, W + 100.0f, float(cy + 200));
+  Gfx::SetColour(white);
+  if (mTip.icon >= 0)
+    HudAtlas::Draw(mTip.icon, Vec2{float(cx - 200 - 24 - 164), float(cy - 40 - 82)}, Vec2{164, 164});
+
+  const TextStyle body(9, 20.0f);
+  TextSwitches& switches = GetTextSwitches();
+  switches.mLineSpacing = 1.2f;
+  DrawTextWrapped(mTip.text, Vec2{float(cx - 200), float(cy - 40)}, body, 600);
+  switches.mLineSpacing = 0.75f;
+  Gfx::SetColour(white);
+  if (mTip.topic >= 0)
+    DrawTextCentred(MakeIconTag(kHelpKeyIcon) + "<i1> Press <b1>i<b0> for Full Help<i0>",
+                    Vec2{W * 0.25f, float(cy + 242)}, body);
+  // Any click closes the card.
+  SetHoveredLink(HELP_EXIT_SPLASH, 0);
+  DrawTextCentred(MakeIconTag(kLeftButtonIcon) + "<i1> Click to Continue<i0>", Vec2{W * 0.75f, float(cy + 242)},
+                  body);
+}

@@ -1,0 +1,135 @@
+// One battle step: the clock, the units' timers and ticks, the side damage
+// factors, the sudden death of simulated battles, and the set-up after the
+// map is built.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/clock/GameClock.h"
+#include "battle/ActorBrain.h"
+#include "battle/ActorStats.h"
+#include "battle/BattleFixture.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "support/RuleWorld.h"
+
+namespace {
+
+using battletest::BattleTest;
+using testsupport::TechListBuilder;
+
+class BattleStep : public BattleTest {
+ protected:
+  void TearDown() override {
+    GameClock::SetGameDelta(0.0f);
+    RArena::Get()->mSimulationFlag = 0;
+    TechListBuilder::Clear();
+    BattleTest::TearDown();
+  }
+};
+
+TEST_F(BattleStep, SideFactorsAreTheProductOverTheLivingOnTheField) {
+  // Items whose effect adds to the damage the whole side takes, in percent.
+  TechListBuilder techs;
+  for (float percent : {50.0f, 20.0f, -40.0f, 100.0f}) {
+    TechItem& item = techs.Add("Mark " + std::to_string(int(percent)), TT_RESOURCE);
+    item.mEffectModifiers = {{AS_SIDE_DAMAGE_TAKEN, percent}};
+  }
+  RActor* p1 = Add(1, Vec3(1, 1, 0));
+  RActor* p2 = Add(1, Vec3(2, 1, 0));
+  RActor* e1 = Add(2, Vec3(9, 9, 0));
+  RActor* gone = Add(2, Vec3(8, 9, 0));
+  RActor* dead = Add(2, Vec3(7, 9, 0));
+  gone->mInactive = true;
+  dead->mAlive = false;
+  p1->mStats->AddEffect(nullptr, 0, 1.0f, 1.0f);
+  p2->mStats->AddEffect(nullptr, 1, 1.0f, 1.0f);
+  e1->mStats->AddEffect(nullptr, 2, 1.0f, 1.0f);
+  gone->mStats->AddEffect(nullptr, 3, 1.0f, 1.0f);
+  dead->mStats->AddEffect(nullptr, 3, 1.0f, 1.0f);
+
+  GameClock::SetGameDelta(0.05f);
+  Field().UpdateActors();
+  EXPECT_FLOAT_EQ(Field().mSideDamage[0], 1.5f * 1.2f);
+  EXPECT_FLOAT_EQ(Field().mSideDamage[1], 0.6f);
+  // Damage to a unit of side 1 now counts 1.8 times.
+  p2->ChangeHealth(-10.0f);
+  EXPECT_FLOAT_EQ(p2->mHealth, 82.0f);
+}
+
+TEST_F(BattleStep, TimersCountDownOnlyWhileTheGameRuns) {
+  RActor* a = Add(1, Vec3(1, 1, 0));
+  RActor* b = Add(2, Vec3(9, 9, 0));
+  RActor* off = Add(2, Vec3(8, 8, 0));
+  off->mInactive = true;
+  a->mBrain->mReplanTimer = 0.3f;
+  a->mBrain->mAlertDelay = 0.02f;
+  b->mBrain->mReplanTimer = -0.5f;
+  b->mBrain->mAlertDelay = 1.0f;
+  off->mBrain->mReplanTimer = 0.3f;
+
+  GameClock::SetGameDelta(0.0f);
+  Field().UpdateActors();
+  EXPECT_FLOAT_EQ(a->mBrain->mReplanTimer, 0.3f) << "paused";
+
+  GameClock::SetGameDelta(0.1f);
+  Field().UpdateActors();
+  EXPECT_FLOAT_EQ(a->mBrain->mReplanTimer, 0.2f);
+  EXPECT_FLOAT_EQ(a->mBrain->mAlertDelay, 0.0f);
+  EXPECT_FLOAT_EQ(b->mBrain->mReplanTimer, -0.5f) << "a negative timer stays";
+  EXPECT_FLOAT_EQ(b->mBrain->mAlertDelay, 0.9f);
+  EXPECT_FLOAT_EQ(off->mBrain->mReplanTimer, 0.3f) << "units off the field are not stepped";
+}
+
+TEST_F(BattleStep, SimulatedBattlesBleedAfterNinetySeconds) {
+  RActor* p = Add(1, Vec3(1, 1, 0), 80.0f);
+  RActor* e = Add(2, Vec3(9, 9, 0), 60.0f);
+  RActor* off = Add(2, Vec3(8, 8, 0), 50.0f);
+  off->mInactive = true;
+  BattleClock::Zero();
+  BattleClock::sElapsed = 89.5f;
+  Field().Tick(0.5f, false);
+  EXPECT_FLOAT_EQ(BattleClock::sElapsed, 90.0f);
+  EXPECT_FLOAT_EQ(p->mHealth, 80.0f) << "not a simulation";
+
+  RArena::Get()->mSimulationFlag = 1;
+  BattleClock::sElapsed = 89.5f;
+  Field().Tick(0.5f, false);
+  EXPECT_FLOAT_EQ(p->mHealth, 80.0f) << "at 90.0 s nothing bleeds yet";
+  Field().mSideDamage[1] = 2.0f;
+  Field().Tick(0.2f, false);
+  EXPECT_FLOAT_EQ(p->mHealth, 79.0f);
+  EXPECT_FLOAT_EQ(e->mHealth, 58.0f) << "5 x dt, scaled by the side factor";
+  EXPECT_FLOAT_EQ(off->mHealth, 50.0f);
+}
+
+TEST_F(BattleStep, PrepareSetsDirectionAndTheSlotsFromTheBase) {
+  TechListBuilder techs;
+  techs.Add("Rock", TT_RESOURCE);
+  techs.Add("Mega-Bomb", TT_BASE_DEFENSE);
+  techs.Add("EMP", TT_BASE_DEFENSE);
+  CPlayer& player = CPlayer::Get();
+  player.ModuleById(59)->mTarget = 1;
+  player.ModuleById(62)->mTarget = 2;
+  player.ModuleById(66)->mTarget = 1;
+  player.ModuleById(58)->mTarget = 1;  // not a device slot
+  player.ModuleById(67)->mTarget = 2;
+  player.SetFlag(12);
+
+  RArena* arena = RArena::Get();
+  arena->mPlayerMain = Vec3(15, 15, 0);
+  arena->mEnemyMain = Vec3(45, 55, 9);
+  *Field().GetActionSlot(ACT_EVAC) = 0;
+  Field().Prepare();
+  EXPECT_FLOAT_EQ(arena->mEnemyMain.z, 4.0f) << "open-field ground";
+  EXPECT_FLOAT_EQ(RBattlefield::sAttackDirection.x, 1.2f);
+  EXPECT_FLOAT_EQ(RBattlefield::sAttackDirection.y, 1.6f);
+  EXPECT_FLOAT_EQ(RBattlefield::sAttackDirection.z, 0.0f);
+  EXPECT_EQ(*Field().GetActionSlot(ACT_MEGA_BOMB), 2);
+  EXPECT_EQ(*Field().GetActionSlot(ACT_EMP), 1);
+  EXPECT_EQ(*Field().GetActionSlot(ACT_EVAC), 1);
+}
+
+}  // namespace
