@@ -6,6 +6,8 @@
 #include "battle/CritterClass.h"
 #include "battle/FactionTable.h"
 #include "battle/RActor.h"
+#include "battle/RMotor.h"
+#include "battle/StatResolution.h"
 #include "research/TechItem.h"
 #include "research/TechUtil.h"
 #include "strategy/crew/CUnit.h"
@@ -28,8 +30,16 @@ int DefaultArmourTier(float rating) {
 void RActor::InitStats() {
   mShield = 0.0f;
   mStatsReady = true;
-  // The stat resolution equips the unit and sets its pools (StatPlayer for crew, else StatCritter):
-  // mResolution = GetCrew() ? new StatPlayer(this) : new StatCritter(this), then ApplyItems, the deeds' Setup, Health x strength, HealPool, Evasion, Speed and the deeds' rules.
+  // Equipment first, so shields and armour exist before health is read.
+  delete mResolution;
+  mResolution = MakeStatResolution(*this).release();
+  mResolution->ApplyItems(*this);
+  // mBrain->mDeeds->Setup();
+  mHealthMax = mHealth = mResolution->Health() * mStrength;
+  mHealPool = mResolution->HealPool();
+  mEvasion = mResolution->Evasion();
+  mMoveSpeed = mResolution->Speed(mCanSprint);
+  // mBrain->mDeeds->SetupRules(query valid on the player's side, naming the crew member and the unit);
 }
 
 void RActor::SetArmourItem(int32_t item) {
@@ -92,8 +102,7 @@ int32_t RActor::GetArmourItem() const {
 }
 
 float RActor::GetMoveSpeed() const {
-  // The motor's speed (the base speed through walking-speed effects and the
-  // speed rule) takes the place of the base speed once the motor gives it.
-  const float speed = mMoveSpeed;
+  // The motor's speed: the base speed through walking-speed effects and the speed rule.
+  const float speed = mMotor ? mMotor->GetSpeed() : mMoveSpeed;
   return mBrain && mBrain->mState == BS_SPRINT && mCanSprint ? speed * 1.5f : speed;
 }

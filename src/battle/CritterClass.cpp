@@ -67,6 +67,7 @@ void CritterClass::LoadAll() {
 
   const int n = UnitsCount();
   gCritterClasses = new std::vector<CritterClass>(static_cast<size_t>(n));
+  std::vector<bool> filled(static_cast<size_t>(n), false);
   for (int i = 0; i < n; ++i) {
     const CSTable& row = *UnitsRowAt(i);
     const std::string key = names.Name(UnitsNameAt(i));
@@ -75,6 +76,12 @@ void CritterClass::LoadAll() {
       std::fprintf(stderr, "Units: row \"%s\" has Index %d outside 0..%d; left out\n", key.c_str(), slot, n - 1);
       continue;
     }
+    if (filled[static_cast<size_t>(slot)]) {
+      std::fprintf(stderr, "Units: row \"%s\" has Index %d, which \"%s\" holds already; left out\n", key.c_str(),
+                   slot, (*gCritterClasses)[static_cast<size_t>(slot)].mKey.c_str());
+      continue;
+    }
+    filled[static_cast<size_t>(slot)] = true;
     CritterClass& c = (*gCritterClasses)[static_cast<size_t>(slot)];
     c.mKey = key;
     c.mName = Text(row, name);

@@ -57,7 +57,8 @@ class CritterClass {
   CritterClass() = default;  // an empty row, for slots the table leaves out
 
   // Builds the class table from "Units": slot = the row's "Index" cell. Rows
-  // whose Index lies outside 0 .. rows - 1 are reported and left out.
+  // whose Index lies outside 0 .. rows - 1 or names a slot taken by an
+  // earlier row (in the table's order) are reported and left out.
   static void LoadAll();
   static void FreeAll();
   static int Count();

@@ -6,6 +6,7 @@
 
 #include "core/math/Vec3.h"
 
+class CCubeMap;
 class RActor;
 class RMotorFly;
 struct ShipTrack;
@@ -52,10 +53,31 @@ class RMotor {
 
   // The motor's share of the unit's frame, with the unit's scaled step.
   void Update(float dt);
+  // The unit's ground speed: its base speed raised by walking-speed effects
+  // (stat 6, percent) through the "ActorSpeed" rule, evaluated once per unit.
+  float GetSpeed() const;
 
   // The developer toggle "motor.StickToSpot": while on, walkers and flyers
   // stay where they are.
   static bool IsStuckToSpot();
+
+  // The walker's ground step toward target on the map: at most 0.1 s of
+  // speed per call; a body of radius 0.3 that meets a blocked cell slides
+  // along the free axis.
+  static void MoveToward(const CCubeMap& map, float dt, float speed, Vec3& pos, const Vec3& target);
+  // MoveToward, but a move along one axis first probes half a cell ahead
+  // and to either side and turns 45 degrees away from a blocked corner.
+  static void StepToward(const CCubeMap& map, float dt, float speed, Vec3& pos, const Vec3& target);
+  // The same on the current arena's grid.
+  static void MoveToward(float dt, float speed, Vec3& pos, const Vec3& target);
+  static void StepToward(float dt, float speed, Vec3& pos, const Vec3& target);
+  // The grid the motors walk and fly over: the current arena's.
+  static CCubeMap& ArenaMap();
+
+  // A shared cursor over the battlefield's list of all units that yields
+  // the units of flying classes (FLY or HOVER).
+  static void FlyerCursorReset();
+  static RActor* NextFlyer();
 
   RActor* mOwner = nullptr;
 };

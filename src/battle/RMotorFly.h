@@ -1,5 +1,6 @@
 #pragma once
-// The motor of flying units: it picks its own goal every frame, flies at it
+// The motor of flying units: every frame its goal is the brain's target, or
+// a wander point fixed by the unit's random byte; it flies at it
 // with limited acceleration, banks into turns, keeps off the map's edges and
 // away from other flyers, holds its height between 5 and 20 and turns its
 // orientation smoothly toward its flight. What it reports as its position
@@ -35,6 +36,8 @@ class RMotorFly : public RMotor {
   // The camera lean of the drawn flyer, from its velocity and how far the
   // shown position lags behind.
   Vec2 FlyState() const;
+  // Slerps the orientation toward the direction of flight, rolled by the bank.
+  void TurnToFlight(float dt);
 
   Vec3 mPosition;  // simulated
   Vec3 mVelocity;

@@ -2,13 +2,19 @@
 
 #include <cmath>
 
+#include "battle/ActorBrain.h"
+#include "battle/RActor.h"
+#include "battle/RArena.h"
 #include "core/math/Random.h"
+#include "terrain/CCubeMap.h"
 
 namespace {
 
 constexpr float kEighthTurn = 0.7853982f;
 constexpr int kFaceSteps = 20;
 constexpr float kFaceRate = 0.1f;
+constexpr float kHeldStateTime = 5.0f;
+constexpr int kDefenceSlots = 8;
 
 }  // namespace
 
@@ -21,15 +27,15 @@ void RMotorTurret::GetPosition(Vec3& out) const { out = mPosition; }
 
 void RMotorTurret::SetPosition(const Vec3& p) {
   mPosition = p;
-  // On a live map the turret stands on the ground:
-  // if (RArena::Get().IsLive()) mPosition.z = map.HeightAt(p);
+  // On a battle map the turret stands on the ground.
+  if (const CCubeMap* map = RArena::Get()->Map()) mPosition.z = map->HeightAt(p);
 }
 
 void RMotorTurret::SetFacing(const Vec3& d) {
   mTurn.heading = std::atan2(d.y, d.x);
   // Outward: the horizontal bearing from the player's main point.
-  Vec3 outward(0.0f, 0.0f, 0.0f);
-  // outward = normalise((mPosition - RArena::Get().MainPoint(1)) with z = 0);
+  const Vec3& base = RArena::Get()->MainPoint(1);
+  const Vec3 outward = xm::Normalise(Vec3(mPosition.x - base.x, mPosition.y - base.y, 0.0f));
   const Vec3 v(10.0f * (0.5f * d.x + outward.x), 10.0f * (0.5f * d.y + outward.y),
                10.0f * (0.5f * d.z + outward.z + 0.2f));
   mAimPoint = xm::Add(mPosition, v);
@@ -39,16 +45,24 @@ void RMotorTurret::SetFacing(const Vec3& d) {
 void RMotorTurret::RandomPointNear(Vec3& out, int) { out = mPosition; }
 
 void RMotorTurret::ApplyOrientation() {
-  // Without a live map a turret with a defence slot stands on that slot's mount:
-  // if (!RArena::Get().IsLive() && slot in 0..7) SetPosition(CityRing mount of the slot);
+  // Without a battle map a turret with a defence slot stands on that slot's mount.
+  if (RArena::Get()->Map() || !mOwner) return;
+  const int slot = mOwner->mStructureSlot;
+  if (slot < 0 || slot >= kDefenceSlots) return;
+  // SetPosition(CityRing::MountPosition(slot));
 }
 
 void RMotorTurret::UpdatePose(float) {
-  // mAimPoint = the brain's aim point raised by 1;
+  if (!mOwner) return;
+  mOwner->mBrain->GetAimPoint(mAimPoint);
+  mAimPoint.z += 1.0f;
 }
 
 void RMotorTurret::Tick(float) {
-  // A living turret's brain is held in state 1 with that state's timer at 5:
+  if (!mOwner || !mOwner->mAlive) return;
+  ActorBrain& brain = *mOwner->mBrain;
+  brain.mState = BS_ENGAGE_A;
+  brain.mStateTimer[BS_ENGAGE_A] = kHeldStateTime;
 }
 
 ShipTrack* RMotorTurret::GetTurretPart() { return &mTurn; }

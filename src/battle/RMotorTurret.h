@@ -16,7 +16,9 @@ class RMotorTurret : public RMotor {
   void SetFacing(const Vec3& d) override;
   // A turret goes nowhere: its own position.
   void RandomPointNear(Vec3& out, int radius) override;
-  // Places the turret on its defence structure in a battle without a map.
+  // In a battle without a map a turret with a defence slot (0..7) belongs on
+  // that slot's mount; the mounts of the city ring are not placed yet, so
+  // the turret stays where it was set.
   void ApplyOrientation() override;
   // The aim point follows the brain's.
   void UpdatePose(float dt) override;

@@ -35,6 +35,15 @@ class RMotorVO : public RMotor {
   void Tick(float dt) override;
   void Move(float dt) override;
 
+  // The spot becomes the point; a point 6 or more away over clear ground
+  // gets a two-point dash half-way there (at least 4), else it fails.
+  bool TryDirect(const Vec3& point);
+  // A route from the grid search, thinned; at most once every 2 s.
+  void RequestRoute(const Vec3& point);
+  // The point to walk at next: the waypoint under the cursor, the spot on
+  // the last leg, or the spot once the path is done.
+  static void NextWaypoint(const Vec3& position, Vec3& out, const Vec3& spot, WayPoints& path);
+
   struct HeadingAngle {
     float current;  // radians
     float target;
@@ -52,4 +61,5 @@ class RMotorVO : public RMotor {
   float mRouteCooldown;  // seconds until a new route may be asked for
   WayPoints mPath;
   float mDebugHeight;  // where the developer circles are drawn
+  int32_t mCellX, mCellY;  // the cell the unit was last counted in
 };

@@ -6,6 +6,8 @@
 
 #include "core/math/Vec3.h"
 
+class CCubeMap;
+
 struct WayPoints {
   static constexpr int kMaxPoints = 256;
 
@@ -15,4 +17,9 @@ struct WayPoints {
 
   bool Empty() const { return count == 0; }
   void Clear() { count = cursor = 0; }
+  // The centres of the cells in order (at most 256), cursor at the first.
+  void FromCells(const CCubeMap& map, const int32_t* cells, int32_t n);
+  // Drops the points whose neighbours see each other past them, then pulls
+  // the inner points toward their neighbours' middle while it stays clear.
+  void Smooth(const CCubeMap& map);
 };

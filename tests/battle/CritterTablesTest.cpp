@@ -31,7 +31,7 @@ class CritterTablesTest : public ResearchDataFixture {
               "5,Fang,Weapon,BIO\n");
   }
   // Columns in an order of their own, no Description and no PSI column;
-  // four rows, one of them with an Index outside the table.
+  // five rows, one with an Index outside the table and two with Index 1.
   void WriteClasses() {
     WriteData("Units.csv",
               "UID,Threat,Name,Flags,Index,Faction,Code,Icon,HEALTH,SKILL,ARMOR,EVADE,SPEED,MAGIC,EMP,KINETIC,ENERGY,"
@@ -39,7 +39,8 @@ class CritterTablesTest : public ResearchDataFixture {
               "GNAWER,7,Gnawer,WALK|CRE|SWIM,2,CREATURE,GNW,CRITTER,5,3,1,6,8,0,0,1,0,-1,0\n"
               "SENTRY,12,Sentry Gun,TURRET|MEC|,0,UNKNOWN,SNT,TURRET,6,4,7,0,0,2,1,-1,0,-1,0\n"
               "HERALD,30,Herald,hover|FLY|BOSS,1,NECRO,HRL,NOSUCHICON,8,9,4,5,7,9,0,0,0,0,1\n"
-              "STRAY,1,Stray,WALK,9,PLAYER,STR,,1,1,1,1,1,1,0,0,0,0,0\n");
+              "STRAY,1,Stray,WALK,9,PLAYER,STR,,1,1,1,1,1,1,0,0,0,0,0\n"
+              "ECHO,1,Echo,WALK,1,PLAYER,ECH,,1,1,1,1,1,1,0,0,0,0,0\n");
   }
   // Row keys out of numeric order; one row names no class.
   void WriteUnits() {
@@ -66,7 +67,7 @@ class CritterTablesTest : public ResearchDataFixture {
 
 TEST_F(CritterTablesTest, ClassRowsGoToTheSlotTheirIndexNames) {
   LoadAll();
-  ASSERT_EQ(CritterClass::Count(), 4);
+  ASSERT_EQ(CritterClass::Count(), 5);
   const CritterClass& gnawer = *CritterClass::Get(2);
   EXPECT_EQ(gnawer.mKey, "GNAWER");
   EXPECT_EQ(gnawer.mName, "Gnawer");
@@ -97,20 +98,24 @@ TEST_F(CritterTablesTest, ClassRowsGoToTheSlotTheirIndexNames) {
   EXPECT_FLOAT_EQ(herald.mRating[CR_MAGIC], 9.0f);
   EXPECT_EQ(herald.mAffinity[CA_TEMPORAL], 1);
 
-  // Index 9 lies outside the four slots: the row is left out and said so,
-  // and slot 3 keeps the empty row.
+  // Index 9 lies outside the five slots, and ECHO asks for slot 1 after
+  // HERALD (the library walks rows by name identifier): both are left out
+  // and said so, and slots 3 and 4 keep the empty row.
   const CritterClass& empty = *CritterClass::Get(3);
   EXPECT_EQ(empty.mKey, "");
   EXPECT_EQ(empty.mFaction, -1);
   EXPECT_EQ(empty.mIcon, -1);
   EXPECT_EQ(empty.mFlags, 0u);
   EXPECT_NE(mLog.find("STRAY"), std::string::npos) << mLog;
-  EXPECT_EQ(CritterClass::Get(4), nullptr);
+  EXPECT_NE(mLog.find("ECHO"), std::string::npos) << mLog;
+  EXPECT_EQ(CritterClass::Get(4)->mKey, "");
+  EXPECT_EQ(CritterClass::Get(5), nullptr);
   EXPECT_EQ(CritterClass::Get(-1), nullptr);
 
   EXPECT_EQ(CritterClassByKey("HERALD"), 1);
   EXPECT_EQ(CritterClassByKey("Herald"), -1);
   EXPECT_EQ(CritterClassByKey("STRAY"), -1);
+  EXPECT_EQ(CritterClassByKey("ECHO"), -1);
   EXPECT_EQ(CritterClassByName("Sentry Gun"), 0);
   EXPECT_EQ(CritterClassByName("SENTRY"), -1);
   EXPECT_EQ(CritterClassByName("Sentry"), -1);

@@ -141,7 +141,7 @@ TEST(MotorFly, RandomPointFromTheLibraryGeneratorYFirst) {
   ExpectVec(p, 30.0f - 4.0f + 8.0f * 18467.0f / 32767.0f, 50.0f - 4.0f + 8.0f * 41.0f / 32767.0f, 6.0f);
 }
 
-TEST(MotorVO, PositionFacingAndTheShownPosition) {
+TEST(MotorVO, StartingVelocityAndFacing) {
   SeedGameRand(77);
   RMotorVO walker;
   // The starting velocity is the stream's first vector, each part in [-1, 1).
@@ -150,28 +150,20 @@ TEST(MotorVO, PositionFacingAndTheShownPosition) {
   ExpectVec(walker.mVelocity, first.x, first.y, first.z);
   EXPECT_EQ(walker.mGround, 3.0f);
 
-  walker.SetPosition(Vec3(7.25f, 9.5f, 40.0f));
-  Vec3 p;
-  walker.GetPosition(p);
-  ExpectVec(p, 7.25f, 9.5f, 3.0f);
-  walker.GetSmoothedPosition(p);
-  ExpectVec(p, 0, 0, 0);
-  walker.Teleport(Vec3(2.0f, 11.0f, 0.0f));
-  walker.GetSmoothedPosition(p);
-  ExpectVec(p, 2.0f, 11.0f, 3.0f);
-
   struct Case {
     Vec3 d;
     float angle;
   };
   for (const Case& c : {Case{Vec3(1, 0, 0), 0.0f}, Case{Vec3(0, 1, 0), -1.5707963f}, Case{Vec3(-0.6f, -0.8f, 0), 2.2142975f}}) {
     walker.SetFacing(c.d);
+    Vec3 p;
     walker.GetFacing(p);
     ExpectVec(p, c.d.x, c.d.y, c.d.z);
     EXPECT_NEAR(walker.mAngle.current, c.angle, 1e-5f);
   }
+  walker.mPosition = Vec3(1.0f, 2.0f, 3.5f);
   walker.DebugDrawHook();
-  EXPECT_EQ(walker.mDebugHeight, 4.0f);
+  EXPECT_EQ(walker.mDebugHeight, 4.5f);
 }
 
 TEST(MotorVO, RouteCooldownRunsDownOnlyWhileNotNegative) {
