@@ -59,6 +59,15 @@ bool WriteImage(const MapGrid& grid, const char* fileName);
 void BuildTemplate(MapGrid& grid, const GenCtx& ctx, float ox, float oy);
 void Heal(MapGrid& grid);
 
+// The 4-connected areas of open ground, region 0 a placeholder; labels get
+// each cell's region id, -1 off open ground.
+std::vector<MapRegion> LabelRegions(const MapGrid& grid, std::vector<int32_t>& labels);
+// Regions of at most 8 cells become water (by a draw against the water
+// density) or rock.
+void CullRegions(MapGrid& grid, const GenCtx& ctx, std::vector<int32_t>& labels, std::vector<MapRegion>& regions);
+// Digs floor from each surviving region's centre to the next one's.
+void LinkRegions(MapGrid& grid, const std::vector<int32_t>& labels, std::vector<MapRegion>& regions);
+
 // Both sides' entrances, entry 0 the main one.
 struct Entrances {
   MapPoint side[2][kEntrances];

@@ -70,36 +70,7 @@ void StageRegions(const GenCtx& ctx, const MapGrid& grid, const std::vector<int3
   picture.SaveBmp(name);
 }
 
-std::vector<MapRegion> LabelRegions(const MapGrid& grid, std::vector<int32_t>& labels) {
-  std::vector<MapRegion> regions;
-  MapRegion placeholder = NewRegion();
-  placeholder.colour = 0;
-  regions.push_back(placeholder);
-  labels.resize(grid.codes.size());
-  for (size_t i = 0; i < labels.size(); ++i) labels[i] = grid.codes[i] == kMapOpen ? 0 : -1;
-  for (size_t i = 0; i < labels.size(); ++i) {
-    if (labels[i] != 0) continue;
-    MapRegion region = NewRegion();
-    region.id = static_cast<int32_t>(regions.size());
-    FillRegion(labels, grid.width, grid.height, static_cast<int32_t>(i), region);
-    regions.push_back(region);
-  }
-  return regions;
-}
 
-void CullRegions(MapGrid& grid, const GenCtx& ctx, std::vector<int32_t>& labels, std::vector<MapRegion>& regions) {
-  for (size_t id = 1; id < regions.size(); ++id) {
-    MapRegion& region = regions[id];
-    if (region.count > 8) continue;
-    const uint8_t code = RandGameFloat(1.0f) < ctx.WaterDensity ? kMapWater : kMapRock;
-    for (size_t i = 0; i < labels.size(); ++i)
-      if (labels[i] == region.id) {
-        grid.codes[i] = code;
-        labels[i] = -1;
-      }
-    region.count = 0;
-  }
-}
 
 void RegionCentre(const MapGrid& grid, const std::vector<int32_t>& labels, MapRegion& region) {
   const float cx = (region.minX + region.maxX) / 2.0f;
@@ -136,17 +107,6 @@ void DigRoute(MapGrid& grid, MapPoint a, MapPoint b) {
   }
 }
 
-void LinkRegions(MapGrid& grid, const std::vector<int32_t>& labels, std::vector<MapRegion>& regions) {
-  for (size_t id = 1; id < regions.size(); ++id)
-    if (regions[id].count > 0) RegionCentre(grid, labels, regions[id]);
-  const MapRegion* previous = nullptr;
-  for (size_t id = 1; id < regions.size(); ++id) {
-    if (regions[id].count <= 0) continue;
-    if (previous)
-      DigRoute(grid, {previous->centreX, previous->centreY}, {regions[id].centreX, regions[id].centreY});
-    previous = &regions[id];
-  }
-}
 
 // The centre of the largest region; the grid centre when none survived.
 MapPoint LargestRegionCentre(const std::vector<MapRegion>& regions, const MapGrid& grid) {
@@ -328,6 +288,49 @@ void DigCorridors(MapGrid& grid, const Entrances& e) {
 }
 
 }  // namespace
+
+std::vector<MapRegion> LabelRegions(const MapGrid& grid, std::vector<int32_t>& labels) {
+  std::vector<MapRegion> regions;
+  MapRegion placeholder = NewRegion();
+  placeholder.colour = 0;
+  regions.push_back(placeholder);
+  labels.resize(grid.codes.size());
+  for (size_t i = 0; i < labels.size(); ++i) labels[i] = grid.codes[i] == kMapOpen ? 0 : -1;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (labels[i] != 0) continue;
+    MapRegion region = NewRegion();
+    region.id = static_cast<int32_t>(regions.size());
+    FillRegion(labels, grid.width, grid.height, static_cast<int32_t>(i), region);
+    regions.push_back(region);
+  }
+  return regions;
+}
+
+void CullRegions(MapGrid& grid, const GenCtx& ctx, std::vector<int32_t>& labels, std::vector<MapRegion>& regions) {
+  for (size_t id = 1; id < regions.size(); ++id) {
+    MapRegion& region = regions[id];
+    if (region.count > 8) continue;
+    const uint8_t code = RandGameFloat(1.0f) < ctx.WaterDensity ? kMapWater : kMapRock;
+    for (size_t i = 0; i < labels.size(); ++i)
+      if (labels[i] == region.id) {
+        grid.codes[i] = code;
+        labels[i] = -1;
+      }
+    region.count = 0;
+  }
+}
+
+void LinkRegions(MapGrid& grid, const std::vector<int32_t>& labels, std::vector<MapRegion>& regions) {
+  for (size_t id = 1; id < regions.size(); ++id)
+    if (regions[id].count > 0) RegionCentre(grid, labels, regions[id]);
+  const MapRegion* previous = nullptr;
+  for (size_t id = 1; id < regions.size(); ++id) {
+    if (regions[id].count <= 0) continue;
+    if (previous)
+      DigRoute(grid, {previous->centreX, previous->centreY}, {regions[id].centreX, regions[id].centreY});
+    previous = &regions[id];
+  }
+}
 
 void LinkAndPlace(MapGrid& grid, const GenCtx& ctx, Entrances& e) {
   std::vector<int32_t> labels;
