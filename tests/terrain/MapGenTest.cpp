@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -143,25 +144,59 @@ TEST(GeneratedMap, GenerateWritesTheMapImage) {
   for (size_t i = 0; i < grid.codes.size(); ++i) ASSERT_EQ(MapPalette::Match(bmp.mPixels + i * 3), grid.codes[i]);
 }
 
-// The map of location 4 four pixels a cell, row 0 at the top, for a person to look at.
-TEST(GeneratedMap, DrawsAPictureToLookAt) {
-  const MapGrid grid = Generated(4);
-  const int scale = 4;
-  std::vector<uint8_t> rgba(static_cast<size_t>(128 * scale * 128 * scale * 4));
-  for (int32_t y = 0; y < 128 * scale; ++y)
-    for (int32_t x = 0; x < 128 * scale; ++x) {
-      const MapPaletteRow& row = *MapPalette::Row(grid.At(x / scale, y / scale));
-      uint8_t* p = &rgba[static_cast<size_t>((y * 128 * scale + x) * 4)];
-      p[0] = row.red;
-      p[1] = row.green;
-      p[2] = row.blue;
-      p[3] = 255;
-    }
+TEST(GeneratedMap, VerboseWritesEveryStagePictureAndChangesNothingElse) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("mapstages"));
+  std::filesystem::create_directories("Map/Map");
+  InitNoise();
+  GenCtx ctx;
+  ctx.Randomise(16, true);
+  ctx.Verbose = true;
+  MapGrid verbose;
+  MapGen::GenerateGrid(verbose, ctx);
+  EXPECT_EQ(verbose.codes, Generated(16).codes);
+
+  std::set<std::string> written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator("Map"))
+    if (entry.is_regular_file()) written.insert(entry.path().generic_string());
+  const std::set<std::string> expected = {
+      "Map/Template01_Curve.BMP", "Map/Template01_Out.BMP", "Map/Template01_Cap.BMP",
+      "Map/Template01_Modulate.BMP", "Map/Template01_Equal.BMP", "Map/M00_Initial.BMP", "Map/M01_Heal.BMP",
+      "Map/Template01_Regions.BMP", "Map/Template01_Cull.BMP", "Map/M02_Link.BMP", "Map/M03_Expand.BMP",
+      "Map/Template01_Cham2.BMP", "Map/Template01_Cham2S0.BMP", "Map/Template01_Cham2S1.BMP",
+      "Map/Template01_Cham2S2.BMP", "Map/M030_Clear0.BMP", "Map/M031_Clear1.BMP", "Map/M032_Corri.BMP",
+      "Map/M04_Expand.BMP", "Map/M05_Expand.BMP", "Map/M03_PreDilate.BMP", "Map/M03_SoftDilate.BMP",
+      "Map/Island01_OpenArea.BMP", "Map/Island02_Chamfer.BMP", "Map/Map/Island03_RockyVoid.BMP",
+      "Map/Island04_Near.BMP", "Map/Island05_NearChamfer.BMP", "Map/Map/Island06_RockyLumps.BMP",
+      "Map/Island07_Void.BMP", "Map/Island08_LakeChamfer.BMP", "Map/Map/Island09_RFill.BMP",
+  };
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(std::filesystem::file_size("Map/M01_Heal.BMP"), 49206u);
+}
+
+// The maps of location 4 and island 16, four pixels a cell, row 0 at the
+// top, for a person to look at.
+TEST(GeneratedMap, DrawsPicturesToLookAt) {
   const char* root = std::getenv("ORMHOLD_TEST_OUTPUT");
   ASSERT_NE(root, nullptr);
   const std::filesystem::path out = std::filesystem::path(root) / "terrain";
   std::filesystem::create_directories(out);
-  EXPECT_TRUE(SavePng((out / "battle_map_4.png").c_str(), rgba.data(), 128 * scale, 128 * scale));
+  const int scale = 4;
+  for (int32_t location : {4, 16}) {
+    const MapGrid grid = Generated(location);
+    std::vector<uint8_t> rgba(static_cast<size_t>(128 * scale * 128 * scale * 4));
+    for (int32_t y = 0; y < 128 * scale; ++y)
+      for (int32_t x = 0; x < 128 * scale; ++x) {
+        const MapPaletteRow& row = *MapPalette::Row(grid.At(x / scale, y / scale));
+        uint8_t* p = &rgba[static_cast<size_t>((y * 128 * scale + x) * 4)];
+        p[0] = row.red;
+        p[1] = row.green;
+        p[2] = row.blue;
+        p[3] = 255;
+      }
+    const std::string name = "battle_map_" + std::to_string(location) + ".png";
+    EXPECT_TRUE(SavePng((out / name).c_str(), rgba.data(), 128 * scale, 128 * scale));
+  }
 }
 
 }  // namespace
