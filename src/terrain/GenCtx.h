@@ -67,10 +67,12 @@ struct GenCtx {
   bool Terrain = true;  // 0: an open-field battle without a generated map
   MapConfig Config;
 
-  // Seeds the gameplay stream with the index and draws every setting; unless
-  // keepOnly is set, also makes them the current arena's.
+  // Seeds the gameplay stream with the index and draws every setting (only
+  // the seed for an open-field battle). Without keepOnly the settings are
+  // then to be made current; the environment, lights and arena steps are
+  // not there yet, so both forms only draw for now.
   void Randomise(int32_t index, bool keepOnly);
 
-  // The shared record of location 10, randomised and applied on every call.
+  // The shared record of location 10, randomised again on every call.
   static GenCtx& Default();
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The battle-map generator: a fixed pipeline of image and grid passes that
 // turns a location's settings into a 128 x 128 grid of cell codes and writes
-// it as the map image the terrain build reads back. Every random number
+// it as the map image, one pixel per cell. Every random number
 // comes from the gameplay stream, which GenCtx::Randomise has just seeded,
 // so the same location always yields the same map.
 

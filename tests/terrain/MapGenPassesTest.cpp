@@ -262,3 +262,29 @@ TEST(MapRelief, HillsAndPitsAroundTheirCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// With no open ground at all the entrances start from the grid centre, and
+// every pass still runs to the end inside the frame.
+TEST(MapGenEntrances, AGridOfRockFallsBackToTheCentre) {
+  InitNoise();
+  MapGrid grid;
+  MapGen::InitGrid(grid);
+  GenCtx ctx;
+  MapGen::Entrances entrances;
+  MapGen::LinkAndPlace(grid, ctx, entrances);
+  EXPECT_EQ(entrances.side[0][0], (MapPoint{64, 64}));
+  EXPECT_EQ(entrances.side[1][0], (MapPoint{64, 64}));
+  // Side B's marker wins the shared cell.
+  EXPECT_EQ(grid.At(64, 64), 16);
+  for (int32_t i = 0; i < 128; ++i) {
+    EXPECT_EQ(grid.At(i, 0), 5);
+    EXPECT_EQ(grid.At(0, i), 5);
+    EXPECT_EQ(grid.At(i, 127), 5);
+  }
+  for (const auto& side : entrances.side)
+    for (const MapPoint& p : side) EXPECT_TRUE(grid.Inside(p.x, p.y));
+}
+
+}  // namespace
