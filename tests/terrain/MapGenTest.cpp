@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -69,9 +70,16 @@ TEST_P(GeneratedMap, HasItsFrameAndOneMarkerPerEntrance) {
     // Corridors stay worn floor on land maps.
     EXPECT_FALSE(CellsOf(grid, 1).empty());
   }
-  // The main entrances stand far apart.
+  // The main entrances stand far apart; each side's further entrances keep
+  // within 48 cells of where its main one was placed, which then climbed at
+  // most 8 diagonal steps and they at most 2.
   const MapPoint a = CellsOf(grid, 15)[0], b = CellsOf(grid, 16)[0];
   EXPECT_GT((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y), 40 * 40);
+  for (int side = 0; side < 2; ++side) {
+    const MapPoint main = side == 0 ? a : b;
+    for (const MapPoint& p : CellsOf(grid, static_cast<uint8_t>(17 + side)))
+      EXPECT_LE(std::hypot(p.x - main.x, p.y - main.y), 48.0 + 10.0 * std::sqrt(2.0)) << side << ": " << p.x << "," << p.y;
+  }
 }
 
 TEST_P(GeneratedMap, EveryEntranceReachesEveryOtherOverOneStretchOfGround) {
