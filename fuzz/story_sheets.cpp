@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(e->mESeq >= lastSeq);
     lastSeq = e->mESeq;
     FUZZ_CHECK(e->mName.size() <= 11);
-    FUZZ_CHECK(e->mArcText.size() <= size && e->mTravel.size() <= size && e->mIntroA.size() <= size);
+    // The fixed entries' arc texts are their own words, not the input's.
+    FUZZ_CHECK(e->mArcColumn < 0 || e->mArcText.size() <= size);
+    FUZZ_CHECK(e->mTravel.size() <= size && e->mIntroA.size() <= size && e->mReminder.empty());
     FUZZ_CHECK(!e->mLinked || Holds(db, e->mLinked));
     FUZZ_CHECK(!e->mRequired || Holds(db, e->mRequired));
     FUZZ_CHECK(e->mQueueEncs.size() <= kMaxQueuedEncs);

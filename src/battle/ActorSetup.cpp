@@ -7,6 +7,7 @@
 #include "battle/FactionTable.h"
 #include "battle/RActor.h"
 #include "battle/RMotor.h"
+#include "battle/StatResolution.h"
 #include "research/TechItem.h"
 #include "research/TechUtil.h"
 #include "strategy/crew/CUnit.h"
@@ -29,7 +30,16 @@ int DefaultArmourTier(float rating) {
 void RActor::InitStats() {
   mShield = 0.0f;
   mStatsReady = true;
-  // mResolution = GetCrew() ? new StatPlayer(this) : new StatCritter(this); then ApplyItems, deeds' Setup, pools from Health x strength, HealPool, Evasion, Speed, deeds' rules.
+  // Equipment first, so shields and armour exist before health is read.
+  delete mResolution;
+  mResolution = MakeStatResolution(*this).release();
+  mResolution->ApplyItems(*this);
+  // mBrain->mDeeds->Setup();
+  mHealthMax = mHealth = mResolution->Health() * mStrength;
+  mHealPool = mResolution->HealPool();
+  mEvasion = mResolution->Evasion();
+  mMoveSpeed = mResolution->Speed(mCanSprint);
+  // mBrain->mDeeds->SetupRules(query valid on the player's side, naming the crew member and the unit);
 }
 
 void RActor::SetArmourItem(int32_t item) {

@@ -8,6 +8,7 @@
 #include "battle/RMotorFly.h"
 #include "battle/RMotorTurret.h"
 #include "battle/RMotorVO.h"
+#include "battle/StatResolution.h"
 #include "core/math/Random.h"
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
@@ -27,7 +28,7 @@ RActor::RActor(int32_t classIndex, CUnit* crew) : mCrew(crew), mClassIndex(class
 }
 
 RActor::~RActor() {
-  // delete mResolution;
+  delete mResolution;
   delete mStats;
   mStats = nullptr;
   if (GetFocused() == this) {

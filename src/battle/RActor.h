@@ -132,6 +132,8 @@ class RActor {
   bool mCanSprint = false;
   int32_t mRifleItem = -1;
   int32_t mLauncherItem = -1;
+  // The flight gear the unit flies with in the open air, -1 none.
+  int32_t mFlightItem = -1;
   // Kept at 6.0 for the unit's record; nothing reads it.
   float mSpare = 6.0f;
   bool mEnemy = false;

@@ -66,9 +66,11 @@ void StoryDB::Load() {
 
 void StoryDB::BuildEntries() {
   mEntries.clear();
+  mByName.clear();
   mEncTreeColumns.clear();
   LoadArcs();
   AddFixedEntries();
+  IndexNames();
   for (int row = 1; row < mEncTree.RowCount(); ++row) ReadEncTreeRow(row);
   for (int sheet = 0; sheet < mStoryText.Count(); ++sheet) LoadStoryTexts(mStoryText.At(sheet));
   // Entries without an EncTree row (ESeq -1) come first; equal keys keep
@@ -77,6 +79,7 @@ void StoryDB::BuildEntries() {
                    [](const std::unique_ptr<StoryEntry>& a, const std::unique_ptr<StoryEntry>& b) {
                      return a->mESeq < b->mESeq;
                    });
+  IndexNames();
   AssignEncounters();
 }
 
@@ -176,10 +179,14 @@ void StoryDB::CountActiveEncounters() {
   ActiveEncounterCounts[10] = ActiveEncounterCounts[7] + ActiveEncounterCounts[8] + ActiveEncounterCounts[1];
 }
 
+void StoryDB::IndexNames() {
+  mByName.clear();
+  for (const auto& entry : mEntries) mByName.emplace(entry->mName, entry.get());
+}
+
 StoryEntry* StoryDB::FindEntry(const std::string& name) const {
-  for (const auto& entry : mEntries)
-    if (entry->mName == name) return entry.get();
-  return nullptr;
+  const auto found = mByName.find(name);
+  return found == mByName.end() ? nullptr : found->second;
 }
 
 StoryEntry* StoryDB::FindEntryByTravelPrefix(const std::string& prefix) const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/data/Sheet.h"
@@ -39,8 +40,12 @@ class StoryDB {
   void LoadStoryTexts(const Sheet& sheet);
   void LoadStoryReminders(const char* path = "Words/StoryReminders.txt");
   void LoadMissionNotes(const char* path = "Words/MissionNotes.txt");
-  // The n-th story code of a faction takes the n-th encounter of that faction.
+  // Numbers each faction's story codes 1, 2, ... in entry order (the
+  // entry's own code, then its queued ones). Binding the n-th code to the
+  // faction's n-th encounter waits for the encounter table.
   void AssignEncounters();
+  // Clears the per-faction counts of active encounters; counting them
+  // waits for the encounter table.
   void CountActiveEncounters();
 
   // Exact, case-sensitive; null when none.
@@ -60,7 +65,12 @@ class StoryDB {
   SheetDocument mTechEvents;
 
  private:
+  void IndexNames();
+
   std::vector<std::unique_ptr<StoryEntry>> mEntries;
+  // The first entry of each name in the order of mEntries, so that a sheet
+  // of many rows costs one look-up per row.
+  std::unordered_map<std::string, StoryEntry*> mByName;
   // The EncTree columns by name, found once per run.
   std::vector<int> mEncTreeColumns;
 };
@@ -88,7 +98,8 @@ struct OfficerMark {
 };
 // False for a name outside the list when others are not allowed.
 bool ReadOfficer(const std::string& officer, bool allowOthers, OfficerMark& mark);
-// The portrait number of the officer, or -1.
+// The portrait number of the officer: -1 for now, as the portrait table
+// that numbers (speaker, mood) pairs is not there yet.
 int ParseOfficer(const std::string& officer, bool allowOthers);
 // How often the story texts name each of speakers 0 and 2 to 6, by mood.
 extern std::array<std::array<int32_t, 4>, 7> OfficerUseCounts;

@@ -50,7 +50,7 @@ class StoryEntry {
   uint32_t ChartColour() const;
   // The chart tooltip: "T: " and each non-empty arc text, note and detail.
   std::string ChartText() const;
-  // The two portraits from the two officers.
+  // The two portraits from the two officers (see ParseOfficer).
   void ResolveSpeakers();
   const std::string& Title() const { return mTitle; }
   bool IsDone() const { return mStatus > STORY_OUTCOME_QUEUED; }

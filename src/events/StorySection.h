@@ -28,7 +28,7 @@ struct StorySection {
 
   std::vector<Progress> entries;
   int32_t activationCounter = 0;  // in files from version 105
-  std::vector<FragmentFlags> fragments;  // in files from version 108
+  std::vector<FragmentFlags> fragments;  // in files from version 108; none captured yet
 
   // The database's entries in its order (none without a database).
   static StorySection Capture(const StoryDB* db);
@@ -36,6 +36,7 @@ struct StorySection {
   // to 5 and unlock days that are not finite.
   void Serialise(SArc& arc);
   // Each record goes to the entry of its name (records naming none are
-  // dropped); the counter is set. The fragments take their flags in order.
+  // dropped); the counter is set. There are no fragments yet, so their
+  // flags are read and dropped.
   void Apply(StoryDB* db) const;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "AppFixture.h"
 #include "app/cameras/CameraRig.h"
@@ -17,7 +18,7 @@
 #include "app/game/Game.h"
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
-#include "battle/TacticalInputSection.h"
+#include "battle/TacticalInput.h"
 #include "core/files/SArc.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
@@ -150,6 +151,10 @@ class SaveGameTest : public AppTest {
     player.mSlots[20].mSpare = 9;
     player.mStartTime = 1700000000;
     GameClock::SetTotalRealTime(321.25);
+    TacticalInputRecord& tactical = TacticalInput::Get().mSaved;
+    tactical.mSlotWords[3] = 17;
+    tactical.mCursorPoint = {4.5f, -2.25f, 1.0f};
+    tactical.mSavedPoints[1] = {0.5f, 7.0f, -3.5f};
     StoryEntry& story = *StoryDB::Get()->FindEntry("TRUEMISSION");
     story.mNumber = 2, story.mChosenOption = 0, story.mOutcomeVariant = 1, story.mStatus = STORY_RUNNING;
     story.mEncSuppressed = true;
@@ -189,6 +194,12 @@ class SaveGameTest : public AppTest {
     EXPECT_EQ(player.mSlots[20].mSpare, 9);
     EXPECT_EQ(player.mStartTime, 1700000000);
     EXPECT_EQ(GameClock::TotalRealTime(), 321.25);
+    const TacticalInputRecord& tactical = TacticalInput::Get().mSaved;
+    EXPECT_EQ(tactical.mSlotWords[2], -1);
+    EXPECT_EQ(tactical.mSlotWords[3], 17);
+    EXPECT_EQ(tactical.mCursorPoint.y, -2.25f);
+    EXPECT_EQ(tactical.mSavedPoints[0].x, 0.0f);
+    EXPECT_EQ(tactical.mSavedPoints[1].z, -3.5f);
     const StoryEntry& story = *StoryDB::Get()->FindEntry("TRUEMISSION");
     EXPECT_EQ(story.mNumber, 2);
     EXPECT_EQ(story.mChosenOption, 0);
@@ -485,6 +496,7 @@ TEST_F(SaveGameTest, ASavedGameLoadsBackEqual) {
   ASSERT_TRUE(game.SaveSlot(1, "Round trip"));
   game.NewGame(0, -1);
   NameBank::Get()->mCounter = 0;
+  TacticalInput::Get().mSaved = TacticalInputRecord();
   SoftPan::ForMode(SHOT_PAN_ORMHOLD).mTarget = {0, 0, 0};
   SoftPan::ForMode(SHOT_MANUAL) = SoftPanManual();
   GetCameraShared().arenaView = 0;
@@ -538,7 +550,7 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
     SaveVersion = kCurrentSaveVersion;
     saved.locCam.Serialise(section);
     NameBank::SerialiseCounter(section, saved.nameCounter);
-    SerialiseTacticalInputSection(section);
+    saved.tacticalInput.Serialise(section);
     // Before version 132 the tactical input carries three more pairs of an int and a float.
     if (c.version < 132)
       for (int i = 0; i < 6; ++i) section.WriteInt(0x3F800000);
@@ -655,6 +667,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
     hostile.emplace_back(what, bytes);
   };
   putTail("tactical slot words the file cannot hold", 0, int32_t{1000});
+  putTail("a tactical saved point that is not a number", 4 + 40 + 12 + 4, std::numeric_limits<float>::quiet_NaN());
   // The story database: INTRO's record first, TRUEMISSION's after it.
   putTail("story entries the file cannot hold", kTacticalBytes, int32_t{7});
   putTail("a story entry's status past done", kTacticalBytes + 4 + 4 + 5 + 12, int32_t{6});
@@ -675,6 +688,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   player.mMorale.mValue = -2.0f;
   player.mCounters = {5};
   GameClock::SetTotalRealTime(9.0);
+  TacticalInput::Get().mSaved.mSlotWords[0] = 55;
   SaveVersion = 130;
   for (const auto& [what, bytes] : hostile) {
     testsupport::WriteFile(Slot(5), bytes);
@@ -692,6 +706,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
     EXPECT_EQ(player.mMorale.mValue, -2.0f) << what;
     EXPECT_EQ(player.mCounters, std::vector<int32_t>{5}) << what;
     EXPECT_EQ(GameClock::TotalRealTime(), 9.0) << what;
+    EXPECT_EQ(TacticalInput::Get().mSaved.mSlotWords[0], 55) << what;
   }
   EXPECT_FALSE(game.LoadSlot(6));  // missing
   EXPECT_EQ(game.mPlaySeconds, 5);
@@ -701,7 +716,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
 
 // Sections whose owners keep nothing yet are read through in full and their
 // contents dropped: a file whose lander has a path, whose progress log has a
-// counter, whose tactical input has twelve slot words and whose event
+// counter, whose tactical input has two slot words past its ten and whose event
 // sections hold references without a message loads, and saves the same bytes
 // as the file without them.
 TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
@@ -717,7 +732,7 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   other.replace(other.size() - 4, 4, word(1) + "\x01" + word(0));
   other.replace(tacticalAt + kTacticalBytes + kStoryBytes + 12 + 5, 5, std::string(1, '\0') + word(0x2b000000));
   other.replace(tacticalAt, 4, word(12));
-  other.insert(tacticalAt + 4, word(7) + word(8));
+  other.insert(tacticalAt + 4 + 40, word(7) + word(8));
   // One counter in turn 0, then one path point of the lander.
   other.replace(playerAt + kProgressLogAt + 4, 4, word(1) + word(2) + word(5) + word(-1) + word(3));
   other.replace(playerAt + kLanderAt + 8, 4, word(1) + word(4) + std::string(16, '\x3f'));

@@ -315,3 +315,21 @@ TEST_F(StoryDBTest, WithoutFilesOnlyTheFixedEntriesExist) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two entries of one name: a row fills the first of them while the sheets
+// are read; once sorted, the look-up finds the first in the sorted order.
+TEST_F(StoryDBTest, ADuplicateNameFindsTheFirstEntryOfTheCurrentOrder) {
+  Write("StoryArcs.csv", ArcsCsv({{2, 1, "V1:first"}, {3, 1, "V1:second"}}));
+  Write("EncTree.csv", "EVENT,ESeq\r\nV1,5\r\n");
+  Load();
+  const StoryEntry* found = mDB->FindEntry("V1");
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->mArcText, "V1:second");
+  EXPECT_EQ(found->mESeq, -1);
+  EXPECT_EQ(mDB->Entries().back()->mArcText, "V1:first");
+  EXPECT_EQ(mDB->Entries().back()->mESeq, 5);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "app/commands/Observers.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "battle/TacticalInput.h"
 #include "app/shell/FrameLoop.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
@@ -49,7 +50,7 @@ void KeyPressed(int gameKey) {
 }
 
 void KeyReleased(int gameKey) {
-  // Battle: TacticalInput records the released virtual key;
+  TacticalInput::Get().mPendingKey.Post(static_cast<int32_t>(GetLastWord()));
   const CModalMgr* modal = CModalMgr::Get();
   if (modal && modal->ConsumesKeyUp(static_cast<int>(GetLastWord()))) return;
   if (UIModes::OnKeyUp(gameKey)) return;
@@ -100,8 +101,8 @@ void EscapeKey() {
 
 void OnUnhandledClick(int button) {
   if (UIModes::OnClickThrough(button)) return;
-  // Battle: with no HUD menu panel open, TacticalInput gets the click;
-  if (button == 4 && HudMenuOpen()) EscapeKey();
+  if (!HudMenuOpen()) TacticalInput::Get().OnMouseUp(button);
+  else if (button == 4) EscapeKey();
 }
 
 void OnMouseButton(int phase, int button) {

@@ -11,7 +11,7 @@
 #include "app/profile/Profile.h"
 #include "app/saves/AtomicFile.h"
 #include "app/saves/SaveContents.h"
-#include "battle/TacticalInputSection.h"
+#include "battle/TacticalInput.h"
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
@@ -84,6 +84,7 @@ SaveContents SaveContents::Capture(const Game& game) {
   c.player.mRealTime = GameClock::TotalRealTime();
   static_cast<CGameCam&>(c.locCam) = CLocCam::Get();
   if (const NameBank* names = NameBank::Get()) c.nameCounter = names->mCounter;
+  c.tacticalInput = TacticalInput::Get().mSaved;
   c.story = StorySection::Capture(StoryDB::Get());
   return c;
 }
@@ -107,6 +108,8 @@ bool SaveContents::IsSound() const {
   for (const xm::Matrix* m : {&locCam.mView, &locCam.mCamera, &locCam.mDrawView, &locCam.mDrawCamera,
                               &locCam.mRenderView, &locCam.mRenderCamera, &locCam.mOverview})
     if (!Finite(&m->m[0][0], 16)) return false;
+  for (const Vec3* point : {&tacticalInput.mCursorPoint, &tacticalInput.mSavedPoints[0], &tacticalInput.mSavedPoints[1]})
+    if (!Finite(&point->x, 3)) return false;
   return true;
 }
 
@@ -125,6 +128,7 @@ void SaveContents::Apply(Game& game) {
   player.Apply(CPlayer::Get());
   static_cast<CGameCam&>(CLocCam::Get()) = locCam;
   if (NameBank* names = NameBank::Get()) names->mCounter = nameCounter;
+  TacticalInput::Get().mSaved = tacticalInput;
   story.Apply(StoryDB::Get());
 }
 
@@ -166,7 +170,7 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   // World map: the world-map section (RWorldMap);
   c.locCam.Serialise(arc);
   NameBank::SerialiseCounter(arc, c.nameCounter);
-  SerialiseTacticalInputSection(arc);
+  c.tacticalInput.Serialise(arc);
   // Battle: the encounter section;
   // World map: every site's list of encounters is rebuilt from the encounter table;
   c.story.Serialise(arc);

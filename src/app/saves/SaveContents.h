@@ -8,6 +8,7 @@
 
 #include "app/cameras/GameCam.h"
 #include "app/cameras/SoftPan.h"
+#include "battle/TacticalInput.h"
 #include "events/StorySection.h"
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -35,6 +36,8 @@ struct SaveContents {
   CLocCam locCam;
   // The name-pool section.
   int32_t nameCounter = 0;
+  // The tactical input section.
+  TacticalInputRecord tacticalInput;
   // The story database's section.
   StorySection story;
 

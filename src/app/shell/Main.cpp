@@ -2,6 +2,7 @@
 
 #include "app/game/Game.h"
 #include "app/shell/ShellState.h"
+#include "battle/TacticalInput.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
 #include "gui/tree/UIRoot.h"
@@ -27,7 +28,7 @@ void Main::init() {
   FaceTexture::Get();  // the shared face texture
   // Battle: RArena::Get() builds both battle arenas;
   Game* game = new Game;
-  // Battle: TacticalInput::Get() makes the tactical input state;
+  TacticalInput::Get();  // the tactical input state
   if (UIRoot* ui = UIRoot::Get()) ui->Root()->AddChild(new HUD);
   // UI tree: the pending cursor request is cleared;
   game->NewGame(1, -1);

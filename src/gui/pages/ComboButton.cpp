@@ -142,6 +142,8 @@ int ComboButtonSort::OptionIcon(int choice) {
   return mSource && choice >= 0 && choice < OptionCount() ? mSource->mSortOrders.orders[choice]->mIcon : -1;
 }
 
-void ComboButtonSort::DrawOptionExtra(const Vec2& p, int choice, float rowOffset) {
+void ComboButton::DrawIconExtra(const Vec2& p, int choice, float rowOffset) {
   DrawTextRight(MakeSmallIconTag(OptionIcon(choice)), Vec2{p.x + width - 4, p.y + 19 + rowOffset}, TextStyle(5, -1.0f));
 }
+
+void ComboButtonSort::DrawOptionExtra(const Vec2& p, int choice, float rowOffset) { DrawIconExtra(p, choice, rowOffset); }

@@ -53,6 +53,10 @@ class ComboButton : public UIPanel {
   bool mOpensDown = true;
   bool mIconStyle = false;
   Vec2 mLastDrawn{0, 0};  // where the chooser was drawn last
+
+ protected:
+  // The choice's icon at the right end of its row.
+  void DrawIconExtra(const Vec2& position, int choice, float rowOffset);
 };
 
 // The sort order of a list source.
@@ -96,8 +100,58 @@ class ComboButtonRole : public ComboButton {
   static int RoleChoiceCount();
 };
 
-// ComboButtonFormation and ComboButtonTactic, the squad choosers of the
-// battle controls, follow here once the battlefield's squad tactic table exists.
+// The battle controls' squad choices: the camera modes, the styles, the
+// attacks, the target priorities and the special commands, each with its
+// icon. A tactic chooser offers a run of them.
+struct TacticEntry {
+  const char* mName;
+  int mIcon;
+};
+constexpr int kTacticCount = 18;
+// Null outside the table.
+const TacticEntry* TacticAt(int index);
+
+// A squad's formation, an icon button of the battle controls whose list
+// shows every formation with its icon.
+class ComboButtonFormation : public ComboButton {
+ public:
+  enum Category : int { kStyle = 0, kAttack = 1, kTargetPriority = 2, kFormation = 3 };
+
+  void Draw(const Vec2& position) override;
+  std::string Title() override { return "TagName"; }
+  int OptionCount() override;
+  std::string OptionLabel(int choice) override;
+  int Current() override;
+  void Select(int choice) override;
+  int OptionIcon(int choice) override;
+  void DrawOptionExtra(const Vec2& position, int choice, float rowOffset) override;
+  virtual void OnOptionHover(int choice) { (void)choice; }
+
+  // "Style", "Attack", "Target Priority", "Formation"; empty for any other.
+  static const char* CategoryName(int category);
+
+  int mSquad = 0;
+  int mCategory = kFormation;
+};
+
+// One of a squad's tactics: choices mFirst .. mFirst + mCount - 1 of the
+// tactic table.
+class ComboButtonTactic : public ComboButtonFormation {
+ public:
+  int OptionCount() override { return mCount; }
+  std::string OptionLabel(int choice) override;
+  int Current() override;
+  void Select(int choice) override;
+  int OptionIcon(int choice) override;
+  void OnOptionHover(int choice) override;
+
+  int mFirst = 0;
+  int mCount = 0;
+};
+
+// Shift, or the flag (the middle button), is down: the formation button
+// shows its attack-move face.
+bool FormationToggleKey(bool flag);
 
 // The crew member the pages show: the selection's member of the player's
 // crew, none when nothing is selected.

@@ -7,6 +7,7 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "battle/TacticalInput.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIMode.h"
@@ -90,8 +91,7 @@ void OnMouseDown(int button, float x, float y) {
     if (button == 1) gClickFocus = hit;
     hit->OnPress(button);
   } else {
-    // The tactical input's press handler gets the button here once the
-    // battle exists.
+    TacticalInput::Get().OnMouseDown(button);
   }
   ::OnMouseButton(0, button);  // the shell's mouse hook: a press
 }
