@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
+#include "battle/TacticalInput.h"
+#include "render/screen/ScreenDraw.h"
 #include "strategy/base/Player.h"
 
 namespace {
@@ -11,6 +14,9 @@ int gCurrentArena = 0;
 // A simulated battle advances this many fixed steps per frame.
 constexpr int kSimulationSteps = 25;
 constexpr float kSimulationStep = 0.05f;
+
+// The height of the plane the cursor's point is taken on.
+constexpr float kCursorPlane = -2.0f;
 
 // The open field's ground lies at the height of the arena's centre point,
 // which is (90, 90, 4) until the city ring moves it.
@@ -140,7 +146,21 @@ void RArena::Step() {
   arena->mField.Tick(GameClock::GameDelta(), true);
   // FXMgr::Update(GameClock::GameDelta());
   // if (CurrentIndex() == 0 && !arena->mSimulationFlag && arena->mBattle && arena->mBattle->mState == -1) arena->mBattle = nullptr;
-  // StoreViewPoints();
+  StoreViewPoints();
+}
+
+void RArena::StoreViewPoints() {
+  RayRecord ray;
+  MouseRay(ray);
+  TacticalInput& input = TacticalInput::Get();
+  // A ray along the plane, or a screen without a size, leaves the last point.
+  if (std::fabs(ray.direction.z) > 1e-9f) {
+    const float t = (kCursorPlane - ray.origin.z) / ray.direction.z;
+    const Vec3 p(ray.origin.x + t * ray.direction.x, ray.origin.y + t * ray.direction.y, kCursorPlane);
+    if (std::isfinite(p.x) && std::isfinite(p.y)) input.mSaved.mCursorPoint = p;
+  }
+  const Vec3 eye = CLocCam::Eye();
+  if (std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z)) input.mEye = eye;
 }
 
 bool RArena::IsPreview(int kind) {

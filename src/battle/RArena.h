@@ -39,6 +39,9 @@ class RArena {
   static void StepCurrent();
   // One step of the current arena by the game time step.
   static void Step();
+  // The cursor's point on the plane z = -2 and the camera eye, for the
+  // tactical input.
+  static void StoreViewPoints();
   // Arena 1 shows a mission's units without fighting them.
   static bool IsPreview(int kind);
 

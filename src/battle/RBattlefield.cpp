@@ -2,6 +2,7 @@
 
 #include "battle/RActor.h"
 #include "battle/RArena.h"
+#include "battle/TacticalInput.h"
 #include "strategy/crew/CUnit.h"
 
 namespace {
@@ -90,8 +91,10 @@ int32_t RBattlefield::SquadSetting(int type, int squad) {
 }
 
 void RBattlefield::AssignSquadKey(int unitIndex) {
-  // const int key = TacticalInput::Get().TakePendingKey(); if ('1' <= key <= '8') list-0 unit unitIndex's crew->mFireteam = key - '1';
-  (void)unitIndex;
+  int32_t key = 0;
+  if (!TacticalInput::Get().mPendingKey.Take(key)) return;
+  if (key < '1' || key > '8' || unitIndex < 0 || unitIndex >= static_cast<int>(mLists[0].size())) return;
+  if (CUnit* crew = mLists[0][static_cast<size_t>(unitIndex)]->GetCrew()) crew->mFireteam = key - '1';
 }
 
 int ActionSlotOfCommand(int code) {

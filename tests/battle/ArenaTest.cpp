@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/clock/GameClock.h"
+#include "app/cameras/GameCam.h"
 #include "battle/RArena.h"
+#include "battle/TacticalInput.h"
+#include "core/math/ScreenCoords.h"
+#include "render/screen/ScreenInputs.h"
 #include "battle/RBattlefield.h"
 
 namespace {
@@ -92,6 +96,36 @@ TEST_F(ArenaFrames, ASimulationInArenaOneTakesTheFrame) {
   RArena::GetAt(1)->mSimulationFlag = 0;
   EXPECT_TRUE(RArena::IsPreview(0));
   EXPECT_FALSE(RArena::IsPreview(2));
+}
+
+TEST(ArenaViewPoints, TheCursorPointLiesOnThePlaneTwoBelowTheGround) {
+  const UIScreenSizeRecord oldSize = UIScreenSize;
+  ScreenInputs& in = GetScreenInputs();
+  const int oldX = in.mouseX, oldY = in.mouseY;
+  TacticalInput& input = TacticalInput::Get();
+  const Vec3 oldPoint = input.mSaved.mCursorPoint;
+
+  // Identity view stacks: the ray through the pixel runs straight along z.
+  UIScreenSize = {200, 100};
+  in.mouseX = 150;
+  in.mouseY = 50;
+  RArena::StoreViewPoints();
+  EXPECT_NEAR(input.mSaved.mCursorPoint.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(input.mSaved.mCursorPoint.y, 0.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(input.mSaved.mCursorPoint.z, -2.0f);
+  const Vec3 eye = CLocCam::Eye();
+  EXPECT_FLOAT_EQ(input.mEye.x, eye.x);
+  EXPECT_FLOAT_EQ(input.mEye.z, eye.z);
+
+  // A screen without a size gives no ray: the last point stays.
+  UIScreenSize = {0, 0};
+  RArena::StoreViewPoints();
+  EXPECT_NEAR(input.mSaved.mCursorPoint.x, 0.5f, 1e-5f);
+
+  UIScreenSize = oldSize;
+  in.mouseX = oldX;
+  in.mouseY = oldY;
+  input.mSaved.mCursorPoint = oldPoint;
 }
 
 }  // namespace

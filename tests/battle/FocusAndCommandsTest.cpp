@@ -7,6 +7,7 @@
 
 #include "app/audio/SoundCues.h"
 #include "battle/BattleFixture.h"
+#include "battle/TacticalInput.h"
 #include "strategy/base/Player.h"
 
 namespace {
@@ -179,6 +180,31 @@ TEST(SquadSettings, RowsKeysAndReset) {
   }
   EXPECT_EQ(SquadFromKey('a'), -1);
   EXPECT_EQ(SquadFromKey('/'), -1);
+}
+
+TEST_F(BattleTest, ANumberKeyMovesTheCrewMemberToThatFireteam) {
+  Add(2, Vec3(50, 50, 0));
+  RActor* member = Add(1, Vec3(10, 10, 0), 100.0f, 0, true);
+  RActor* creature = Add(1, Vec3(12, 10, 0));
+  member->mCrew->mFireteam = 6;
+  Mailbox<int32_t>& key = TacticalInput::Get().mPendingKey;
+  const struct {
+    int32_t key;
+    int unit;
+    int fireteam;
+  } cases[] = {
+      {'3', 1, 2}, {'8', 1, 7}, {'9', 1, 7}, {'0', 1, 7}, {'1', 5, 7}, {'2', 2, 7}, {'1', 1, 0},
+  };
+  for (const auto& c : cases) {
+    key.Post(c.key);
+    Field().AssignSquadKey(c.unit);
+    EXPECT_EQ(member->mCrew->mFireteam, c.fireteam) << char(c.key) << " on unit " << c.unit;
+    int32_t left = 0;
+    EXPECT_FALSE(key.Take(left)) << "every pending key is used up";
+  }
+  Field().AssignSquadKey(1);
+  EXPECT_EQ(member->mCrew->mFireteam, 0) << "no key, no change";
+  EXPECT_EQ(creature->GetCrew(), nullptr);
 }
 
 }  // namespace
