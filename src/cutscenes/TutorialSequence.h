@@ -113,4 +113,7 @@ class TutorialSequence {
   std::vector<uint8_t> mShape;
   // Every node takes the next number; after reading, the node count.
   int32_t mNodeCount = 0;
+  // Blocks open while reading; deeper ones are not opened.
+  int mDepth = 0;
+  static constexpr int kMaxDepth = 32;
 };

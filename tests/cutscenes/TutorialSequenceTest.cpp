@@ -262,6 +262,16 @@ TEST_F(SequenceTest, MalformedBracesStayInsideTheTree) {
   EXPECT_EQ(s->NodeCount(), 3);
   ASSERT_EQ(s->Root().children.size(), 1u);
   EXPECT_EQ(s->Root().children[0]->children.size(), 1u);
+  // Blocks nest no deeper than 32: a brace past that opens nothing, and the
+  // tasks after it stand side by side in the deepest block.
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "Task: T\n{\n";
+  auto nested = TutorialSequence::FromText(deep.c_str());
+  int depth = 0;
+  for (const TutorialStep* n = &nested->Root(); !n->children.empty(); n = n->children.back().get()) ++depth;
+  EXPECT_EQ(depth, 33);
+  EXPECT_EQ(nested->NodeCount(), 41);
+  EXPECT_EQ(nested->Root().children[0]->children.size(), 1u);
   auto lines = TutorialSequence::FromText("NOTE:\nNo colon here\nNOTE: at: 5\n");
   ASSERT_EQ(lines->Root().children.size(), 2u);  // the line without ':' is ignored
   EXPECT_EQ(lines->Root().children[0]->text, "");
