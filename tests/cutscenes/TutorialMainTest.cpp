@@ -10,7 +10,11 @@
 #include "events/EventCodes.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/MainRoadFixture.h"
+#include "cutscenes/TutorialTargets.h"
+#include "gui/tree/UIRect.h"
+#include "research/TechItem.h"
 #include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
 
 namespace {
 
@@ -102,6 +106,83 @@ TEST_F(TutorialMainTest, SeenPagesTravelWithASavedGame) {
   EXPECT_TRUE(T().IsUnseen(7));
   EXPECT_TRUE(T().TriggerSeen(S_TIME));
   EXPECT_TRUE(TutorialMgr::IsEnabled());  // the switch was saved on
+}
+
+TEST_F(TutorialMainTest, APanelTargetPointsAtTheWayToThePage) {
+  NewGame(1);
+  struct Case {
+    int open;  // -1: the base screen
+    int32_t code, arg;
+  };
+  const Case cases[] = {
+      {-1, HIT_TOP, 4},                          // the top bar's button of the research group
+      {22, HIT_TOP, 4},                          // from the squad page, likewise
+      {12, SHOW_PANEL, HUD::kFirstPage + 11},    // from the archive, the research page's tab
+      {11, -2, -2},                              // on the research page: nothing to point at
+  };
+  for (const Case& c : cases) {
+    if (c.open < 0) HUD::Get()->ShowScreen(-1);
+    else OpenPage(c.open);
+    const NamedTargetPair pair = NamedTarget("PANEL", "Research");
+    EXPECT_EQ(pair.event.code, c.code) << c.open;
+    EXPECT_EQ(pair.event.parameter, c.arg) << c.open;
+    EXPECT_TRUE(pair.fixedAngle) << c.open;
+    EXPECT_EQ(pair.angle, 0.0f) << c.open;
+  }
+  EXPECT_EQ(NamedTarget("PANEL", "NoSuchPage").event.code, -2);
+}
+
+// A list row of the given event, as the pages' lists carry them.
+class RowRect : public UIRect {
+ public:
+  RowRect(int32_t code, int32_t argument) : mCommand{code, argument} {}
+  Command GetEvent() override { return mCommand; }
+  Command mCommand;
+};
+
+TEST_F(TutorialMainTest, RowTestsKnowTheCrewAndTheItems) {
+  NewGame(1);
+  const CPlayer& player = CPlayer::Get();
+  int sleeper = -1, awake = -1;  // a sleeper, and someone not in cryo
+  for (int i = 0; i < player.CrewCount(); ++i) {
+    const CUnit* u = player.Unit(i);
+    if (u->mState == CS_CRYO && u->mTargetState == CS_CRYO && sleeper < 0) sleeper = i;
+    if (u->mState != CS_CRYO && awake < 0) awake = i;
+  }
+  ASSERT_GE(sleeper, 0);
+  ASSERT_GE(awake, 0);
+  int weapon = -1, module = -1;
+  for (int i = 0; i < TechCount(); ++i) {
+    if (TechAt(i)->mType == TT_WEAPON && weapon < 0) weapon = i;
+    if (TechAt(i)->mType == TT_MODULE && module < 0) module = i;
+  }
+  ASSERT_GE(weapon, 0);
+  ASSERT_GE(module, 0);
+  struct Case {
+    Tutorial::RowTest test;
+    int32_t code, arg;
+    bool matches;
+  };
+  const Case cases[] = {
+      {Tutorial::IsCryoSleeperRow, TAP_UNIT, sleeper, true},
+      {Tutorial::IsCryoSleeperRow, TAP_UNIT, awake, false},
+      {Tutorial::IsCryoSleeperRow, TAP_ITEM, sleeper, false},
+      {Tutorial::IsPerkListRow, PERKLIST, 7, true},
+      {Tutorial::IsFirstBasicSlot, BASICSLOT, 0, true},
+      {Tutorial::IsFirstBasicSlot, BASICSLOT, 1, false},
+      {Tutorial::IsWeaponRow, TECHLIST, weapon, true},
+      {Tutorial::IsWeaponRow, TECHLIST, module, false},
+      {Tutorial::IsModuleRow, TECHLIST, module, true},
+      {Tutorial::IsWeaponRow, TECHLIST, TechCount(), false},
+      {Tutorial::IsWeaponRow, TECHLIST, -1, false},
+  };
+  for (const Case& c : cases) {
+    RowRect row(c.code, c.arg);
+    EXPECT_EQ(c.test(row), c.matches) << c.code << " " << c.arg;
+  }
+  EXPECT_EQ(Tutorial::ItemTest("WEAPON"), &Tutorial::IsWeaponRow);
+  EXPECT_EQ(Tutorial::ItemTest("Turbo_Jet"), &Tutorial::IsTurboJetRow);
+  EXPECT_EQ(Tutorial::ItemTest("weapon"), nullptr);
 }
 
 }  // namespace
