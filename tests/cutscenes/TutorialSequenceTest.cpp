@@ -238,6 +238,23 @@ TEST_F(SequenceTest, HostileRecordsAreRefusedAndChangeNothing) {
       {"cut inside the pages", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
       {"cut inside the progress", std::vector<uint8_t>(good.begin(), good.end() - 1)},
   };
+  // Counts past their limits with the bytes they claim really there.
+  const auto padded = [&](size_t at, int32_t value, size_t extra) {
+    std::vector<uint8_t> bytes = with(at, value);
+    bytes.insert(bytes.end(), extra, 0);
+    return bytes;
+  };
+  const Case capped[] = {
+      {"pages over the limit", padded(9, kMaxTutorialFlags + 1, 5000)},
+      {"nodes over the limit", padded(kProgressAt, kMaxTutorialNodes + 1, 4 * size_t(kMaxTutorialNodes) + 8)},
+  };
+  for (const Case& c : capped) {
+    std::vector<uint8_t> bytes = c.bytes;
+    SArc arc(true, bytes.data(), bytes.size());
+    T().Serialise(arc);
+    EXPECT_TRUE(arc.Failed()) << c.what;  // refused by the limit alone
+    EXPECT_TRUE(T().IsUnseen(5)) << c.what;
+  }
   for (const Case& c : cases) {
     EXPECT_FALSE(Load(T(), c.bytes)) << c.what;
     EXPECT_FALSE(T().IsUnseen(4)) << c.what;
