@@ -186,6 +186,26 @@ TEST_F(SequenceTest, ProgressSurvivesASaveUnlessTheScriptChanged) {
   EXPECT_TRUE(T().TriggerSeen(S_COMBAT));
 }
 
+TEST_F(SequenceTest, ARecordReadWithoutItsScriptSavesWithNoProgress) {
+  const std::vector<uint8_t> saved = Saved(T());
+  for (const std::vector<uint8_t>* shape : {static_cast<const std::vector<uint8_t>*>(nullptr), &T().Sequence().Shape()}) {
+    std::vector<uint8_t> other = saved;
+    if (shape) other[kProgressAt] = 8;  // another script's node count
+    if (shape) other.resize(kProgressAt + 4 + 8 * 4);
+    TutorialState state;
+    SArc in(true, other.data(), other.size());
+    state.Serialise(in, shape);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_FALSE(state.progressKept);
+    std::vector<uint8_t> again(4096);
+    SArc out(false, again.data(), again.size());
+    state.Serialise(out, shape);
+    ASSERT_FALSE(out.Failed());
+    EXPECT_EQ(out.Cursor(), kProgressAt + 4);  // the pages and triggers, and a count of no nodes
+    EXPECT_EQ(again[kProgressAt], 0);
+  }
+}
+
 TEST_F(SequenceTest, OlderFilesHaveNoNewMarksAndNoSwitch) {
   RaiseTutorialTrigger(S_TIME);
   EXPECT_EQ(CurrentId(), 2);
