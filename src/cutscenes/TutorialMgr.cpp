@@ -21,7 +21,9 @@
 namespace {
 
 TutorialMgr* gTutorial = nullptr;
-bool gTutorialEnabled = false;
+// On until the settings, the options or the training choice say otherwise,
+// so a first run with no settings file shows the tutorial.
+bool gTutorialEnabled = true;
 
 // The short page names the manual's topics are found by, pages 0 to 28.
 const char* const kPageNames[TutorialMgr::kPageCount] = {

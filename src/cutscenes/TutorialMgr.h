@@ -44,7 +44,7 @@ class TutorialMgr {
 
   static TutorialMgr* Get();
   // The switch lives apart from the manager so the settings can set it
-  // before the game exists. Off at start.
+  // before the game exists. On at start.
   static bool IsEnabled();
   static void SetEnabled(bool on);
 

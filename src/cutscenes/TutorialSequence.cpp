@@ -138,11 +138,18 @@ void TutorialSequence::ReadLine(const std::string& raw) {
   } else if (value("Complete: ", v)) {
     mLastAdded->conditions[TutorialStep::kComplete].text = v;
   } else if (line == "{") {
-    // A brace with no node before it opens nothing.
-    if (!mCursor->children.empty()) mCursor = mCursor->children.back().get();
+    // A brace with no node before it opens nothing, nor one past the
+    // deepest block the walk follows.
+    if (!mCursor->children.empty() && mDepth < kMaxDepth) {
+      mCursor = mCursor->children.back().get();
+      ++mDepth;
+    }
   } else if (line == "}") {
     // A closing brace too many stays at the root.
-    if (mCursor->parent) mCursor = mCursor->parent;
+    if (mCursor->parent) {
+      mCursor = mCursor->parent;
+      --mDepth;
+    }
   } else if (line == "PAUSE COMBAT") {
     NewNode(TutorialStep::kPause, "PAUSED");
   } else if (const size_t colon = line.rfind(':'); colon != std::string::npos) {

@@ -33,6 +33,16 @@ struct TutorialTarget {
   float angle = 0.0f;  // radians; 0 points up
   float rect[4] = {};  // left, top, right, bottom in pixels
   float anchor[2] = {100.0f, 100.0f};
+
+  // This frame's rectangle for the words (TutorialTargets.cpp).
+  void Find();
+  // Find, then the pointer's angle and its tip for a step of that type.
+  void Layout(int32_t stepType);
+  // The element with that event, the one under the mouse first; a code
+  // below 0 searches nothing and leaves found as it was.
+  void FindByEvent(int32_t code, int32_t argument);
+  // A row passing the test, only while that page is on screen.
+  void FindOnPage(int pageId, bool (*test)(class UIRect&));
 };
 
 struct TutorialStep {
@@ -113,4 +123,7 @@ class TutorialSequence {
   std::vector<uint8_t> mShape;
   // Every node takes the next number; after reading, the node count.
   int32_t mNodeCount = 0;
+  // Blocks open while reading; deeper ones are not opened.
+  int mDepth = 0;
+  static constexpr int kMaxDepth = 32;
 };

@@ -46,16 +46,19 @@ void TutorialState::SerialiseProgress(SArc& arc, const std::vector<uint8_t>* liv
   int32_t stored = nodeCount;
   if (!arc.SerialiseCount(stored, kMaxTutorialNodes, 3)) return;
   if (arc.IsLoading()) {
-    nodeCount = stored;
     const size_t live = liveShape ? liveShape->size() / 2 : 0;
     if (!liveShape || static_cast<size_t>(stored) != live) {
-      // Another script: its flags are read and dropped.
+      // Another script: its flags are read and dropped, and the record
+      // holds no progress (saved again, it has none).
       progressKept = false;
       std::vector<uint8_t> dropped(static_cast<size_t>(stored) * (marked ? 4 : 3));
       if (!dropped.empty()) arc.Bytes(dropped.data(), 1, dropped.size());
+      nodeCount = 0;
+      latches.clear(), marks.clear(), shape.clear();
       return;
     }
     progressKept = true;
+    nodeCount = stored;
     shape = *liveShape;
     latches.assign(3 * live, 0);
     marks.assign(live, 1);

@@ -17,11 +17,13 @@
 #include "hud/HudAtlas.h"
 #include "render/gfx/Gfx.h"
 #include "render/screen/ScreenDraw.h"
+#include "render/textures/Texturehandler.h"
 
 namespace {
 
 constexpr int kCatalystIcon = 229;
 constexpr int kRuleSprite = 434;  // HELP_DRAG_POINTER
+constexpr float kRuleWidth = 96.0f;
 constexpr int kHelpKeyIcon = 527;
 constexpr int kLeftButtonIcon = 524;
 constexpr int kLibraryIcon = 838;
@@ -36,10 +38,32 @@ uint32_t Grey(int level, int alpha) {
   return (uint32_t(alpha) << 24) | (uint32_t(level) << 16) | (uint32_t(level) << 8) | uint32_t(level);
 }
 
-// A horizontal rule 48 pixels thick centred on the line y.
-void DrawRule(float x0, float x1, float y) {
-  if (x1 <= x0) return;
-  HudAtlas::Draw(kRuleSprite, Vec2{x0, y - 24.0f}, Vec2{x1 - x0, 48.0f});
+// A band of the sprite along the line y from x0 to x1, as the task pointers
+// draw theirs: half the width thick, a quarter of it in from either end,
+// and across its thickness the sprite's middle row of texels, so that the
+// band looks the same along its whole length.
+void DrawRule(float x0, float x1, float y, float width) {
+  if (width / 2 > x1 - x0) return;
+  const AtlasRect& r = HudAtlas::Rect(kRuleSprite);
+  const float v = (r.texV0 + r.texV1) / 2;
+  Vec2 a, b;
+  PixelToScreen(a, Vec2{x0 + width / 4, y - width / 4});
+  PixelToScreen(b, Vec2{x1 - width / 4, y + width / 4});
+  Texturehandler* textures = Texturehandler::Get();
+  if (!textures) return;
+  Gfx::Enable(Gfx::GFX_TEXTURE_2D);
+  textures->Bind(textures->gettextureid(TEX_ICONS), 0);
+  Gfx::Begin(Gfx::GFX_QUADS);
+  Gfx::SetTexCoord(r.texU0, v);
+  Gfx::Vertex2(a.x, a.y);
+  Gfx::SetTexCoord(r.texU0, v);
+  Gfx::Vertex2(b.x, a.y);
+  Gfx::SetTexCoord(r.texU1, v);
+  Gfx::Vertex2(b.x, b.y);
+  Gfx::SetTexCoord(r.texU1, v);
+  Gfx::Vertex2(a.x, b.y);
+  Gfx::End();
+  textures->Bind(-1, 0);
 }
 
 float PixelWidth(const std::string& text, const TextStyle& style) {
@@ -82,13 +106,14 @@ void TutorialMgr::DrawTip() {
 
   const uint32_t white = (uint32_t(a) << 24) | 0x00FFFFFFu;
   Gfx::SetColour(white);
-  const TextStyle titleStyle(12, 60.0f);
+  TextStyle titleStyle(12, 60.0f);
+  titleStyle.UpdateScale();
   const Vec2 titleAt{float(cx - 400), float(cy - 200 + 18)};
   DrawTextAt(mTip.title, titleAt, titleStyle);
   const float titleEnd = titleAt.x + PixelWidth(mTip.title, titleStyle);
-  DrawRule(-100.0f, titleAt.x, float(cy - 200));
-  DrawRule(titleEnd, W + 100.0f, float(cy - 200));
-  DrawRule(-100.0f, W + 100.0f, float(cy + 200));
+  DrawRule(-100.0f, titleAt.x, float(cy - 200), kRuleWidth);
+  DrawRule(titleEnd, W + 100.0f, float(cy - 200), kRuleWidth);
+  DrawRule(-100.0f, W + 100.0f, float(cy + 200), kRuleWidth);
   Gfx::SetColour(white);
   if (mTip.icon >= 0)
     HudAtlas::Draw(mTip.icon, Vec2{float(cx - 200 - 24 - 164), float(cy - 40 - 82)}, Vec2{164, 164});

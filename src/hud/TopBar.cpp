@@ -4,6 +4,7 @@
 
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "gui/panels/PanelColours.h"
 #include "gui/tree/UIColours.h"
@@ -12,6 +13,7 @@
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
 #include "hud/NotificationLines.h"
+#include "hud/PulseBox.h"
 #include "hud/TimeBar.h"
 #include "render/gfx/Gfx.h"
 #include "strategy/base/Player.h"
@@ -75,6 +77,10 @@ void UITopButton::Draw(const Vec2& position) {
   Gfx::SetColour(GetUIColour(ColourIndex()));
   // Rules: TabRemaining's glow, remaining-time ring and the tab's warning or count badge;
   HudAtlas::Draw(mIcon, PixelSnapped(position), Vec2{width, height});
+  // A group with a page the player has not opened yet is marked on its tab.
+  if (const TutorialMgr* tutorial = TutorialMgr::Get();
+      mEvent.code == HIT_TOP && tutorial && tutorial->PageHasUnseen(mEvent.argument))
+    DrawPulseBox(Vec2{position.x + 0.85f * width, position.y + 0.85f * height}, 0.75f * width, 0.75f * height, true);
   if (mEvent.code == HIT_TOP && hover) RequestTooltip(49, mEvent.argument);
 }
 

@@ -186,6 +186,26 @@ TEST_F(SequenceTest, ProgressSurvivesASaveUnlessTheScriptChanged) {
   EXPECT_TRUE(T().TriggerSeen(S_COMBAT));
 }
 
+TEST_F(SequenceTest, ARecordReadWithoutItsScriptSavesWithNoProgress) {
+  const std::vector<uint8_t> saved = Saved(T());
+  for (const std::vector<uint8_t>* shape : {static_cast<const std::vector<uint8_t>*>(nullptr), &T().Sequence().Shape()}) {
+    std::vector<uint8_t> other = saved;
+    if (shape) other[kProgressAt] = 8;  // another script's node count
+    if (shape) other.resize(kProgressAt + 4 + 8 * 4);
+    TutorialState state;
+    SArc in(true, other.data(), other.size());
+    state.Serialise(in, shape);
+    ASSERT_FALSE(in.Failed());
+    EXPECT_FALSE(state.progressKept);
+    std::vector<uint8_t> again(4096);
+    SArc out(false, again.data(), again.size());
+    state.Serialise(out, shape);
+    ASSERT_FALSE(out.Failed());
+    EXPECT_EQ(out.Cursor(), kProgressAt + 4);  // the pages and triggers, and a count of no nodes
+    EXPECT_EQ(again[kProgressAt], 0);
+  }
+}
+
 TEST_F(SequenceTest, OlderFilesHaveNoNewMarksAndNoSwitch) {
   RaiseTutorialTrigger(S_TIME);
   EXPECT_EQ(CurrentId(), 2);
@@ -238,6 +258,23 @@ TEST_F(SequenceTest, HostileRecordsAreRefusedAndChangeNothing) {
       {"cut inside the pages", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
       {"cut inside the progress", std::vector<uint8_t>(good.begin(), good.end() - 1)},
   };
+  // Counts past their limits with the bytes they claim really there.
+  const auto padded = [&](size_t at, int32_t value, size_t extra) {
+    std::vector<uint8_t> bytes = with(at, value);
+    bytes.insert(bytes.end(), extra, 0);
+    return bytes;
+  };
+  const Case capped[] = {
+      {"pages over the limit", padded(9, kMaxTutorialFlags + 1, 5000)},
+      {"nodes over the limit", padded(kProgressAt, kMaxTutorialNodes + 1, 4 * size_t(kMaxTutorialNodes) + 8)},
+  };
+  for (const Case& c : capped) {
+    std::vector<uint8_t> bytes = c.bytes;
+    SArc arc(true, bytes.data(), bytes.size());
+    T().Serialise(arc);
+    EXPECT_TRUE(arc.Failed()) << c.what;  // refused by the limit alone
+    EXPECT_TRUE(T().IsUnseen(5)) << c.what;
+  }
   for (const Case& c : cases) {
     EXPECT_FALSE(Load(T(), c.bytes)) << c.what;
     EXPECT_FALSE(T().IsUnseen(4)) << c.what;
@@ -262,6 +299,16 @@ TEST_F(SequenceTest, MalformedBracesStayInsideTheTree) {
   EXPECT_EQ(s->NodeCount(), 3);
   ASSERT_EQ(s->Root().children.size(), 1u);
   EXPECT_EQ(s->Root().children[0]->children.size(), 1u);
+  // Blocks nest no deeper than 32: a brace past that opens nothing, and the
+  // tasks after it stand side by side in the deepest block.
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "Task: T\n{\n";
+  auto nested = TutorialSequence::FromText(deep.c_str());
+  int depth = 0;
+  for (const TutorialStep* n = &nested->Root(); !n->children.empty(); n = n->children.back().get()) ++depth;
+  EXPECT_EQ(depth, 33);
+  EXPECT_EQ(nested->NodeCount(), 41);
+  EXPECT_EQ(nested->Root().children[0]->children.size(), 1u);
   auto lines = TutorialSequence::FromText("NOTE:\nNo colon here\nNOTE: at: 5\n");
   ASSERT_EQ(lines->Root().children.size(), 2u);  // the line without ':' is ignored
   EXPECT_EQ(lines->Root().children[0]->text, "");

@@ -11,6 +11,7 @@
 #include "gui/widgets/Gauges.h"
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/WidgetDraw.h"
+#include "hud/PulseBox.h"
 #include "render/gfx/Gfx.h"
 #include "strategy/base/Player.h"
 
@@ -111,7 +112,7 @@ void UIStar::Draw(const Vec2& p) {
   if (!mShown) return;
   // A page the player has not opened yet pulses instead of counting.
   if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsUnseen(mPageId)) {
-    DrawPulseBox(p, std::min(width, height));
+    DrawPulseBox(p, width, height, true);
     return;
   }
   const int k = CPlayer::Get().StatusValue(mPageId);
