@@ -5,8 +5,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/data/DebugOpts.h"
 #include "core/math/Random.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 #include "terrain/GenCtx.h"
 
 namespace {
@@ -92,6 +96,32 @@ TEST(GenCtx, SkippedDrawsMoveEveryLaterFieldForward) {
   EXPECT_GT(islandsSeen[0], 0);
   EXPECT_GT(islandsSeen[1], 0);
   EXPECT_GT(calmSeen + stillSeen, 0);
+}
+
+// With the developer's lightning switch off every location has lightning,
+// and the draw is still taken, so the fields after it stay where they were.
+TEST(GenCtx, WithoutTheLightningSwitchEveryLocationHasLightning) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("lightning"));
+  std::vector<GenCtx> before(30);
+  int dark = 0;
+  for (int32_t location = 0; location < 30; ++location) {
+    before[static_cast<size_t>(location)].Randomise(location, true);
+    dark += !before[static_cast<size_t>(location)].Lightning;
+  }
+  ASSERT_GT(dark, 0);
+  testsupport::WriteFile("mods/DebugOpts.txt", "_SUPER_LIGHTNING 0\n");
+  LoadDebugOpts();
+  for (int32_t location = 0; location < 30; ++location) {
+    SCOPED_TRACE(location);
+    GenCtx ctx;
+    ctx.Randomise(location, true);
+    EXPECT_TRUE(ctx.Lightning);
+    EXPECT_EQ(ctx.Config.Name, before[static_cast<size_t>(location)].Config.Name);
+    EXPECT_EQ(ctx.Structure, before[static_cast<size_t>(location)].Structure);
+  }
+  scratch.Remove();
+  LoadDebugOpts();
 }
 
 TEST(GenCtx, OpenFieldChangesOnlyTheSeedAndDrawsNothing) {
