@@ -5,8 +5,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "core/data/DebugOpts.h"
 #include "core/math/Random.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 #include "terrain/GenCtx.h"
 
 namespace {
@@ -51,6 +55,73 @@ TEST(GenCtx, TheFirstDrawsPickCoverageDensityAndWater) {
   EXPECT_EQ(ctx.CurveCount, curves[r3 & 3]);
   EXPECT_EQ(ctx.IslandCount, bumps[r4 & 3]);
   EXPECT_EQ(ctx.Island, (r5 & 1) != 0);
+}
+
+// The draws after the first six: a switch that is off skips the draw of
+// the switch that hangs on it, so every later field comes from one position
+// earlier in the stream.
+TEST(GenCtx, SkippedDrawsMoveEveryLaterFieldForward) {
+  const char* const kPresetNames[5] = {"Jungle", "Desert", "Jungle", "Mountain", "Lava"};
+  int islandsSeen[2] = {0, 0}, calmSeen = 0, stillSeen = 0;
+  for (int32_t location = 0; location < 60; ++location) {
+    SCOPED_TRACE(location);
+    SeedGameRand(location);
+    uint32_t r[20];
+    for (uint32_t& v : r) v = RandGameU32();
+    GenCtx ctx;
+    ctx.Randomise(location, true);
+    int k = 5;
+    const bool island = r[k++] & 1;
+    ASSERT_EQ(ctx.Island, island);
+    ++islandsSeen[island];
+    const bool surround = island && (r[k++] & 1);
+    EXPECT_EQ(ctx.SurroundWater, surround);
+    const int feature = static_cast<int>(r[k++] % 3);
+    EXPECT_EQ(ctx.HeightFeature, surround ? 0 : feature);
+    EXPECT_EQ(ctx.FeatureLocation, static_cast<int>(r[k++] % 3));
+    const bool atmospherics = r[k++] % 10 != 0;
+    EXPECT_EQ(ctx.Atmospherics, atmospherics);
+    calmSeen += !atmospherics;
+    const bool whistle = atmospherics && (r[k++] & 3) != 0;
+    EXPECT_EQ(ctx.Whistle, whistle);
+    stillSeen += atmospherics && !whistle;
+    const bool rain = whistle && r[k++] % 3 != 0;
+    // Every developer switch is on by default, so the lightning draw stands.
+    EXPECT_EQ(ctx.Lightning, r[k++] % 3 != 0);
+    const std::string name = kPresetNames[r[k++] % 5];
+    EXPECT_EQ(ctx.Config.Name, name);
+    EXPECT_EQ(ctx.Rain, rain && name != "Desert" && name != "Lava");
+    EXPECT_EQ(ctx.Structure, static_cast<int32_t>(r[k++] % 3));
+  }
+  EXPECT_GT(islandsSeen[0], 0);
+  EXPECT_GT(islandsSeen[1], 0);
+  EXPECT_GT(calmSeen + stillSeen, 0);
+}
+
+// With the developer's lightning switch off every location has lightning,
+// and the draw is still taken, so the fields after it stay where they were.
+TEST(GenCtx, WithoutTheLightningSwitchEveryLocationHasLightning) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("lightning"));
+  std::vector<GenCtx> before(30);
+  int dark = 0;
+  for (int32_t location = 0; location < 30; ++location) {
+    before[static_cast<size_t>(location)].Randomise(location, true);
+    dark += !before[static_cast<size_t>(location)].Lightning;
+  }
+  ASSERT_GT(dark, 0);
+  testsupport::WriteFile("mods/DebugOpts.txt", "_SUPER_LIGHTNING 0\n");
+  LoadDebugOpts();
+  for (int32_t location = 0; location < 30; ++location) {
+    SCOPED_TRACE(location);
+    GenCtx ctx;
+    ctx.Randomise(location, true);
+    EXPECT_TRUE(ctx.Lightning);
+    EXPECT_EQ(ctx.Config.Name, before[static_cast<size_t>(location)].Config.Name);
+    EXPECT_EQ(ctx.Structure, before[static_cast<size_t>(location)].Structure);
+  }
+  scratch.Remove();
+  LoadDebugOpts();
 }
 
 TEST(GenCtx, OpenFieldChangesOnlyTheSeedAndDrawsNothing) {
