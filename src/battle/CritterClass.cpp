@@ -1,5 +1,7 @@
 #include "battle/CritterClass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -47,6 +49,16 @@ class FirstIndex {
  private:
   std::unordered_map<std::string, int> mIndex;
 };
+
+// The battle turns a unit's threat into a whole number, so a sheet's threat
+// stays finite and well inside that range; an unreadable one counts as the
+// threat of a unit without a row.
+constexpr float kUnknownThreat = 10.0f;
+constexpr float kMaxThreat = 1e6f;
+float ThreatFromCell(const boost::any& cell) {
+  const float threat = AnyToFloat(cell);
+  return std::isfinite(threat) ? std::clamp(threat, -kMaxThreat, kMaxThreat) : kUnknownThreat;
+}
 
 const char* ClassName(int i) {
   const CritterClass* row = CritterClass::Get(i);
@@ -149,7 +161,7 @@ void CritterUnit::LoadAll() {
     auto found = shields.find(letter);
     if (found == shields.end()) found = shields.emplace(letter, ShieldFromLetter(letter)).first;
     unit->mShield = found->second;
-    unit->mThreat = AnyToFloat(row.Get(threat));
+    unit->mThreat = ThreatFromCell(row.Get(threat));
     const int index = static_cast<int>(gCritterUnits.size());
     if (CritterClass* owner = CritterClass::Get(unit->mCritter))
       owner->mUnits.push_back(index);

@@ -1,5 +1,8 @@
 #include "battle/EffectDefinitions.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <utility>
 
@@ -98,5 +101,9 @@ int EffectDurationForItem(const TechItem& item) {
   const float s = EffectRuleStrength(item, query);
   const float d = EffectRuleDuration(item.mEffectDuration, query);
   const float m = InsightMultiplier(item, nullptr);
-  return static_cast<int>(((m * s) * 0.5f + 0.5f) * d);
+  const double seconds = ((m * s) * 0.5f + 0.5f) * d;
+  // Rule bonuses come from the sheets: a vast or undefined product must not
+  // reach the cast.
+  if (std::isnan(seconds)) return 0;
+  return static_cast<int>(std::clamp(seconds, double(INT32_MIN), double(INT32_MAX)));
 }

@@ -207,6 +207,29 @@ TEST_F(CritterTablesTest, NoTablesGiveEmptyTables) {
   EXPECT_EQ(CritterClassByName(""), -1);
 }
 
+// The battle turns a unit's threat into a whole number: a sheet's infinite,
+// undefined or vast threat loads as the unknown threat 10 or the cap.
+TEST_F(CritterTablesTest, UnitThreatsStayFiniteAndWithinTheCap) {
+  WriteItems();
+  WriteClasses();
+  WriteData("UnitSubClass.csv",
+            "UID,Name,Critter,Rank,Threat\n"
+            "1,Plain,GNAWER,2,12.5\n"
+            "2,Endless,GNAWER,2,1.0e39\n"
+            "3,Undefined,GNAWER,2,nan.\n"
+            "4,Vast,GNAWER,2,1.0e30\n"
+            "5,Abyss,GNAWER,2,-1.0e30\n"
+            "6,Whole,GNAWER,2,40\n");
+  Load();
+  testing::internal::CaptureStderr();
+  CritterClass::LoadAll();
+  CritterUnit::LoadAll();
+  testing::internal::GetCapturedStderr();
+  ASSERT_EQ(CritterUnit::Count(), 6);
+  const float threats[] = {12.5f, 10.0f, 10.0f, 1e6f, -1e6f, 40.0f};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(CritterUnit::Get(i)->mThreat, threats[i]) << CritterUnit::Get(i)->mName;
+}
+
 // The shipped tables, from the packages the build made.
 class ShippedCritterTablesTest : public PackedResearchFixture {
  protected:

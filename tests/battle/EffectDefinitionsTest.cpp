@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "StatusFixture.h"
 #include "battle/EffectDefinitions.h"
 #include "research/PackedResearchFixture.h"
@@ -84,6 +86,16 @@ TEST_F(EffectDefinitionsTest, TooltipDurationFollowsThePlayersRules) {
       {&armour, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(EffectDurationForItem(*c.item), c.seconds) << c.item->mName;
+}
+
+// Perk sheets feed the rule bonuses: bonuses that stack up to a vast
+// duration show the longest one there is, not a wrapped number.
+TEST_F(EffectDefinitionsTest, TooltipDurationOfAVastRuleStaysTheLongestWholeNumber) {
+  TechItem& rally = Effect("Rally", 12, {{8, 10}}, Bit(TF_BUFF));
+  rally.mResearched = true;
+  for (const char* rule : {"Buff Impact", "Buff Duration"})
+    for (int stack = 0; stack < 2; ++stack) AddRuleBonus(rule, RTK_TECH, rally.mIndex, RTF_PERCENT, 2000000000, 1);
+  EXPECT_EQ(EffectDurationForItem(rally), INT32_MAX);
 }
 
 // The starter tech table as the game loads it.
