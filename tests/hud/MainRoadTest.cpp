@@ -121,8 +121,9 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   EXPECT_FALSE(hud->IsMenuOpen());
   EXPECT_FALSE(game->mStopped);
   EXPECT_EQ(GameCalendar::Get().mDay, savedDay);
-  // Loading brings fast time back to normal speed.
-  EXPECT_EQ(GameClock::StoredLevel(), 3);
+  // The load list holds time, so the effective level the loader reads is
+  // not fast: the stored fast level goes on after the load.
+  EXPECT_EQ(GameClock::StoredLevel(), 4);
   Play(20);
   EXPECT_GT(GameCalendar::Get().mDay, savedDay);
 
@@ -147,8 +148,8 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   EXPECT_EQ(CModalMgr::Get()->Target(), &hud->Rename());
   // While the name is typed the mouse only ends the edit: a click on a speed
   // button neither presses nor clicks it.
+  GameClock::SetSpeedLevel(3);
   const int level = GameClock::StoredLevel();
-  ASSERT_NE(level, 4);
   Click(hud->GetTopBar()->GetTimeBar()->SpeedButton(2));
   EXPECT_EQ(CModalMgr::Get()->Target(), nullptr);
   EXPECT_EQ(GameClock::StoredLevel(), level);

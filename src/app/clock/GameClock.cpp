@@ -5,9 +5,13 @@
 
 #include "app/audio/SoundMgr.h"
 #include "cutscenes/TutorialMgr.h"
+#include "hud/BigPanel.h"
+#include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/os/OsTime.h"
+#include "strategy/base/Player.h"
+#include "strategy/calendar/GameCalendar.h"
 
 namespace GameClock {
 
@@ -47,6 +51,11 @@ void Wrap(double& t) {
   if (t > kWrap) t -= kWrap;
 }
 
+bool BigPanelShown() {
+  const HUD* hud = HUD::Get();
+  return hud && hud->GetBigPanel() && hud->GetBigPanel()->visible;
+}
+
 }  // namespace
 
 const Factors& FactorsFor(int level) { return kFactors[std::clamp(level, 0, 5)]; }
@@ -60,7 +69,9 @@ void Update() { Step(WallMilliseconds(), TabDown(), IsTimeHeld()); }
 
 void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   ClockState& c = gClock;
-  // Rules: with the player's progress flag 0 clear and a BigPanel screen shown (HUD), a stored level below 3 becomes 3;
+  // Before the time bar is unlocked (player flag 0) a page never stands in
+  // a paused game: it runs at normal speed.
+  if (c.speedLevel < 3 && BigPanelShown() && !CPlayer::Get().IsFlag(0)) c.speedLevel = 3;
   if (!c.started) c.lastTick = nowMs;
   c.frameStep = static_cast<float>(static_cast<uint32_t>(nowMs - c.lastTick)) * 0.001f;
   c.lastTick = nowMs;
@@ -81,8 +92,11 @@ void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
 
   float dayFactor = f.day;
   if (!timeHeld && (tabDown || c.speedLevel >= 4)) {
-    // Rules: when previousLevel is below 4 the ramp starts this frame and
-    // the calendar marks its run-start day.
+    // The ramp starts this frame: the calendar marks the day the run began.
+    if (c.previousLevel < 4) {
+      GameCalendar& calendar = GameCalendar::Get();
+      calendar.mRunStartDay = calendar.mDay;
+    }
     c.rampTime = std::min(c.rampTime + c.frameStep, kRampCap);
     dayFactor = RampFactor(c.rampTime);
   } else {
@@ -138,7 +152,7 @@ bool IsFastTime() { return SpeedLevel() > 3; }
 
 void SetSpeedLevel(int level) {
   const int old = gClock.speedLevel;
-  gClock.speedLevel = std::clamp(level, 0, 4);
+  gClock.speedLevel = std::clamp(level, 0, kTopLevel);
   if (old <= 1 && gClock.speedLevel != old) {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopAllCues(0);
   }
@@ -155,10 +169,14 @@ bool CancelFastTime() {
 }
 
 bool IsTimeHeld() {
-  // HUD: BigPanel screen 40 or 42 is shown;
-  // Events: the event scheduler's first queue (lander combat) is not empty;
-  // HUD: the popup menu is visible;
-  // HUD: a menu panel is open;
+  if (const HUD* hud = HUD::Get()) {
+    // The scavenging page and the event message page are read with time held.
+    const int screen = hud->CurrentScreenIndex();
+    if (BigPanelShown() && (screen == HUD::kScavenge || screen == HUD::kMessage)) return true;
+    // Events: the event scheduler's first queue (lander combat) is not empty;
+    // HUD: the popup menu is visible (the HUD has no popup menu yet);
+    if (hud->IsMenuOpen()) return true;
+  }
   if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) return true;
   return false;
 }

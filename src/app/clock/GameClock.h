@@ -2,12 +2,12 @@
 // The game clock: turns the wall clock into this frame's steps (real, game,
 // two effect steps and the campaign day step), all following one speed level
 // that the player sets and that is held while something on screen must be
-// read (the holds are the HUD's, the event scheduler's and the tutorial's,
-// and none of them exists yet).
+// read (an open menu, the scavenging and event message pages, a tutorial
+// tip; the event scheduler's lander combat hold waits for the scheduler).
 //
-// Stored levels 0..4: 0 frozen, 1 paused, 2 held (animation only), 3 normal,
-// 4 fast; the effective level is 5 while Tab is held, and at most 2 while
-// time is held.
+// Stored levels 0..5: 0 frozen, 1 paused, 2 held (animation only), 3 normal,
+// 4 fast, 5 the fastest button's fast-forward; the effective level is 5
+// while Tab is held, and at most 2 while time is held.
 
 #include <cstdint>
 
@@ -15,6 +15,8 @@ namespace GameClock {
 
 // The stored level at program start.
 inline constexpr int kStartLevel = 1;
+// The fastest speed button stores the Tab fast-forward's level.
+inline constexpr int kTopLevel = 5;
 // Steps longer than this are cut (a hitch does not jump the game).
 inline constexpr float kMaxStep = 0.1f;
 // realTime and the effect times wrap here.
