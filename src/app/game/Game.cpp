@@ -1,6 +1,7 @@
 #include "app/game/Game.h"
 
 #include "app/audio/Music.h"
+#include "app/game/ForecastProvider.h"
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "app/clock/GameClock.h"
@@ -58,6 +59,7 @@ Game::Game() {
   CPlayer::Get();
   InstallPlayerLinks();
   InstallBattleLinks();
+  InstallForecastLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   new ProductionQueue;
@@ -87,6 +89,7 @@ Game::~Game() {
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
+  RemoveForecastLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
   delete CrewManager::Get();
