@@ -8,6 +8,9 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "app/audio/Music.h"
+#include "app/cameras/CameraRig.h"
+#include "battle/RBattlefield.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -171,6 +174,11 @@ TEST_F(PlayerCampaignTest, TheCommandHandlerActsOnItsCodesThroughPostUIEvent) {
   std::string label;
   player.CryoAction(sleeper, &label);
   EXPECT_NE(label.find(" Wake"), std::string::npos);
+  // Only with the crew member as the page's selection (kind 0).
+  GetSelectionState().mKind = 1;
+  Post(CRYO_THAW, 0);
+  EXPECT_EQ(player.mCrew[sleeper]->mTargetState, CS_CRYO);
+  GetSelectionState().mKind = 0;
   Post(CRYO_THAW, 0);
   EXPECT_EQ(player.mCrew[sleeper]->mTargetState, CS_AWAKE);
   EXPECT_EQ(player.mCrew[sleeper]->mState, CS_CRYO);
@@ -186,12 +194,62 @@ TEST_F(PlayerCampaignTest, TheCommandHandlerActsOnItsCodesThroughPostUIEvent) {
   EXPECT_LE(condition, 0.875f);
   EXPECT_EQ(player.ModuleById(58)->mCondition, 1.0f);  // the lander does not wear
 
-  // The groundsite dump goes under Out/, never over shipped words.
-  std::filesystem::remove("Out/Groundsites.csv");
+  // The groundsite dump writes the file the world map reads.
+  std::filesystem::remove("Words/Groundsites.csv");
   Post(DUMP_GROUNDSITES, 0);
-  EXPECT_TRUE(std::filesystem::exists("Out/Groundsites.csv"));
-  EXPECT_FALSE(std::filesystem::exists("Words/Groundsites.csv"));
-  std::filesystem::remove("Out/Groundsites.csv");
+  EXPECT_EQ(testsupport::ReadFile("Words/Groundsites.csv"), "Cell,Flags,Site\n");
+  EXPECT_FALSE(std::filesystem::exists("Out/Groundsites.csv"));
+  std::filesystem::remove("Words/Groundsites.csv");
+}
+
+// The developer commands reach the music, the battle cameras and the save
+// routine through the links the game installs.
+TEST_F(PlayerCampaignTest, TheDeveloperCommandsReachMusicCamerasAndChapterSaves) {
+  Post(PLAY_TRACK, 7);
+  EXPECT_EQ(Music::Get().CurrentScore(), 7);
+  Post(PLAY_TRACK, -3);
+  EXPECT_EQ(Music::Get().CurrentScore(), -1);
+
+  GetCameraShared().postLoad = false;
+  Post(FIT_CAMERA, 0);
+  EXPECT_TRUE(GetCameraShared().postLoad);
+
+  RBattlefield* field = RBattlefield::Get();
+  ASSERT_NE(field, nullptr);
+  int32_t& mode = *field->GetActionSlot(0);
+  mode = 0;
+  GetCameraShared().postLoad = false;
+  Post(SWITCH_CAM_MODE, 0);
+  EXPECT_EQ(mode, 1);
+  EXPECT_TRUE(GetCameraShared().postLoad);
+  GetCameraShared().postLoad = false;
+  Post(SWITCH_CAM_MODE, 0);
+  EXPECT_EQ(mode, 0);
+  EXPECT_TRUE(GetCameraShared().postLoad);
+
+  // A battle's rig: the next shot, the previous one, none.
+  CameraRig rig;
+  rig.SetCurrent(CameraRig::kNone);
+  Post(CYCLE_CAM, 0, 2);
+  EXPECT_EQ(rig.Current(), 0);
+  Post(CYCLE_CAM, 0, 1);
+  EXPECT_EQ(rig.Current(), CameraRig::kNone);
+  Post(CYCLE_CAM, 0, 1);
+  EXPECT_EQ(rig.Current(), rig.Count() - 1);
+  Post(CYCLE_CAM, 0, 4);
+  EXPECT_EQ(rig.Current(), CameraRig::kNone);
+
+  // Chapter 3 saved at day 7, loaded back over a later day.
+  GameCalendar& calendar = GameCalendar::Get();
+  const float day = calendar.mDay;
+  Post(SAVE_CHAPTER, 3);
+  ASSERT_TRUE(std::filesystem::exists(UserPath("Save/Chapter3.sav")));
+  EXPECT_NE(testsupport::ReadFile(UserPath("Save/Chapter3.sav")).find("Chapter 3 StormTravel"), std::string::npos);
+  Post(SAVE_CHAPTER, 8);  // the debug menu has chapters 0..7
+  EXPECT_FALSE(std::filesystem::exists(UserPath("Save/Chapter8.sav")));
+  calendar.mDay = day + 30.0f;
+  Post(LOAD_CHAPTER, 3);
+  EXPECT_EQ(calendar.mDay, day);
 }
 
 // Frozen, paused and held levels keep the calendar still; normal and fast

@@ -1,6 +1,7 @@
 #include "app/game/Game.h"
 
 #include "app/audio/Music.h"
+#include "app/commands/DeveloperProvider.h"
 #include "app/game/ForecastProvider.h"
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
@@ -60,6 +61,7 @@ Game::Game() {
   InstallPlayerLinks();
   InstallBattleLinks();
   InstallForecastLinks();
+  InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   new ProductionQueue;
@@ -89,6 +91,7 @@ Game::~Game() {
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
+  RemoveDeveloperLinks();
   RemoveForecastLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
