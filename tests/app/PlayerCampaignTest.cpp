@@ -19,6 +19,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/Sortable.h"
 #include "research/TechItem.h"
+#include "strategy/base/Forecast.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -476,6 +477,75 @@ TEST_F(PlayerCampaignTest, TheCrewOrdersListTheNewCampaignsCrew) {
   GetSelectionState().mUnit = -1;
   EXPECT_EQ(SelectedCrewMember(), nullptr);
   EXPECT_EQ(job.Current(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Ninety days of a new campaign through the real game at normal speed. The
+// story that wakes the first crew and starts research is not built: the
+// player's cryo command wakes the twelve in cryo, and the research flag is
+// set on day 17 as the base's launch sets it. Then the staff work: research
+// runs, the engineers repair the wearing modules with scrap, morale follows
+// the crew day by day, and the forecast reads the game's clock.
+TEST_F(PlayerCampaignTest, NinetyDaysOfANewCampaignMoveTheBase) {
+  CPlayer& player = CPlayer::Get();
+  GameCalendar& calendar = GameCalendar::Get();
+  ASSERT_EQ(CountState(CS_AWAKE), 0);
+  ASSERT_FALSE(player.IsFlag(5));
+  TechItem* scrap = TechAt(FindTechIndex("Scrap"));
+  ASSERT_NE(scrap, nullptr);
+  const float scrapBefore = scrap->mStock;
+  ASSERT_GT(scrapBefore, 0.0f);
+  const float moraleBefore = player.mMorale.mValue;
+  const uint32_t historyBefore = player.mMorale.mHistoryIndex;
+  auto progressed = [] {
+    int n = 0;
+    for (const TechItem* item : GetTechList()) n += item->mResearchProgress > 0.0f;
+    return n;
+  };
+  const int progressBefore = progressed();
+
+  GetSelectionState().mKind = 0;
+  for (int i = 0; i < player.CrewCount(); ++i)
+    if (player.mCrew[i]->mState == CS_CRYO) {
+      Post(259, i);
+      Post(CRYO_THAW, -1);
+    }
+  const int startDay = calendar.GetDay();
+  auto runTo = [&](int day) {
+    for (int frames = 0; calendar.GetDay() < day && frames < 80000; ++frames) RunFrames(3, 1);
+    ASSERT_EQ(calendar.GetDay(), day);
+  };
+  runTo(startDay + 10);
+  EXPECT_EQ(CountState(CS_AWAKE), 12);
+  EXPECT_EQ(CountState(CS_CRYO), 0);
+  // Awake researchers do nothing while the research flag is clear.
+  EXPECT_EQ(progressed(), progressBefore);
+
+  player.SetFlag(5);
+  runTo(startDay + 90);
+  EXPECT_EQ(calendar.mMonthIndex, 3);  // day 97 is in April
+  EXPECT_GT(progressed(), progressBefore);
+  int researched = 0;
+  for (const TechItem* item : GetTechList())
+    researched += item->mResearched && item->mResearchedAtDay > float(startDay + 10);
+  EXPECT_GE(researched, 1);
+  // Repairs paid in scrap hold the modules well above the unrepaired wear
+  // of 1 / (1 + 0.01 x 90) = 0.53.
+  EXPECT_LT(scrap->mStock, scrapBefore);
+  EXPECT_GT(scrap->mStock, 0.0f);
+  for (int id : {39, 40}) {
+    EXPECT_LT(player.ModuleById(id)->mCondition, 1.0f) << id;
+    EXPECT_GT(player.ModuleById(id)->mCondition, 0.6f) << id;
+  }
+  EXPECT_EQ(player.ModuleById(58)->mCondition, 1.0f);
+  EXPECT_EQ(player.mMorale.mHistoryIndex, historyBefore + 90);
+  EXPECT_NE(player.mMorale.mValue, moraleBefore);
+  ASSERT_NE(ForecastLinks::Get(), nullptr);
+  EXPECT_EQ(ForecastLinks::Get()->RealTime(), GameClock::RealTime());
+  EXPECT_GT(GameClock::RealTime(), 5000.0);
 }
 
 }  // namespace
