@@ -218,3 +218,26 @@ TEST_F(MainRoadTest, TheResearchTabOpensTheResearchScreenAndItsModeTakesTheMouse
   EXPECT_FALSE(IsResearchTreeState());
   CPlayer::Get().mFlags = 0;
 }
+
+// The autosave is read at start-up only while the debug option _AUTO_LOAD
+// is set to a value other than 1; with the default options it stays unread.
+TEST_F(MainRoadTest, TheAutosaveLoadsAtStartOnlyWithAutoLoadSwitchedOff) {
+  mMain = std::make_unique<Main>();
+  GameCalendar& calendar = GameCalendar::Get();
+  calendar.mDay = 250.5f;
+  calendar.mMonthIndex = calendar.MonthOfDay(250);
+  const std::string name = "Before the storm";
+  ASSERT_TRUE(Game::Get()->SaveLoad("Save\\Auto\\Game.sav", false, &name));
+  ASSERT_TRUE(std::filesystem::exists(UserPath("Save/Auto/Game.sav")));
+  mMain.reset();
+
+  mMain = std::make_unique<Main>();
+  EXPECT_EQ(GameCalendar::Get().mDay, 7.0f);
+  mMain.reset();
+
+  DebugOpts("_AUTO_LOAD 0\n");
+  mMain = std::make_unique<Main>();
+  EXPECT_EQ(GameCalendar::Get().mDay, 250.5f);
+  mMain.reset();
+  DebugOpts("");
+}
