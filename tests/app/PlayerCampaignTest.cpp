@@ -549,3 +549,27 @@ TEST_F(PlayerCampaignTest, NinetyDaysOfANewCampaignMoveTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cryo badge counts the unwounded crew in cryo: neither the wounded
+// sleepers nor the awake.
+TEST_F(PlayerCampaignTest, TheCryoBadgeLeavesTheWoundedOut) {
+  CPlayer& player = CPlayer::Get();
+  std::vector<CUnit*> sleepers;
+  for (CUnit* unit : player.mCrew)
+    if (unit->mState == CS_CRYO) sleepers.push_back(unit);
+  ASSERT_EQ(sleepers.size(), 12u);
+  for (CUnit* unit : sleepers) ASSERT_EQ(unit->mWounds, 0u);
+  player.RefreshCounters();
+  EXPECT_EQ(player.mStatus[0], 12);
+  sleepers[2]->SetWound(kFirstLimbSlot + 1, false);
+  sleepers[7]->SetWound(kFirstLimbSlot + 3, false);
+  sleepers[9]->SetState(CS_AWAKE, true);
+  sleepers[10]->SetState(CS_AWAKE, true);
+  sleepers[11]->SetState(CS_AWAKE, true);
+  player.RefreshCounters();
+  EXPECT_EQ(player.mStatus[0], 7);  // 9 still asleep, 2 of them wounded
+}
+
+}  // namespace
