@@ -11,6 +11,7 @@
 #include "app/audio/Music.h"
 #include "app/cameras/CameraRig.h"
 #include "battle/RBattlefield.h"
+#include "platform/os/CRand.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -570,6 +571,44 @@ TEST_F(PlayerCampaignTest, TheCryoBadgeLeavesTheWoundedOut) {
   sleepers[11]->SetState(CS_AWAKE, true);
   player.RefreshCounters();
   EXPECT_EQ(player.mStatus[0], 7);  // 9 still asleep, 2 of them wounded
+}
+
+}  // namespace
+
+namespace {
+
+// TEST_MEDICAL: of the awake crew counted 1, 2, 3, ..., the odd ones drop to
+// maximum health x (0.01 + r x 0.000027161472712840954) with r the game's
+// next rand value; the third gets two wounds; the even ones keep their health.
+TEST_F(PlayerCampaignTest, TheMedicalTestHurtsEveryOtherAwakeMember) {
+  CPlayer& player = CPlayer::Get();
+  std::vector<CUnit*> awake;
+  for (CUnit* unit : player.mCrew)
+    if (unit->mState == CS_CRYO && awake.size() < 4) {
+      unit->SetState(CS_AWAKE, true);
+      awake.push_back(unit);
+    }
+  ASSERT_EQ(awake.size(), 4u);
+  std::vector<float> health;
+  for (CUnit* unit : awake) {
+    unit->mStats[ST_HEALTH].Current() = unit->mStats[ST_MAXHP].Current();
+    health.push_back(unit->mStats[ST_HEALTH].Current());
+  }
+  ASSERT_GT(health[0], 1.0f);
+  // The same draws the command makes: r for the first, r and two wounds for the third.
+  os::CSRand(1234);
+  const int r1 = os::CRand();
+  const int r3 = os::CRand();
+  os::CSRand(1234);
+  Post(TEST_MEDICAL, 0);
+  const float k = 0.000027161472712840954f;
+  EXPECT_FLOAT_EQ(awake[0]->mStats[ST_HEALTH].Current(), awake[0]->mStats[ST_MAXHP].Current() * (0.01f + r1 * k));
+  EXPECT_EQ(awake[1]->mStats[ST_HEALTH].Current(), health[1]);
+  EXPECT_FLOAT_EQ(awake[2]->mStats[ST_HEALTH].Current(), awake[2]->mStats[ST_MAXHP].Current() * (0.01f + r3 * k));
+  EXPECT_EQ(awake[3]->mStats[ST_HEALTH].Current(), health[3]);
+  EXPECT_EQ(awake[0]->mWounds, 0u);
+  EXPECT_NE(awake[2]->mWounds, 0u);
+  EXPECT_EQ(awake[1]->mWounds | awake[3]->mWounds, 0u);
 }
 
 }  // namespace
