@@ -178,6 +178,21 @@ TEST_F(RecalcTest, HealthFollowsAChangedMaximumOnlyAcrossWholeNumbers) {
   u.mStats[ST_HEALTH].Current() = 40.0f;
   u.RecalcStats();
   EXPECT_FLOAT_EQ(u.mStats.Value(ST_HEALTH), 18.0f);  // never above the maximum
+
+  // A maximum that grows within its whole number leaves health alone too:
+  // 18 + 27 x 10 / 300 = 18.9 over 18.2.
+  Bare strong(10, 0, 0);
+  CUnit& v = strong.unit;
+  v.RecalcStats();
+  ASSERT_NEAR(v.mStats.Value(ST_MAXHP), 18.9f, 1e-4);
+  v.mStats[ST_MAXHP].Current() = 18.2f;
+  v.mStats[ST_HEALTH].Current() = 9.1f;
+  v.RecalcStats();
+  EXPECT_FLOAT_EQ(v.mStats.Value(ST_HEALTH), 9.1f);  // not 18.9 x 0.5
+  v.mStats[ST_MAXHP].Current() = 17.8f;
+  v.mStats[ST_HEALTH].Current() = 8.9f;
+  v.RecalcStats();
+  EXPECT_FLOAT_EQ(v.mStats.Value(ST_HEALTH), 9.45f);  // across 18: the ratio 0.5 is kept
 }
 
 TEST_F(RecalcTest, JobExperiencePullsSkillsTowardsTheirMaximum) {
