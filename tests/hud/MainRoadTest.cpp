@@ -69,6 +69,18 @@ TEST_F(MainRoadTest, NewGameThroughADifficultyStartsTheCampaignWithTheDateMoving
   }
   EXPECT_GT(GameCalendar::Get().mDay, day);
 
+  // ">>>" stores the fast-forward level and lights up; the game steps five
+  // times the frame where ">>" steps one and a half.
+  Click(bar->SpeedButton(3));
+  EXPECT_EQ(GameClock::StoredLevel(), 5);
+  EXPECT_EQ(bar->SpeedButton(3)->ColourIndex(), 5);
+  EXPECT_EQ(bar->SpeedButton(2)->ColourIndex(), 3);
+  GameClock::Step(now += 10, false, false);
+  EXPECT_FLOAT_EQ(GameClock::GameDelta(), 0.05f);
+  Click(bar->SpeedButton(2));
+  GameClock::Step(now += 10, false, false);
+  EXPECT_FLOAT_EQ(GameClock::GameDelta(), 0.015f);
+
   // The in-game menu opens with the menu key and Back closes it again.
   hud->ToggleMenu();
   EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::INGAME);
