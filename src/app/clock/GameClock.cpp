@@ -69,8 +69,8 @@ void Update() { Step(WallMilliseconds(), TabDown(), IsTimeHeld()); }
 
 void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   ClockState& c = gClock;
-  // Before the time bar is unlocked (player flag 0) a page never stands in
-  // a paused game: it runs at normal speed.
+  // Until the time bar is unlocked (player flag 0) the player has no speed
+  // buttons: a page opened in a paused game lets time run at normal speed.
   if (c.speedLevel < 3 && BigPanelShown() && !CPlayer::Get().IsFlag(0)) c.speedLevel = 3;
   if (!c.started) c.lastTick = nowMs;
   c.frameStep = static_cast<float>(static_cast<uint32_t>(nowMs - c.lastTick)) * 0.001f;
