@@ -14,7 +14,7 @@ constexpr int kChapters = 8;
 
 class GameDeveloperLinks : public DeveloperLinks {
  public:
-  void PlayScore(int cue) override { Music::Get().PlayScore(cue < 0 ? -1 : cue, false); }
+  void PlayScore(int cue) override { Music::Get().PlayScore(cue, false); }
   void FitCamera() override { GetCameraShared().postLoad = true; }
   void CycleShot(int button) override {
     if (CameraRig* rig = CameraRig::Get()) rig->CycleShot(button);
