@@ -224,8 +224,15 @@ void RMotorVO::Move(float dt) {
       StepToward(map, dt, speed, p, mPath.Empty() ? brain.mOrderPoint : mSteerPoint);
     }
     SetPosition(p);
-    if (map.CircleHitsCells(Vec2{mPosition.x, mPosition.y}, 0.0f))
-      SetPosition(map.CellCentre(map.CellIndexAt(start)));
+    // A step into a blocked cell goes back to the centre of the cell it left.
+    // The open field has no cells to block it (its empty grid would count
+    // every point blocked), and a start off the grid has no cell to go back
+    // to, so the walker stays where it stood.
+    const bool onMap = RArena::Get()->Map() != nullptr && map.mWidth > 0 && map.mHeight > 0;
+    if (onMap && map.CircleHitsCells(Vec2{mPosition.x, mPosition.y}, 0.0f)) {
+      const int32_t startCell = map.CellIndexAt(start);
+      SetPosition(startCell >= 0 ? map.CellCentre(startCell) : start);
+    }
   }
 
   // The cell the unit counts in; a new cell refreshes the ground height.

@@ -266,3 +266,22 @@ TEST_F(Walker, ASpotOffTheMapGivesNoPathToTheCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// The open field has no grid, and the ground steps find every point of an
+// empty grid blocked: a walker in a moving state there holds its place
+// rather than jumping to the world origin.
+TEST_F(Walker, InTheOpenFieldAMovingWalkerHoldsItsPlace) {
+  RArena::Get()->mTerrainFlag = 0;
+  RArena::Get()->mMap.Resize(GridSize{0, 0});
+  RActor* unit = AddMover(1, AMK_WALK, Vec3(20.5f, 30.5f, 0.0f));
+  unit->mBrain->mState = BS_CLOSE_IN;
+  unit->mBrain->SetOrderPoint(Vec3(40.5f, 30.5f, 0.0f));
+  for (int i = 0; i < 10; ++i) unit->mMotor->Update(0.05f);
+  const Vec3 p = At(unit);
+  EXPECT_FLOAT_EQ(p.x, 20.5f);
+  EXPECT_FLOAT_EQ(p.y, 30.5f);
+}
+
+}  // namespace
