@@ -243,6 +243,8 @@ void RBattlefield::UseCommand(int code) {
 
 void RBattlefield::SetCameraMode(int mode) {
   int32_t& camera = mActionSlots[ACT_CAMERA];
+  // Only the two modes are stored; a code past them is no camera command.
+  if (mode > 1) return;
   if (mode < 0) camera = camera == 1 ? 0 : 1;
   else camera = mode;
   if (camera == 1) {

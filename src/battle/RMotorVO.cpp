@@ -101,6 +101,8 @@ void RMotorVO::SetFacing(const Vec3& d) {
 
 void RMotorVO::RandomPointNear(Vec3& out, int radius) {
   const CCubeMap& map = ArenaMap();
+  // No square reaches past the grid: a vast radius is the grid's own size.
+  radius = std::clamp(radius, 0, std::max(map.mWidth, map.mHeight));
   const int cx = CellOf(mPosition.x), cy = CellOf(mPosition.y);
   const int x0 = std::max(cx - radius, 0), y0 = std::max(cy - radius, 0);
   const int x1 = std::min(cx + radius + 1, map.mWidth), y1 = std::min(cy + radius + 1, map.mHeight);
