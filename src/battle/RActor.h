@@ -52,6 +52,9 @@ class RActor {
   int GetSide() const { return mEnemy ? 2 : 1; }
   int GetTargetSide() const;
   bool IsAirborne() const;
+  // The unit moves as a flyer or a hoverer: its class flies, or a flight
+  // item made a flyer of it when it was spawned.
+  bool IsFlyingKind() const { return (mKindFlags & (AMK_FLY | AMK_HOVER)) != 0; }
   bool IsTurretClass() const;
   float GetShield() const { return mShield; }
   float GetShieldMax() const { return mShieldMax; }

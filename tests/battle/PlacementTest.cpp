@@ -119,6 +119,23 @@ TEST_F(PlacementTest, ASingleMemberStandsOnTheBasePoint) {
   EXPECT_FLOAT_EQ(d.z, 2.5f);  // the ground under it
 }
 
+TEST_F(PlacementTest, ACrewMemberGivenFlightIsPlacedAsAFlyer) {
+  // A crew member walks by its class; with a flight item it flies. Its
+  // destination is then the point itself, even over a wall, 2 above the ground.
+  Block(9, 3, 11, 5);
+  mUnits.push_back(new RActor(33, nullptr));
+  RActor* flyer = mUnits.back();
+  flyer->CreateMotor(AMK_FLY);
+  ASSERT_FALSE(flyer->IsAirborne()) << "the crew class does not fly";
+  TacticalInput::Get().mPlacementFound = false;
+  PlaceFormation(Vec3{10.25f, 4.75f, 0.0f}, Vec3{0, 1, 0}, {flyer}, false);
+  EXPECT_TRUE(TacticalInput::Get().mPlacementFound);
+  const Vec3& d = flyer->mBrain->mDestination;
+  EXPECT_EQ(d.x, 10.25f);
+  EXPECT_EQ(d.y, 4.75f);
+  EXPECT_FLOAT_EQ(d.z, 2.5f + 2.0f);
+}
+
 TEST_F(PlacementTest, ASquadSpreadsAcrossTheFacingAtTheSpacingOfItsAttack) {
   // Squad 9 (allies without crew) in a line; attack "Balanced" (1.25),
   // style "Aggression" (no cover).
