@@ -198,11 +198,6 @@ void RBattlefield::UpdateActors() {
       mSideDamage[unit->mEnemy ? 1 : 0] *= 1.0f + 0.01f * unit->Stat(AS_SIDE_DAMAGE_TAKEN);
 }
 
-void RBattlefield::PickHovered() {
-  RActor::SetHovered(nullptr);
-  // if (!OverHudPanel() && !RightButtonDown()) if (RActor* u = PickUnitOnRay(3.0f)) RActor::SetHovered(u), HUD::SetHoverItem(43);
-}
-
 void RBattlefield::UseCommand(int code) {
   const int slot = ActionSlotOfCommand(code);
   switch (slot) {

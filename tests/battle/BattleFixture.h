@@ -12,6 +12,7 @@
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "core/math/Random.h"
 #include "strategy/crew/CUnit.h"
 #include "support/ClearPlayer.h"
 
@@ -31,6 +32,9 @@ class BattleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetArena();
+    // The gameplay stream as a fresh process starts it: units draw their
+    // velocities and timers from it, so no test sees what earlier ones drew.
+    SeedGameRand(static_cast<int32_t>(MTRand::kDefaultSeed));
     Field().ClearActors();
     Field().ResetSettings();
     Field().mSideDamage[0] = Field().mSideDamage[1] = 1.0f;
