@@ -38,7 +38,7 @@ struct NeighbourWalk {
   int passes;
 };
 
-bool NextNeighbour(void* context, VOBody& out) {
+bool NextNeighbour(void* context, VOBody& out, float& weight) {
   auto& walk = *static_cast<NeighbourWalk*>(context);
   if (walk.done) return false;
   RBattlefield& field = *RBattlefield::Get();
@@ -51,6 +51,7 @@ bool NextNeighbour(void* context, VOBody& out) {
     out.py = p.y;
     out.vx = v.x;
     out.vy = v.y;
+    weight = RMotorVO::NeighbourWeight(*walk.unit, *other);
     return true;
   }
   walk.done = true;
@@ -75,6 +76,11 @@ RMotorVO::RMotorVO()
       mDebugHeight(0.0f),
       mCellX(-1),
       mCellY(-1) {}
+
+float RMotorVO::NeighbourWeight(const RActor& self, const RActor& other) {
+  const float w = other.mMotor ? other.mMotor->GetAvoidWeight() : 1.0f;
+  return other.mVariation > self.mVariation ? 0.5f * w : w;
+}
 
 void RMotorVO::GetPosition(Vec3& out) const { out = mPosition; }
 

@@ -285,3 +285,21 @@ TEST_F(Walker, InTheOpenFieldAMovingWalkerHoldsItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Walker, ANeighbourWithTheGreaterRandomBytePushesHalfAsHard) {
+  RActor* self = AddMover(1, AMK_WALK, Vec3(5.5f, 5.5f, 0.0f));
+  RActor* other = AddMover(1, AMK_WALK, Vec3(6.0f, 5.5f, 0.0f));
+  struct Case {
+    uint8_t self, other;
+    float weight;
+  };
+  for (const Case& c : {Case{10, 200, 0.5f}, Case{200, 10, 1.0f}, Case{77, 77, 1.0f}}) {
+    self->mVariation = c.self;
+    other->mVariation = c.other;
+    EXPECT_EQ(RMotorVO::NeighbourWeight(*self, *other), c.weight) << int(c.self) << " " << int(c.other);
+  }
+}
+
+}  // namespace
