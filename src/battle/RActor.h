@@ -87,6 +87,8 @@ class RActor {
   void GetDebugLabel(std::string& out) const;
 
   // ---- actions
+  // One step: status effects and the motor. The brain and the visual are not
+  // stepped yet (see ActorHealth.cpp).
   void Tick();
   float GetTimeScale() const;
   void ChangeHealth(float delta, bool silent = false);
