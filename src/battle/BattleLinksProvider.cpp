@@ -1,6 +1,7 @@
 #include "battle/BattleLinksProvider.h"
 
 #include "battle/RActor.h"
+#include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "strategy/rules/RuleLinks.h"
 
@@ -36,8 +37,12 @@ class Provider final : public BattleLinks {
 Provider gProvider;
 }  // namespace
 
-void InstallBattleLinks() { BattleLinks::Install(&gProvider); }
+void InstallBattleLinks() {
+  BattleLinks::Install(&gProvider);
+  RArena::InstallLocationApplier();
+}
 
 void RemoveBattleLinks() {
   if (BattleLinks::Get() == &gProvider) BattleLinks::Install(nullptr);
+  RArena::RemoveLocationApplier();
 }
