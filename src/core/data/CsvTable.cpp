@@ -54,19 +54,20 @@ boost::any CSVTypeCell(const std::string& text) {
   return static_cast<unsigned int>(NamePool::Get().Intern(text));
 }
 
-void CSVLoader::Load(CSTable& table, const std::string& name) {
+void CSVLoader::Load(CSTable& table, const std::string& name, size_t maxRows) {
   FILE* stream = PakFOpen((name + ".csv").c_str(), "r");
   if (!stream) return;
-  Load(table, stream);
+  if (!Load(table, stream, maxRows))
+    std::fprintf(stderr, "%s.csv: more than %zu rows; the rows after them are left out\n", name.c_str(), maxRows);
   PakFClose(stream);
 }
 
-void CSVLoader::Load(CSTable& table, FILE* stream) {
+bool CSVLoader::Load(CSTable& table, FILE* stream, size_t maxRows) {
   NamePool& names = NamePool::Get();
   std::string text;
 
   int flags = CSVReadCell(stream, text);
-  if (!(flags & CSV_CELL) || (flags & CSV_FILE_END)) return;
+  if (!(flags & CSV_CELL) || (flags & CSV_FILE_END)) return true;
   // One identifier per header cell after the title; 0 (the empty name,
   // whatever text produced it) marks a column whose values are not stored.
   std::vector<uint32_t> columns;
@@ -74,9 +75,14 @@ void CSVLoader::Load(CSTable& table, FILE* stream) {
     flags = CSVReadCell(stream, text);
     columns.push_back(names.Intern(text));
   }
-  if (flags & CSV_FILE_END) return;
+  if (flags & CSV_FILE_END) return true;
 
-  while (!(flags & CSV_FILE_END)) {
+  for (size_t rows = 0; !(flags & CSV_FILE_END); ++rows) {
+    if (rows == maxRows) {
+      // Anything but an empty last line is a row too many.
+      flags = CSVReadCell(stream, text);
+      return (flags & CSV_FILE_END) && !(flags & CSV_CELL);
+    }
     flags = CSVReadCell(stream, text);
     if (flags & CSV_LINE_END) {
       // A row name alone on its line still makes the (empty) row.
@@ -90,6 +96,7 @@ void CSVLoader::Load(CSTable& table, FILE* stream) {
         (*row)[columns[n]] = CSVTypeCell(text);
     }
   }
+  return true;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // not used, then the column names); every further line is a row: its name,
 // then one value per column. Cells are typed as they are read.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -33,9 +34,12 @@ class CSVLoader {
  public:
   // Loads name + ".csv" into the table: one nested table per row name (a
   // repeated name merges into the earlier row). A missing file, or a header
-  // whose first cell is empty, leaves the table unchanged.
-  static void Load(CSTable& table, const std::string& name);
-  static void Load(CSTable& table, FILE* stream);
+  // whose first cell is empty, leaves the table unchanged. Lines after the
+  // first maxRows below the header are left out, and the loader says so
+  // once on the standard error.
+  static void Load(CSTable& table, const std::string& name, size_t maxRows = SIZE_MAX);
+  // The same on an open stream; false when lines were left out.
+  static bool Load(CSTable& table, FILE* stream, size_t maxRows = SIZE_MAX);
 };
 
 class CSVWriter {
