@@ -18,6 +18,7 @@
 #include "imaging/PngFile.h"
 #include "render/gfx/RenderStats.h"
 #include "render/textures/DecodeRules.h"
+#include "render/textures/TextureBudget.h"
 #include "render/textures/TextureDecode.h"
 #include "render/textures/Texturehandler.h"
 #include "support/ScratchFolder.h"
@@ -334,4 +335,43 @@ TEST_F(TextureFilesTest, HandlerKeepsIdsAndMipsForFiles) {
   EXPECT_EQ(mHandler->GetTexture(late), nullptr);
   EXPECT_EQ(mHandler->LoadTexture("Tex/Late.BMP", true), late);
   EXPECT_NE(mHandler->GetTexture(late), nullptr);
+}
+
+// Textures are charged to one budget once their size is known: a picture
+// that would pass it is left out with a message, and what a released or
+// replaced texture held comes back.
+TEST_F(TextureFilesTest, TexturesPastTheBudgetAreLeftOutSayingSo) {
+  const int64_t before = TextureBudgetUsed();
+  const int64_t one = TextureBytes(64, 32);
+  EXPECT_EQ(one, 64 * 32 * 4 + 64 * 32 * 4 / 3);
+  const int64_t small = TextureBytes(8, 8);
+  SetTextureBudget(before + 2 * one + small);
+  WriteFlatBmp("Tex/A.BMP", 64, 32, {1, 2, 3});
+  WriteFlatBmp("Tex/B.BMP", 64, 32, {4, 5, 6});
+  WriteFlatBmp("Tex/C.BMP", 64, 32, {7, 8, 9});
+  WriteFlatBmp("Tex/Small.BMP", 8, 8, {7, 8, 9});
+  const int a = mHandler->LoadTexture("Tex/A.BMP", false);
+  const int b = mHandler->LoadTexture("Tex/B.BMP", false);
+  testing::internal::CaptureStderr();
+  const int c = mHandler->LoadTexture("Tex/C.BMP", false);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(mHandler->GetTexture(a), nullptr);
+  EXPECT_NE(mHandler->GetTexture(b), nullptr);
+  EXPECT_EQ(mHandler->GetTexture(c), nullptr);
+  EXPECT_NE(said.find("Texture Tex/C.BMP left out"), std::string::npos) << said;
+  EXPECT_EQ(TextureBudgetUsed(), before + 2 * one);
+
+  // A's entry takes a small picture: A's share comes back and C fits.
+  mHandler->Reload(a, "Tex/Small.BMP");
+  EXPECT_EQ(TextureBudgetUsed(), before + one + small);
+  mHandler->LoadTexture("Tex/C.BMP", true);
+  EXPECT_NE(mHandler->GetTexture(c), nullptr);
+  // A lost device frees every texture; shut-down frees the entries.
+  mHandler->ReleaseAll();
+  EXPECT_EQ(TextureBudgetUsed(), before);
+  mHandler->ReloadAll();
+  EXPECT_EQ(TextureBudgetUsed(), before + 2 * one + small);
+  mHandler.reset();
+  EXPECT_EQ(TextureBudgetUsed(), before);
+  SetTextureBudget(kDefaultTextureBudget);
 }
