@@ -229,6 +229,21 @@ TEST_F(CsvLoaderTest, LinesPastTheRowLimitAreLeftOutSayingSo) {
   }
 }
 
+// A sheet that is there without its header is named once; a missing one,
+// and a header alone, say nothing.
+TEST_F(CsvLoaderTest, ASheetWithoutAHeaderIsNamedOnce) {
+  WriteData("Headless.csv", ",A\nr,1\n");
+  WriteData("Empty.csv", "");
+  WriteData("Bare.csv", "UID,A");
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i)
+    for (const char* name : {"Headless", "Empty", "Bare", "Missing"}) CSVLoader::Load(mTable, name);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Headless.csv: no header line with a title cell\n"
+            "ormhold: cannot read Empty.csv: no header line with a title cell\n");
+  EXPECT_TRUE(mTable.empty());
+}
+
 TEST_F(CsvLoaderTest, WriterOutputLoadsBack) {
   CSTable& table = mTable;
   CSTable* a = table.MakeTable(Id("alpha"));

@@ -375,3 +375,37 @@ TEST_F(TextureFilesTest, TexturesPastTheBudgetAreLeftOutSayingSo) {
   EXPECT_EQ(TextureBudgetUsed(), before);
   SetTextureBudget(kDefaultTextureBudget);
 }
+
+// A picture that is there but cannot be read is named once, whichever
+// reader met it and however often it is asked for; a missing one is not.
+TEST_F(TextureFilesTest, UnreadablePicturesAreNamedOnce) {
+  WritePng("Tex/Good.png", 2, 2, [](int, int) { return Px{1, 2, 3, 255}; });
+  std::string png;
+  {
+    std::ifstream in("Tex/Good.png", std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream("Tex/Text.png", std::ios::binary) << "hello, not a picture";
+  std::ofstream("Tex/Cut.png", std::ios::binary) << png.substr(0, png.size() - 20);  // no pixel data end
+  std::ofstream("Tex/Junk.BMP", std::ios::binary) << "BMjunk";
+  std::ofstream("Tex/Junk_A.png", std::ios::binary) << "broken alpha";  // an alpha companion
+  WritePng("Tex/Junk.png", 2, 2, [](int, int) { return Px{1, 2, 3, 255}; });
+  testing::internal::CaptureStderr();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* name : {"Tex/Text.png", "Tex/Cut.png", "Tex/Junk.BMP", "Tex/Missing.png", "Tex/Junk.png"})
+      mHandler->LoadTexture(name, pass == 1);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  auto count = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("cannot read Tex/Text.png: not a PNG file\n"), 1u) << said;
+  EXPECT_EQ(count("cannot read Tex/Cut.png: damaged PNG"), 1u) << said;
+  EXPECT_EQ(count("cannot read Tex/Junk.BMP: not an uncompressed 24-bit bitmap"), 1u) << said;
+  EXPECT_EQ(count("cannot read Tex/Junk_A.png: not a PNG file\n"), 1u) << said;
+  EXPECT_EQ(count("Missing"), 0u) << said;
+  EXPECT_EQ(count("cannot read"), 4u) << said;
+  EXPECT_NE(mHandler->GetTexture(mHandler->LoadTexture("Tex/Junk.png", false)), nullptr);
+}

@@ -34,12 +34,15 @@ class CSVLoader {
  public:
   // Loads name + ".csv" into the table: one nested table per row name (a
   // repeated name merges into the earlier row). A missing file, or a header
-  // whose first cell is empty, leaves the table unchanged. Lines after the
-  // first maxRows below the header are left out, and the loader says so
-  // once on the standard error.
+  // whose first cell is empty, leaves the table unchanged; a file that is
+  // there without a header is named on the standard error (once). Lines
+  // after the first maxRows below the header are left out, and the loader
+  // says so.
   static void Load(CSTable& table, const std::string& name, size_t maxRows = SIZE_MAX);
-  // The same on an open stream; false when lines were left out.
-  static bool Load(CSTable& table, FILE* stream, size_t maxRows = SIZE_MAX);
+  enum class Result { Read, Cut, NoHeader };
+  // The same on an open stream: Cut when lines were left out, NoHeader when
+  // the first cell (the title) is empty or the file is.
+  static Result Load(CSTable& table, FILE* stream, size_t maxRows = SIZE_MAX);
 };
 
 class CSVWriter {
