@@ -199,6 +199,24 @@ TEST_F(FbxMisreadTest, KeysThatCannotBeBakedRefuseTheFile) {
     EXPECT_NE(mScene.refusal.find(c.refusal), std::string::npos) << mScene.refusal;
     EXPECT_TRUE(mScene.models.empty());
   }
+
+  // Two keys 65,000 frames apart in each of 65 models: a few kilobytes that
+  // would be 4,225,000 keys, past the take's limit of 4,194,304. In 64
+  // models they fit.
+  auto manyModels = [](int count) {
+    std::string text = "Takes:  {\n  Take: \"T\" {\n";
+    for (int m = 0; m < count; ++m)
+      text += "    Model: \"Model::M" + std::to_string(m) +
+              "\" {\n      Channel: \"T\" {\n        Channel: \"X\" {\n          Key: 0,1,L," +
+              std::to_string(int64_t{1924423250} * 65000) + ",2,L\n        }\n      }\n    }\n";
+    return text + "  }\n}\nVersion5:  {\n  Settings:  {\n    FrameRate: \"24\"\n  }\n}\n";
+  };
+  ReadText(manyModels(65));
+  EXPECT_EQ(mScene.refusal, "a take of more than 4194304 keys");
+  EXPECT_TRUE(mScene.models.empty());
+  ReadText(manyModels(64));
+  EXPECT_EQ(mScene.refusal, "");
+  EXPECT_EQ(mScene.models["Model::M63"].translationKeys.size(), 65001u);
 }
 
 TEST_F(FbxMisreadTest, OneTakeIsReadAndTheOthersAreLeftOutSayingSo) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "models/fbx/FbxScene.h"
 
@@ -88,6 +90,21 @@ std::string BakeFbxTake(std::vector<FbxCurve>& curves, const FbxTakeTiming& timi
     if (last < 0) return tooLong;
     takeFrames = std::max(takeFrames, int32_t(last) + 1);
   }
+
+  // The lists' lengths before any is written: each keyed list runs to its
+  // last key's frame, or the take's end with a stated span.
+  std::map<std::pair<FbxModel*, bool>, int64_t> lengths;
+  for (size_t i = 0; i < curves.size(); ++i) {
+    if (curves[i].keys.empty()) continue;
+    int64_t& length = lengths[{curves[i].model, curves[i].rotation}];
+    const std::vector<xm::Vector3>& list = curves[i].rotation ? curves[i].model->rotationKeys
+                                                              : curves[i].model->translationKeys;
+    length = std::max({length, int64_t(list.size()), int64_t(*std::max_element(frames[i].begin(), frames[i].end())) + 1,
+                       timing.hasSpan ? int64_t(takeFrames) : int64_t(0)});
+  }
+  int64_t keys = 0;
+  for (const auto& entry : lengths) keys += entry.second;
+  if (keys > kMaxFbxTakeKeys) return "a take of more than " + std::to_string(kMaxFbxTakeKeys) + " keys";
 
   std::set<FbxModel*> models;
   for (size_t i = 0; i < curves.size(); ++i) {

@@ -15,6 +15,9 @@ struct FbxModel;
 inline constexpr int64_t kFbxTicksPerSecond = 46186158000;
 // Frames of one take; a take whose times run further is refused.
 inline constexpr int32_t kMaxFbxTakeFrames = 1 << 16;
+// Keys written over all models of a take: a few bytes of sparse keys in
+// each of many models must not ask for gigabytes of frames.
+inline constexpr int64_t kMaxFbxTakeKeys = int64_t{1} << 22;
 
 struct FbxKey {
   int64_t time = 0;
