@@ -236,6 +236,13 @@ TEST_F(FbxMisreadTest, OneTakeIsReadAndTheOthersAreLeftOutSayingSo) {
   said = ReadText(model + "Takes:  {\n" + takes + "}\n");
   ExpectVecs(mScene.models["Model::B"].translationKeys, {{5, 0, 0}, {5, 0, 0}});
   EXPECT_NE(said.find("take \"Walk\" left out"), std::string::npos) << said;
+
+  // A current take without keys (a rest pose) gives way to the first with keys.
+  said = ReadText(model + "Takes:  {\n  Current: \"Rest\"\n  Take: \"Rest\" {\n    FileName: \"Rest.tak\"\n  }\n" +
+                  take("Walk", "0,1,L,1,2,L,2,3,L") + take("Idle", "0,5,L,1,5,L") + "}\n");
+  ExpectVecs(mScene.models["Model::B"].translationKeys, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+  EXPECT_NE(said.find("the current take \"Rest\" holds no keys; take \"Walk\" is read"), std::string::npos) << said;
+  EXPECT_NE(said.find("take \"Idle\" left out"), std::string::npos) << said;
 }
 
 TEST_F(FbxMisreadTest, BinaryAndVersion7FilesAreRefusedSayingSo) {

@@ -63,14 +63,7 @@ class FbxParser {
       first = false;
       ParseNode(NodeName(mReader.Current()));
     }
-    if (mRefusal.empty() && !mCurrentTake.empty() && !mTakeRead && mTakesSeen > 0)
-      Note("the current take \"" + mCurrentTake + "\" is not in the file; no animation read");
-    if (mRefusal.empty()) {
-      FbxTakeTiming timing = mTiming;
-      timing.ticksPerFrame = mFrameRateTicks > 0 ? mFrameRateTicks : mTimeModeTicks;
-      const std::string why = BakeFbxTake(mCurves, timing);
-      if (!why.empty()) mRefusal = why;
-    }
+    if (mRefusal.empty()) BakeOneTake();
     return mRefusal;
   }
 
@@ -186,10 +179,11 @@ class FbxParser {
     } else if (name == "LocalTime") {
       if (!mInTake) return PassOver(kind);
       const std::vector<std::string> t = LineTokens(value);
-      if (t.size() >= 2) {
-        mTiming.hasSpan = true;
-        mTiming.start = std::strtoll(t[0].c_str(), nullptr, 10);
-        mTiming.stop = std::strtoll(t[1].c_str(), nullptr, 10);
+      if (t.size() >= 2 && !mTakes.empty()) {
+        FbxTakeTiming& timing = mTakes.back().timing;
+        timing.hasSpan = true;
+        timing.start = std::strtoll(t[0].c_str(), nullptr, 10);
+        timing.stop = std::strtoll(t[1].c_str(), nullptr, 10);
       }
     } else if (name == "Channel") {
       OnChannel(value, kind);
@@ -251,18 +245,32 @@ class FbxParser {
   void OnTake(const std::string& value, FbxValueKind kind) {
     if (kind != FbxValueKind::Block) return PassOver(kind);
     const std::vector<std::string> t = LineTokens(value);
-    const std::string name = t.empty() ? std::string() : t[0];
-    ++mTakesSeen;
-    // The models keep one take: the one the file names as current, else the first.
-    const bool wanted = !mTakeRead && (mCurrentTake.empty() || name == mCurrentTake);
-    if (!wanted) {
-      Note("take \"" + name + "\" left out; the models keep one take");
-      return SkipBlock();
-    }
-    mTakeRead = true;
+    mTakes.emplace_back();
+    mTakes.back().name = t.empty() ? std::string() : t[0];
     mInTake = true;
     ParseBlock();
     mInTake = false;
+  }
+
+  // The models keep one take: the one the file names as current when it
+  // holds keys, else the first that does; the others are named.
+  void BakeOneTake() {
+    int chosen = -1;
+    for (size_t i = 0; i < mTakes.size() && chosen < 0; ++i)
+      if (!mCurrentTake.empty() && mTakes[i].name == mCurrentTake && !mTakes[i].curves.empty()) chosen = int(i);
+    for (size_t i = 0; i < mTakes.size() && chosen < 0; ++i)
+      if (!mTakes[i].curves.empty()) chosen = int(i);
+    if (chosen < 0) return;
+    ParsedTake& take = mTakes[size_t(chosen)];
+    if (!mCurrentTake.empty() && take.name != mCurrentTake)
+      Note("the current take \"" + mCurrentTake + "\" holds no keys; take \"" + take.name + "\" is read");
+    for (const ParsedTake& other : mTakes)
+      if (&other != &take && !other.curves.empty())
+        Note("take \"" + other.name + "\" left out; the models keep one take (\"" + take.name + "\")");
+    FbxTakeTiming timing = take.timing;
+    timing.ticksPerFrame = mFrameRateTicks > 0 ? mFrameRateTicks : mTimeModeTicks;
+    const std::string why = BakeFbxTake(take.curves, timing);
+    if (!why.empty()) mRefusal = why;
   }
 
   // Said on the standard error, once per file and thing.
@@ -363,7 +371,7 @@ class FbxParser {
       curve.keys.push_back(key);
       more = tr.Next();
     }
-    if (!curve.keys.empty()) mCurves.push_back(std::move(curve));
+    if (!curve.keys.empty() && !mTakes.empty()) mTakes.back().curves.push_back(std::move(curve));
   }
 
   // The list handlers read whole groups only, over the continuation lines.
@@ -404,13 +412,15 @@ class FbxParser {
   Channel mChannel = Channel::Translation;
   int mComponent = 0;
 
-  // The take: which one is read, its span and its curves, baked at the end
-  // of the file (the frame rate may come after the takes).
+  // The takes with their spans and curves, one of them baked at the end of
+  // the file (the frame rate may come after the takes).
+  struct ParsedTake {
+    std::string name;
+    FbxTakeTiming timing;
+    std::vector<FbxCurve> curves;
+  };
   std::string mCurrentTake;
-  int mTakesSeen = 0;
-  bool mTakeRead = false;
-  FbxTakeTiming mTiming;
-  std::vector<FbxCurve> mCurves;
+  std::vector<ParsedTake> mTakes;
   int64_t mFrameRateTicks = 0;  // "FrameRate" of the settings
   int64_t mTimeModeTicks = 0;   // "TimeMode" of the global settings
   bool mInGlobalSettings = false;

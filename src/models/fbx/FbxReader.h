@@ -10,7 +10,8 @@
 // Normal layers become one normal per polygon vertex whatever their mapping
 // and reference (FbxMesh.h); keys are placed by their times, one per frame
 // (FbxTake.h); of several takes the models keep the one the file names as
-// current, else the first, and the others are named on the standard error.
+// current when it holds keys, else the first that does, and the others are
+// named on the standard error.
 // A binary file, an FBX 7 file and keys that cannot be baked (cubic ones, a
 // take past kMaxFbxTakeFrames) refuse the whole file: the scene is left
 // empty with the reason in FbxScene::refusal, which FbxScene::Load reports.
