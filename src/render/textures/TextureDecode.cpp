@@ -27,10 +27,8 @@ bool ReadBitmap(const char* name, RawPicture& out) {
   std::unique_ptr<BmpFile> bmp = BmpFile::CreateFromFileKeepOrder(name);
   if (!bmp || !bmp->mPixels || bmp->mWidth <= 0 || bmp->mHeight <= 0) {
     // Only a file that is there is worth a word; companions are often absent.
-    if (FILE* f = PakFOpen(name, "rb")) {
-      PakFClose(f);
+    if (bmp && bmp->mFound)
       ReportUnreadableFile(name, "not an uncompressed 24-bit bitmap of at most 4096 x 4096 pixels");
-    }
     return false;
   }
   out.width = bmp->mWidth;
