@@ -510,6 +510,24 @@ TEST_F(SaveGameTest, ASavedGameLoadsBackEqual) {
   EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 4 + 10, 15), std::string("\x0b\0\0\0", 4) + "10.FEB.2072");
 }
 
+// The play-time counter stops at 2^53 seconds instead of running past the
+// end of its int64; a game saved there loads back.
+TEST_F(SaveGameTest, PlayTimeStopsAtItsCapAndLoadsBack) {
+  Game game;
+  game.NewGame(0, -1);
+  constexpr int64_t kCap = int64_t{1} << 53;
+  game.mPlaySeconds = kCap - 1;
+  game.Update(2.5f);
+  EXPECT_EQ(game.mPlaySeconds, kCap);
+  game.ClearIdle();
+  game.Update(1.0f);
+  EXPECT_EQ(game.mPlaySeconds, kCap);
+  ASSERT_TRUE(game.SaveSlot(1, "Long"));
+  game.mPlaySeconds = 3;
+  ASSERT_TRUE(game.LoadSlot(1));
+  EXPECT_EQ(game.mPlaySeconds, kCap);
+}
+
 TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
   Game game;
   struct Case {
@@ -608,6 +626,14 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   std::string negative = good;
   negative[8 + 4 + 4 + 4 + 11 + 4 + 8 + 4 + 1 + 7] = static_cast<char>(0x80);  // play seconds' top byte
   hostile.emplace_back("negative play time", negative);
+  std::string endless = good;
+  const int64_t nearMax = std::numeric_limits<int64_t>::max() - 5;
+  std::memcpy(endless.data() + 8 + 4 + 4 + 4 + 11 + 4 + 8 + 4 + 1, &nearMax, 8);
+  hostile.emplace_back("play seconds near the counter's end", endless);
+  std::string pastCap = good;
+  const int64_t justPast = (int64_t{1} << 53) + 1;
+  std::memcpy(pastCap.data() + 8 + 4 + 4 + 4 + 11 + 4 + 8 + 4 + 1, &justPast, 8);
+  hostile.emplace_back("play seconds past the counter's cap", pastCap);
   // The calendar refuses a day that is no number and a month ahead of its day.
   std::string noDay = good;
   std::memcpy(noDay.data() + calendarAt, &nan, 4);

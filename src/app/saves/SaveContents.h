@@ -42,7 +42,8 @@ struct SaveContents {
   StorySection story;
 
   static SaveContents Capture(const Game& game);
-  // Every number usable: no play time below zero, nothing that is not finite.
+  // Every number usable: play time from zero to the counter's cap, nothing
+  // that is not finite.
   bool IsSound() const;
   // The loaded crew moves out of the contents into the game.
   void Apply(Game& game);
