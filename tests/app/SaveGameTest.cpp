@@ -528,6 +528,50 @@ TEST_F(SaveGameTest, PlayTimeStopsAtItsCapAndLoadsBack) {
   EXPECT_EQ(game.mPlaySeconds, kCap);
 }
 
+// A campaign runs on past any number of days, and a game saved there loads
+// through the game's own loader: past day 100000, into later millennia, up to
+// the last float day below 2^31 (the whole day is an int). Only what no step
+// of the calendar writes is refused: a month index two months behind its day
+// or ahead of it, and a day of 2^31.
+TEST_F(SaveGameTest, ASaveLateInALongCampaignLoadsAndOnlyADamagedCalendarIsRefused) {
+  Game game;
+  game.NewGame(0, -1);
+  const struct {
+    float day;
+    int monthOffset;  // from the day's own month index
+    bool loads;
+    const char* date;  // the saved description, or "" where not checked
+    int month;
+  } kCases[] = {
+      {100000.5f, 0, true, "17.OCT.2345", 3285},
+      {250000.0f, 0, true, "24.JUN.2756", 8213},
+      {2000000.0f, 0, true, "26.OCT.7547", 65709},
+      {2000000.0f, -1, true, "26.OCT.7547", 65708},
+      {2147483520.0f, 0, true, "", -1},
+      {250000.0f, -2, false, "", -1},
+      {250000.0f, 1, false, "", -1},
+      {2147483648.0f, 0, false, "", -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.day);
+    GameCalendar& calendar = GameCalendar::Get();
+    calendar.Init();
+    calendar.mDay = c.day;
+    // The month index of the whole day, computed as an int64 so that the
+    // refused day of 2^31 is written as well.
+    const int64_t whole = static_cast<int64_t>(c.day);
+    const int dayMonth = whole > INT32_MAX ? 0 : calendar.MonthOfDay(static_cast<int>(whole));
+    calendar.mMonthIndex = dayMonth + c.monthOffset;
+    if (c.month >= 0) EXPECT_EQ(dayMonth + c.monthOffset, c.month);
+    ASSERT_TRUE(game.SaveSlot(1, "Late"));
+    if (*c.date) EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 8 + 4, 11), c.date);
+    calendar.Init();
+    EXPECT_EQ(game.LoadSlot(1), c.loads);
+    EXPECT_EQ(calendar.mDay, c.loads ? c.day : 7.0f);
+    EXPECT_EQ(calendar.mMonthIndex, c.loads ? dayMonth + c.monthOffset : 0);
+  }
+}
+
 TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
   Game game;
   struct Case {
