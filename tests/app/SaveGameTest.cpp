@@ -459,6 +459,30 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   EXPECT_EQ(testsupport::ReadFile(std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/new_game.sav"), file);
 }
 
+// Files of version 138, today's included, hold no world-map or encounter
+// section; the body moves those sections only from the version that brings
+// them, so the golden file above (the save reader's fuzz seed) loads as it
+// is and saves the same bytes again under that rule.
+TEST_F(SaveGameTest, TodaysGoldenSaveLoadsUnderTheWorldSectionsRule) {
+  EXPECT_FALSE(HasWorldSections(138));
+  EXPECT_FALSE(HasWorldSections(kCurrentSaveVersion));
+  EXPECT_TRUE(HasWorldSections(139));
+  const std::string golden =
+      testsupport::ReadFile(std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/new_game.sav");
+  ASSERT_EQ(golden.size(), kSavedGameBytes);
+  ASSERT_EQ(static_cast<unsigned char>(golden[4]), 138);
+  Game game;
+  TutorialMgr::SetEnabled(false);
+  testsupport::WriteFile(Slot(3), golden);
+  ASSERT_TRUE(game.LoadSlot(3));
+  EXPECT_EQ(SaveVersion, 138);
+  EXPECT_EQ(NameBank::Get()->mCounter, 0x1A5);
+  EXPECT_EQ(CPlayer::Get().mStartTime, 0x6000000012345678ll);
+  EXPECT_TRUE(TutorialMgr::IsEnabled());
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(1))), Hex(golden));
+}
+
 // A new game run for ten days at normal speed, frame by frame as the game
 // steps its clock and calendar, saved to slot 1 and loaded over a game that
 // has moved on: the loaded state saves the same bytes again.

@@ -183,11 +183,12 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   CameraRig::SerialiseSection(arc, c.basePan, c.manualPan, c.arenaView);
   c.calendar.Serialise(arc);
   c.player.Serialise(arc);
-  // World map: the world-map section (RWorldMap);
+  // World map: the world-map section (RWorldMap), moved only when
+  // HasWorldSections(SaveVersion); an older file has none;
   c.locCam.Serialise(arc);
   NameBank::SerialiseCounter(arc, c.nameCounter);
   c.tacticalInput.Serialise(arc);
-  // Battle: the encounter section;
+  // Battle: the encounter section, moved only when HasWorldSections(SaveVersion);
   // World map: every site's list of encounters is rebuilt from the encounter table;
   c.story.Serialise(arc);
   SerialiseEventScreenSection(arc);
