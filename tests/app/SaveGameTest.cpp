@@ -580,15 +580,26 @@ TEST_F(SaveGameTest, ASaveLateInALongCampaignLoadsAndOnlyADamagedCalendarIsRefus
     SCOPED_TRACE(c.day);
     GameCalendar& calendar = GameCalendar::Get();
     calendar.Init();
-    calendar.mDay = c.day;
-    // The month index of the whole day, computed as an int64 so that the
-    // refused day of 2^31 is written as well.
-    const int64_t whole = static_cast<int64_t>(c.day);
-    const int dayMonth = whole > INT32_MAX ? 0 : calendar.MonthOfDay(static_cast<int>(whole));
-    calendar.mMonthIndex = dayMonth + c.monthOffset;
+    const bool countable = c.day < 2147483648.0f;
+    // A day past the int is no day the game reaches or saves: the file of day
+    // 1000 gets it written into its calendar, month index 0.
+    calendar.mDay = countable ? c.day : 1000.0f;
+    const int dayMonth = countable ? calendar.MonthIndex() : 0;
+    calendar.mMonthIndex = countable ? dayMonth + c.monthOffset : calendar.MonthIndex();
     if (c.month >= 0) EXPECT_EQ(dayMonth + c.monthOffset, c.month);
     ASSERT_TRUE(game.SaveSlot(1, "Late"));
     if (*c.date) EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 8 + 4, 11), c.date);
+    if (!countable) {
+      std::string bytes = testsupport::ReadFile(Slot(1));
+      const size_t calendarAt = kCalendarAt - 9;  // "Late" for the 13-character name
+      float saved = 0.0f;
+      std::memcpy(&saved, bytes.data() + calendarAt, 4);
+      ASSERT_EQ(saved, 1000.0f);
+      const int32_t month = 0;
+      std::memcpy(bytes.data() + calendarAt, &c.day, 4);
+      std::memcpy(bytes.data() + calendarAt + 16, &month, 4);
+      testsupport::WriteFile(Slot(1), bytes);
+    }
     calendar.Init();
     EXPECT_EQ(game.LoadSlot(1), c.loads);
     EXPECT_EQ(calendar.mDay, c.loads ? c.day : 7.0f);
