@@ -40,17 +40,19 @@ std::vector<unsigned char> Saved(SaveContents& contents, size_t room) {
 }
 
 // One game for the process, made as the shell makes it after its first
-// loading state, in a scratch working folder and per-user folder of its own
-// that are removed at exit.
+// loading state, in a scratch working folder (no packages, so no data
+// sheets) and a per-user folder of its own that are removed at exit. The
+// working folder is the fuzzer's own again once the game is made, so that
+// the paths it was given still hold.
 Game& RunningGame() {
   static Game* game = [] {
     const std::string base = FuzzTempPath("-game");
     std::filesystem::create_directories(base + "/user");
+    const std::filesystem::path started = std::filesystem::current_path();
     std::filesystem::current_path(base);
     setenv("XDG_DATA_HOME", (base + "/user").c_str(), 1);
     atexit([] {
       std::error_code ec;
-      std::filesystem::current_path("/tmp", ec);
       std::filesystem::remove_all(FuzzTempPath("-game"), ec);
     });
     PakManager::Get().LoadDirectories();
@@ -58,7 +60,16 @@ Game& RunningGame() {
     gShell.mNamePool = std::make_unique<NamePool>();
     gShell.mLibrary = std::make_unique<CSLibrary>();
     GameClock::Reset();
-    return new Game;
+    Game* made = new Game;
+    std::filesystem::current_path(started);
+    // Registered after the pools the game allocates from came into use, so
+    // this runs before they are released at exit.
+    atexit([] {
+      delete Game::Get();
+      gShell.mLibrary.reset();
+      gShell.mNamePool.reset();
+    });
+    return made;
   }();
   return *game;
 }
