@@ -71,8 +71,11 @@ bool WriteLogo(const std::string& outDir) {
   return WriteBmp(c, outDir, "GUI/quilmere.BMP");
 }
 
+// Square: laid out across the screen's width (layouts 6 and 7), it covers
+// every screen from 1:1 to the widest, so no clear colour shows above or
+// below it on a 4:3 or 5:4 screen.
 bool WriteMenuBackdrop(const std::string& outDir) {
-  constexpr int kWidth = 1024, kHeight = 576;
+  constexpr int kWidth = 1024, kHeight = 1024;
   Canvas c(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
@@ -85,7 +88,7 @@ bool WriteMenuBackdrop(const std::string& outDir) {
 // The three backdrops of the main menu: the storm at dusk, a clear night
 // over the cloud sea with stars, and a cold dawn.
 bool WriteMenuBackgrounds(const std::string& outDir) {
-  constexpr int kWidth = 1024, kHeight = 576;
+  constexpr int kWidth = 1024, kHeight = 1024;
   const SkyColours skies[] = {
       kStormSky,
       {{0.01f, 0.02f, 0.06f, 1}, {0.18f, 0.22f, 0.40f, 1}, {0.04f, 0.05f, 0.08f, 1}, 23},
@@ -111,7 +114,7 @@ bool WriteMenuBackgrounds(const std::string& outDir) {
 }
 
 bool WriteTitleImage(const std::string& outDir) {
-  constexpr int kWidth = 1024, kHeight = 576;
+  constexpr int kWidth = 1024, kHeight = 1024;
   Canvas c(kWidth, kHeight, {0, 0, 0, 0});
   // The hold: a wide hull tapering downwards, a deck line and a few towers,
   // drawn as a dark silhouette with a warm rim from the horizon glow.
