@@ -88,7 +88,7 @@ bool WriteMenuBackdrop(const std::string& outDir) {
 // The three backdrops of the main menu: the storm at dusk, a clear night
 // over the cloud sea with stars, and a cold dawn.
 bool WriteMenuBackgrounds(const std::string& outDir) {
-  constexpr int kWidth = 1024, kHeight = 1024;
+  constexpr int kWidth = 1024, kHeight = 576;
   const SkyColours skies[] = {
       kStormSky,
       {{0.01f, 0.02f, 0.06f, 1}, {0.18f, 0.22f, 0.40f, 1}, {0.04f, 0.05f, 0.08f, 1}, 23},
@@ -114,7 +114,7 @@ bool WriteMenuBackgrounds(const std::string& outDir) {
 }
 
 bool WriteTitleImage(const std::string& outDir) {
-  constexpr int kWidth = 1024, kHeight = 1024;
+  constexpr int kWidth = 1024, kHeight = 576;
   Canvas c(kWidth, kHeight, {0, 0, 0, 0});
   // The hold: a wide hull tapering downwards, a deck line and a few towers,
   // drawn as a dark silhouette with a warm rim from the horizon glow.
