@@ -58,14 +58,21 @@ command -v import >/dev/null || fail "ImageMagick's import is missing"
 # The exit button stands 61 pixels left of the right edge and 58 down; its
 # red plate fills the lower half of its 64-pixel square.
 exit_x=$((W - 61 + 32)) exit_y=$((58 + 48)) plate_x=$((W - 61 + 8))
-click $((W / 2)) 400                     # closes the welcome card, if still up
 # The group tabs stand right to left from W - 48 - 2 x 42.656 - 10.656, the
-# crew tab (the second group) one place left of the mission tab.
-click $((W - 48 - 85 - 11 - 43 + 16)) 15
-click $((W / 2)) 400                     # closes the crew page's first card
-poll reddish "$plate_x" "$exit_y" || fail "the crew page shows no red X"
-click "$exit_x" "$exit_y"
-poll not reddish "$plate_x" "$exit_y" || fail "the red X did not close the page"
+# crew tab (the second group) one place left of the mission tab. A click
+# anywhere closes a tip card first (the welcome card, then the crew page's
+# own), so the tab is clicked until the page shows with its card closed.
+crew_page() {
+  click $((W - 48 - 85 - 11 - 43 + 16)) 15
+  click $((W / 2)) 400
+  reddish "$plate_x" "$exit_y"
+}
+poll crew_page || fail "the crew page shows no red X"
+# A card still fading out takes the click for itself, so the X is clicked
+# until the main view (black) shows where it stood.
+dark() { local r g b; read -r r g b < <(rgb "$1" "$2"); [ -n "$r" ] && [ $((r + g + b)) -lt 40 ]; }
+close_page() { click "$exit_x" "$exit_y"; dark "$plate_x" "$exit_y"; }
+poll close_page || fail "the red X did not close the page"
 # The help: an index of 24-pixel rows down the left; the third, "Home Base"
 # (the main view's topic), is highlighted.
 xdotool key i
