@@ -44,13 +44,17 @@ bool ReadBitmap(const char* name, RawPicture& out) {
 // false when there is none.
 using FileSource = std::function<bool(const std::string& name, std::vector<uint8_t>& bytes)>;
 
+// The largest picture file read whole: the largest picture allowed, stored
+// uncompressed at 16 bits a channel with alpha, and room for its chunks.
+constexpr int64_t kMaxPictureFileBytes = kMaxImagePixels * 8 + (int64_t{1} << 20);
+
 // The whole file through the package layer, which serves the main thread.
 bool ReadPackageFile(const std::string& name, std::vector<uint8_t>& bytes) {
   bytes.clear();
   FILE* f = PakFOpen(name.c_str(), "rb");
   if (!f) return false;
   const int64_t size = RemainingBytes(f);
-  bool ok = size >= 0;
+  bool ok = size >= 0 && size <= kMaxPictureFileBytes;
   if (ok) {
     bytes.resize(size_t(size));
     ok = PakFRead(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -343,10 +347,14 @@ bool DecodeTexture(const char* name, TextureImage& out) {
   return true;
 }
 
+namespace {
+
 bool IsPngTextureName(const char* name) {
   const char* ext = name && std::strcmp(name, kCursorTextureName) != 0 ? Extension(name) : nullptr;
   return ext && strcasecmp(ext, "PNG") == 0;
 }
+
+}  // namespace
 
 void DecodeAhead(const std::vector<std::string>& names) {
   auto& decodes = AheadDecodes();
