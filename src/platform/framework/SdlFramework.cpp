@@ -1,14 +1,28 @@
 #include "platform/framework/SdlFramework.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "platform/os/OsTime.h"
 
 namespace fw {
 
+namespace {
+
+void SleepTicks(int64_t ticks) {
+  const int64_t frequency = os::HighResFrequency();
+  if (ticks <= 0 || frequency <= 0) return;
+  const double seconds = static_cast<double>(ticks) / static_cast<double>(frequency);
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
 SdlFramework::SdlFramework()
     : mInput([this](uint32_t msg, WParam w, LParam l) { SendMessage(msg, w, l); }),
-      mClock(os::HighResCounter, os::HighResFrequency()) {}
+      mClock(os::HighResCounter, os::HighResFrequency()),
+      mPacer(os::HighResCounter, os::HighResFrequency(), SleepTicks) {}
 
 SdlFramework::~SdlFramework() {
   EndDevice();
@@ -93,7 +107,8 @@ bool SdlFramework::OpenDevice(const DeviceSettings& settings, bool lastTry) {
     return fail("OpenGL 3.3 is not available: " + error);
   }
   SDL_GL_MakeCurrent(mWindow, mContext);
-  SDL_GL_SetSwapInterval(settings.presentImmediate ? 0 : 1);
+  // A driver that refuses the swap interval shows frames as they come.
+  mVsync = SDL_GL_SetSwapInterval(settings.presentImmediate ? 0 : 1) == 0 && !settings.presentImmediate;
 
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(mWindow, &w, &h);
@@ -253,9 +268,10 @@ BackBufferDesc SdlFramework::WantedBackBuffer() const {
   return d;
 }
 
-// A minimised window draws nothing and its time stands still.
+// A minimised or hidden window draws nothing and its time stands still; it
+// wakes ten times a second, or at once for an event.
 bool SdlFramework::WaitWhileHidden() {
-  const bool hidden = mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED);
+  const bool hidden = mWindow && (SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
   if (hidden) {
     if (!mHiddenPaused) mClock.Pause();
     mHiddenPaused = true;
