@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/framework/Display.h"
 #include "platform/os/OsTime.h"
 
 namespace fw {
@@ -140,10 +141,11 @@ std::vector<AdapterInfo> SdlFramework::Adapters() const {
   for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
     AdapterInfo info;
     info.ordinal = i;
-    const char* name = SDL_GetDisplayName(i);
-    info.description = name && *name ? name : "Display " + std::to_string(i + 1);
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(i, &mode) == 0) info.desktop = {mode.w, mode.h, mode.refresh_rate};
+    // The driver's name alone can be a bare output name ("screen"): the
+    // number and the size say which display it is.
+    info.description = DescribeDisplay(i, SDL_GetDisplayName(i), info.desktop.width, info.desktop.height);
     adapters.push_back(std::move(info));
   }
   return adapters;
