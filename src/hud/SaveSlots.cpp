@@ -89,7 +89,10 @@ void ReadSlotCatalogue(SlotCatalogue& rows) {
     }
     row.used = true;
     row.name = CappedName(name);
+    // The date goes into the row's marked-up second text: a file's own tags
+    // are blanked, so it shows as plain text.
     row.date = CappedName(date);
+    std::replace_if(row.date.begin(), row.date.end(), [](char c) { return c == '<' || c == '>'; }, ' ');
     FileTime when{};
     const bool timed = GetFileWriteTime(path, when);
     if (timed) row.time = when.stamp;

@@ -104,7 +104,7 @@ TEST_F(SaveSlotsTest, TheCatalogueListsSlotsNewestFirstWithTheirKindAndTime) {
   EXPECT_EQ(NewestSlot(), -1);
 
   Write(7, Header(kMagic, 138, "Seventh\t\t\t12%", "14.MAR.2073") + "body");
-  Write(0, Header(kMagic, 120, "Quick one", "02.FEB.2072"));
+  Write(0, Header(kMagic, 120, "Quick one", "02.FEB.2072<!20,4>"));
   Write(3, Header(kMagic, 138, "Auto three", std::string("09.\x1bJUN.2072", 12)));
   Age(7, 1700000000);  // 14/11/2023 22:13:20
   Age(0, 1600000000);  // 13/09/2020 12:26:40
@@ -114,11 +114,12 @@ TEST_F(SaveSlotsTest, TheCatalogueListsSlotsNewestFirstWithTheirKindAndTime) {
   EXPECT_EQ(rows[1].slot, 3);
   EXPECT_EQ(rows[2].slot, 0);
   EXPECT_EQ(rows[0].name, "Seventh\t\t\t12%");
-  // The kind, the campaign date (control characters blanked), the file time.
+  // The kind, the campaign date (control characters and markup blanked), the
+  // file time.
   EXPECT_EQ(rows[0].date, "14.MAR.2073");
   EXPECT_EQ(rows[0].description, "<#fff>14.MAR.2073<#>   <#fff>14/11/2023  22:13<#>");
   EXPECT_EQ(rows[1].description, "<#8AF458>AUTO<#> <#fff>09. JUN.2072<#>   <#458>15/04/2022  05:20<#>");
-  EXPECT_EQ(rows[2].description, "<#8FA485>QUICK<#> <#fff>02.FEB.2072<#>   <#485>13/09/2020  12:26<#>");
+  EXPECT_EQ(rows[2].description, "<#8FA485>QUICK<#> <#fff>02.FEB.2072 !20,4 <#>   <#485>13/09/2020  12:26<#>");
   EXPECT_EQ(rows[0].time, 1700000000000000000LL);
   // The free rows follow in slot order.
   const int freeSlots[10] = {1, 2, 4, 5, 6, 8, 9, 10, 11, 12};
