@@ -29,6 +29,8 @@ const TitleVariant kVariants[3] = {
 
 constexpr const char* kWebSite = "https://ormhold.example/";
 constexpr const char* kCommunityPage = "https://ormhold.example/community";
+constexpr const char* kEmptySlotLabel = "--- EMPTY SLOT ---";
+constexpr const char* kDamagedSlotLabel = "--- DAMAGED SLOT ---";
 
 float W() { return float(UIScreenSize.w); }
 float H() { return float(UIScreenSize.h); }
@@ -150,11 +152,13 @@ void Menu::FillSlots(bool save) {
       button->mInfo = row.description;
     } else if (save) {
       // A damaged file may be saved over like an empty slot.
-      button = new UIFileButton(row.damaged ? "--- DAMAGED SLOT ---" : "--- EMPTY SLOT ---", SAVE_GAME, row.slot);
-    } else if (row.damaged) {
-      button = new UIFileButton(UIColourTag(6) + "\t--- DAMAGED SLOT ---<#>", -1, -1);
+      button = new UIFileButton(row.damaged ? kDamagedSlotLabel : kEmptySlotLabel, SAVE_GAME, row.slot);
     } else {
-      button = new UIFileButton(UIColourTag(3) + "\t--- BLANK SLOT ---<#>", -1, -1);
+      // One label for a free slot in both lists; a damaged one in a red that
+      // reads on the dark row.
+      button = new UIFileButton(UIColourTag(row.damaged ? 9 : 3) + "\t" +
+                                    (row.damaged ? kDamagedSlotLabel : kEmptySlotLabel) + "<#>",
+                                -1, -1);
     }
     button->mRow = int(children.size());
     button->mDoubleText = true;
@@ -163,6 +167,14 @@ void Menu::FillSlots(bool save) {
   }
   AddButton("Cancel", MENU_BACK, -1);
   CentreColumn();
+  KeepBelowHotkeyBar();
+}
+
+void Menu::KeepBelowHotkeyBar() {
+  // The bar is drawn with the seventh row, one row high from the top edge.
+  if (children.size() <= 6 || children.front()->y >= kHotkeyBarBottom) return;
+  const float shift = kHotkeyBarBottom - children.front()->y;
+  for (UIRect* child : children) child->y += shift;
 }
 
 void Menu::FillChoices() {

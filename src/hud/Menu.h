@@ -12,6 +12,9 @@
 
 class UIButton;
 
+// The hotkey bar over the slot lists ends one row height below the top edge.
+constexpr float kHotkeyBarBottom = 48.0f;
+
 // How the title menu looks; the shell draws the variant at start-up.
 struct TitleVariant {
   const char* background;
@@ -39,6 +42,9 @@ class Menu : public UIRect {
 
   void LayoutTitleColumn();
   void CentreColumn();
+  // A slot list whose top row would sit under the hotkey bar moves down to
+  // start below it (the load list's 14 rows on a 720-unit screen).
+  void KeepBelowHotkeyBar();
   void AddTitleBlock();
   int Index() const { return mIndex; }
 

@@ -42,10 +42,13 @@ int NotificationLineCount(const std::list<NotificationEntry>& shown, bool newest
 void DrawNotificationLines(const Vec2& position, bool fade, bool newestOnly) {
   const Notifications* queue = Notifications::Get();
   if (!queue || queue->Shown().empty()) return;
-  const TextStyle style(3, -1.0f);
+  TextStyle style(3, -1.0f);
+  style.UpdateScale();
   TextSwitches& switches = GetTextSwitches();
   switches.mLineSpacing = 1.0f;
   const float sample = style.GetSize();  // the height of "My" in this style
+  // The text engine measures in screen units: two per screen height.
+  const float pixelsPerUnit = float(UIScreenSize.h) / 2;
   const float x = position.x + 16;
   float y = float(UIScreenSize.h) - 12;
   const int count = NotificationLineCount(queue->Shown(), newestOnly);
@@ -54,12 +57,13 @@ void DrawNotificationLines(const Vec2& position, bool fade, bool newestOnly) {
   for (auto it = queue->Shown().rbegin(); n < count; ++it, ++n) {
     const std::string text = NotificationLineText(*it);
     const float f = fade ? Notifications::GetFade(*it) : 1.0f;
-    const float w = MeasureTextWidth(text, style);
+    // The closing line break is no part of the line's width.
+    const float w = MeasureTextWidth(text.substr(0, text.size() - 1), style) * pixelsPerUnit;
     const uint32_t box = GetUIColour(2);
     const uint32_t top = ArgbWithAlpha(box, f), bottom = ArgbWithAlpha(box & 0xB0FFFFFFu, f);
     DrawColourQuad(x - 22, y - sample, x + w + 8, y, top, top, bottom, bottom);
     Gfx::SetColour(ArgbWithAlpha(GetUIColour(5), f));
-    DrawWrappedTextAt(text, Vec2{x, y - sample * 0.2f}, style, float(UIScreenSize.w));
+    DrawTextWrapped(text, Vec2{x, y - sample * 0.2f}, style, UIScreenSize.w);
     y -= sample + 3;
   }
   switches.mLineSpacing = 0.75f;

@@ -35,20 +35,20 @@ std::string OpenSlotFile(const std::string& name, std::vector<unsigned char>& he
   return path;
 }
 
-// The header's name, or false for a file that is not a game of ours (another
-// magic, a version this game cannot read, texts longer than the file). The
-// running game's save version is left as it was.
-bool ReadHeaderName(std::vector<unsigned char>& head, std::string& name) {
+// The header's name and campaign date, or false for a file that is not a
+// game of ours (another magic, a version this game cannot read, texts longer
+// than the file). The running game's save version is left as it was.
+bool ReadHeaderName(std::vector<unsigned char>& head, std::string& name, std::string& date) {
   const int running = SaveVersion;
   SArc arc(true, head.data(), head.size());
-  std::string description;
-  const bool ok = Game::SerialiseHeader(arc, name, description);
+  const bool ok = Game::SerialiseHeader(arc, name, date);
   SaveVersion = running;
   return ok;
 }
 
 // At most kSlotNameLimit bytes, with control characters other than the tab
-// (the save name's column break) made blanks.
+// (the save name's column break) made blanks: the name and the date a slot
+// row shows.
 std::string CappedName(std::string name) {
   if (name.size() > kSlotNameLimit) name.resize(kSlotNameLimit);
   for (char& c : name)
@@ -65,10 +65,14 @@ bool MenuUp() {
 
 }  // namespace
 
-std::string SlotDescription(int slot, const std::string& fileTime) {
+std::string SlotDescription(int slot, const std::string& campaignDate, const std::string& fileTime) {
   std::string text;
   if (IsAutoSaveSlot(slot)) text += "<#8AF458>AUTO<#> ";
   if (IsQuickSaveSlot(slot)) text += "<#8FA485>QUICK<#> ";
+  // Saves of one campaign share a name until a mission is done: the date in
+  // the campaign tells them apart.
+  if (!campaignDate.empty()) text += "<#fff>" + campaignDate + "<#>   ";
+  if (fileTime.empty()) return text;
   text += IsAutoSaveSlot(slot) ? "<#458>" : IsQuickSaveSlot(slot) ? "<#485>" : "<#fff>";
   return text + fileTime + "<#>";
 }
@@ -81,12 +85,16 @@ void ReadSlotCatalogue(SlotCatalogue& rows) {
     std::vector<unsigned char> head;
     const std::string path = OpenSlotFile(SaveSlotName(i), head);
     if (path.empty()) continue;
-    std::string name;
-    if (!ReadHeaderName(head, name)) {
+    std::string name, date;
+    if (!ReadHeaderName(head, name, date)) {
       row.damaged = true;
       continue;
     }
     row.name = CappedName(name);
+    // The date goes into the row's marked-up second text: a file's own tags
+    // are blanked, so it shows as plain text.
+    row.date = CappedName(date);
+    std::replace_if(row.date.begin(), row.date.end(), [](char c) { return c == '<' || c == '>'; }, ' ');
     // A file cut short, or damaged past its header, is one the load refuses:
     // its row is damaged, not a game a click would not load.
     if (!Game::SaveFileLoads(SaveSlotName(i))) {
@@ -95,10 +103,9 @@ void ReadSlotCatalogue(SlotCatalogue& rows) {
     }
     row.used = true;
     FileTime when{};
-    if (GetFileWriteTime(path, when)) {
-      row.time = when.stamp;
-      row.description = SlotDescription(i, FileTimeToText(when));
-    }
+    const bool timed = GetFileWriteTime(path, when);
+    if (timed) row.time = when.stamp;
+    row.description = SlotDescription(i, row.date, timed ? FileTimeToText(when) : std::string());
   }
   // Newest first; rows with no time (free, damaged, or a time that could not
   // be read) keep their slot order after them.

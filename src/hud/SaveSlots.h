@@ -12,7 +12,8 @@
 struct SaveSlotInfo {
   std::string name;         // the save's name from the file header, capped (also
                             // of a damaged file whose header reads)
-  std::string description;  // kind and file time, marked up
+  std::string date;         // the campaign date from the file header, capped
+  std::string description;  // kind, campaign date and file time, marked up
   int64_t time = 0;         // the file's write stamp; 0 for a free or damaged slot
   int slot = -1;
   bool used = false;     // the file holds a game of ours
@@ -37,8 +38,9 @@ int NewestSlot();
 inline bool IsQuickSaveSlot(int slot) { return slot == 0; }
 inline bool IsAutoSaveSlot(int slot) { return slot == 2 || slot == 3; }
 
-// The row's marked-up label: the slot kind, then the file time.
-std::string SlotDescription(int slot, const std::string& fileTime);
+// The row's marked-up second text: the slot kind, the campaign date the
+// save was made on, then the file time (empty when it could not be read).
+std::string SlotDescription(int slot, const std::string& campaignDate, const std::string& fileTime);
 // The autosave slot to write next: the older of 2 and 3, or a free one.
 int NextAutosaveSlot(const SlotCatalogue& rows);
 

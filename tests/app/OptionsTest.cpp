@@ -201,7 +201,7 @@ TEST_F(OptionsDisplayTest, TheResolutionsComeFromTheDisplaysModes) {
   // Untick it: only the desktop's 16:9 modes.
   d->Get<UICheckBox>(OPT_CTL_ALL_ASPECTS)->SetChecked(false, true);
   EXPECT_EQ(Texts(OPT_CTL_RESOLUTION), (std::vector<std::string>{"1920 by 1080", "1600 by 900", "1280 by 720"}));
-  EXPECT_EQ(Texts(OPT_CTL_ADAPTER), (std::vector<std::string>{"Headless display"}));
+  EXPECT_EQ(Texts(OPT_CTL_ADAPTER), (std::vector<std::string>{"Display 1: Headless (1280 x 720)"}));
   EXPECT_FALSE(d->Control(OPT_CTL_RESOLUTION)->visible);
 }
 
@@ -237,6 +237,17 @@ TEST_F(OptionsDisplayTest, F2ClosesTheOpenScreenAndIsAGameKeyOtherwise) {
   EXPECT_FALSE(OptionsHost::IsActive());
   EXPECT_TRUE(std::filesystem::exists(UserPath("settings.ini")));
   EXPECT_TRUE(OptionsHost::Render());
+}
+
+TEST_F(OptionsDisplayTest, EscapeClosesTheOpenScreenAsCancelDoes) {
+  OptionsHost::Toggle();
+  ASSERT_TRUE(OptionsHost::IsActive());
+  Click(10, 356);  // "Battle Starts Paused" off
+  EXPECT_FALSE(OptionsHost::MsgProc(fw::WM_KEYDOWN, fw::WParam(fw::VK_ESCAPE), 0));
+  EXPECT_FALSE(OptionsHost::IsActive());
+  EXPECT_EQ(SavedLine("STARTBATTLEPAUSED"), "STARTBATTLEPAUSED 0");
+  // Closed, Escape is the game's key again (its menu).
+  EXPECT_TRUE(OptionsHost::MsgProc(fw::WM_KEYDOWN, fw::WParam(fw::VK_ESCAPE), 0));
 }
 
 TEST_F(OptionsDisplayTest, GameplaySwitchesChangeAtOnce) {

@@ -58,7 +58,7 @@ TEST_F(SettingsTest, AFirstRunWritesEveryOptionWithTheSizeOnlyWhileFitted) {
   EXPECT_TRUE(gShell.mFitToMonitor);
   ASSERT_TRUE(SaveSettings());
   const std::vector<std::string> lines = Lines(testsupport::ReadFile(UserPath("settings.ini")));
-  ASSERT_EQ(lines.size(), 31u);
+  ASSERT_EQ(lines.size(), 32u);
   EXPECT_EQ(lines[0], "ENABLESOUND 1");
   EXPECT_EQ(lines[1], "VOLUMESOUND -1900");
   EXPECT_EQ(lines[5], "VOLUMEVOICE -1900");
@@ -69,12 +69,13 @@ TEST_F(SettingsTest, AFirstRunWritesEveryOptionWithTheSizeOnlyWhileFitted) {
   EXPECT_EQ(lines[26], "TUTORIAL 1");
   EXPECT_EQ(lines[28], "STARTBATTLEPAUSED 1");
   EXPECT_EQ(lines[30], "LARGE_TOOLTIPS 0");
+  EXPECT_EQ(lines[31], "MAXFRAMERATE 120");
   EXPECT_FALSE(std::filesystem::exists(UserPath("settings.ini.tmp")));
 
   OptionSet(OPT_WINDOWED, 1);
   ASSERT_TRUE(SaveSettings());
   const std::vector<std::string> windowed = Lines(testsupport::ReadFile(UserPath("settings.ini")));
-  ASSERT_EQ(windowed.size(), 29u);
+  ASSERT_EQ(windowed.size(), 30u);
   EXPECT_EQ(windowed[7], "WINDOWED 1");
   EXPECT_EQ(windowed[8], "CLIPTOWINDOW 0");
   EXPECT_EQ(windowed[9], "REFRESHRATE 0");
@@ -123,9 +124,26 @@ TEST_F(SettingsTest, LoadingAppliesKnownLinesInOrderAndSkipsTheRest) {
   EXPECT_EQ(GetSoundSettings().soundVolume[SOUND_CHANNEL_MUSIC], 0);  // held at int, then at full
   // Out of range options read 0 and take nothing.
   OptionSet(-1, 5);
-  OptionSet(31, 5);
+  OptionSet(32, 5);
   EXPECT_EQ(OptionGet(-1), 0);
-  EXPECT_EQ(OptionGet(31), 0);
+  EXPECT_EQ(OptionGet(32), 0);
+}
+
+TEST_F(SettingsTest, TheFrameRateCapIsNoneOrHeldBetween30And1000) {
+  EXPECT_EQ(OptionGet(OPT_MAXFRAMERATE), 120);
+  // (line in the file, the cap it gives)
+  const std::pair<const char*, int> cases[] = {
+      {"MAXFRAMERATE 144\n", 144}, {"MAXFRAMERATE 0\n", 0},     {"MAXFRAMERATE -5\n", 0},
+      {"MAXFRAMERATE 10\n", 30},   {"MAXFRAMERATE 99999\n", 1000}, {"maxframerate 75\n", 75},
+  };
+  for (const auto& [line, cap] : cases) {
+    WriteSettings(line);
+    LoadSettings();
+    EXPECT_EQ(OptionGet(OPT_MAXFRAMERATE), cap) << line;
+    EXPECT_EQ(GetWorkingDeviceSettings().frameRateCap, cap) << line;
+  }
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_NE(testsupport::ReadFile(UserPath("settings.ini")).find("MAXFRAMERATE 75\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, ALineTooLongForTheBufferEndsTheReading) {

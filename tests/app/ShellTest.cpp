@@ -101,6 +101,32 @@ TEST_F(ShellTest, DeviceResetSetsTheUIScreenAndRefusesAnEmptyBackBuffer) {
   gUI = UIResolution{};
 }
 
+TEST_F(ShellTest, ASmallWindowShowsTheWholeUIScaledOntoIt) {
+  // (back buffer, UI size): below 1024 x 720 the UI keeps 1024 x 720 units or
+  // more and is drawn onto the whole window, where the mouse, scaled into UI
+  // units, finds it. A viewport of the UI's size would crop it instead.
+  struct Case {
+    int w, h, uiW, uiH;
+  } cases[] = {{1024, 576, 1280, 720}, {800, 600, 1024, 768}, {1280, 720, 1280, 720}, {2560, 1440, 1820, 1024}};
+  const UIScreenSizeRecord before = UIScreenSize;
+  for (const Case& c : cases) {
+    gfx::NullDevice device(c.w, c.h);
+    ASSERT_TRUE(OnDeviceCreated(&device, {c.w, c.h}));
+    ASSERT_TRUE(OnDeviceReset(&device, {c.w, c.h}));
+    EXPECT_EQ(UIScreenSize.w, c.uiW) << c.w;
+    EXPECT_EQ(UIScreenSize.h, c.uiH) << c.w;
+    const gfx::Viewport vp = device.GetViewport();
+    EXPECT_EQ(vp.x, 0);
+    EXPECT_EQ(vp.y, 0);
+    EXPECT_EQ(vp.width, c.w);
+    EXPECT_EQ(vp.height, c.h);
+    OnDeviceLost();
+    OnDeviceDestroyed();
+  }
+  UIScreenSize = before;
+  gUI = UIResolution{};
+}
+
 TEST_F(ShellTest, DeviceCheckClampsTheTextureSizeAndWantsShaderModel3) {
   gfx::NullDevice device(64, 64);
   device.SetCaps({4096, 8192, 3, 3});

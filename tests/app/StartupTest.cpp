@@ -14,6 +14,7 @@
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
 #include "app/options/OptionsScreen.h"
+#include "app/settings/Settings.h"
 #include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
 #include "app/shell/Shell.h"
@@ -24,6 +25,7 @@
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRoot.h"
+#include "hud/HUD.h"
 #include "platform/framework/HeadlessFramework.h"
 #include "platform/framework/VirtualKeys.h"
 #include "render/engine/Graphics.h"
@@ -90,6 +92,16 @@ struct ProbeLayer : UIMode {
 };
 
 void Send(uint32_t msg, fw::WParam w, fw::LParam l = 0) { OnMsgProc(nullptr, msg, w, l, nullptr); }
+
+// The headless framework with the rate it is asked to hold each frame to
+// written down in place of the wait.
+class PacedFramework : public fw::HeadlessFramework {
+ public:
+  std::vector<int> mRates;
+
+ protected:
+  void PaceFrame(int framesPerSecond) override { mRates.push_back(framesPerSecond); }
+};
 
 }  // namespace
 
@@ -201,6 +213,38 @@ TEST_F(Startup, TheRunningShellRoutesClicksAndTypingIntoTheUITree) {
     EXPECT_EQ(gSeen, (std::vector<std::string>{"layer z"}));
     layer.mActive = false;
   }
+  testing::internal::CaptureStdout();
+  Shutdown();
+  testing::internal::GetCapturedStdout();
+}
+
+TEST_F(Startup, TheShellHoldsFramesToTheCapAndMenusToTheirSlowRate) {
+  AppInit("-V640,360");
+  gShell.mUnattended = true;
+  {
+    // An unattended run holds nothing back.
+    PacedFramework framework;
+    RunFrames(framework, 6);
+    ASSERT_EQ(gShell.mStartupState, 7);
+    EXPECT_EQ(framework.mRates, std::vector<int>(5, 0));
+  }
+  gShell.mUnattended = false;
+  GetWorkingDeviceSettings().frameRateCap = 144;
+  {
+    // The title menu is up: the menus' rate; with it closed, the cap (the
+    // headless framework has no vertical sync).
+    PacedFramework framework;
+    RunFrames(framework, 3);
+    EXPECT_EQ(framework.mRates, (std::vector<int>{30, 30}));
+  }
+  ASSERT_NE(HUD::Get(), nullptr);
+  HUD::Get()->ShowMenu(-1);
+  {
+    PacedFramework framework;
+    RunFrames(framework, 3);
+    EXPECT_EQ(framework.mRates, (std::vector<int>{144, 144}));
+  }
+  GetWorkingDeviceSettings().frameRateCap = kDefaultFrameRateCap;
   testing::internal::CaptureStdout();
   Shutdown();
   testing::internal::GetCapturedStdout();

@@ -16,6 +16,7 @@
 #include "core/files/SArc.h"
 #include "events/EventCodes.h"
 #include "gui/NullScreen.h"
+#include "gui/text/MarkupStyles.h"
 #include "gui/tree/Notifications.h"
 #include "gui/tree/UIRoot.h"
 #include "gui/widgets/UIButton.h"
@@ -57,7 +58,7 @@ class SaveSlotsTest : public AppTest {
   std::string Slot(int n) const { return UserPath("Save/Game" + std::to_string(n) + ".sav"); }
   // A whole saved game of a new campaign under the name: the body a game of
   // these tests saves, behind a header of that name.
-  std::string Whole(const std::string& name) {
+  std::string Whole(const std::string& name, const std::string& date = kDate) {
     if (mBody.empty()) {
       Game game;
       game.NewGame(0, -1);
@@ -68,7 +69,7 @@ class SaveSlotsTest : public AppTest {
       EXPECT_EQ(saved.substr(0, headerBytes), Header(kMagic, 138, "x", kDate));
       mBody = saved.substr(headerBytes);
     }
-    return Header(kMagic, 138, name, kDate) + mBody;
+    return Header(kMagic, 138, name, date) + mBody;
   }
   static constexpr const char* kDate = "08.JAN.2072";
   std::string mBody;
@@ -119,9 +120,9 @@ TEST_F(SaveSlotsTest, TheCatalogueListsSlotsNewestFirstWithTheirKindAndTime) {
   EXPECT_TRUE(SaveSlots::AllEmpty());
   EXPECT_EQ(NewestSlot(), -1);
 
-  Write(7, Whole("Seventh\t\t\t12%"));
-  Write(0, Whole("Quick one"));
-  Write(3, Whole("Auto three"));
+  Write(7, Whole("Seventh\t\t\t12%", "14.MAR.2073"));
+  Write(0, Whole("Quick one", "02.FEB.2072<!20,4>"));
+  Write(3, Whole("Auto three", std::string("09.\x1bJUN.2072", 12)));
   Age(7, 1700000000);  // 14/11/2023 22:13:20
   Age(0, 1600000000);  // 13/09/2020 12:26:40
   Age(3, 1650000000);  // 15/04/2022 05:20:00
@@ -130,9 +131,12 @@ TEST_F(SaveSlotsTest, TheCatalogueListsSlotsNewestFirstWithTheirKindAndTime) {
   EXPECT_EQ(rows[1].slot, 3);
   EXPECT_EQ(rows[2].slot, 0);
   EXPECT_EQ(rows[0].name, "Seventh\t\t\t12%");
-  EXPECT_EQ(rows[0].description, "<#fff>14/11/2023  22:13<#>");
-  EXPECT_EQ(rows[1].description, "<#8AF458>AUTO<#> <#458>15/04/2022  05:20<#>");
-  EXPECT_EQ(rows[2].description, "<#8FA485>QUICK<#> <#485>13/09/2020  12:26<#>");
+  // The kind, the campaign date (control characters and markup blanked), the
+  // file time.
+  EXPECT_EQ(rows[0].date, "14.MAR.2073");
+  EXPECT_EQ(rows[0].description, "<#fff>14.MAR.2073<#>   <#fff>14/11/2023  22:13<#>");
+  EXPECT_EQ(rows[1].description, "<#8AF458>AUTO<#> <#fff>09. JUN.2072<#>   <#458>15/04/2022  05:20<#>");
+  EXPECT_EQ(rows[2].description, "<#8FA485>QUICK<#> <#fff>02.FEB.2072 !20,4 <#>   <#485>13/09/2020  12:26<#>");
   EXPECT_EQ(rows[0].time, 1700000000000000000LL);
   // The free rows follow in slot order.
   const int freeSlots[10] = {1, 2, 4, 5, 6, 8, 9, 10, 11, 12};
@@ -237,7 +241,7 @@ TEST_F(SaveSlotsTest, SlotsThatAreNoRegularFileAreSkippedWithoutWaiting) {
 }
 
 TEST_F(SaveSlotsTest, TheListsShowTheCatalogue) {
-  Write(4, Whole("Fourth"));
+  Write(4, Whole("Fourth", "08.JAN.2072"));
   Write(2, Whole("Auto two"));
   Write(9, Header(0x12345678u, 1, "junk"));
   Age(4, 1700000000);
@@ -249,15 +253,19 @@ TEST_F(SaveSlotsTest, TheListsShowTheCatalogue) {
   ASSERT_EQ(load.size(), 13u);
   EXPECT_EQ(load[0]->mLabel, "Fourth");
   EXPECT_EQ(Event(load[0]), (std::pair<int, int>(LOAD_GAME, 4)));
-  EXPECT_EQ(load[0]->mInfo, "<#fff>14/11/2023  22:13<#>");
+  EXPECT_EQ(load[0]->mInfo, "<#fff>08.JAN.2072<#>   <#fff>14/11/2023  22:13<#>");
   EXPECT_EQ(load[1]->mLabel, "Auto two");
   EXPECT_EQ(Event(load[1]), (std::pair<int, int>(LOAD_GAME, 2)));
-  // Blank and damaged rows are inert; the damaged one says what it is.
+  // Free and damaged rows are inert; a free row has the save list's label,
+  // the damaged one says what it is in the palette's red.
   int damaged = 0;
   for (size_t i = 2; i < 13; ++i) {
     EXPECT_EQ(load[i]->mEvent.code, -1) << i;
     EXPECT_EQ(load[i]->mRow, int(i));
-    if (load[i]->mLabel.find("DAMAGED") != std::string::npos) ++damaged;
+    if (load[i]->mLabel == UIColourTag(9) + "\t--- DAMAGED SLOT ---<#>")
+      ++damaged;
+    else
+      EXPECT_EQ(load[i]->mLabel, UIColourTag(3) + "\t--- EMPTY SLOT ---<#>") << i;
   }
   EXPECT_EQ(damaged, 1);
 
@@ -277,6 +285,32 @@ TEST_F(SaveSlotsTest, TheListsShowTheCatalogue) {
     if (row->mEvent.argument == 9) nine = row->mEvent.code == SAVE_GAME && row->mLabel == "--- DAMAGED SLOT ---";
   }
   EXPECT_TRUE(nine);
+}
+
+TEST_F(SaveSlotsTest, TheListsStartBelowTheHotkeyBar) {
+  Write(4, Header(kMagic, 138, "Fourth", "08.JAN.2072"));
+  MakeHud();
+  // (screen height, panel, top of the first row): rows are 48 apart and
+  // centred on the screen unless the first would sit under the 48-unit bar.
+  struct Case {
+    int height, panel;
+    float top;
+  } cases[] = {
+      {720, Menu::LOAD, 48},    // centred it would start at 24
+      {1024, Menu::LOAD, 176},  // 512 - 7 x 48
+      {720, Menu::SAVE, 96},    // 360 - 5.5 x 48
+  };
+  for (const Case& c : cases) {
+    UIScreenSize = {1280, c.height};
+    mHud->ShowMenu(c.panel);
+    const std::vector<UIRect*>& rows = mHud->MenuPanel(c.panel)->children;
+    ASSERT_EQ(rows.size(), c.panel == Menu::LOAD ? 14u : 11u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_FLOAT_EQ(rows[i]->y, c.top + 48.0f * float(i)) << c.height << " row " << i;
+      EXPECT_FLOAT_EQ(rows[i]->height, 48.0f);
+    }
+    EXPECT_LE(rows.back()->y + rows.back()->height, float(c.height));
+  }
 }
 
 TEST_F(SaveSlotsTest, TheAutosaveWritesTheOlderAutosaveSlotAndAlternates) {

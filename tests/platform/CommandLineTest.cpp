@@ -113,4 +113,22 @@ TEST(Display, AvailableWithXWaylandOrTheOffscreenDriver) {
         << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " " << (c.driver ? c.driver : "-");
 }
 
+TEST(Display, ADisplayIsNamedByItsNumberItsDriversNameAndItsSize) {
+  const struct {
+    int ordinal;
+    const char* name;
+    int width, height;
+    const char* text;
+  } cases[] = {
+      {0, "screen", 1280, 720, "Display 1: screen (1280 x 720)"},
+      {1, "DELL U2415", 1920, 1200, "Display 2: DELL U2415 (1920 x 1200)"},
+      {2, nullptr, 800, 600, "Display 3 (800 x 600)"},
+      {0, "  ", 0, 0, "Display 1"},
+      {0, "A\nB\x1b", 640, 0, "Display 1: A B"},
+      {0, "0123456789012345678901234567890123456789", 1, 1, "Display 1: 01234567890123456789012345678901 (1 x 1)"},
+      {2147483647, "x", 1, 1, "Display 2147483648: x (1 x 1)"},
+  };
+  for (auto c : cases) EXPECT_EQ(fw::DescribeDisplay(c.ordinal, c.name, c.width, c.height), c.text) << c.ordinal;
+}
+
 }  // namespace

@@ -272,6 +272,28 @@ TEST(DeviceState, TargetsResetTheViewportAndDepthDecidesDepthClears) {
   EXPECT_EQ(px[2], 0xff);
   EXPECT_FALSE(dev.CopyRenderTarget(rt.get(), rt.get(), false));
 
+  // A viewport reaching past the target is refused; one inside it is taken.
+  struct Case {
+    gfx::Viewport asked;
+    int width, height;
+  } cases[] = {
+      {{0, 0, 80, 60, 0.0f, 1.0f}, 64, 48},   // a UI larger than the window
+      {{0, 0, 64, 49, 0.0f, 1.0f}, 64, 48},
+      {{8, 0, 60, 48, 0.0f, 1.0f}, 64, 48},
+      {{-1, 0, 10, 10, 0.0f, 1.0f}, 64, 48},
+      {{2, 3, 40, 20, 0.0f, 1.0f}, 40, 20},   // inside: taken
+      {{0, 0, 64, 48, 0.0f, 1.0f}, 64, 48},
+  };
+  for (const Case& c : cases) {
+    dev.SetViewport(c.asked);
+    EXPECT_EQ(dev.GetViewport().width, c.width) << c.asked.x << " " << c.asked.width;
+    EXPECT_EQ(dev.GetViewport().height, c.height) << c.asked.x << " " << c.asked.width;
+  }
+  dev.SetRenderTarget(rt.get());
+  dev.SetViewport({0, 0, 64, 48, 0.0f, 1.0f});  // the back buffer's size, past the target
+  EXPECT_EQ(dev.GetViewport().width, 32);
+  dev.SetRenderTarget(nullptr);
+
   // A new back buffer size resets the viewport while the back buffer is
   // current, and sizes its depth surface.
   dev.SetBackBufferSize(100, 50);

@@ -153,9 +153,15 @@ TEST_F(ScreenDrawTest, LoadingMarkSitsAtTheBottomRightThroughTheRecentSet) {
 TEST_F(ScreenDrawTest, ViewDefaultsTakeTheLargerOfBackBufferAndUIScreen) {
   UIScreenSize = {800, 900};  // the null device's back buffer is 640 x 480
   ResetViewDefaults();
+  // The drawing layer records the larger; the device refuses a viewport past
+  // its back buffer and keeps the whole of it, so the UI scales onto it.
+  int recorded[4] = {};
+  GetViewport(GFX_VIEWPORT, recorded);
+  EXPECT_EQ(recorded[2], 800);
+  EXPECT_EQ(recorded[3], 900);
   const gfx::Viewport vp = Dev().GetViewport();
-  EXPECT_EQ(vp.width, 800);
-  EXPECT_EQ(vp.height, 900);
+  EXPECT_EQ(vp.width, 640);
+  EXPECT_EQ(vp.height, 480);
   EXPECT_EQ(GetMatrixMode(), STACK_WORLD);
   EXPECT_EQ(RS(gfx::RenderState::CullMode), uint32_t(gfx::Cull::Clockwise));
   EXPECT_EQ(RS(gfx::RenderState::BlendEnable), 1u);

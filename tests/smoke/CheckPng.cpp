@@ -3,6 +3,10 @@
 // check_png FILE WIDTH HEIGHT varied: exit 0 when the PNG has that size and
 // shows a picture: at least 64 distinct colours, no one colour on more than
 // half the pixels.
+// check_png FILE WIDTH HEIGHT region X0 Y0 X1 Y1 RRGGBB MIN: exit 0 when the
+// PNG has that size and at least MIN pixels of the rectangle from (X0, Y0)
+// up to (X1, Y1) are within 24 of the colour in every channel: a line of
+// text of that colour is drawn there.
 // Otherwise say what differs, exit 1.
 
 #include <algorithm>
@@ -31,11 +35,29 @@ int CheckVaried(const char* path, const pngtest::Image& img) {
   return 0;
 }
 
+int CheckRegion(const char* path, const pngtest::Image& img, char** args) {
+  const int x0 = std::max(0, std::atoi(args[0])), y0 = std::max(0, std::atoi(args[1]));
+  const int x1 = std::min(img.width, std::atoi(args[2])), y1 = std::min(img.height, std::atoi(args[3]));
+  const unsigned long colour = std::strtoul(args[4], nullptr, 16);
+  const long wanted = std::atol(args[5]);
+  const int r = (colour >> 16) & 0xff, g = (colour >> 8) & 0xff, b = colour & 0xff;
+  long found = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* p = img.At(x, y);
+      found += std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24;
+    }
+  std::printf("%s: %ld pixels of %06lx in (%d, %d)-(%d, %d), %ld wanted\n", path, found, colour, x0, y0, x1, y1,
+              wanted);
+  return found >= wanted ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::printf("usage: check_png FILE WIDTH HEIGHT RRGGBB|varied\n");
+  const bool region = argc == 11 && std::strcmp(argv[4], "region") == 0;
+  if (argc != 5 && !region) {
+    std::printf("usage: check_png FILE WIDTH HEIGHT RRGGBB|varied|region X0 Y0 X1 Y1 RRGGBB MIN\n");
     return 2;
   }
   const int width = std::atoi(argv[2]);
@@ -49,6 +71,7 @@ int main(int argc, char** argv) {
     std::printf("%s: %d x %d, expected %d x %d\n", argv[1], img.width, img.height, width, height);
     return 1;
   }
+  if (region) return CheckRegion(argv[1], img, argv + 5);
   if (std::strcmp(argv[4], "varied") == 0) return CheckVaried(argv[1], img);
   const unsigned long colour = std::strtoul(argv[4], nullptr, 16);
   const int r = (colour >> 16) & 0xff, g = (colour >> 8) & 0xff, b = colour & 0xff;

@@ -2,19 +2,22 @@
 # Under an X server, with the mouse: starts the game, New Game, a difficulty,
 # a speed button, the crew page closed with its red X, the help opened and
 # closed with "i", the in-game menu, saves to slot 1, quits to the title menu
-# and loads slot 1 from its load list; then asks the game to quit. The save
-# file must appear and the game must say it loaded it.
-#   mainroad_run.sh GAME SCREENSHOT
+# and loads slot 1 from its load list; then a quick save with F5 (the saves'
+# step, mainroad_saves.sh), and asks the game to quit. The save files must
+# appear with the game's save name and date, the game must say it loaded
+# slot 1, and its last frame must show the "Game Saved" notice.
+#   mainroad_run.sh GAME SCREENSHOT CHECK_PNG
 # The window covers a 1280 x 720 monitor; every position below comes from the
 # menus' layout rules at that size.
 set -uo pipefail
-game=$1 shot=$2
+game=$1 shot=$2 check=$3
 W=1280 H=720
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 "$game" --frames 1000000 --screenshot "$shot" >"$log" 2>&1 & pid=$!
 
 . "$(dirname "$0")/game_watch.sh"
+. "$(dirname "$0")/mainroad_saves.sh"
 
 poll find_window || fail "the game opened no window"
 poll said "*** StartupTimer ***" || fail "the game did not reach the title menu"
@@ -91,11 +94,14 @@ poll saved || fail "no save file for slot 1"
 xdotool key Escape                       # the in-game menu again
 column_row 5                             # "Quit to Menu"
 column_row 1                             # "Load Game"
-# The load list: 13 slot rows and "Cancel"; slot 1 is the newest, so first.
-click $((W / 2)) "$(centred_row 0 14)"
+# The load list: 13 slot rows and "Cancel", 48 high from below the 48-unit
+# hotkey bar; slot 1 is the newest, so first.
+click $((W / 2)) $((48 + 24))
 poll said "Loaded Save\\Game1.sav" || fail "slot 1 was not loaded"
+quick_save_step
 kill -0 "$pid" 2>/dev/null || fail "the game stopped"
 kill -TERM "$pid"
 wait "$pid"; rc=$?
 cat "$log"
-exit $rc
+[ "$rc" -ne 0 ] && exit $rc
+saved_names_check || exit 1

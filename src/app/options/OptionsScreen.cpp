@@ -86,9 +86,10 @@ void OptionsScreen::Init() {
   for (auto& dialog : mDialogs) {
     dialog = std::make_unique<UIDialog>();
     dialog->SetCallback([this](int event, int id, UIRect* control) { OnEvent(event, id, control); });
-    // The game's thin body face and its bold heading face at the layout's sizes.
-    dialog->SetFont(0, 0, 15.0f);
-    dialog->SetFont(1, 10, 25.0f);
+    // The faces of the game's menus: the body of the slot rows' second text,
+    // headings in the outlined face of the menu buttons.
+    dialog->SetFont(0, 10, 16.0f);
+    dialog->SetFont(1, 12, 28.0f);
   }
   CreateControls(*mDialogs[0]);
   OnReset(UIScreenSize.w > 0 ? UIScreenSize.w : 1280, UIScreenSize.h > 0 ? UIScreenSize.h : 720);
@@ -212,7 +213,8 @@ void OptionsScreen::MsgProc(uint32_t msg, fw::WParam w, fw::LParam l) {
     else if (msg == fw::WM_LBUTTONUP)
       dialog->MouseUp(float(x), float(y));
   }
-  if (msg == fw::WM_KEYDOWN && w == fw::WParam(fw::VK_F1 + 1)) Close();
+  // F2 closes it, and Escape too, as it leaves every other screen of the game.
+  if (msg == fw::WM_KEYDOWN && (w == fw::WParam(fw::VK_F1 + 1) || w == fw::WParam(fw::VK_ESCAPE))) Close();
 }
 
 void OptionsScreen::OnEvent(int, int id, UIRect*) {
@@ -464,7 +466,8 @@ void OptionsScreen::OnReset(int width, int height) {
     dialog->SetRect(std::floor(float(width) / 2 - kOptionsWidth / 2), std::floor(float(height) / 2 - kOptionsHeight / 2),
                     kOptionsWidth, 430);
     dialog->mMargin = 14;
-    dialog->SetBackground(0xFF628ACEu, 0xFF3669C0u, 0xFF3669C0u, 0xFF0A49B3u);
+    // Dark and see-through like the game's other panels, not a bright box.
+    dialog->SetBackground(0xE0231C17u, 0xE018130Fu, 0xE018130Fu, 0xE00C0A08u);
   }
 }
 

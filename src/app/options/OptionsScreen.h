@@ -69,8 +69,8 @@ class OptionsScreen {
   // The tutorial tick is set again, dialog 0 chosen, the screen opened or closed.
   void Toggle();
 
-  // The message goes to the dialog (mouse in client pixels); F2 then closes
-  // the screen. Every message is taken.
+  // The message goes to the dialog (mouse in client pixels); F2 or Escape
+  // then closes the screen. Every message is taken.
   void MsgProc(uint32_t msg, fw::WParam w, fw::LParam l);
   // A control changed.
   void OnEvent(int event, int id, UIRect* control);

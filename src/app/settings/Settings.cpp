@@ -23,7 +23,7 @@ constexpr const char* kKeys[kOptionCount] = {
     "ADAPTER", "WINDOWED", "CLIPTOWINDOW", "WIDTH", "HEIGHT", "REFRESHRATE", "MULTISAMPLE", "VSYNC",
     "HOTKEY_0", "HOTKEY_1", "HOTKEY_2", "HOTKEY_3", "HOTKEY_4", "HOTKEY_5", "HOTKEY_6", "HOTKEY_7",
     "HOTKEY_8", "HOTKEY_9", "BUILDMODE", "MENUIMAGE", "TUTORIAL", "SOFTWARECURSOR", "STARTBATTLEPAUSED",
-    "AUTOFASTLANDER", "LARGE_TOOLTIPS"};
+    "AUTOFASTLANDER", "LARGE_TOOLTIPS", "MAXFRAMERATE"};
 
 constexpr char kSettingsFile[] = "settings.ini";
 
@@ -85,6 +85,7 @@ int OptionGet(int index) {
     case OPT_STARTBATTLEPAUSED: return switches.startBattlePaused ? 1 : 0;
     case OPT_AUTOFASTLANDER: return switches.autoFastLander ? 1 : 0;
     case OPT_LARGE_TOOLTIPS: return switches.largeTooltips ? 1 : 0;
+    case OPT_MAXFRAMERATE: return device.frameRateCap;
     default: return 0;  // BUILDMODE, MENUIMAGE and indices outside the table
   }
 }
@@ -118,6 +119,10 @@ void OptionSet(int index, int value) {
     case OPT_STARTBATTLEPAUSED: switches.startBattlePaused = value != 0; break;
     case OPT_AUTOFASTLANDER: switches.autoFastLander = value != 0; break;
     case OPT_LARGE_TOOLTIPS: switches.largeTooltips = value != 0; break;
+    case OPT_MAXFRAMERATE:
+      GetWorkingDeviceSettings().frameRateCap =
+          value <= 0 ? 0 : std::clamp(value, kMinFrameRateCap, kMaxFrameRateCap);
+      break;
     default: break;
   }
 }

@@ -10,7 +10,7 @@ namespace fw {
 struct DeviceSettings;
 }
 
-constexpr int kOptionCount = 31;
+constexpr int kOptionCount = 32;
 
 enum OptionIndex : int {
   OPT_ENABLESOUND = 0,
@@ -36,16 +36,23 @@ enum OptionIndex : int {
   OPT_STARTBATTLEPAUSED,
   OPT_AUTOFASTLANDER,
   OPT_LARGE_TOOLTIPS,
+  // The frame-rate cap while vertical sync is off: 0 none, else 30 to 1000.
+  OPT_MAXFRAMERATE,
 };
-static_assert(OPT_LARGE_TOOLTIPS == kOptionCount - 1);
+static_assert(OPT_MAXFRAMERATE == kOptionCount - 1);
 
-// The key an option is stored under; null outside 0..30.
+// The key an option is stored under; null outside 0..31.
 const char* OptionKey(int index);
 
-// 0 for 24, 25 and any index outside 0..30.
+// 0 for 24, 25 and any index outside 0..31.
 int OptionGet(int index);
-// Nothing for 24, 25 and any index outside 0..30.
+// Nothing for 24, 25 and any index outside 0..31.
 void OptionSet(int index, int value);
+
+// Frames per second while vertical sync is off: a rate the common displays
+// show and well under what an idle machine would draw.
+constexpr int kDefaultFrameRateCap = 120;
+constexpr int kMinFrameRateCap = 30, kMaxFrameRateCap = 1000;
 
 // Reads "settings.ini" once at start-up, before the window exists. A missing
 // file leaves every default and turns fitting to the monitor on.
@@ -64,6 +71,7 @@ struct WorkingDeviceSettings {
   int multisample = 0;   // samples; 0 none
   bool clipToWindow = false;
   bool presentImmediate = false;  // no wait for the vertical blank
+  int frameRateCap = kDefaultFrameRateCap;  // frames per second without vertical sync; 0 none
 };
 WorkingDeviceSettings& GetWorkingDeviceSettings();
 

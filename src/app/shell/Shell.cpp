@@ -12,6 +12,7 @@
 #include "app/shell/DeviceEvents.h"
 #include "app/shell/FatalStop.h"
 #include "app/shell/FrameLoop.h"
+#include "app/shell/FramePacing.h"
 #include "app/shell/Main.h"
 #include "app/shell/ShellState.h"
 #include "core/data/CSLibrary.h"
@@ -83,6 +84,7 @@ int CreateWindowAndDevice(fw::Framework& framework) {
   framework.SetShowErrorMessages(true);
   framework.SetCallbackToggleFullScreen(ToggleFitToMonitor);
   framework.SetCallbackIdle(KeepWindowFitted);
+  framework.SetCallbackFrameRate(WantedFrameRateNow);
   // Settings: "settings.ini" before the window, so its choices shape the first device.
   LoadSettings();
   framework.SetCursorSettings(true, true);

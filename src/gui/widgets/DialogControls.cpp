@@ -14,11 +14,15 @@
 
 namespace {
 
-constexpr uint32_t kText = 0xFFFFFFFFu;
-constexpr uint32_t kTextDisabled = 0xFF8C9AB4u;
-constexpr uint32_t kFrame = 0xFFD6E2F4u;
-constexpr uint32_t kWell = 0xA0102040u;
-constexpr uint32_t kHighlight = 0xFFFFD25Au;
+// The colours of the game's menus: teal text and frames on dark wells,
+// orange under the mouse, headings in the palette's cream.
+constexpr uint32_t kText = 0xFF51AB92u;          // UI palette entry 3
+constexpr uint32_t kHeading = 0xFFEAF5BBu;       // entry 5
+constexpr uint32_t kTextDisabled = 0xFF55645Bu;
+constexpr uint32_t kFrame = 0xFF51AB92u;
+constexpr uint32_t kWell = 0xB0000000u;
+constexpr uint32_t kHighlight = 0xFFFC9A37u;     // entry 4
+constexpr uint32_t kListBack = 0xF818130Fu;      // entry 2, nearly opaque
 
 void ScreenVertex(float x, float y, uint32_t colour) {
   Vec2 s;
@@ -89,7 +93,7 @@ UIDialog* DialogOf(const UIRect* control) {
 
 void UIDialogStatic::Draw(const Vec2& p) {
   if (mText.empty()) return;
-  TextTopAt(mText, p.x, p.y, FontOf(this, mFont), mEnabled ? kText : kTextDisabled);
+  TextTopAt(mText, p.x, p.y, FontOf(this, mFont), !mEnabled ? kTextDisabled : mFont == 1 ? kHeading : kText);
 }
 
 // ---- button
@@ -101,9 +105,9 @@ void UIDialogButton::Draw(const Vec2& p) {
   // The game's slanted plate, kept inside the button so neighbours never overlap.
   const Vec2 at{p.x, p.y + 2};
   const Vec2 size{width - (height - 4), height - 4};
-  DrawSlantedBar(0x88000000u, 0x88000000u, Vec2{at.x + 2, at.y + 2}, size);
-  DrawSlantedBar(lit ? 0xE0284C8Cu : 0xC0183060u, lit ? 0xE0183060u : 0xC00A1A3Au, at, size);
-  FillSolid(at, Vec2{size.x + size.y, 1}, lit ? kHighlight : kFrame);
+  // The menus' plate: a shadow, then the dark bar, darker under the mouse.
+  DrawSlantedBar(lit ? 0xCC000000u : 0x88000000u, lit ? 0xCC000000u : 0x88000000u, Vec2{at.x + 2, at.y + 2}, size);
+  DrawSlantedBar(lit ? 0x8F111111u : 0x5A222222u, lit ? 0x48000000u : 0x48111111u, at, size);
   const TextStyle style = FontOf(this, mFont);
   Gfx::SetColour(!mEnabled ? kTextDisabled : lit ? kHighlight : kText);
   DrawTextCentred(mLabel, Vec2{p.x + width / 2, std::floor(CentredTop(p.y, height, style) + style.GetSize() * 0.85f)},
@@ -274,13 +278,13 @@ void UIDropDown::DrawList(const Vec2& p) {
   const float row = height;
   const int shown = std::max(1, std::min(int(mItems.size()), int(mDropHeight / row)));
   const Vec2 top{p.x, p.y + height};
-  FillSolid(top, Vec2{width, row * float(shown)}, 0xFF183060u);
+  FillSolid(top, Vec2{width, row * float(shown)}, kListBack);
   UIDialog* dialog = DialogOf(this);
   const int under = dialog ? RowAt(dialog->Mouse(), p) : -1;
   const TextStyle style = FontOf(this, mFont);
   for (int i = 0; i < shown; ++i) {
     const float y = top.y + row * float(i);
-    if (i == under) FillSolid(Vec2{top.x + 1, y}, Vec2{width - 2, row}, 0x60FFFFFFu);
+    if (i == under) FillSolid(Vec2{top.x + 1, y}, Vec2{width - 2, row}, 0x40FC9A37u);
     TextTopAt(mItems[size_t(i)].text, top.x + 6, CentredTop(y, row, style), style,
               i == mSelected ? kHighlight : kText);
   }

@@ -169,6 +169,7 @@ int Framework::MainLoop() {
     if (!mScreenshotPath.empty()) CaptureFrame();
     Present();
     if (mFrameLimit > 0 && mFrames >= mFrameLimit) mQuit = true;
+    if (mFrameRate && !mQuit) PaceFrame(mFrameRate());
   }
   if (!mScreenshotPath.empty()) WriteScreenshot();
   EndDevice();

@@ -66,6 +66,8 @@ class Framework {
   using IdleFn = std::function<void()>;
   using ToggleFn = std::function<void()>;
   using ModifyDeviceSettingsFn = std::function<bool(DeviceSettings&)>;
+  // The frames per second the game wants now; 0 holds nothing back.
+  using FrameRateFn = std::function<int()>;
 
   virtual ~Framework();
   Framework(const Framework&) = delete;
@@ -83,6 +85,9 @@ class Framework {
   // Alt+Enter calls this, with the clock paused around the call, in place of
   // a switch of the framework's own; while it is unset Alt+Enter does nothing.
   void SetCallbackToggleFullScreen(ToggleFn f) { mToggle = std::move(f); }
+  // Asked after each frame is shown; a window then sleeps until the next
+  // frame may start at that rate (the headless framework never waits).
+  void SetCallbackFrameRate(FrameRateFn f) { mFrameRate = std::move(f); }
 
   // Failures to make the window or the device are always printed; with this
   // on they are also shown in a message box.
@@ -129,6 +134,9 @@ class Framework {
   gfx::Device* GetDevice() const { return mDevice.get(); }
   BackBufferDesc GetBackBufferDesc() const { return mBackBuffer; }
   virtual bool IsKeyDown(int vk) const = 0;
+  // The display holds each shown frame to its refresh (vertical sync is on
+  // and the driver took it).
+  virtual bool VsyncActive() const { return false; }
 
   virtual WindowHandle GetWindow() const = 0;
   virtual void SetBorderless(bool borderless) = 0;
@@ -156,6 +164,8 @@ class Framework {
   virtual void PauseClock() {}
   virtual void ResumeClock() {}
   virtual void Present() = 0;
+  // Between frames: sleeps until the next frame may start at this rate.
+  virtual void PaceFrame(int /*framesPerSecond*/) {}
   virtual void ApplyCursorSettings() {}
   // After the device is gone: the window and its context go too.
   virtual void CloseWindow() {}
@@ -194,6 +204,7 @@ class Framework {
   FrameMoveFn mFrameMove;
   IdleFn mIdle;
   ToggleFn mToggle;
+  FrameRateFn mFrameRate;
 
   std::unique_ptr<gfx::Device> mDevice;
   BackBufferDesc mBackBuffer;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/framework/Display.h"
 #include "platform/sound/SoundBackend.h"
 
 namespace fw {
@@ -32,7 +33,8 @@ bool HeadlessFramework::RecreateDevice(const DeviceSettings& settings) {
 }
 
 std::vector<AdapterInfo> HeadlessFramework::Adapters() const {
-  return {AdapterInfo{0, "Headless display", DisplayMode{mMonitorWidth, mMonitorHeight, 60}}};
+  return {AdapterInfo{0, DescribeDisplay(0, "Headless", mMonitorWidth, mMonitorHeight),
+                      DisplayMode{mMonitorWidth, mMonitorHeight, 60}}};
 }
 
 std::vector<DisplayMode> HeadlessFramework::DisplayModes(int adapter) const {

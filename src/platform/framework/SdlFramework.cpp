@@ -1,14 +1,29 @@
 #include "platform/framework/SdlFramework.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "platform/framework/Display.h"
 #include "platform/os/OsTime.h"
 
 namespace fw {
 
+namespace {
+
+void SleepTicks(int64_t ticks) {
+  const int64_t frequency = os::HighResFrequency();
+  if (ticks <= 0 || frequency <= 0) return;
+  const double seconds = static_cast<double>(ticks) / static_cast<double>(frequency);
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
 SdlFramework::SdlFramework()
     : mInput([this](uint32_t msg, WParam w, LParam l) { SendMessage(msg, w, l); }),
-      mClock(os::HighResCounter, os::HighResFrequency()) {}
+      mClock(os::HighResCounter, os::HighResFrequency()),
+      mPacer(os::HighResCounter, os::HighResFrequency(), SleepTicks) {}
 
 SdlFramework::~SdlFramework() {
   EndDevice();
@@ -126,7 +141,8 @@ bool SdlFramework::OpenDevice(const DeviceSettings& settings, bool lastTry) {
     return fail("OpenGL 3.3 is not available: " + error);
   }
   SDL_GL_MakeCurrent(mWindow, mContext);
-  SDL_GL_SetSwapInterval(settings.presentImmediate ? 0 : 1);
+  // A driver that refuses the swap interval shows frames as they come.
+  mVsync = SDL_GL_SetSwapInterval(settings.presentImmediate ? 0 : 1) == 0 && !settings.presentImmediate;
 
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(mWindow, &w, &h);
@@ -158,10 +174,11 @@ std::vector<AdapterInfo> SdlFramework::Adapters() const {
   for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
     AdapterInfo info;
     info.ordinal = i;
-    const char* name = SDL_GetDisplayName(i);
-    info.description = name && *name ? name : "Display " + std::to_string(i + 1);
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(i, &mode) == 0) info.desktop = {mode.w, mode.h, mode.refresh_rate};
+    // The driver's name alone can be a bare output name ("screen"): the
+    // number and the size say which display it is.
+    info.description = DescribeDisplay(i, SDL_GetDisplayName(i), info.desktop.width, info.desktop.height);
     adapters.push_back(std::move(info));
   }
   return adapters;
@@ -286,9 +303,10 @@ BackBufferDesc SdlFramework::WantedBackBuffer() const {
   return d;
 }
 
-// A minimised window draws nothing and its time stands still.
+// A minimised or hidden window draws nothing and its time stands still; it
+// wakes ten times a second, or at once for an event.
 bool SdlFramework::WaitWhileHidden() {
-  const bool hidden = mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_MINIMIZED);
+  const bool hidden = mWindow && (SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
   if (hidden) {
     if (!mHiddenPaused) mClock.Pause();
     mHiddenPaused = true;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/framework/FramePacer.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/InputTranslator.h"
 
@@ -22,6 +23,7 @@ class SdlFramework : public Framework {
   std::vector<int> MultisampleCounts() const override;
 
   bool IsKeyDown(int vk) const override { return mInput.IsKeyDown(vk); }
+  bool VsyncActive() const override { return mVsync; }
 
   WindowHandle GetWindow() const override { return mWindow; }
   void SetBorderless(bool borderless) override;
@@ -39,6 +41,7 @@ class SdlFramework : public Framework {
   void PauseClock() override { mClock.Pause(); }
   void ResumeClock() override { mClock.Resume(); }
   void Present() override;
+  void PaceFrame(int framesPerSecond) override { mPacer.Wait(framesPerSecond); }
   void ApplyCursorSettings() override;
   void CloseWindow() override;
 
@@ -67,6 +70,8 @@ class SdlFramework : public Framework {
   SDL_GLContext mContext = nullptr;
   InputTranslator mInput;
   FrameClock mClock;
+  FramePacer mPacer;
+  bool mVsync = false;
   // The last WM_SIZE sent, so repeated SDL size events make one message.
   WParam mSizeState = SIZE_RESTORED;
   int mSizeWidth = 0, mSizeHeight = 0;

@@ -324,6 +324,7 @@ class Device {
   // whatever the colour-write mask; depth and stencil only when a depth
   // surface is bound.
   virtual void Clear(unsigned flags, uint32_t colour, float z, unsigned stencil) = 0;
+  // Refused (the viewport stays) when it reaches outside the current target.
   virtual void SetViewport(const Viewport& vp) = 0;
   virtual Viewport GetViewport() const = 0;
 

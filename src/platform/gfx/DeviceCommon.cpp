@@ -344,6 +344,14 @@ void DeviceCommon::Clear(unsigned flags, uint32_t colour, float z, unsigned sten
 
 void DeviceCommon::SetViewport(const Viewport& vp) {
   ++mCounters.setViewport;
+  // A viewport must lie inside the current target; one that reaches past it
+  // is refused and the last one stays, as the interface the game was written
+  // for does. The game asks for a viewport of its UI size when that is larger
+  // than a small window: refused, the whole window keeps showing the UI,
+  // scaled to it, where the mouse in UI units expects it.
+  const int64_t right = int64_t(vp.x) + vp.width, bottom = int64_t(vp.y) + vp.height;
+  if (vp.x < 0 || vp.y < 0 || vp.width < 0 || vp.height < 0 || right > TargetWidth() || bottom > TargetHeight())
+    return;
   mViewport = vp;
 }
 
