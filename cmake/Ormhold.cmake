@@ -85,6 +85,17 @@ set(ORMHOLD_TEMP_DATA_HOME ${PROJECT_SOURCE_DIR}/tests/support/TempDataHome.cpp)
 # <NAME>_gl_tests, which open OpenGL through SDL's offscreen driver. Leak
 # checking is off for those alone, since the GL drivers leak on purpose.
 # Both include from tests/ and link the shared code of tests/support/.
+# Besides one ctest entry per test, each program runs once whole, shuffled
+# with a fixed seed, as <program>.whole (label "whole"): state that one test
+# leaves for the next shows there, not in a process of its own.
+set(ORMHOLD_WHOLE_SUITE_SEED 1)
+function(ormhold_whole_suite_test TARGET LABELS ENV)
+  add_test(NAME ${TARGET}.whole
+    COMMAND ${TARGET} --gtest_shuffle --gtest_random_seed=${ORMHOLD_WHOLE_SUITE_SEED}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${TARGET}.whole PROPERTIES LABELS "${LABELS};whole" ENVIRONMENT "${ENV}")
+endfunction()
+
 function(ormhold_test_suite NAME)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   if(NOT ARG_LINK)
@@ -106,6 +117,7 @@ function(ormhold_test_suite NAME)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     ormhold_discovered_test_properties(${NAME}_tests "${NAME}" "${common_env};SDL_VIDEODRIVER=offscreen")
+    ormhold_whole_suite_test(${NAME}_tests "${NAME}" "${common_env};SDL_VIDEODRIVER=offscreen")
   endif()
   if(gl_sources)
     add_executable(${NAME}_gl_tests ${gl_sources} ${ORMHOLD_TEMP_DATA_HOME})
@@ -114,8 +126,9 @@ function(ormhold_test_suite NAME)
     gtest_discover_tests(${NAME}_gl_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    ormhold_discovered_test_properties(${NAME}_gl_tests "${NAME};gl"
-      "${common_env};SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
+    set(gl_env "${common_env};SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
+    ormhold_discovered_test_properties(${NAME}_gl_tests "${NAME};gl" "${gl_env}")
+    ormhold_whole_suite_test(${NAME}_gl_tests "${NAME};gl" "${gl_env}")
   endif()
 endfunction()
 
