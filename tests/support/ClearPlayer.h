@@ -1,7 +1,8 @@
 #pragma once
 // The player's base emptied between tests: no crew, no selection, no flags
-// or counters (the upgrade sequence back at 0 too), every module slot reset, the squad table empty, every staff
-// group at rate 1 and the base's figures at their start.
+// or counters (the upgrade sequence back at 0 too), every module slot reset,
+// the squad table empty, every staff group at rate 1 and the base's figures
+// at their start.
 
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
