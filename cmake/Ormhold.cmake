@@ -85,8 +85,26 @@ set(ORMHOLD_TEMP_DATA_HOME ${PROJECT_SOURCE_DIR}/tests/support/TempDataHome.cpp)
 # <NAME>_gl_tests, which open OpenGL through SDL's offscreen driver. Leak
 # checking is off for those alone, since the GL drivers leak on purpose.
 # Both include from tests/ and link the shared code of tests/support/.
+# Besides one ctest entry per test, each program runs once whole, shuffled
+# with a fixed seed, as <program>.whole (label "whole"): state that one test
+# leaves for the next shows there, not in a process of its own. WHOLE_EXCLUDE
+# names tests (gtest patterns) that the whole run leaves out.
+set(ORMHOLD_WHOLE_SUITE_SEED 1)
+function(ormhold_whole_suite_test TARGET LABELS ENV EXCLUDE)
+  set(filter "")
+  if(EXCLUDE)
+    list(JOIN EXCLUDE ":" patterns)
+    set(filter "--gtest_filter=-${patterns}")
+  endif()
+  add_test(NAME ${TARGET}.whole
+    COMMAND ${TARGET} --gtest_shuffle --gtest_random_seed=${ORMHOLD_WHOLE_SUITE_SEED} ${filter}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${TARGET}.whole PROPERTIES LABELS "${LABELS};whole" ENVIRONMENT "${ENV}")
+endfunction()
+
+# ormhold_test_suite(NAME [LINK sub...] [WHOLE_EXCLUDE pattern...])
 function(ormhold_test_suite NAME)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK;WHOLE_EXCLUDE" ${ARGN})
   if(NOT ARG_LINK)
     set(ARG_LINK ${NAME})
   endif()
@@ -106,6 +124,7 @@ function(ormhold_test_suite NAME)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     ormhold_discovered_test_properties(${NAME}_tests "${NAME}" "${common_env};SDL_VIDEODRIVER=offscreen")
+    ormhold_whole_suite_test(${NAME}_tests "${NAME}" "${common_env};SDL_VIDEODRIVER=offscreen" "${ARG_WHOLE_EXCLUDE}")
   endif()
   if(gl_sources)
     add_executable(${NAME}_gl_tests ${gl_sources} ${ORMHOLD_TEMP_DATA_HOME})
@@ -114,8 +133,9 @@ function(ormhold_test_suite NAME)
     gtest_discover_tests(${NAME}_gl_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    ormhold_discovered_test_properties(${NAME}_gl_tests "${NAME};gl"
-      "${common_env};SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
+    set(gl_env "${common_env};SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=0;LIBGL_ALWAYS_SOFTWARE=1")
+    ormhold_discovered_test_properties(${NAME}_gl_tests "${NAME};gl" "${gl_env}")
+    ormhold_whole_suite_test(${NAME}_gl_tests "${NAME};gl" "${gl_env}" "")
   endif()
 endfunction()
 

@@ -34,10 +34,13 @@ constexpr int kLastDeviceSlot = 66;
 
 unsigned gSimulationSeed = 0;
 
-int CountDevices(const char* name) {
-  static int sMegaBomb = -2, sEmp = -2;
-  int& index = name[0] == 'M' ? sMegaBomb : sEmp;
-  if (index == -2) index = FindTechIndex(name);
+// The base's devices whose target is the named item. The item's index is
+// kept while it still names that item: a lookup made before the tech table
+// loads finds nothing, and a reload may move the item, so both look again.
+int CountDevices(const char* name, int& cachedIndex) {
+  const TechItem* item = TechAt(cachedIndex);
+  if (!item || item->mName != name) cachedIndex = FindTechIndex(name);
+  const int index = cachedIndex;
   if (index < 0) return 0;
   int n = 0;
   for (int id = kFirstDeviceSlot; id <= kLastDeviceSlot; ++id)
@@ -103,8 +106,9 @@ void RBattlefield::Prepare() {
   if (RArena::CurrentIndex() == 1)
     if (const RArena* live = RArena::GetAt(0))
       for (int i = 0; i < ACT_SLOT_COUNT; ++i) mActionSlots[i] = live->mField.mActionSlots[i];
-  mActionSlots[ACT_MEGA_BOMB] = CountDevices("Mega-Bomb");
-  mActionSlots[ACT_EMP] = CountDevices("EMP");
+  static int sMegaBomb = -1, sEmp = -1;
+  mActionSlots[ACT_MEGA_BOMB] = CountDevices("Mega-Bomb", sMegaBomb);
+  mActionSlots[ACT_EMP] = CountDevices("EMP", sEmp);
   mActionSlots[ACT_EVAC] = arena->CanEvacuate() ? 1 : 0;
 }
 

@@ -35,6 +35,9 @@ TEST(DeveloperHotkeys, GuiHideFlipsTheHiddenFlag) {
 TEST(DeveloperHotkeys, ThePageRegistersTheTriggersOnceAndRunsTheOneClicked) {
   SetInterfaceHidden(false);
   Tweaks& tweaks = Tweaks::Get();
+  // The page ran before (a start-up), then a game object's teardown emptied
+  // the registry: added again, it registers its triggers again.
+  DeveloperHotkeys(0);
   tweaks.Clear();
   tweaks.AddPage(DeveloperHotkeys);
   EXPECT_EQ(tweaks.Count(), 11);

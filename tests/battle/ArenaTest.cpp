@@ -51,7 +51,8 @@ TEST(Arena, BothAreBuiltAndDestroyedWithIndexZeroAfter) {
 }
 
 TEST(Arena, OpenFieldGroundIsFlat) {
-  const RArena* arena = RArena::GetAt(0);
+  RArena* arena = RArena::GetAt(0);
+  arena->mTerrainFlag = 0;  // the open field, whatever map an earlier battle left
   for (const Vec3& p : {Vec3(0, 0, 0), Vec3(90, 90, 0), Vec3(-500, 3.5f, 20), Vec3(127.9f, 1e7f, -3)}) {
     EXPECT_FLOAT_EQ(arena->GroundHeightAt(p), 4.0f);
     EXPECT_EQ(arena->CellTypeAt(p), 0);

@@ -158,6 +158,36 @@ TEST_F(BattleStep, PrepareSetsDirectionAndTheSlotsFromTheBase) {
   EXPECT_EQ(*Field().GetActionSlot(ACT_EVAC), 1);
 }
 
+// The device items are found by name at every Prepare that has not found
+// them yet, and found again when the table moved them.
+TEST_F(BattleStep, PrepareFindsTheDevicesOnceTheTechTableLoadsOrMovesThem) {
+  CPlayer& player = CPlayer::Get();
+  player.ModuleById(60)->mTarget = 1;
+  player.ModuleById(61)->mTarget = 1;
+  player.ModuleById(65)->mTarget = 2;
+  TechListBuilder::Clear();
+  Field().Prepare();  // before the table loads
+  EXPECT_EQ(*Field().GetActionSlot(ACT_MEGA_BOMB), 0);
+  EXPECT_EQ(*Field().GetActionSlot(ACT_EMP), 0);
+
+  TechListBuilder techs;
+  techs.Add("Rock", TT_RESOURCE);
+  techs.Add("EMP", TT_BASE_DEFENSE);
+  techs.Add("Mega-Bomb", TT_BASE_DEFENSE);
+  Field().Prepare();
+  EXPECT_EQ(*Field().GetActionSlot(ACT_MEGA_BOMB), 1);
+  EXPECT_EQ(*Field().GetActionSlot(ACT_EMP), 2);
+
+  // A reload that swaps the two items.
+  TechListBuilder::Clear();
+  techs.Add("Rock", TT_RESOURCE);
+  techs.Add("Mega-Bomb", TT_BASE_DEFENSE);
+  techs.Add("EMP", TT_BASE_DEFENSE);
+  Field().Prepare();
+  EXPECT_EQ(*Field().GetActionSlot(ACT_MEGA_BOMB), 2);
+  EXPECT_EQ(*Field().GetActionSlot(ACT_EMP), 1);
+}
+
 TEST_F(BattleStep, BeginEmptiesTheFieldAndMarksTheEnemyCamp) {
   RArena* arena = RArena::Get();
   arena->mMap.Resize(GridSize{20, 20});

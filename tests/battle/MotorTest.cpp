@@ -73,6 +73,10 @@ TEST(Motor, BaseSlotsAndTheFrameOrder) {
 }
 
 TEST(Motor, StickToSpotIsADeveloperToggleOffAtFirst) {
+  // Registered once, then emptied out of the registry as a game object's
+  // teardown does: the next read registers it again.
+  EXPECT_FALSE(RMotor::IsStuckToSpot());
+  Tweaks::Get().Clear();
   EXPECT_FALSE(RMotor::IsStuckToSpot());
   TweakVal* tweak = Tweaks::Get().Find("motor.StickToSpot");
   ASSERT_NE(tweak, nullptr);

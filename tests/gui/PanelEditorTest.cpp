@@ -34,6 +34,7 @@ class PanelEditorTest : public ::testing::Test {
     gui.mEditState = 0;
     gui.mTyping = gui.mEditingName = false;
     gui.mZoom = false;
+    gui.mOutlines = true;  // as built: an earlier test's atlas load or toggle turns it off
   }
   void TearDown() override {
     gui.mActive = false;

@@ -100,3 +100,12 @@ TEST_F(UIRoutingTest, TheHighestSoundRequestOfAFrameWinsAndIsPlayedOnce) {
   UIRoot::UpdateMouseEvent();
   EXPECT_EQ(GetUISoundRequest(), -1);
 }
+
+TEST_F(UIRoutingTest, WithTheTreeDestroyedTheMouseIsOverNoElement) {
+  Add(Root(), new Probe("e"), 0, 0, 100, 100);
+  UpdateHoverAt(50, 50);
+  EXPECT_TRUE(IsMouseOverUI());
+  mRoot.reset();
+  UpdateHoverAt(50, 50);
+  EXPECT_FALSE(IsMouseOverUI());
+}

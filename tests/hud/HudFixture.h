@@ -15,6 +15,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/HUD.h"
+#include "support/ClearPlayer.h"
 #include "support/ScratchFolder.h"
 
 inline std::vector<UIEvent> gPosted;
@@ -38,6 +39,9 @@ class HudTest : public ::testing::Test {
     ASSERT_TRUE(mUserBase.Make("hud-user"));
     if (const char* old = getenv("XDG_DATA_HOME")) mOldUserBase = old;
     setenv("XDG_DATA_HOME", mUserBase.Path().c_str(), 1);
+    // The HUD reads the player's crew and flags: none, whatever a game that
+    // an earlier test started left behind.
+    testsupport::ClearPlayer();
     mScreen.Open();
     UIScreenSize = {1024, 768};
     gPosted.clear();

@@ -87,6 +87,21 @@ TEST_F(AutoEquipTest, BestPairWithinTheLoadLimit) {
   EXPECT_EQ(scout.SlotItem(kArmourSlot), vest);
 }
 
+// The lists are built once: after a reload that shortened the tech list the
+// entries past its end are skipped, and what is still there is chosen.
+TEST_F(AutoEquipTest, EntriesPastAShortenedTechListAreSkipped) {
+  Item("Knife", TT_WEAPON, 0, 5, 10);
+  Item("Spear", TT_WEAPON, 0, 5, 20);
+  Item("Axe", TT_WEAPON, 0, 5, 30);
+  AutoEquip::Get().Rebuild();
+  TechListBuilder::Clear();
+  const int knife = Item("Knife", TT_WEAPON, 0, 5, 10).mIndex;
+  CUnit& scout = Crew(JOB_SOLDIER, 1);
+  std::vector<CUnit*> crew{&scout};
+  AutoEquip::Get().RunOn(crew, false, true, nullptr);
+  EXPECT_EQ(scout.SlotItem(0), knife);
+}
+
 TEST_F(AutoEquipTest, HeavierRolesCarryMore) {
   Item("Light Rifle", TT_WEAPON, 0, 5, 10);
   const int big = Item("Big Gun", TT_WEAPON, 0, 45, 30).mIndex;

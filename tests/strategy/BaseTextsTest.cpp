@@ -18,6 +18,7 @@
 #include "strategy/base/StaffGroup.h"
 #include "strategy/base/texts/BaseTexts.h"
 #include "strategy/calendar/TimeText.h"
+#include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewTexts.h"
 #include "strategy/crew/Identity.h"
@@ -121,7 +122,13 @@ TEST(BaseTexts, SignBonusesListAttributesThenTheRowsStats) {
 
 class BaseTextsPlayer : public ::testing::Test {
  protected:
-  void SetUp() override { Clear(); }
+  void SetUp() override {
+    Clear();
+    // The squad slots run the automatic equipment, whose item lists an
+    // earlier test may have built from a tech list of its own.
+    TechListBuilder::Clear();
+    AutoEquip::Get().Rebuild();
+  }
   void TearDown() override {
     SetCurrentPage(nullptr);
     Clear();

@@ -33,6 +33,9 @@ TEST(UnitStatsExport, WritesEveryIdentityByteForByte) {
   testing::internal::CaptureStdout();
   auto crew = std::make_unique<CrewManager>();  // no word files: an empty crew
   testing::internal::GetCapturedStdout();
+  // Only the test's own perks, whatever perk sheet an earlier test left mounted.
+  for (Perk* perk : crew->mPerks) delete perk;
+  crew->mPerks.clear();
   for (const char* name : {"Broad Back", "Steady"}) {
     auto* perk = new Perk;
     perk->mName = name;

@@ -1,7 +1,8 @@
 #pragma once
 // The player's base emptied between tests: no crew, no selection, no flags
-// or counters, every module slot reset, the squad table empty, every staff
-// group at rate 1 and the base's figures at their start.
+// or counters (the upgrade sequence back at 0 too), every module slot reset,
+// the squad table empty, every staff group at rate 1 and the base's figures
+// at their start.
 
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -15,6 +16,7 @@ inline void ClearPlayer() {
   p.mSelected = -1;
   p.mFlags = 0;
   p.mCounters.clear();
+  p.mSequence = 0;
   for (int32_t& n : p.mStatus) n = 0;
   for (RModule& m : p.mModules) {
     m.Reset();

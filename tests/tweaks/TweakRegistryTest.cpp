@@ -104,6 +104,33 @@ TEST_F(TweakTest, TriggerKeyTextGivesKeyAndCtrl) {
   }
 }
 
+// Every game object's teardown clears the registry while the records kept in
+// function-local statics live on: their next use registers them again, over
+// the same data and with the same identifier.
+TEST_F(TweakTest, RecordsRegisterAgainOnTheirNextUseAfterAClear) {
+  TweakToggleRec toggle("a.Lasting", 'L', 1);
+  TweakKey key("a.Fire", "!f");
+  const int identifier = key.identifier;
+  TweakOnce once;
+  EXPECT_TRUE(once.Due());
+  EXPECT_FALSE(once.Due());
+  ASSERT_EQ(Tweaks::Get().Count(), 2);
+
+  Tweaks::Get().Clear();
+  EXPECT_EQ(Tweaks::Get().Count(), 0);  // Clear still empties the registry
+  EXPECT_TRUE(once.Due());
+  EXPECT_FALSE(once.Due());
+  EXPECT_TRUE(toggle.IsOn());
+  key.Renew();
+  ASSERT_EQ(Tweaks::Get().Count(), 2);
+  EXPECT_EQ(Tweaks::Get().Find("a.Lasting")->Target(), &toggle);
+  EXPECT_EQ(Tweaks::Get().Find("a.Fire")->KeyMatch('F', 1), identifier);
+  // Further uses register nothing more.
+  EXPECT_TRUE(toggle.IsOn());
+  key.Renew();
+  EXPECT_EQ(Tweaks::Get().Count(), 2);
+}
+
 TEST_F(TweakTest, KeyBindingsListPlainInGreenAndCtrlInRed) {
   TweakKey quit("GUI.ShowButtons", "!q"), quick("a.Quick", "q");
   TweakToggleRec toggle("b.Switch", 'Q', 0);

@@ -53,7 +53,8 @@ std::deque<TweakKey> MakeHotkeyTriggers() {
 }  // namespace
 
 void DeveloperHotkeys(int) {
-  static const std::deque<TweakKey> keys = MakeHotkeyTriggers();
+  static std::deque<TweakKey> keys = MakeHotkeyTriggers();
+  for (TweakKey& key : keys) key.Renew();
   const int fired = Tweaks::Get().LastTrigger();
   for (size_t i = 0; i < keys.size(); ++i)
     if (keys[i].identifier == fired) RunDeveloperHotkey(kDeveloperHotkeys[i].name);

@@ -97,13 +97,12 @@ void DrawRunningFrame() {
 // "Engine.Post.Blur" edits the blur vector itself: x the scale, y the
 // automatic blur, z the number of passes, w the blur alpha.
 void SizeFrameBlur() {
-  static const bool registered = [] {
+  static TweakOnce registered;
+  if (registered.Due()) {
     static const float lo[4] = {0, 0, 0, 0}, hi[4] = {1, 1, 1, 1};
     Tweaks::AddParam("Engine.Post.Blur", &PostProcess::PostBlur().x, lo, hi, "Scale", "AutoBlur", "nPasses",
                      "Blur Alpha");
-    return true;
-  }();
-  (void)registered;
+  }
   static TweakToggleRec autoBlur("Engine.AutoBlur", -1, 0);
   Vec4& blur = PostProcess::PostBlur();
   if (autoBlur.IsOn()) {

@@ -88,8 +88,16 @@ void TweakDir::SetDir(const float in[3]) { std::copy(in, in + 3, mData); }
 
 // ---- toggles
 
-TweakToggleRec::TweakToggleRec(const char* name, int32_t k, int32_t o) : key(k), on(o) {
-  Tweaks::AddToggle(name, this);
+bool TweakOnce::Due() {
+  if (mGeneration == Tweaks::Generation()) return false;
+  mGeneration = Tweaks::Generation();
+  return true;
+}
+
+TweakToggleRec::TweakToggleRec(const char* name, int32_t k, int32_t o) : key(k), on(o), mName(name) { Renew(); }
+
+void TweakToggleRec::Renew() {
+  if (mOnce.Due()) Tweaks::AddToggle(mName.c_str(), this);
 }
 
 int TweakToggle::KeyMatch(int key, int modifier) { return key == mRecord->key && modifier == 0 ? 0 : -1; }
@@ -112,13 +120,17 @@ namespace {
 int32_t gNextKeyIdentifier = 1;
 }
 
-TweakKey::TweakKey(const char* name, const char* keyText) {
+TweakKey::TweakKey(const char* name, const char* keyText) : mName(name) {
   const size_t n = keyText ? std::strlen(keyText) : 0;
   if (n == 1) key = static_cast<unsigned char>(keyText[0]);
   if (n >= 2) key = static_cast<unsigned char>(keyText[1]), modifier = 1;
   if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
   identifier = gNextKeyIdentifier++;
-  Tweaks::AddTrigger(name, this);
+  Renew();
+}
+
+void TweakKey::Renew() {
+  if (mOnce.Due()) Tweaks::AddTrigger(mName.c_str(), this);
 }
 
 int TweakTrigger::KeyMatch(int key, int modifier) {

@@ -89,13 +89,35 @@ class TweakDir : public TweakVal {
   float* mData;
 };
 
+// The guard of code that registers tweaks from function-local statics. Every
+// game object's teardown empties the registry (Tweaks::Clear) while those
+// statics live on, so Due is true on the first call and again on the first
+// call after each Clear: the registry of the next game object holds them too.
+class TweakOnce {
+ public:
+  bool Due();
+
+ private:
+  int mGeneration = -1;
+};
+
 // The record a toggle edits, owned by the registering code (usually a
-// function-local static); constructing it registers it.
+// function-local static); constructing it registers it, and reading it
+// registers it again after the registry was cleared.
 struct TweakToggleRec {
   int32_t key = -1;  // a character code such as 88 for X; -1 for none
   int32_t on = 0;
   TweakToggleRec(const char* name, int32_t key, int32_t on);
-  bool IsOn() const { return on != 0; }
+  bool IsOn() {
+    Renew();
+    return on != 0;
+  }
+  // Registers the record when the registry does not hold it since its last Clear.
+  void Renew();
+
+ private:
+  std::string mName;
+  TweakOnce mOnce;
 };
 
 class TweakToggle : public TweakVal {
@@ -118,6 +140,14 @@ struct TweakKey {
   // Key text: "" key 0; one character that character; two or more the
   // second character with Ctrl ("!q" is Ctrl+Q). Letters become upper case.
   TweakKey(const char* name, const char* keyText);
+  // Registers the trigger when the registry does not hold it since its last
+  // Clear; the pages that own triggers call it on every call. The identifier
+  // stays.
+  void Renew();
+
+ private:
+  std::string mName;
+  TweakOnce mOnce;
 };
 
 class TweakTrigger : public TweakVal {

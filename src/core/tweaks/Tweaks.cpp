@@ -85,6 +85,7 @@ void Tweaks::Clear() {
   mNames.clear();
   mSliders.clear();
   mPages.clear();
+  ++sGeneration;
 }
 
 // ---- the selected tweak

@@ -53,8 +53,10 @@ class Tweaks : public UIMode {
   void AddPage(PageCallback callback);
   void FireTrigger(int identifier, int argument);
   int LastTrigger() const { return mLastTrigger; }
-  // Deletes every tweak and slider control.
+  // Deletes every tweak and slider control, and the pages.
   void Clear();
+  // How many times Clear has run (TweakOnce registers again once it moves on).
+  static int Generation() { return sGeneration; }
 
   // ---- the selected tweak's data, with the base defaults when none is selected
   void GetColour(float out[4]);
@@ -124,4 +126,5 @@ class Tweaks : public UIMode {
   bool mLaidOut = false;
   int mSliderScreenW = -1, mSliderScreenH = -1;
   TweakToggleRec* mKeyboard = nullptr;
+  static inline int sGeneration = 0;
 };

@@ -48,15 +48,14 @@ bool HasTechnique(const char* name) {
 }
 
 void FlushSignedDistance(int font) {
-  static const bool registered = [] {
+  static TweakOnce registered;
+  if (registered.Due()) {
     static const char* const kNames[4] = {"Font.Tweak.0", "Font.Tweak.1", "Font.Tweak.2", "Font.Tweak.3"};
     static const float lo[4] = {0, 0, 0, 0}, hi[4] = {1, 1, 1, 1};
     for (int i = 0; i < 4; ++i)
       Tweaks::AddParam(kNames[i], FontTweak(kFirstSignedDistanceFont + i).data(), lo, hi, "AA", "Midpt", "OutW",
                        "Shad");
-    return true;
-  }();
-  (void)registered;
+  }
   const TextStyle& style = CurrentTextStyle();
   const float own = GetTextFont(font).GetPixelSize();
   const float L = own > 0 ? own : 1.0f;

@@ -75,7 +75,9 @@ bool RenameBeingEdited() {
 void UpdateHoverAt(float x, float y) {
   gMouse = Vec2{x, y};
   UIRoot* root = UIRoot::Get();
-  if (root && root->Root()) gMouseOverUI = HoverIn(root->Root(), Vec2{0, 0}, gMouse);
+  // Without a UI tree (none built yet, or the last one destroyed) the mouse
+  // is over no element.
+  gMouseOverUI = root && root->Root() && HoverIn(root->Root(), Vec2{0, 0}, gMouse);
   ::OnMouseButton(2, 0);  // the shell's mouse hook: a move
 }
 

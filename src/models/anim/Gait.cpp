@@ -57,8 +57,8 @@ Gait* CurrentGait() { return gCurrentGait; }
 
 Gait::Gait(GaitActor* owner) : actor(owner) {
   for (float& a : ages) a = 0.1f;
-  static const bool registered = (RegisterGaitTweaks(), true);
-  (void)registered;
+  static TweakOnce registered;
+  if (registered.Due()) RegisterGaitTweaks();
 }
 
 void Gait::InitLegs() {

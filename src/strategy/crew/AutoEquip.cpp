@@ -90,6 +90,8 @@ void AutoEquip::Run(bool settle, bool skipHover) {
   RunOn(player.mCrew, settle, skipHover, player.SelectedUnit());
 }
 
+// The lists are built once; an index the tech list no longer holds (a
+// reload of the table made it shorter) is skipped wherever a list is read.
 void AutoEquip::RunOn(const std::vector<CUnit*>& crew, bool settle, bool skipHover, const CUnit* selected) {
   std::vector<CUnit*> candidates;
   for (CUnit* unit : crew) {
@@ -136,7 +138,7 @@ void AutoEquip::EquipPass0(CUnit& unit, bool skipHover) {
     const int limit = RoleLoadLimit(unit, loadClass);
     for (const int32_t weapon : mLists[kWeapons]) {
       const TechItem* w = TechAt(weapon);
-      if (!AutoEquipUsable(*w)) continue;
+      if (!w || !AutoEquipUsable(*w)) continue;
       const float weight = static_cast<float>(base) + (a ? a->GetArmourWeight() : 0.0f) + w->GetArmourWeight();
       const float score = static_cast<float>(RoleValue(w, unit.mRole)) + 0.3f * static_cast<float>(RoleValue(a, unit.mRole));
       if (weight <= static_cast<float>(limit) && score > bestScore) {
@@ -188,7 +190,7 @@ void AutoEquip::EquipPass1(CUnit& unit) {
   std::vector<std::pair<int32_t, int>> buckets[3];
   for (const int32_t index : mAbilities) {
     const TechItem* item = TechAt(index);
-    if (!item->mResearched) continue;
+    if (!item || !item->mResearched) continue;
     const int bucket = item->HasFlag(TF_TRANCE) ? 0 : item->HasFlag(TF_BUFF) ? 2 : 1;
     buckets[bucket].emplace_back(index, RoleValue(item, unit.mRole));
   }
@@ -214,7 +216,7 @@ int AutoEquip::PickItem(const CUnit& unit, const std::vector<int32_t>& list, int
   int bestValue = -1;
   for (const int32_t index : list) {
     const TechItem* item = TechAt(index);
-    if (!AutoEquipUsable(*item)) continue;
+    if (!item || !AutoEquipUsable(*item)) continue;
     const int value = RoleValue(item, unit.mRole);
     if (value <= bestValue || item->GetArmourWeight() > static_cast<float>(allowance)) continue;
     bool clash = false;

@@ -347,7 +347,8 @@ void PanelEditorTweaks(int argument) {
       removePoint("GUIRenderer.RemPt", "x"), bold("GUIRenderer.Bold", "b"), newPanel("GUIRenderer.New", "a"),
       hidden("GUIRenderer.ToggleHidden", "h"), test3("GUIRenderer.Test3", " ");
   const int fired = Tweaks::Get().LastTrigger();
-  const TweakKey* keys[] = {&cycle, &addPoint, &removePoint, &bold, &newPanel, &hidden, &test3};
+  TweakKey* keys[] = {&cycle, &addPoint, &removePoint, &bold, &newPanel, &hidden, &test3};
+  for (TweakKey* key : keys) key->Renew();
   if (std::none_of(std::begin(keys), std::end(keys), [fired](const TweakKey* k) { return k->identifier == fired; }))
     return;
   GUIRenderer& gui = GUIRenderer::Get();
