@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/audio/SoundMgr.h"
-#include "cutscenes/TutorialMgr.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/os/OsTime.h"
@@ -29,6 +27,7 @@ struct ClockState {
 };
 
 ClockState gClock;
+ClockLinks gLinks;
 
 // level: game, effect, second effect, day. The day factor of level 3 is
 // 0.0166, a little under 1/60.
@@ -111,6 +110,8 @@ void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   c.angle = angle;
 }
 
+void SetLinks(const ClockLinks& links) { gLinks = links; }
+
 float FrameDelta() { return gClock.frameStep; }
 float GameDelta() { return gClock.gameStep; }
 float DayDelta() { return gClock.dayStep; }
@@ -140,7 +141,7 @@ void SetSpeedLevel(int level) {
   const int old = gClock.speedLevel;
   gClock.speedLevel = std::clamp(level, 0, 4);
   if (old <= 1 && gClock.speedLevel != old) {
-    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopAllCues(0);
+    if (gLinks.leftPause) gLinks.leftPause();
   }
 }
 
@@ -159,7 +160,9 @@ bool IsTimeHeld() {
   // Events: the event scheduler's first queue (lander combat) is not empty;
   // HUD: the popup menu is visible;
   // HUD: a menu panel is open;
-  if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) return true;
+  // Tutorial: a tip card is showing.
+  for (const TimeHold hold : gLinks.holds)
+    if (hold && hold()) return true;
   return false;
 }
 

@@ -2,16 +2,27 @@
 // The game clock: turns the wall clock into this frame's steps (real, game,
 // two effect steps and the campaign day step), all following one speed level
 // that the player sets and that is held while something on screen must be
-// read (the holds are the HUD's, the event scheduler's and the tutorial's,
-// and none of them exists yet).
+// read (the holds are the HUD's, the event scheduler's and the tutorial's;
+// the tutorial's is the one installed so far).
 //
 // Stored levels 0..4: 0 frozen, 1 paused, 2 held (animation only), 3 normal,
 // 4 fast; the effective level is 5 while Tab is held, and at most 2 while
 // time is held.
 
+#include <array>
 #include <cstdint>
 
 namespace GameClock {
+
+// What the clock asks of the layers above it, installed by the shell at
+// start-up (app/shell/LayerLinks.cpp): the holds, each true while something
+// on screen must be read, and what happens when the level leaves a pause.
+using TimeHold = bool (*)();
+struct ClockLinks {
+  std::array<TimeHold, 4> holds{};  // the HUD's, the event scheduler's, the tutorial's
+  void (*leftPause)() = nullptr;    // the sound manager stops every cue
+};
+void SetLinks(const ClockLinks& links);
 
 // The stored level at program start.
 inline constexpr int kStartLevel = 1;

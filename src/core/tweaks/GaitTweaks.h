@@ -1,0 +1,6 @@
+#pragma once
+// The developer tweaks of the shared gait parameters: "FootParam0" over
+// parameters 0 to 3 and "FootParam1" over 4 to 7, with the parameter table's
+// names as labels and its bounds as ranges. Registered when the first gait
+// is made (SetGaitTweakRegistration).
+void RegisterGaitTweaks();
