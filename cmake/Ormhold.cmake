@@ -186,6 +186,15 @@ function(ormhold_test_suite NAME)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB gl_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gl/*.cpp)
+  # A suite with the shell installs its layer links as the shell does.
+  ormhold_closure(linked ${ARG_LINK})
+  if("app" IN_LIST linked)
+    foreach(list sources gl_sources)
+      if(${list})
+        list(APPEND ${list} ${PROJECT_SOURCE_DIR}/tests/support/InstallLayerLinks.cpp)
+      endif()
+    endforeach()
+  endif()
   set(common_env
       "ORMHOLD_TEST_OUTPUT=${ORMHOLD_TEST_OUTPUT}"
       "ORMHOLD_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
