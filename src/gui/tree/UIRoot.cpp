@@ -80,6 +80,6 @@ void UIRoot::Update() {
   if (UIRect* focus = GetClickFocus()) focus->OnHeld();
   if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->UpdateOverlay();
   UIModes::Frame();
-  // The number key stored by the HUD's key handler focuses the battlefield's
-  // actor of that icon here once the HUD and the battle exist.
+  // The number key stored by the HUD's key handler would focus the
+  // battlefield's actor of that icon here: not built yet.
 }

@@ -183,7 +183,7 @@ bool PostHoveredLinkEvent() {
 
 void SetMouseEvent(int kind, int32_t code, int32_t argument) {
   // While a big-panel screen of the HUD is open SHOW_MESSAGE (26) is not
-  // taken; that check joins here once the HUD exists.
+  // taken; that check is not built yet.
   gMouseEvent = MouseEvent{kind, code, argument};
 }
 const MouseEvent& GetMouseEvent() { return gMouseEvent; }
