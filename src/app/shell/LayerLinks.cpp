@@ -6,23 +6,41 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/input/InputTranslate.h"
+#include "battle/TacticalInput.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
+#include "gui/pages/ComboButton.h"
+#include "gui/pages/SimpleScroll.h"
+#include "gui/pages/Slots.h"
 #include "gui/panels/GUIRenderer.h"
+#include "gui/panels/PortraitLinks.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextState.h"
+#include "gui/tree/ModalMgr.h"
 #include "gui/tree/Notifications.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRoot.h"
+#include "gui/tree/UIRouting.h"
+#include "gui/widgets/ChoiceButtons.h"
+#include "hud/HUD.h"
 #include "imaging/faces/DistortMode.h"
 #include "imaging/faces/FaceFactory.h"
+#include "imaging/faces/FaceTexture.h"
 #include "models/anim/Gait.h"
 #include "render/engine/Graphics.h"
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenInputs.h"
 #include "strategy/base/Player.h"
+#include "research/TechItem.h"
+#include "strategy/crew/CUnit.h"
+#include "strategy/crew/CrewFaces.h"
+#include "strategy/crew/CrewManager.h"
+#include "strategy/crew/PerkList.h"
+#include "strategy/difficulty/Difficulty.h"
+#include "strategy/links/ScreenLinks.h"
 
 namespace {
 
@@ -51,6 +69,71 @@ void InstallClockLinks() {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopAllCues(0);
   };
   GameClock::SetLinks(links);
+}
+
+void InstallRoutingLinks() {
+  UIRoutingLinks links;
+  links.typingHeld = [] {
+    const CModalMgr* modal = CModalMgr::Get();
+    HUD* hud = HUD::Get();
+    return modal && hud && modal->Target() == &hud->Rename();
+  };
+  links.pressed = [] {
+    if (HUD* hud = HUD::Get()) hud->OnAdvanceInput(true);
+  };
+  links.pressOnWorld = [](int button) { TacticalInput::Get().OnMouseDown(button); };
+  links.gameExists = [] { return Game::Get() != nullptr; };
+  links.unhandledClick = &OnUnhandledClick;
+  links.mouseHook = &::OnMouseButton;
+  links.playCue = [](int cue) {
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->PlayCue(cue, 0, false);
+  };
+  SetUIRoutingLinks(links);
+}
+
+void InstallRootLinks() {
+  UIRootLinks links;
+  links.beforeDraw = [] {
+    RefreshCrewFaceTiles();
+    UpdatePageHeader();
+  };
+  links.afterDraw = &ResetComboListCount;
+  links.overlay = [] {
+    if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->UpdateOverlay();
+  };
+  UIRoot::SetLinks(links);
+}
+
+// The crew, the items, the perks and the difficulty levels that the
+// framework's widgets show.
+void InstallWidgetLinks() {
+  PortraitLinks portraits;
+  portraits.member = [](int index, PortraitMember& out) {
+    const CUnit* unit = CPlayer::Get().Unit(index);
+    if (!unit) return false;
+    out = PortraitMember{unit->mId, unit->mDeadBlend, unit->mCryoBlend, unit->mState == CS_DEAD};
+    return true;
+  };
+  portraits.ownFace = [](int index) {
+    CUnit* unit = CPlayer::Get().Unit(index);
+    CrewFace record = CrewFaceOf(*unit);
+    const int texture = ApplyFaceBase(record);
+    KeepFaceTile(*unit, record);
+    return texture;
+  };
+  SetPortraitLinks(portraits);
+  SetSlotContentLookup([](int kind, int index, SlotContentInfo& out) {
+    if (kind == 0) {
+      const TechItem* tech = TechAt(index);
+      if (tech) out = SlotContentInfo{tech->mIcon, tech->mName};
+      return tech != nullptr;
+    }
+    const CrewManager* crew = CrewManager::Get();
+    const Perk* perk = crew && index >= 0 && index < crew->PerkCount() ? crew->PerkAt(index) : nullptr;
+    if (perk) out = SlotContentInfo{perk->mIcon, perk->mName};
+    return perk != nullptr;
+  });
+  SetDifficultyTexts(DifficultyTexts{&DifficultyName, &DifficultyDescription});
 }
 
 void InstallGraphicsParts() {
@@ -87,8 +170,15 @@ void InstallGraphicsParts() {
 void InstallLayerLinks() {
   InstallCommandReceivers();
   InstallClockLinks();
+  InstallRoutingLinks();
+  InstallRootLinks();
+  InstallWidgetLinks();
   InstallGraphicsParts();
   SetGaitTweakRegistration(&RegisterGaitTweaks);
+  ScreenLinks::SetShownScreen([] {
+    const HUD* hud = HUD::Get();
+    return hud ? hud->CurrentScreenIndex() : -1;
+  });
   GfxRoot::SetNotificationsFactory(&MakeNotifications);
   GfxRoot::SetUIMouseStep([](float) { UIRoot::UpdateMouseEvent(); });
 }
