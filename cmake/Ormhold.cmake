@@ -174,6 +174,10 @@ function(ormhold_discovered_test_properties TARGET LABELS ENV)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# Every test and benchmark program gets a fresh per-user data folder of its
+# own (XDG_DATA_HOME) before its first static object is built.
+set(ORMHOLD_TEMP_DATA_HOME ${PROJECT_SOURCE_DIR}/tests/support/TempDataHome.cpp)
+
 # ormhold_test_suite(NAME [LINK sub...])
 # tests/<NAME>/*.cpp become <NAME>_tests; tests/<NAME>/gl/*.cpp become
 # <NAME>_gl_tests, which open OpenGL through SDL's offscreen driver. Leak
@@ -202,7 +206,7 @@ function(ormhold_test_suite NAME)
       "ALSOFT_DRIVERS=null"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   if(sources)
-    add_executable(${NAME}_tests ${sources})
+    add_executable(${NAME}_tests ${sources} ${ORMHOLD_TEMP_DATA_HOME})
     ormhold_link(${NAME}_tests ${ARG_LINK})
     target_link_libraries(${NAME}_tests PRIVATE ormhold_test_support GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${NAME}_tests
@@ -211,7 +215,7 @@ function(ormhold_test_suite NAME)
     ormhold_discovered_test_properties(${NAME}_tests "${NAME}" "${common_env};SDL_VIDEODRIVER=offscreen")
   endif()
   if(gl_sources)
-    add_executable(${NAME}_gl_tests ${gl_sources})
+    add_executable(${NAME}_gl_tests ${gl_sources} ${ORMHOLD_TEMP_DATA_HOME})
     ormhold_link(${NAME}_gl_tests ${ARG_LINK})
     target_link_libraries(${NAME}_gl_tests PRIVATE ormhold_test_support_gl GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${NAME}_gl_tests
@@ -236,7 +240,7 @@ endfunction()
 # ormhold_bench(NAME sources... [LINK sub...]): a Google Benchmark program in build/bench/.
 function(ormhold_bench NAME)
   cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
-  add_executable(${NAME} ${ARG_UNPARSED_ARGUMENTS})
+  add_executable(${NAME} ${ARG_UNPARSED_ARGUMENTS} ${ORMHOLD_TEMP_DATA_HOME})
   set_target_properties(${NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   # bench/support/ holds what the programs share.
   target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/bench)

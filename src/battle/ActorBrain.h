@@ -23,6 +23,12 @@ enum BrainState : int32_t {
   BS_COUNT
 };
 
+// Not built yet, they come with the fight: the brain's Tick, Think,
+// ChooseState and Replan, the deed ranges MaxRange and ClosingRange, and the
+// motors' GroundCircleBlocked. Nothing steps the brain, so a unit stays in
+// the state it was given (an ordered walker in state 0 does not move); the
+// order point, the side points, the squad alert and the state tests below
+// are built.
 class ActorBrain {
  public:
   explicit ActorBrain(RActor* owner);

@@ -35,9 +35,10 @@ float RActor::GetTimeScale() const {
 void RActor::Tick() {
   const float dt = GetTimeScale();
   UpdateStatus(dt);
-  // mBrain->Tick(dt);
+  // Not built yet: the brain's tick (its choice of state and its re-plans)
+  // and the visual's tick come with the fight. Until then a unit keeps the
+  // state it was given and only its status and its motor run.
   if (mMotor) mMotor->Update(dt);
-  // mVisual->Tick(dt);
 }
 
 void RActor::ChangeHealth(float delta, bool silent) {

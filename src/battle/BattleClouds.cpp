@@ -2,6 +2,7 @@
 // icon and the bounds of the units on the field.
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "battle/RActor.h"
@@ -74,22 +75,26 @@ void RBattlefield::RegionBegin(int x, int y, int reach) {
       width = map->mWidth;
       height = map->mHeight;
     }
-  auto clampSpan = [](int lo, int hi, int size, int& outLo, int& outHi) {
-    const int top = std::max(size - 1, 0);
-    outLo = std::clamp(lo, 0, top);
-    outHi = std::clamp(hi, 0, top);
+  // The bounds in 64 bits: a reach or a cell near the ends of int cannot wrap.
+  auto clampSpan = [](int64_t lo, int64_t hi, int size, int& outLo, int& outHi) {
+    const int64_t top = std::max(size - 1, 0);
+    outLo = static_cast<int>(std::clamp<int64_t>(lo, 0, top));
+    outHi = static_cast<int>(std::clamp<int64_t>(hi, 0, top));
     if (outLo > outHi) outLo = outHi;
   };
-  const int r = reach + 1;
+  const int64_t r = int64_t{reach} + 1;
   if (width > 0 && height > 0) {
     clampSpan(x - r, x + r, width, mRegion.x0, mRegion.x1);
     clampSpan(y - r, y + r, height, mRegion.y0, mRegion.y1);
   } else {
-    // Without a map the square is not narrowed to cells.
-    mRegion.x0 = x - r;
-    mRegion.x1 = x + r;
-    mRegion.y0 = y - r;
-    mRegion.y1 = y + r;
+    // Without a map the square is not narrowed to cells, only kept in int.
+    auto fit = [](int64_t v) {
+      return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    mRegion.x0 = fit(x - r);
+    mRegion.x1 = fit(x + r);
+    mRegion.y0 = fit(y - r);
+    mRegion.y1 = fit(y + r);
   }
   mRegion.next = 0;
 }

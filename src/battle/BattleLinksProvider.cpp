@@ -1,6 +1,7 @@
 #include "battle/BattleLinksProvider.h"
 
 #include "battle/RActor.h"
+#include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "strategy/rules/RuleLinks.h"
 
@@ -23,6 +24,7 @@ class Provider final : public BattleLinks {
   int SideCountActive(int side) const override { return BattleSideCountActive(side); }
   float SideDamageRatio(int side) const override { return BattleSideDamageRatio(side); }
   // The live site's terrain comes from the encounter's site once the battle keeps it.
+  // World map: GetSite(the live arena's location, 0 when negative)->terrain name;
   std::string LiveSiteTerrain() const override { return std::string(); }
   // The finished-encounter share comes from the encounter table once it exists.
   float ThreatProgress() const override { return 0.0f; }
@@ -35,8 +37,12 @@ class Provider final : public BattleLinks {
 Provider gProvider;
 }  // namespace
 
-void InstallBattleLinks() { BattleLinks::Install(&gProvider); }
+void InstallBattleLinks() {
+  BattleLinks::Install(&gProvider);
+  RArena::InstallLocationApplier();
+}
 
 void RemoveBattleLinks() {
   if (BattleLinks::Get() == &gProvider) BattleLinks::Install(nullptr);
+  RArena::RemoveLocationApplier();
 }

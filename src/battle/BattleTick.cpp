@@ -15,6 +15,7 @@
 #include "battle/RMotor.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/Random.h"
+#include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
 #include "platform/os/OsTime.h"
 #include "render/screen/PostProcess.h"
@@ -53,7 +54,7 @@ float InsightBonus(int row) {
 }  // namespace
 
 void RBattlefield::Begin(bool full) {
-  // The HUD's pages are marked for rebuilding here.
+  SetPageDirty();
   os::CSRand(static_cast<unsigned>(os::HighResCounter()) + static_cast<unsigned>(os::CRand()));
   // StartEncounterBattle(RArena::Get()->mGenCtx.mSeed);
   // FXMgr::ClearShots();
@@ -180,7 +181,10 @@ void RBattlefield::SeparateActors() {
 }
 
 void RBattlefield::UpdateActors() {
-  // The voice cooldowns count themselves down with the sound clock (CombatVoice).
+  // The player's units on the field count their bark cooldowns in real time,
+  // paused or not.
+  for (RActor* unit : mLists[1])
+    if (SideIter::Passes(*unit, SIF_ACTIVE)) unit->mVoice.CountDown(GameClock::FrameDelta());
   const float step = GameClock::GameDelta();
   if (step <= 1e-9f) return;
   for (size_t i = 0; i < mLists[0].size(); ++i) {
@@ -196,11 +200,6 @@ void RBattlefield::UpdateActors() {
   for (RActor* unit : mLists[0])
     if (SideIter::Passes(*unit, SIF_LIVING | SIF_ACTIVE))
       mSideDamage[unit->mEnemy ? 1 : 0] *= 1.0f + 0.01f * unit->Stat(AS_SIDE_DAMAGE_TAKEN);
-}
-
-void RBattlefield::PickHovered() {
-  RActor::SetHovered(nullptr);
-  // if (!OverHudPanel() && !RightButtonDown()) if (RActor* u = PickUnitOnRay(3.0f)) RActor::SetHovered(u), HUD::SetHoverItem(43);
 }
 
 void RBattlefield::UseCommand(int code) {
@@ -243,6 +242,8 @@ void RBattlefield::UseCommand(int code) {
 
 void RBattlefield::SetCameraMode(int mode) {
   int32_t& camera = mActionSlots[ACT_CAMERA];
+  // Only the two modes are stored; a code past them is no camera command.
+  if (mode > 1) return;
   if (mode < 0) camera = camera == 1 ? 0 : 1;
   else camera = mode;
   if (camera == 1) {

@@ -102,7 +102,7 @@ void PlaceFormation(const Vec3& destination, const Vec3& facing, const std::vect
     return;
   }
   RActor* leader = members[0];
-  const bool flying = leader->IsAirborne();
+  const bool flying = leader->IsFlyingKind();
   Vec3 base = destination;
   found = flying ? true : NearestFreeCell(destination, 3, base);
 

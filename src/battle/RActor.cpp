@@ -18,6 +18,8 @@ int32_t RActor::sNextSerial = 0;
 
 RActor::RActor(int32_t classIndex, CUnit* crew) : mCrew(crew), mClassIndex(classIndex) {
   mSerial = sNextSerial++;
+  // The battle counts each unit's bark cooldown while the unit is on the field.
+  mVoice.mOwnerCounts = true;
   mRank = RandGameInt(5);
   mVariation = static_cast<uint8_t>(RandGameU32());
   mAvoidTimer = RandGameFloat(1.0f);

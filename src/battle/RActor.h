@@ -52,6 +52,9 @@ class RActor {
   int GetSide() const { return mEnemy ? 2 : 1; }
   int GetTargetSide() const;
   bool IsAirborne() const;
+  // The unit moves as a flyer or a hoverer: its class flies, or a flight
+  // item made a flyer of it when it was spawned.
+  bool IsFlyingKind() const { return (mKindFlags & (AMK_FLY | AMK_HOVER)) != 0; }
   bool IsTurretClass() const;
   float GetShield() const { return mShield; }
   float GetShieldMax() const { return mShieldMax; }
@@ -84,6 +87,8 @@ class RActor {
   void GetDebugLabel(std::string& out) const;
 
   // ---- actions
+  // One step: status effects and the motor. The brain and the visual are not
+  // stepped yet (see ActorHealth.cpp).
   void Tick();
   float GetTimeScale() const;
   void ChangeHealth(float delta, bool silent = false);

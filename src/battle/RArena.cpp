@@ -35,8 +35,33 @@ ArenaTable& Table() {
 }  // namespace
 
 RArena::RArena() {
-  // mTerrain.Attach(this);
+  mGenCtx.Live = 1;
+  mGenCtx.Verbose = false;
+  mGenCtx.Structure = 0;
+  mGenCtx.City = false;
+  mGenCtx.Terrain = true;
+  // The terrain is not built yet, so there is none to attach; the arena
+  // starts in the open field.
   mTerrainFlag = 0;
+}
+
+void RArena::ApplyLocation(const GenCtx& ctx) {
+  mLiveFlag = ctx.Live;
+  mTerrainFlag = ctx.Terrain ? 1 : 0;
+  mRockKind = ctx.Config.CliffMode;
+  mGenCtx = ctx;
+}
+
+namespace {
+void ApplyToCurrentArena(const GenCtx& ctx) {
+  if (RArena* arena = RArena::Get()) arena->ApplyLocation(ctx);
+}
+}  // namespace
+
+void RArena::InstallLocationApplier() { GenCtx::SetApplier(&ApplyToCurrentArena); }
+
+void RArena::RemoveLocationApplier() {
+  if (GenCtx::GetApplier() == &ApplyToCurrentArena) GenCtx::SetApplier(nullptr);
 }
 
 RArena::~RArena() = default;
@@ -86,20 +111,12 @@ int RArena::CellTypeAt(const Vec3& p) const {
   return map->TypeAt(CellCoord(p.x), CellCoord(p.y));
 }
 
-bool RArena::IsBaseDefence() const {
-  // return mBattle && mBattle->mDefence;
-  return false;
-}
+// Both read the battle request, which is not built yet: no request runs.
+bool RArena::IsBaseDefence() const { return false; }
 
-bool RArena::BattleUndecided() const {
-  // return mBattle && mBattle->mOutcome == 0;
-  return false;
-}
+bool RArena::BattleUndecided() const { return false; }
 
-bool RArena::CanEvacuate() const {
-  // && mGenCtx.mCity == 0
-  return CPlayer::Get().IsFlag12();
-}
+bool RArena::CanEvacuate() const { return CPlayer::Get().IsFlag12() && !mGenCtx.City; }
 
 void RArena::UpdateAll() {
   for (int pass = 0; pass < kCount; ++pass) {

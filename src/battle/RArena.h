@@ -10,6 +10,7 @@
 #include "battle/RBattlefield.h"
 #include "core/math/Vec3.h"
 #include "terrain/CCubeMap.h"
+#include "terrain/GenCtx.h"
 
 class RBattle;
 
@@ -56,18 +57,34 @@ class RArena {
   float GroundHeightAt(const Vec3& p) const;
   // The ground cell type 0..4 under (x, y); 0 in the open field, 4 off the map.
   int CellTypeAt(const Vec3& p) const;
-  // Whether the running battle defends the player's base.
+  // Whether the running battle defends the player's base. The battle request
+  // that says so is not built yet: always false until it is.
   bool IsBaseDefence() const;
-  // A battle request runs and has no result yet.
+  // A battle request runs and has no result yet; false until the battle
+  // request is built.
   bool BattleUndecided() const;
   // The player may retreat: progress flag 12 and no city battle.
   bool CanEvacuate() const;
+  // A location's settings become the arena's: its live flag, terrain flag,
+  // rock kind and its own copy of them.
+  void ApplyLocation(const GenCtx& ctx);
+  // The location settings reach the current arena from GenCtx::Randomise.
+  static void InstallLocationApplier();
+  static void RemoveLocationApplier();
+
+  // Not built yet, they come with the battle issues: Setup, PlaceStructures,
+  // MoveOccupant, the location commands StartAt, CycleLocation,
+  // ToggleLocation and StartDefault, and the environment preset row, the
+  // camera rig, the battle request and the terrain the arena would hold.
   // The ground cell type under a point (0 in the open field).
   int TypeAt(const Vec3& p) const { return CellTypeAt(p); }
   // Side 1's or side 2's spawn points (point 0 is the side's main point).
   const std::vector<Vec3>& SpawnPoints(int side) const { return side == 2 ? mEnemySpawns : mPlayerSpawns; }
   Vec3& MainPoint(int side) { return side == 2 ? mEnemyMain : mPlayerMain; }
 
+  // The settings of the place the battle is fought at, with their map
+  // configuration; the first field is the source of the live flag.
+  GenCtx mGenCtx;
   // 1 on a generated battle map, 0 in the open field.
   uint8_t mTerrainFlag = 1;
   // Set while the arena holds a location's battle set-up.

@@ -107,7 +107,11 @@ class RBattlefield {
   void Tick(float dt, bool trialStep);
   void SeparateActors();
   void UpdateActors();
+  // The unit under the cursor becomes hovered (see BattlePicking.cpp).
   void PickHovered();
+  // The unit of list 0 nearest to the ray, within reach of it; followers
+  // off the field are passed over. Null when none is near enough.
+  RActor* PickUnitOnRay(const Vec3& origin, const Vec3& direction, float reach) const;
 
   // ---- commands
   int32_t* GetActionSlot(int i) { return &mActionSlots[i]; }

@@ -38,7 +38,7 @@ struct NeighbourWalk {
   int passes;
 };
 
-bool NextNeighbour(void* context, VOBody& out) {
+bool NextNeighbour(void* context, VOBody& out, float& weight) {
   auto& walk = *static_cast<NeighbourWalk*>(context);
   if (walk.done) return false;
   RBattlefield& field = *RBattlefield::Get();
@@ -51,6 +51,7 @@ bool NextNeighbour(void* context, VOBody& out) {
     out.py = p.y;
     out.vx = v.x;
     out.vy = v.y;
+    weight = RMotorVO::NeighbourWeight(*walk.unit, *other);
     return true;
   }
   walk.done = true;
@@ -75,6 +76,11 @@ RMotorVO::RMotorVO()
       mDebugHeight(0.0f),
       mCellX(-1),
       mCellY(-1) {}
+
+float RMotorVO::NeighbourWeight(const RActor& self, const RActor& other) {
+  const float w = other.mMotor ? other.mMotor->GetAvoidWeight() : 1.0f;
+  return other.mVariation > self.mVariation ? 0.5f * w : w;
+}
 
 void RMotorVO::GetPosition(Vec3& out) const { out = mPosition; }
 
@@ -101,6 +107,8 @@ void RMotorVO::SetFacing(const Vec3& d) {
 
 void RMotorVO::RandomPointNear(Vec3& out, int radius) {
   const CCubeMap& map = ArenaMap();
+  // No square reaches past the grid: a vast radius is the grid's own size.
+  radius = std::clamp(radius, 0, std::max(map.mWidth, map.mHeight));
   const int cx = CellOf(mPosition.x), cy = CellOf(mPosition.y);
   const int x0 = std::max(cx - radius, 0), y0 = std::max(cy - radius, 0);
   const int x1 = std::min(cx + radius + 1, map.mWidth), y1 = std::min(cy + radius + 1, map.mHeight);
@@ -224,8 +232,15 @@ void RMotorVO::Move(float dt) {
       StepToward(map, dt, speed, p, mPath.Empty() ? brain.mOrderPoint : mSteerPoint);
     }
     SetPosition(p);
-    if (map.CircleHitsCells(Vec2{mPosition.x, mPosition.y}, 0.0f))
-      SetPosition(map.CellCentre(map.CellIndexAt(start)));
+    // A step into a blocked cell goes back to the centre of the cell it left.
+    // The open field has no cells to block it (its empty grid would count
+    // every point blocked), and a start off the grid has no cell to go back
+    // to, so the walker stays where it stood.
+    const bool onMap = RArena::Get()->Map() != nullptr && map.mWidth > 0 && map.mHeight > 0;
+    if (onMap && map.CircleHitsCells(Vec2{mPosition.x, mPosition.y}, 0.0f)) {
+      const int32_t startCell = map.CellIndexAt(start);
+      SetPosition(startCell >= 0 ? map.CellCentre(startCell) : start);
+    }
   }
 
   // The cell the unit counts in; a new cell refreshes the ground height.

@@ -42,6 +42,10 @@ class RMotorVO : public RMotor {
   void RequestRoute(const Vec3& point);
   // The point to walk at next: the waypoint under the cursor, the spot on
   // the last leg, or the spot once the path is done.
+  // How hard a neighbour pushes this walker off in the steering rule: its
+  // motor's avoid weight, halved when its random byte is the greater, so
+  // that two walkers pressed together do not push each other equally.
+  static float NeighbourWeight(const RActor& self, const RActor& other);
   static void NextWaypoint(const Vec3& position, Vec3& out, const Vec3& spot, WayPoints& path);
 
   struct HeadingAngle {

@@ -96,6 +96,8 @@ std::vector<RActor*>& MakeActorGroup(std::vector<RActor*>& group, CUnit* crew, i
   for (int i = 0; i < size; ++i) {
     RActor* unit = SpawnActor(crew, side, classIndex, unitIndex, flightItem);
     unit->mGroupRole = i;
+    // Followers wait off the field until their leader deploys them.
+    unit->mInactive = i > 0;
     group.push_back(unit);
   }
   if (size == 3) {

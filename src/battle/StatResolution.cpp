@@ -37,8 +37,15 @@ int StatPlayer::LoadClass() const {
   return load;
 }
 
+namespace {
+bool gCrewEvasion = true;
+}  // namespace
+
+bool CrewEvasionSwitch() { return gCrewEvasion; }
+void SetCrewEvasionSwitch(bool on) { gCrewEvasion = on; }
+
 float StatPlayer::Evasion() {
-  // if (!CrewEvasionSwitch()) return 0.0f;
+  if (!CrewEvasionSwitch()) return 0.0f;
   const float v = (mCrew->mStats[ST_DEX].Current() + mCrew->mStats[ST_STEALTH].Current()) / 200.0f;
   switch (LoadClass()) {
     case 1: return v * 0.5f;

@@ -12,6 +12,12 @@ class CritterUnit;
 class CUnit;
 class RActor;
 
+// The evasion switch of crew members: on from the start; with it off every
+// crew member's evasion is 0. The developer command that turns it off comes
+// with the developer tools, which are not built yet.
+bool CrewEvasionSwitch();
+void SetCrewEvasionSwitch(bool on);
+
 class StatResolution {
  public:
   virtual ~StatResolution() = default;

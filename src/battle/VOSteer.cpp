@@ -115,11 +115,12 @@ void VOSteer(void* context, const Vec3& position, Vec3& velocity, float radius, 
   for (;;) {
     other = VOBody{};
     other.radius = 1.0f;
-    if (!next(context, other)) break;
+    float weight = 1.0f;
+    if (!next(context, other, weight)) break;
     if (VOMarkCandidates(body, other)) {
       const Vec2 away = Normalise2(other.px - body.px, other.py - body.py);
-      push.x -= 0.25f * away.x;
-      push.y -= 0.25f * away.y;
+      push.x -= 0.25f * weight * away.x;
+      push.y -= 0.25f * weight * away.y;
       overlap = true;
     }
   }

@@ -47,9 +47,11 @@ bool VOMarkCandidates(const VOBody& body, const VOBody& other);
 // Turns the velocity toward the best free candidate with blend factor 10 k.
 void VOSteerToCandidate(VOBody& body, float k);
 
-// Fills the next neighbour (radius preset to 1); false when there are no more.
-using VONeighbourFn = bool (*)(void* context, VOBody& out);
+// Fills the next neighbour (radius preset to 1) and its weight (preset to
+// 1); false when there are no more.
+using VONeighbourFn = bool (*)(void* context, VOBody& out, float& weight);
 // One steering step of a disc body toward its target; the velocity is
-// replaced by the chosen one, with z = 0.
+// replaced by the chosen one, with z = 0. An overlapping neighbour pushes the
+// body away in proportion to its weight.
 void VOSteer(void* context, const Vec3& position, Vec3& velocity, float radius, const Vec3& target, float dt,
              VONeighbourFn next);

@@ -66,7 +66,8 @@ void CampaignProgress(float& completion, float& elapsed) {
   // Dev tools: ProgressMeter's completion, the encounters so far / 200;
   completion = 0.0f;
   const GameCalendar& calendar = GameCalendar::Get();
-  elapsed = std::clamp((calendar.mDay - calendar.mRunStartDay) / float(TimeBar::kCampaignDays), 0.0f, 1.0f);
+  // The whole days of the campaign against its nine years.
+  elapsed = std::clamp(float(calendar.GetDay()) / float(TimeBar::kCampaignDays), 0.0f, 1.0f);
 }
 
 bool IsEarlyGame() { return GameCalendar::Get().MonthIndex() / 12 < 10; }
@@ -272,11 +273,10 @@ void TimeBar::DrawOver() {
   const int level = GameClock::SpeedLevel();
   const bool fast = GameClock::IsFastTime() && !GameClock::IsTimeHeld();
   if (fast) {
-    if (!mWasFast) mFastSince = calendar.mDay;
+    // The clock marks the calendar's run-start day as fast time begins.
     mFastTimer = 0;
-    UpdateDayCounter(calendar.mDay, mFastSince, level);
+    UpdateDayCounter(calendar.mDay, calendar.mRunStartDay, level);
   }
-  mWasFast = fast;
   bool counterShown = false;
   if (mFastTimer < 5) {
     Gfx::SetColour(fast ? GetUIColour(4) : ArgbWithAlpha(GetUIColour(3), 1 - mFastTimer / 5));

@@ -98,8 +98,6 @@ class TimeBar : public UIPanel {
   OptButton* mOptions[3] = {};
   std::vector<CombatButton*> mCombatRow;
   UIProgressBar* mProgress = nullptr;
-  bool mWasFast = false;
-  float mFastSince = 0;
 };
 
 // Campaign completion and time elapsed, both 0..1.

@@ -24,6 +24,7 @@ const char* const kChapterNames[8] = {"Range0", "Range1", "Refuel", "StormTravel
 }  // namespace
 
 void RResearch::Tick(float t) {
+  // Events: the story's base launch (LaunchOrmhold, the end of the launch cutscene) sets player flag 5;
   if (!PlayerIsFlag(5)) return;
   PlayerLinks* player = PlayerLinks::Get();
   const float a = ResearcherRate() * t * kResearchRateFactor;

@@ -76,8 +76,11 @@ class CCubeMap {
 
   // Grid line and circle tests.
   static GridCellTest sCellTest;
+  // The longest line LineClear walks, in steps along its major axis.
+  static constexpr int64_t kMaxLineSpan = 2 * kMaxLoadSide;
   // Every cell of the Bresenham line from (x0, y0) to (x1, y1), both ends
   // included, passes sCellTest. A line and its reverse visit the same cells.
+  // A line of more than kMaxLineSpan steps is blocked without a test.
   bool LineClear(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
   // A straight move from `from` towards `to` (three samples per cell length,
   // the end point not sampled) meets no blocked cell and no third occupied

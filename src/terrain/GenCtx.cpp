@@ -8,6 +8,8 @@
 
 namespace {
 
+GenCtx::Applier gApplier = nullptr;
+
 StructureLook Look(const char* name, float r, float g, float b, float height, float radius, float sep,
                    float intensity) {
   StructureLook look;
@@ -126,10 +128,15 @@ void GenCtx::Randomise(int32_t index, bool keepOnly) {
     Config.Land = LandPalette::Pick(Config.RigMode);
   }
   if (keepOnly) return;
-  // RArena::Get()->SetEnvironment(Config.RigMode), or ApplySceneEnvironment() without a preset and terrain
-  // TransientLights::SetLookLights(Config.Structure, Config.Land)
-  // RArena::Get()->ApplyLocation(*this): live flag, terrain flag, rock kind = CliffMode, its GenCtx copy
+  // Not built yet: the environment preset named by Config.RigMode (or the
+  // scene's own without a preset and terrain) and the scene lights from the
+  // structure look and the land palette.
+  if (gApplier) gApplier(*this);
 }
+
+void GenCtx::SetApplier(Applier applier) { gApplier = applier; }
+
+GenCtx::Applier GenCtx::GetApplier() { return gApplier; }
 
 GenCtx& GenCtx::Default() {
   static GenCtx shared = [] {

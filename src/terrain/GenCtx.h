@@ -69,9 +69,16 @@ struct GenCtx {
 
   // Seeds the gameplay stream with the index and draws every setting (only
   // the seed for an open-field battle). Without keepOnly the settings are
-  // then to be made current; the environment, lights and arena steps are
-  // not there yet, so both forms only draw for now.
+  // then made current: the applier the battle installs copies them into the
+  // current arena. The environment preset and the two scene lights are not
+  // built yet and are not set.
   void Randomise(int32_t index, bool keepOnly);
+
+  // What makes a location's settings current in the battle; the battle
+  // installs it at start-up (the terrain cannot reach the arena itself).
+  using Applier = void (*)(const GenCtx& ctx);
+  static void SetApplier(Applier applier);
+  static Applier GetApplier();
 
   // The shared record of location 10, randomised again on every call.
   static GenCtx& Default();

@@ -1,5 +1,6 @@
 // Line of sight, straight moves and circles against the grid's cells.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -29,6 +30,9 @@ bool CCubeMap::LineClear(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
   const int sy = Sign(int64_t{y1} - y0);
   const int64_t ax = 2 * std::llabs(int64_t{x1} - x0);
   const int64_t ay = 2 * std::llabs(int64_t{y1} - y0);
+  // A line longer than any grid's diagonal is blocked without a test, so no
+  // caller's numbers can make the walk run on for billions of cells.
+  if (std::max(ax, ay) / 2 > kMaxLineSpan) return false;
   int32_t x = x0;
   int32_t y = y0;
   if (!test(x, y)) return false;

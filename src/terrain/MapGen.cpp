@@ -43,6 +43,7 @@ void GenerateGrid(MapGrid& grid, const GenCtx& ctx) {
 }
 
 void InitGrid(MapGrid& grid) {
+  if (!grid.Sound()) return;
   for (int32_t y = 0; y < grid.height; ++y)
     for (int32_t x = 0; x < grid.width; ++x) {
       const bool inner = x >= 3 && y >= 3 && x < grid.width - 3 && y < grid.height - 3;
@@ -51,6 +52,7 @@ void InitGrid(MapGrid& grid) {
 }
 
 void RunPipeline(MapGrid& grid, const GenCtx& ctx) {
+  if (!grid.Sound()) return;
   const float ox = RandGameRange(0.0f, 1024.0f);
   const float oy = RandGameRange(0.0f, 1024.0f);
   BuildTemplate(grid, ctx, ox, oy);
@@ -68,6 +70,7 @@ void SetCellChecked(MapGrid& grid, uint8_t code, MapPoint p, bool force) {
 }
 
 bool WriteImage(const MapGrid& grid, const char* fileName) {
+  if (!grid.Sound()) return false;
   for (uint8_t c : grid.codes)
     if (!MapPalette::Row(c)) return false;
   BmpFile bmp;
@@ -104,6 +107,7 @@ MapPoint Flood(std::vector<int32_t>& distances, MapGrid& grid, const std::vector
                bool fillUnreached, bool straightLine) {
   const int32_t w = grid.width;
   distances.assign(grid.codes.size(), 0);
+  if (!grid.Sound()) return seeds.empty() ? MapPoint{} : seeds.front();
   std::deque<int32_t> queue;
   for (const MapPoint& s : seeds) {
     if (!grid.Inside(s.x, s.y)) continue;
@@ -179,6 +183,7 @@ void CodeMask(CImageF& mask, const MapGrid& grid, std::initializer_list<uint8_t>
 }
 
 void Expand(MapGrid& grid, uint8_t code, uint8_t temporary, bool diagonals) {
+  if (!grid.Sound()) return;
   static const int32_t kEdge[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
   static const int32_t kCorner[4][2] = {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
   for (int32_t y = 2; y <= grid.height - 3; ++y)

@@ -36,6 +36,8 @@ namespace MapGen {
 
 constexpr int32_t kSize = 128;
 constexpr int32_t kEntrances = 5;  // per side; entry 0 is the main entrance
+// The most curve strokes a template paints, whatever the settings ask.
+constexpr int32_t kMaxCurves = 16;
 
 // Builds the map for these settings and writes its image to the file; a file
 // that cannot be written is skipped without a message.

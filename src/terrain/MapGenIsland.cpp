@@ -13,6 +13,7 @@
 namespace MapGen {
 
 void IslandPass(MapGrid& grid, const GenCtx& ctx) {
+  if (!grid.Sound()) return;
   grid.Replace(kMapFloor, kMapOpen);
   grid.Replace(kMapOutside, kMapVoid);
 

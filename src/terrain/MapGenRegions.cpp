@@ -294,7 +294,8 @@ std::vector<MapRegion> LabelRegions(const MapGrid& grid, std::vector<int32_t>& l
   MapRegion placeholder = NewRegion();
   placeholder.colour = 0;
   regions.push_back(placeholder);
-  labels.resize(grid.codes.size());
+  // Labels only for a grid whose codes match its sides: the fill walks by them.
+  labels.assign(grid.Sound() ? grid.codes.size() : 0, -1);
   for (size_t i = 0; i < labels.size(); ++i) labels[i] = grid.codes[i] == kMapOpen ? 0 : -1;
   for (size_t i = 0; i < labels.size(); ++i) {
     if (labels[i] != 0) continue;
@@ -333,6 +334,7 @@ void LinkRegions(MapGrid& grid, const std::vector<int32_t>& labels, std::vector<
 }
 
 void LinkAndPlace(MapGrid& grid, const GenCtx& ctx, Entrances& e) {
+  if (!grid.Sound()) return;
   std::vector<int32_t> labels;
   std::vector<MapRegion> regions = LabelRegions(grid, labels);
   StageRegions(ctx, grid, labels, regions, "Map/Template01_Regions.BMP");

@@ -112,11 +112,14 @@ float FractionAtMost(const CImageF& g, float limit) {
 // 1 where the value is above the one at `share` of the sorted values.
 void QuantileMask(CImageF& mask, const CImageF& source, float share) {
   const int64_t count = static_cast<int64_t>(source.mWidth) * source.mHeight;
+  mask.Resize(source.mWidth, source.mHeight);
+  if (count <= 0) return;
   std::vector<float> sorted(source.Data(), source.Data() + count);
   std::sort(sorted.begin(), sorted.end());
-  const int64_t at = std::clamp<int64_t>(static_cast<int64_t>(static_cast<float>(count) * share), 0, count - 1);
+  // The share is clamped to 0..1 before the cast; NaN counts as 0.
+  const float position = static_cast<float>(count) * (share > 0.0f ? std::min(share, 1.0f) : 0.0f);
+  const int64_t at = std::min<int64_t>(static_cast<int64_t>(position), count - 1);
   const float threshold = sorted[static_cast<size_t>(at)];
-  mask.Resize(source.mWidth, source.mHeight);
   for (int64_t i = 0; i < count; ++i) mask.Data()[i] = source.Data()[i] > threshold ? 1.0f : 0.0f;
 }
 
@@ -125,10 +128,12 @@ bool Solid(uint8_t c) { return c >= 3 && c <= 5; }
 }  // namespace
 
 void BuildTemplate(MapGrid& grid, const GenCtx& ctx, float ox, float oy) {
+  if (!grid.Sound()) return;
   CImageF t;
   t.Resize(grid.width, grid.height);
   std::fill(t.Data(), t.Data() + t.mWidth * t.mHeight, 0.0f);
-  const int32_t strokes = std::max(1, ctx.CurveCount);
+  // The locations draw 1 to 3 strokes; a record that asks for more gets the cap.
+  const int32_t strokes = std::clamp(ctx.CurveCount, 1, kMaxCurves);
   for (int32_t i = 0; i < strokes; ++i) PaintCurve(t, i == 0, ctx.CurveCoverage);
   StageImage(ctx, t, "Map/Template01_Curve.BMP");
 
@@ -166,6 +171,7 @@ void BuildTemplate(MapGrid& grid, const GenCtx& ctx, float ox, float oy) {
 }
 
 void Heal(MapGrid& grid) {
+  if (!grid.Sound()) return;
   // Diagonal pinches: two solid cells meeting only at a corner.
   for (int32_t y = 1; y < grid.height; ++y)
     for (int32_t x = 1; x < grid.width; ++x) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "AppFixture.h"
+#include "strategy/calendar/GameCalendar.h"
 
 namespace {
 
@@ -145,4 +146,57 @@ TEST_F(Clock, SpeedCommandsAndSuperPause) {
   EXPECT_FLOAT_EQ(GameClock::FrameDelta(), 0.05f);
   GameClock::SaveRestore(false);
   EXPECT_FLOAT_EQ(GameClock::GameDelta(), 0.075f);
+}
+
+// At a thousand frames a second the normal day step (1.66e-5 days) is far
+// under the float day's precision past day 2048: the calendar still moves
+// at 0.0166 days a second from day 5000.
+TEST_F(Clock, TheCalendarMovesAtAThousandFramesASecondFromDay5000) {
+  GameCalendar& calendar = GameCalendar::Get();
+  calendar.Init();
+  calendar.mDay = 5000.0f;
+  calendar.mMonthIndex = calendar.MonthOfDay(5000);
+  GameClock::SetSpeedLevel(3);
+  StepOnce(1);
+  calendar.Advance(GameClock::DayDelta());
+  for (int frame = 1; frame < 60000; ++frame) {
+    StepMore(1);
+    calendar.Advance(GameClock::DayDelta());
+  }
+  // Sixty seconds: 0.996 days.
+  EXPECT_NEAR(calendar.mDay, 5000.996f, 0.002f);
+  calendar.Init();
+}
+
+// The fastest button stores level 5 and runs the Tab fast-forward's steps;
+// starting fast time marks the calendar's run-start day once.
+TEST_F(Clock, TheFastestLevelIsStoredAndMarksTheRunStart) {
+  GameCalendar& calendar = GameCalendar::Get();
+  calendar.Init();
+  calendar.mDay = 40.25f;
+  GameClock::SetSpeedLevel(5);
+  EXPECT_EQ(GameClock::StoredLevel(), 5);
+  GameClock::SetSpeedLevel(9);
+  EXPECT_EQ(GameClock::StoredLevel(), 5);
+  GameClock::SetSpeedLevel(-3);
+  EXPECT_EQ(GameClock::StoredLevel(), 0);
+
+  GameClock::SetSpeedLevel(3);
+  StepOnce(50);
+  EXPECT_EQ(calendar.mRunStartDay, 0.0f);  // normal time runs no ramp
+  GameClock::SetSpeedLevel(5);
+  StepMore(50);
+  EXPECT_EQ(GameClock::SpeedLevel(), 5);
+  EXPECT_FLOAT_EQ(GameClock::GameDelta(), 0.1f);   // 5 x 0.05, capped
+  EXPECT_FLOAT_EQ(GameClock::EffectDelta(), 0.2f);  // 4 x 0.05
+  EXPECT_EQ(calendar.mRunStartDay, 40.25f);
+  calendar.mDay = 43.0f;
+  StepMore(50);  // the run goes on: its start stays
+  EXPECT_EQ(calendar.mRunStartDay, 40.25f);
+  GameClock::SetSpeedLevel(3);
+  StepMore(50);
+  GameClock::SetSpeedLevel(4);
+  StepMore(50);  // a new run from level 3
+  EXPECT_EQ(calendar.mRunStartDay, 43.0f);
+  calendar.Init();
 }

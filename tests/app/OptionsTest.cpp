@@ -36,6 +36,7 @@ class OptionsSoundTest : public SoundFixture {
  protected:
   void SetUp() override {
     SoundFixture::SetUp();
+    if (const char* old = getenv("XDG_DATA_HOME")) mOldUserBase = old;
     setenv("XDG_DATA_HOME", (mScratch.Path() / "user").c_str(), 1);
     ResetSettings();
     for (int cue : {21, 174, 342}) WriteCue(cue);
@@ -46,9 +47,12 @@ class OptionsSoundTest : public SoundFixture {
   void TearDown() override {
     OptionsScreen::Get().Destroy();
     ResetSettings();
-    unsetenv("XDG_DATA_HOME");
+    // Back to the program's own data home, never the real one.
+    if (mOldUserBase.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", mOldUserBase.c_str(), 1);
     SoundFixture::TearDown();
   }
+  std::string mOldUserBase;
   bool Playing(int cue) {
     const auto buffers = CueBuffers(cue);
     return std::any_of(buffers.begin(), buffers.end(), [](const snd::FakeBufferState* b) { return b->playing; });

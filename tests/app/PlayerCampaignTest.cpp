@@ -8,6 +8,10 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "app/audio/Music.h"
+#include "app/cameras/CameraRig.h"
+#include "battle/RBattlefield.h"
+#include "platform/os/CRand.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -16,6 +20,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/Sortable.h"
 #include "research/TechItem.h"
+#include "strategy/base/Forecast.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -171,6 +176,11 @@ TEST_F(PlayerCampaignTest, TheCommandHandlerActsOnItsCodesThroughPostUIEvent) {
   std::string label;
   player.CryoAction(sleeper, &label);
   EXPECT_NE(label.find(" Wake"), std::string::npos);
+  // Only with the crew member as the page's selection (kind 0).
+  GetSelectionState().mKind = 1;
+  Post(CRYO_THAW, 0);
+  EXPECT_EQ(player.mCrew[sleeper]->mTargetState, CS_CRYO);
+  GetSelectionState().mKind = 0;
   Post(CRYO_THAW, 0);
   EXPECT_EQ(player.mCrew[sleeper]->mTargetState, CS_AWAKE);
   EXPECT_EQ(player.mCrew[sleeper]->mState, CS_CRYO);
@@ -186,12 +196,62 @@ TEST_F(PlayerCampaignTest, TheCommandHandlerActsOnItsCodesThroughPostUIEvent) {
   EXPECT_LE(condition, 0.875f);
   EXPECT_EQ(player.ModuleById(58)->mCondition, 1.0f);  // the lander does not wear
 
-  // The groundsite dump goes under Out/, never over shipped words.
-  std::filesystem::remove("Out/Groundsites.csv");
+  // The groundsite dump writes the file the world map reads.
+  std::filesystem::remove("Words/Groundsites.csv");
   Post(DUMP_GROUNDSITES, 0);
-  EXPECT_TRUE(std::filesystem::exists("Out/Groundsites.csv"));
-  EXPECT_FALSE(std::filesystem::exists("Words/Groundsites.csv"));
-  std::filesystem::remove("Out/Groundsites.csv");
+  EXPECT_EQ(testsupport::ReadFile("Words/Groundsites.csv"), "Cell,Flags,Site\n");
+  EXPECT_FALSE(std::filesystem::exists("Out/Groundsites.csv"));
+  std::filesystem::remove("Words/Groundsites.csv");
+}
+
+// The developer commands reach the music, the battle cameras and the save
+// routine through the links the game installs.
+TEST_F(PlayerCampaignTest, TheDeveloperCommandsReachMusicCamerasAndChapterSaves) {
+  Post(PLAY_TRACK, 7);
+  EXPECT_EQ(Music::Get().CurrentScore(), 7);
+  Post(PLAY_TRACK, -3);
+  EXPECT_EQ(Music::Get().CurrentScore(), -1);
+
+  GetCameraShared().postLoad = false;
+  Post(FIT_CAMERA, 0);
+  EXPECT_TRUE(GetCameraShared().postLoad);
+
+  RBattlefield* field = RBattlefield::Get();
+  ASSERT_NE(field, nullptr);
+  int32_t& mode = *field->GetActionSlot(0);
+  mode = 0;
+  GetCameraShared().postLoad = false;
+  Post(SWITCH_CAM_MODE, 0);
+  EXPECT_EQ(mode, 1);
+  EXPECT_TRUE(GetCameraShared().postLoad);
+  GetCameraShared().postLoad = false;
+  Post(SWITCH_CAM_MODE, 0);
+  EXPECT_EQ(mode, 0);
+  EXPECT_TRUE(GetCameraShared().postLoad);
+
+  // A battle's rig: the next shot, the previous one, none.
+  CameraRig rig;
+  rig.SetCurrent(CameraRig::kNone);
+  Post(CYCLE_CAM, 0, 2);
+  EXPECT_EQ(rig.Current(), 0);
+  Post(CYCLE_CAM, 0, 1);
+  EXPECT_EQ(rig.Current(), CameraRig::kNone);
+  Post(CYCLE_CAM, 0, 1);
+  EXPECT_EQ(rig.Current(), rig.Count() - 1);
+  Post(CYCLE_CAM, 0, 4);
+  EXPECT_EQ(rig.Current(), CameraRig::kNone);
+
+  // Chapter 3 saved at day 7, loaded back over a later day.
+  GameCalendar& calendar = GameCalendar::Get();
+  const float day = calendar.mDay;
+  Post(SAVE_CHAPTER, 3);
+  ASSERT_TRUE(std::filesystem::exists(UserPath("Save/Chapter3.sav")));
+  EXPECT_NE(testsupport::ReadFile(UserPath("Save/Chapter3.sav")).find("Chapter 3 StormTravel"), std::string::npos);
+  Post(SAVE_CHAPTER, 8);  // the debug menu has chapters 0..7
+  EXPECT_FALSE(std::filesystem::exists(UserPath("Save/Chapter8.sav")));
+  calendar.mDay = day + 30.0f;
+  Post(LOAD_CHAPTER, 3);
+  EXPECT_EQ(calendar.mDay, day);
 }
 
 // Frozen, paused and held levels keep the calendar still; normal and fast
@@ -418,6 +478,137 @@ TEST_F(PlayerCampaignTest, TheCrewOrdersListTheNewCampaignsCrew) {
   GetSelectionState().mUnit = -1;
   EXPECT_EQ(SelectedCrewMember(), nullptr);
   EXPECT_EQ(job.Current(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Ninety days of a new campaign through the real game at normal speed. The
+// story that wakes the first crew and starts research is not built: the
+// player's cryo command wakes the twelve in cryo, and the research flag is
+// set on day 17 as the base's launch sets it. Then the staff work: research
+// runs, the engineers repair the wearing modules with scrap, morale follows
+// the crew day by day, and the forecast reads the game's clock.
+TEST_F(PlayerCampaignTest, NinetyDaysOfANewCampaignMoveTheBase) {
+  CPlayer& player = CPlayer::Get();
+  GameCalendar& calendar = GameCalendar::Get();
+  ASSERT_EQ(CountState(CS_AWAKE), 0);
+  ASSERT_FALSE(player.IsFlag(5));
+  TechItem* scrap = TechAt(FindTechIndex("Scrap"));
+  ASSERT_NE(scrap, nullptr);
+  const float scrapBefore = scrap->mStock;
+  ASSERT_GT(scrapBefore, 0.0f);
+  const float moraleBefore = player.mMorale.mValue;
+  const uint32_t historyBefore = player.mMorale.mHistoryIndex;
+  auto progressed = [] {
+    int n = 0;
+    for (const TechItem* item : GetTechList()) n += item->mResearchProgress > 0.0f;
+    return n;
+  };
+  const int progressBefore = progressed();
+
+  GetSelectionState().mKind = 0;
+  for (int i = 0; i < player.CrewCount(); ++i)
+    if (player.mCrew[i]->mState == CS_CRYO) {
+      Post(259, i);
+      Post(CRYO_THAW, -1);
+    }
+  const int startDay = calendar.GetDay();
+  auto runTo = [&](int day) {
+    for (int frames = 0; calendar.GetDay() < day && frames < 80000; ++frames) RunFrames(3, 1);
+    ASSERT_EQ(calendar.GetDay(), day);
+  };
+  runTo(startDay + 10);
+  EXPECT_EQ(CountState(CS_AWAKE), 12);
+  EXPECT_EQ(CountState(CS_CRYO), 0);
+  // Awake researchers do nothing while the research flag is clear.
+  EXPECT_EQ(progressed(), progressBefore);
+
+  player.SetFlag(5);
+  runTo(startDay + 90);
+  EXPECT_EQ(calendar.mMonthIndex, 3);  // day 97 is in April
+  EXPECT_GT(progressed(), progressBefore);
+  int researched = 0;
+  for (const TechItem* item : GetTechList())
+    researched += item->mResearched && item->mResearchedAtDay > float(startDay + 10);
+  EXPECT_GE(researched, 1);
+  // Repairs paid in scrap hold the modules well above the unrepaired wear
+  // of 1 / (1 + 0.01 x 90) = 0.53.
+  EXPECT_LT(scrap->mStock, scrapBefore);
+  EXPECT_GT(scrap->mStock, 0.0f);
+  for (int id : {39, 40}) {
+    EXPECT_LT(player.ModuleById(id)->mCondition, 1.0f) << id;
+    EXPECT_GT(player.ModuleById(id)->mCondition, 0.6f) << id;
+  }
+  EXPECT_EQ(player.ModuleById(58)->mCondition, 1.0f);
+  EXPECT_EQ(player.mMorale.mHistoryIndex, historyBefore + 90);
+  EXPECT_NE(player.mMorale.mValue, moraleBefore);
+  ASSERT_NE(ForecastLinks::Get(), nullptr);
+  EXPECT_EQ(ForecastLinks::Get()->RealTime(), GameClock::RealTime());
+  EXPECT_GT(GameClock::RealTime(), 5000.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The cryo badge counts the unwounded crew in cryo: neither the wounded
+// sleepers nor the awake.
+TEST_F(PlayerCampaignTest, TheCryoBadgeLeavesTheWoundedOut) {
+  CPlayer& player = CPlayer::Get();
+  std::vector<CUnit*> sleepers;
+  for (CUnit* unit : player.mCrew)
+    if (unit->mState == CS_CRYO) sleepers.push_back(unit);
+  ASSERT_EQ(sleepers.size(), 12u);
+  for (CUnit* unit : sleepers) ASSERT_EQ(unit->mWounds, 0u);
+  player.RefreshCounters();
+  EXPECT_EQ(player.mStatus[0], 12);
+  sleepers[2]->SetWound(kFirstLimbSlot + 1, false);
+  sleepers[7]->SetWound(kFirstLimbSlot + 3, false);
+  sleepers[9]->SetState(CS_AWAKE, true);
+  sleepers[10]->SetState(CS_AWAKE, true);
+  sleepers[11]->SetState(CS_AWAKE, true);
+  player.RefreshCounters();
+  EXPECT_EQ(player.mStatus[0], 7);  // 9 still asleep, 2 of them wounded
+}
+
+}  // namespace
+
+namespace {
+
+// TEST_MEDICAL: of the awake crew counted 1, 2, 3, ..., the odd ones drop to
+// maximum health x (0.01 + r x 0.000027161472712840954) with r the game's
+// next rand value; the third gets two wounds; the even ones keep their health.
+TEST_F(PlayerCampaignTest, TheMedicalTestHurtsEveryOtherAwakeMember) {
+  CPlayer& player = CPlayer::Get();
+  std::vector<CUnit*> awake;
+  for (CUnit* unit : player.mCrew)
+    if (unit->mState == CS_CRYO && awake.size() < 4) {
+      unit->SetState(CS_AWAKE, true);
+      awake.push_back(unit);
+    }
+  ASSERT_EQ(awake.size(), 4u);
+  std::vector<float> health;
+  for (CUnit* unit : awake) {
+    unit->mStats[ST_HEALTH].Current() = unit->mStats[ST_MAXHP].Current();
+    health.push_back(unit->mStats[ST_HEALTH].Current());
+  }
+  ASSERT_GT(health[0], 1.0f);
+  // The same draws the command makes: r for the first, r and two wounds for the third.
+  os::CSRand(1234);
+  const int r1 = os::CRand();
+  const int r3 = os::CRand();
+  os::CSRand(1234);
+  Post(TEST_MEDICAL, 0);
+  const float k = 0.000027161472712840954f;
+  EXPECT_FLOAT_EQ(awake[0]->mStats[ST_HEALTH].Current(), awake[0]->mStats[ST_MAXHP].Current() * (0.01f + r1 * k));
+  EXPECT_EQ(awake[1]->mStats[ST_HEALTH].Current(), health[1]);
+  EXPECT_FLOAT_EQ(awake[2]->mStats[ST_HEALTH].Current(), awake[2]->mStats[ST_MAXHP].Current() * (0.01f + r3 * k));
+  EXPECT_EQ(awake[3]->mStats[ST_HEALTH].Current(), health[3]);
+  EXPECT_EQ(awake[0]->mWounds, 0u);
+  EXPECT_NE(awake[2]->mWounds, 0u);
+  EXPECT_EQ(awake[1]->mWounds | awake[3]->mWounds, 0u);
 }
 
 }  // namespace

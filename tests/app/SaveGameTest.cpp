@@ -516,7 +516,8 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
     int version;
     bool legacy, complete;
   };
-  const Case cases[] = {{116, true, false}, {119, true, true}, {120, false, true}, {138, false, true}};
+  // 116 and 117 are the two sides of the campaign-complete gate.
+  const Case cases[] = {{116, true, false}, {117, true, true}, {119, true, true}, {120, false, true}, {138, false, true}};
   for (const Case& c : cases) {
     unsigned char bytes[1024] = {};
     SArc arc(false, bytes, sizeof bytes);

@@ -97,6 +97,34 @@ TEST_F(ActorQueries, ABareCrewBodyTakesBioHardAndShrugsOffEmp) {
   EXPECT_EQ(crew->GetTrait(DT_COUNT), 0);
 }
 
+// The bio trait of a crew member from its robotic share r and synthetic
+// share s: v = 100 ((1 - r) - 0.5 s); at 81 and above it takes bio hard (1),
+// from 61 normal (0), below that it shrugs it off (-1). A robotic brain
+// implant of primary p gives r = 0.3 p / 100, a synthetic one s likewise.
+TEST_F(ActorQueries, TheBioTraitFollowsTheBodysRoboticAndSyntheticShares) {
+  TechListBuilder techs;
+  techs.Add("Padding", TT_ARMOR);
+  TechItem& robo = techs.Add("Robo Brain", TT_UNIT_EQUIP, Bit(TF_ROBO));
+  TechItem& synth = techs.Add("Synth Brain", TT_UNIT_EQUIP, Bit(TF_SYNTH));
+  RActor* crew = Add(1, Vec3(1, 1, 0), 100.0f, 0, true);
+  CUnit& member = *mCrew.back();
+  struct Case {
+    TechItem* implant;
+    int primary;
+    int bio;  // v in the comment
+  };
+  for (const Case& c : {Case{&robo, 62, 1},     // 81.4
+                        Case{&robo, 65, 0},     // 80.5
+                        Case{&robo, 129, 0},    // 61.3
+                        Case{&robo, 131, -1},   // 60.7
+                        Case{&synth, 124, 1},   // 81.4
+                        Case{&synth, 130, 0}}) {  // 80.5
+    c.implant->mPrimary = c.primary;
+    member.mSlots[16].mContent = c.implant->mIndex;
+    EXPECT_EQ(crew->GetTrait(DT_BIO), c.bio) << c.implant->mName << " " << c.primary;
+  }
+}
+
 TEST_F(ActorQueries, ArmourItemSetsItsPools) {
   TechListBuilder techs;
   techs.Add("Padding", TT_ARMOR);

@@ -12,15 +12,29 @@
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "core/math/Random.h"
 #include "strategy/crew/CUnit.h"
 #include "support/ClearPlayer.h"
 
 namespace battletest {
 
+// Arena 0 as a test finds it in a fresh process: current, in the open field,
+// its grid empty. Tests in one process leave maps and flags behind; a test
+// that reads the arena's ground starts from here.
+inline void ResetArena() {
+  RArena::SetCurrent(0);
+  RArena* arena = RArena::Get();
+  arena->mTerrainFlag = 0;
+  arena->mMap.Resize(GridSize{0, 0});
+}
+
 class BattleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RArena::SetCurrent(0);
+    ResetArena();
+    // The gameplay stream as a fresh process starts it: units draw their
+    // velocities and timers from it, so no test sees what earlier ones drew.
+    SeedGameRand(static_cast<int32_t>(MTRand::kDefaultSeed));
     Field().ClearActors();
     Field().ResetSettings();
     Field().mSideDamage[0] = Field().mSideDamage[1] = 1.0f;

@@ -11,6 +11,7 @@
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
 #include "battle/BattleFixture.h"
+#include "gui/pages/ProtoPage.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "support/RuleWorld.h"
@@ -83,6 +84,31 @@ TEST_F(BattleStep, TimersCountDownOnlyWhileTheGameRuns) {
   EXPECT_FLOAT_EQ(off->mBrain->mReplanTimer, 0.3f) << "units off the field are not stepped";
 }
 
+TEST_F(BattleStep, ThePlayersUnitsOnTheFieldCountTheirBarkCooldownsInRealTime) {
+  RActor* first = Add(1, Vec3(1, 1, 0));
+  RActor* second = Add(1, Vec3(2, 1, 0));
+  RActor* follower = Add(1, Vec3(3, 1, 0), 100.0f, 1);
+  RActor* enemy = Add(2, Vec3(9, 9, 0));
+  follower->mInactive = true;
+  first->mVoice.mCooldown = 1.0f;
+  second->mVoice.mCooldown = 0.03f;
+  follower->mVoice.mCooldown = 1.0f;
+  enemy->mVoice.mCooldown = 1.0f;
+  // A real frame of 0.05 s while the game is paused.
+  GameClock::Reset();
+  GameClock::SetSpeedLevel(1);
+  GameClock::Step(1000, false, false);
+  GameClock::Step(1050, false, false);
+  ASSERT_FLOAT_EQ(GameClock::FrameDelta(), 0.05f);
+  GameClock::SetGameDelta(0.0f);
+  Field().UpdateActors();
+  EXPECT_FLOAT_EQ(first->mVoice.Cooldown(), 0.95f);
+  EXPECT_FLOAT_EQ(second->mVoice.Cooldown(), 0.0f) << "not below 0";
+  EXPECT_FLOAT_EQ(follower->mVoice.Cooldown(), 1.0f) << "off the field";
+  EXPECT_FLOAT_EQ(enemy->mVoice.Cooldown(), 1.0f) << "the enemy's side";
+  GameClock::Reset();
+}
+
 TEST_F(BattleStep, SimulatedBattlesBleedAfterNinetySeconds) {
   RActor* p = Add(1, Vec3(1, 1, 0), 80.0f);
   RActor* e = Add(2, Vec3(9, 9, 0), 60.0f);
@@ -143,7 +169,10 @@ TEST_F(BattleStep, BeginEmptiesTheFieldAndMarksTheEnemyCamp) {
   BattleClock::sElapsed = 50.0f;
   BattleClock::sPhase[1] = 3.0f;
 
+  ClearPageDirty();
   Field().Begin(false);
+  EXPECT_TRUE(IsPageDirty()) << "the HUD's pages are rebuilt for the new battle";
+  ClearPageDirty();
   EXPECT_TRUE(Field().List(0).empty());
   EXPECT_TRUE(Field().List(1).empty());
   EXPECT_FLOAT_EQ(BattleClock::sElapsed, 0.0f);

@@ -55,6 +55,63 @@ TEST_F(EffectDefinitionsTest, NamedItemsGetTheirDurationColourAndPairsInOrder) {
   EXPECT_TRUE(GetTechList().back()->mEffectModifiers.empty());
 }
 
+// Every row of the effect definitions: duration (0 lasts the battle), colour
+// and the pairs in the order they are appended.
+TEST_F(EffectDefinitionsTest, AllThirtyFiveItemsGetTheirRows) {
+  struct Row {
+    const char* name;
+    float duration;
+    uint32_t colour;
+    Pairs pairs;
+  };
+  const Row rows[] = {
+      {"Focus", 0.0f, 0xFF0088FFu, {{0, 25}}},
+      {"Haste", 0.0f, 0xFF0088FFu, {{7, 50}, {4, 40}}},
+      {"Hero", 0.0f, 0xFF0088FFu, {{8, 10}, {9, -5}, {10, -2}}},
+      {"Confuse", 4.0f, 0xFFFF0000u, {{12, 1}, {15, 1}, {16, 8}, {4, -60}}},
+      {"Slow", 12.0f, 0xFFFF0000u, {{7, -50}, {4, -120}}},
+      {"Venom", 4.0f, 0xFF00FF00u, {{17, 20}}},
+      {"Illusions", 1.0f, 0xFFFF0000u, {{12, 1}, {15, 1}, {16, 5}}},
+      {"Hallucinations", 1.5f, 0xFFFF0000u, {{11, 1}, {16, 5}}},
+      {"Terror", 4.0f, 0xFFFF0000u, {{14, 1}, {15, 1}}},
+      {"Plague", 3.0f, 0xFF00FF00u, {{18, 5}}},
+      {"Phase", 16.0f, 0xFFDDDDFFu, {{20, 1}, {4, 75}, {9, -50}}},
+      {"Squall", 2.0f, 0u, {{11, 1}}},
+      {"Cyclone", 1.0f, 0u, {{11, 1}}},
+      {"Lightning Strike", 2.0f, 0u, {{11, 1}, {13, 1}}},
+      {"Lightning Storm", 1.0f, 0u, {{11, 1}, {13, 1}}},
+      {"Storm Staff", 0.0f, 0u, {{25, 50}, {26, 100}}},
+      {"Chrono-Jolt", 6.0f, 0xFFFF0000u, {{13, 1}, {15, 1}, {7, -50}}},
+      {"Timeshift", 25.0f, 0xFFDDDDFFu, {{21, 1}, {9, -75}, {4, 95}}},
+      {"Stop Time", 8.0f, 0xFFFF0000u, {{11, 1}, {13, 1}, {9, 50}, {8, -50}, {4, -75}}},
+      {"Bezerk", 0.0f, 0xFF0088FFu, {{5, 50}, {8, 25}, {9, -25}}},
+      {"Medkit", 0.0f, 0xFF0088FFu, {{19, 1}}},
+      {"Poison Dart", 3.0f, 0xFF00FF00u, {{18, 5}}},
+      {"Poison Spit", 3.0f, 0xFF00FF00u, {{18, 5}}},
+      {"MedShot", 0.0f, 0xFF0088FFu, {{19, 2}}},
+      {"Tactical Nano Medic", 0.0f, 0xFF0088FFu, {{19, 3}}},
+      {"Smoke Grenade", 8.0f, 0u, {{11, 1}}},
+      {"Stun Dart", 8.0f, 0xFFFF0000u, {{11, 1}, {13, 1}, {4, -50}, {9, 25}}},
+      {"Gas Grenade", 6.0f, 0xFF00FF00u, {{18, 5}}},
+      {"Stun Grenade", 8.0f, 0xFFFF0000u, {{11, 1}, {13, 1}, {4, -50}, {9, 25}}},
+      {"Binoculars", 0.0f, 0u, {{2, 1}}},
+      {"Tactical Radio", 0.0f, 0u, {{1, 1}, {10, -5}}},
+      {"Vision X Goggles", 0.0f, 0u, {{3, 1}, {0, 20}}},
+      {"Sprint Boots", 0.0f, 0u, {{6, 10}, {4, 75}}},
+      {"Cloak", 0.0f, 0u, {{23, 1}, {4, 120}}},
+      {"EMP", 8.0f, 0xFFFF0000u, {{24, 1}, {16, 10}, {11, 1}, {13, 1}}},
+  };
+  for (const Row& r : rows) mTech.Add(r.name, TT_ABILITY);
+  EXPECT_EQ(InitEffectDefinitions(), 0) << "every named item is in the table";
+  for (const Row& r : rows) {
+    const TechItem* item = TechItemByName(r.name);
+    ASSERT_NE(item, nullptr) << r.name;
+    EXPECT_EQ(item->mEffectDuration, r.duration) << r.name;
+    EXPECT_EQ(static_cast<uint32_t>(item->mEffectColour), r.colour) << r.name;
+    EXPECT_EQ(item->mEffectModifiers, r.pairs) << r.name;
+  }
+}
+
 TEST_F(EffectDefinitionsTest, TechItemByNameFindsExactNamesOnly) {
   mTech.Add("Medkit", TT_UNIT_EQUIP);
   TechItem& haste = mTech.Add("Haste", TT_ABILITY);

@@ -139,3 +139,45 @@ TEST_F(Flyer, StickToSpotKeepsFlyersAndWalkersInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Four walls stand 30 cells outside the map; within 10 of one a flyer is
+// pushed off it by 25 x (1 - distance / 10).
+TEST_F(Flyer, TheWallsOutsideTheMapPushAFlyerBack) {
+  struct Case {
+    Vec3 at;
+    Vec3 force;
+  };
+  // The map is 40 x 40: the walls are at -30 and at 70 in x and y.
+  for (const Case& c : {Case{Vec3(-25.0f, 20.0f, 10.0f), Vec3(12.5f, 0.0f, 0.0f)},
+                        Case{Vec3(20.0f, 68.0f, 10.0f), Vec3(0.0f, -20.0f, 0.0f)},
+                        Case{Vec3(-22.0f, 62.0f, 10.0f), Vec3(5.0f, -5.0f, 0.0f)},
+                        Case{Vec3(20.0f, 20.0f, 10.0f), Vec3(0.0f, 0.0f, 0.0f)}}) {
+    Field().ClearActors();
+    RActor* unit = AddMover(2, AMK_FLY, c.at);
+    Fly(unit).mPosition = Fly(unit).mShownPosition = c.at;
+    unit->mMotor->Update(0.05f);
+    SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+    ExpectNear(Fly(unit).mSeparationForce, c.force);
+  }
+}
+
+// Whatever it did this step, the flyer's speed is held to its goal and
+// then loses a tenth per second: 0.9 to the power of the step.
+TEST_F(Flyer, DragTakesATenthOfTheSpeedPerSecond) {
+  RActor* unit = AddMover(2, AMK_FLY, Vec3(12.0f, 14.0f, 10.0f));
+  unit->mVariation = 5;  // wandering to (22, 39): ahead of its heading +x
+  RMotorFly& fly = Fly(unit);
+  fly.mPosition = fly.mShownPosition = Vec3(12.0f, 14.0f, 10.0f);
+  fly.mVelocity = Vec3(60.0f, 0.0f, 0.0f);  // far above any goal speed
+  const float top = unit->mMotor->GetSpeed() * 2.5f;
+  ASSERT_GT(top, 0.0f);
+  for (float dt : {0.05f, 0.1f}) {
+    fly.mVelocity = Vec3(60.0f, 0.0f, 0.0f);
+    unit->mMotor->Update(dt);
+    EXPECT_NEAR(xm::Length(fly.mVelocity), 0.5f * top * std::pow(0.9f, dt), 1e-4f) << dt;
+  }
+}
+
+}  // namespace

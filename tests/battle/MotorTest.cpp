@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "battle/BattleFixture.h"
 #include "battle/RMotor.h"
 #include "battle/RMotorFly.h"
 #include "battle/RMotorTurret.h"
@@ -186,8 +187,13 @@ TEST(MotorVO, RouteCooldownRunsDownOnlyWhileNotNegative) {
 }
 
 TEST(MotorTurret, StandsStillWithOneOfEightHeadings) {
+  // The turret keeps its height only in the open field.
+  battletest::ResetArena();
+  // Enough turrets from a seeded stream to meet every eighth of a turn: a
+  // heading drawn from fewer bits misses some.
+  SeedGameRand(7);
   std::set<int> headings;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 64; ++i) {
     RMotorTurret turret;
     const float steps = turret.mTurn.heading / 0.7853982f;
     EXPECT_NEAR(steps, std::round(steps), 1e-5f);
@@ -197,7 +203,7 @@ TEST(MotorTurret, StandsStillWithOneOfEightHeadings) {
     EXPECT_EQ(turret.mTurn.orientation.w, 1.0f);
     EXPECT_EQ(turret.GetTurretPart(), &turret.mTurn);
   }
-  EXPECT_GE(headings.size(), 3u);
+  EXPECT_EQ(headings, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
 
   RMotorTurret turret;
   turret.SetPosition(Vec3(14.0f, 22.0f, 1.75f));

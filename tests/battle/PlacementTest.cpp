@@ -119,6 +119,23 @@ TEST_F(PlacementTest, ASingleMemberStandsOnTheBasePoint) {
   EXPECT_FLOAT_EQ(d.z, 2.5f);  // the ground under it
 }
 
+TEST_F(PlacementTest, ACrewMemberGivenFlightIsPlacedAsAFlyer) {
+  // A crew member walks by its class; with a flight item it flies. Its
+  // destination is then the point itself, even over a wall, 2 above the ground.
+  Block(9, 3, 11, 5);
+  mUnits.push_back(new RActor(33, nullptr));
+  RActor* flyer = mUnits.back();
+  flyer->CreateMotor(AMK_FLY);
+  ASSERT_FALSE(flyer->IsAirborne()) << "the crew class does not fly";
+  TacticalInput::Get().mPlacementFound = false;
+  PlaceFormation(Vec3{10.25f, 4.75f, 0.0f}, Vec3{0, 1, 0}, {flyer}, false);
+  EXPECT_TRUE(TacticalInput::Get().mPlacementFound);
+  const Vec3& d = flyer->mBrain->mDestination;
+  EXPECT_EQ(d.x, 10.25f);
+  EXPECT_EQ(d.y, 4.75f);
+  EXPECT_FLOAT_EQ(d.z, 2.5f + 2.0f);
+}
+
 TEST_F(PlacementTest, ASquadSpreadsAcrossTheFacingAtTheSpacingOfItsAttack) {
   // Squad 9 (allies without crew) in a line; attack "Balanced" (1.25),
   // style "Aggression" (no cover).
@@ -138,6 +155,44 @@ TEST_F(PlacementTest, ASquadSpreadsAcrossTheFacingAtTheSpacingOfItsAttack) {
   PlaceFormation(Vec3{8.5f, 6.5f, 0.0f}, Vec3{5, 0, 0}, squad, false);
   EXPECT_FLOAT_EQ(squad[1]->mBrain->mDestination.x, 8.5f);
   EXPECT_FLOAT_EQ(squad[1]->mBrain->mDestination.y, 4.0f);
+}
+
+// A squad with Caution weighs cover by 3: its leader leaves the open cell
+// (6, 5) for the walled-in cell four away, worth -4 + 3 + 3. Balanced (1.5)
+// keeps it where it is.
+TEST_F(PlacementTest, CautionWeighsCoverByThree) {
+  mArena->mMap.CellAt(8, 5).EdgeCode = 0x11;
+  mArena->mMap.CellAt(6, 9).EdgeCode = 255;
+  struct Case {
+    int32_t style;
+    float y;
+  };
+  for (const Case& c : {Case{2, 9.5f}, Case{3, 5.5f}}) {
+    RBattlefield::SquadRow(9)[0] = c.style;
+    std::vector<RActor*> squad = Squad(2);
+    for (RActor* unit : squad) unit->mEnemy = false;
+    PlaceFormation(Vec3{6.5f, 5.5f, 0.0f}, Vec3{0, 1, 0}, squad, false);
+    ASSERT_TRUE(TacticalInput::Get().mPlacementFound);
+    EXPECT_EQ(squad[0]->mBrain->mDestination.x, 6.5f) << c.style;
+    EXPECT_EQ(squad[0]->mBrain->mDestination.y, c.y) << c.style;
+  }
+}
+
+// Unless the squad is aggressive (stance under 0.9), each member claims the
+// cell it takes, so the next one cannot take it too. Two Focused members
+// 3 apart have one walled-in cell between them: the Balanced leader takes
+// it, and the second keeps its own cell.
+TEST_F(PlacementTest, MembersBelowAggressionClaimTheirCells) {
+  mArena->mMap.CellAt(6, 7).EdgeCode = 255;
+  RBattlefield::SquadRow(9)[1] = 7;  // Focused: spacing 0.75, the second 3 behind
+  RBattlefield::SquadRow(9)[0] = 3;  // Balanced: cover 1.5, claims
+  std::vector<RActor*> squad = Squad(2);
+  for (RActor* unit : squad) unit->mEnemy = false;
+  PlaceFormation(Vec3{6.5f, 5.5f, 0.0f}, Vec3{0, 1, 0}, squad, false);
+  ASSERT_TRUE(TacticalInput::Get().mPlacementFound);
+  EXPECT_EQ(squad[0]->mBrain->mDestination.y, 7.5f) << "the leader takes the cover";
+  EXPECT_EQ(squad[1]->mBrain->mDestination.x, 6.5f);
+  EXPECT_EQ(squad[1]->mBrain->mDestination.y, 8.5f) << "claimed: the second keeps its own cell";
 }
 
 TEST_F(PlacementTest, ABlockedDestinationMovesNobodyAndClearsTheFlag) {

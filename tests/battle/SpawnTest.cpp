@@ -75,6 +75,8 @@ TEST_F(SpawnTest, TurretsAndFortificationsStandAloneEveryOtherClassInThrees) {
       EXPECT_EQ(unit.mHealthMax, 100.0f);
       EXPECT_EQ(unit.mUnitIndex, 1);
       EXPECT_EQ(unit.GetCrew(), nullptr);  // the blank crew unit reads as none
+      // The leader or single unit starts on the field, followers off it.
+      EXPECT_EQ(unit.mInactive, i > 0) << c.classIndex << " member " << i;
     }
     if (c.size == 1) {
       EXPECT_EQ(group[0]->mGroup[0], nullptr);

@@ -207,6 +207,10 @@ TEST_F(StatPlayerTest, LoadHalvesOrStopsEvasionAndSprinting) {
     Equip(0, c.weapon->mIndex);
     StatPlayer player(nullptr, &mCrew);
     EXPECT_FLOAT_EQ(player.Evasion(), c.evasion) << c.what;
+    // With the evasion switch off no crew member evades; the rest stays.
+    SetCrewEvasionSwitch(false);
+    EXPECT_FLOAT_EQ(player.Evasion(), 0.0f) << c.what;
+    SetCrewEvasionSwitch(true);
     bool canSprint = !c.canSprint;
     EXPECT_FLOAT_EQ(player.Speed(canSprint), c.speed) << c.what;
     EXPECT_EQ(canSprint, c.canSprint) << c.what;

@@ -19,6 +19,7 @@
 #include "gui/tree/UIRouting.h"
 #include "platform/framework/WindowMessages.h"
 #include "strategy/crew/CUnit.h"
+#include "terrain/GenCtx.h"
 
 namespace {
 
@@ -39,6 +40,16 @@ class TacticalRoutingTest : public AppTest {
   NullScreen mScreen;
   std::unique_ptr<UIRoot> mRoot;
 };
+
+TEST_F(TacticalRoutingTest, TheGameMakesALocationsSettingsTheArenas) {
+  Game game;
+  GenCtx ctx;
+  ctx.Randomise(44, false);
+  EXPECT_EQ(RArena::Get()->mGenCtx.Seed, 44);
+  EXPECT_EQ(RArena::Get()->mTerrainFlag, 1);
+  RArena::Get()->mTerrainFlag = 0;
+  RArena::Get()->mLiveFlag = 0;
+}
 
 TEST_F(TacticalRoutingTest, TheBattleTakesWhatNoElementTook) {
   Game game;

@@ -13,10 +13,12 @@ VOBody Body(float px, float py, float vx, float vy, float radius = 1.0f) {
 
 struct Neighbours {
   std::vector<VOBody> bodies;
+  std::vector<float> weights;  // 1 for a body without one
   size_t next = 0;
-  static bool Next(void* context, VOBody& out) {
+  static bool Next(void* context, VOBody& out, float& weight) {
     auto* self = static_cast<Neighbours*>(context);
     if (self->next >= self->bodies.size()) return false;
+    if (self->next < self->weights.size()) weight = self->weights[self->next];
     out = self->bodies[self->next++];
     return true;
   }
@@ -109,6 +111,25 @@ TEST(VOSteer, OverlappingNeighboursPushItAway) {
   // v = (ahead + push) x 4 dt, then blended 4% toward the best candidate.
   EXPECT_GT(velocity.x, 0.0f);
   EXPECT_GT(velocity.y, 0.0f);
+}
+
+TEST(VOSteer, AnOverlappingNeighbourPushesByItsWeight) {
+  VOSpiralTurns = 20;
+  VOLayoutCandidates();
+  // One neighbour overlapping from the left: its push of 0.25 x weight to the
+  // right enters the velocity as push x 4 dt, then keeps (1 - 40 dt) of it in
+  // the blend toward the candidate, which the weight does not move.
+  auto steer = [](float weight) {
+    Neighbours close;
+    close.bodies.push_back(Body(-0.5f, 0.0f, 0.0f, 0.0f));
+    close.weights.push_back(weight);
+    Vec3 velocity(0.0f, 0.0f, 0.0f);
+    VOSteer(&close, Vec3(0.0f, 0.0f, 0.0f), velocity, 1.0f, Vec3(0.0f, 10.0f, 0.0f), 0.001f, &Neighbours::Next);
+    return velocity.x;
+  };
+  const float dt = 0.001f;
+  EXPECT_NEAR(steer(1.0f) - steer(0.5f), 0.25f * 0.5f * 4.0f * dt * (1.0f - 40.0f * dt), 1e-6f);
+  EXPECT_NEAR(steer(1.0f) - steer(0.0f), 0.25f * 4.0f * dt * (1.0f - 40.0f * dt), 1e-6f);
 }
 
 TEST(VOSteerToCandidate, SnapsSidestepsAndStops) {

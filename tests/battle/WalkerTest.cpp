@@ -266,3 +266,71 @@ TEST_F(Walker, ASpotOffTheMapGivesNoPathToTheCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// The open field has no grid, and the ground steps find every point of an
+// empty grid blocked: a walker in a moving state there holds its place
+// rather than jumping to the world origin.
+TEST_F(Walker, InTheOpenFieldAMovingWalkerHoldsItsPlace) {
+  RArena::Get()->mTerrainFlag = 0;
+  RArena::Get()->mMap.Resize(GridSize{0, 0});
+  RActor* unit = AddMover(1, AMK_WALK, Vec3(20.5f, 30.5f, 0.0f));
+  unit->mBrain->mState = BS_CLOSE_IN;
+  unit->mBrain->SetOrderPoint(Vec3(40.5f, 30.5f, 0.0f));
+  for (int i = 0; i < 10; ++i) unit->mMotor->Update(0.05f);
+  const Vec3 p = At(unit);
+  EXPECT_FLOAT_EQ(p.x, 20.5f);
+  EXPECT_FLOAT_EQ(p.y, 30.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Walker, ANeighbourWithTheGreaterRandomBytePushesHalfAsHard) {
+  RActor* self = AddMover(1, AMK_WALK, Vec3(5.5f, 5.5f, 0.0f));
+  RActor* other = AddMover(1, AMK_WALK, Vec3(6.0f, 5.5f, 0.0f));
+  struct Case {
+    uint8_t self, other;
+    float weight;
+  };
+  for (const Case& c : {Case{10, 200, 0.5f}, Case{200, 10, 1.0f}, Case{77, 77, 1.0f}}) {
+    self->mVariation = c.self;
+    other->mVariation = c.other;
+    EXPECT_EQ(RMotorVO::NeighbourWeight(*self, *other), c.weight) << int(c.self) << " " << int(c.other);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A shown position far from the real one is first pulled to 1.5 from it,
+// then eased a further 4 dt of the way back.
+TEST_F(Walker, TheShownPositionIsHeldWithinOneAndAHalf) {
+  RActor* unit = AddMover(1, AMK_WALK, Vec3(10.5f, 10.5f, 0.0f));
+  RMotorVO& vo = VO(unit);
+  vo.mShownPosition = Vec3(14.5f, 10.5f, vo.mPosition.z);
+  unit->mMotor->Update(0.05f);
+  EXPECT_NEAR(std::hypot(vo.mShownPosition.x - 10.5f, vo.mShownPosition.y - 10.5f), 1.5f * (1.0f - 0.2f), 1e-4f);
+  EXPECT_NEAR(vo.mShownPosition.y, 10.5f, 1e-5f);
+}
+
+// The walker turns toward its facing by 2 dt of the difference a step, twice
+// as fast while it walks to a side's gathering point.
+TEST_F(Walker, ItTurnsTwiceAsFastTowardAGatheringPoint) {
+  for (int orderKind : {0, 1}) {
+    Field().ClearActors();
+    RActor* unit = AddMover(1, AMK_WALK, Vec3(10.5f, 10.5f, 0.0f));
+    RMotorVO& vo = VO(unit);
+    unit->mBrain->mOrderKind = orderKind;
+    unit->mBrain->mOrderPoint = Vec3(10.5f, 0.5f, 0.0f);  // facing -y: a target angle of 90 degrees
+    vo.mAngle.current = 0.0f;
+    unit->mMotor->Update(0.05f);
+    const float degrees = vo.mAngle.current * 180.0f / 3.14159265f;
+    EXPECT_NEAR(degrees, orderKind ? 18.0f : 9.0f, 1e-3f) << orderKind;
+  }
+}
+
+}  // namespace

@@ -49,6 +49,15 @@ TEST_F(TutorialTest, EachPageFindsItsOwnTopic) {
   for (const Case& c : cases) EXPECT_EQ(T().PageHelpTopic(c.page, c.forTip), c.topic) << c.page;
 }
 
+// In a manual that has a topic for every page, the five research sphere
+// pages 15 to 19 still give no card, while their neighbours 14 and 20 do.
+TEST_F(TutorialTest, TheResearchSpherePagesHaveNoCardEvenWithTopics) {
+  Make("PLAY GUIDE\n* 1. Vault\nA.\n* 2. Sci\nB.\n* 3. Eng\nC.\n* 4. Bio\nD.\n* 5. Chems\nE.\n"
+       "* 6. Arc\nF.\n* 7. Map\nG.\n");
+  const int topics[] = {0, -1, -1, -1, -1, -1, 6};
+  for (int page = 14; page <= 20; ++page) EXPECT_EQ(T().PageHelpTopic(page, true), topics[page - 14]) << page;
+}
+
 TEST_F(TutorialTest, PagesWithoutACardAreStillMarkedSeen) {
   Make();
   for (int page : {15, 26, 9}) {

@@ -113,6 +113,32 @@ TEST_F(SequenceTest, TheWalkWaitsSkipsAndLatches) {
   EXPECT_EQ(S().CountTasks(), std::make_pair(1, 3));
 }
 
+// A trigger that held once keeps holding when its condition no longer
+// does; a precondition is asked again every time.
+TEST_F(TutorialTest, ATriggerThatHeldStaysMetWhileAPreconditionIsAskedAgain) {
+  WriteData("Sequence.txt",
+            "Task: Watch\n{\n  NOTE: Until a style.\n  Trigger: !Custom(S_STYLE)\n"
+            "  Complete: Custom(S_FATE)\n  NOTE: Later.\n}\n"
+            "Task: Other\n{\n  NOTE: Unless combat.\n  Pre: !Custom(S_COMBAT)\n}\n");
+  Make();
+  TutorialSequence& s = T().Sequence();
+  s.Update();
+  ASSERT_EQ(s.Current()->id, 2);
+  RaiseTutorialTrigger(S_STYLE);
+  s.Update();
+  EXPECT_EQ(s.Current()->id, 2);
+  EXPECT_TRUE(s.Current()->conditions[TutorialStep::kTrigger].latched);
+  RaiseTutorialTrigger(S_FATE);
+  s.Update();
+  EXPECT_EQ(s.Current()->id, 3);
+  Post(HELPEXIT, 1);
+  s.Update();
+  EXPECT_EQ(s.Current()->id, 5);
+  RaiseTutorialTrigger(S_COMBAT);
+  s.Update();
+  EXPECT_NE(s.Current()->id, 5);  // the precondition no longer holds
+}
+
 TEST_F(SequenceTest, ClosingATaskCompletesItAndItsSubtreeCounts) {
   RaiseTutorialTrigger(S_TIME);
   EXPECT_EQ(CurrentId(), 2);

@@ -69,6 +69,18 @@ TEST_F(MainRoadTest, NewGameThroughADifficultyStartsTheCampaignWithTheDateMoving
   }
   EXPECT_GT(GameCalendar::Get().mDay, day);
 
+  // ">>>" stores the fast-forward level and lights up; the game steps five
+  // times the frame where ">>" steps one and a half.
+  Click(bar->SpeedButton(3));
+  EXPECT_EQ(GameClock::StoredLevel(), 5);
+  EXPECT_EQ(bar->SpeedButton(3)->ColourIndex(), 5);
+  EXPECT_EQ(bar->SpeedButton(2)->ColourIndex(), 3);
+  GameClock::Step(now += 10, false, false);
+  EXPECT_FLOAT_EQ(GameClock::GameDelta(), 0.05f);
+  Click(bar->SpeedButton(2));
+  GameClock::Step(now += 10, false, false);
+  EXPECT_FLOAT_EQ(GameClock::GameDelta(), 0.015f);
+
   // The in-game menu opens with the menu key and Back closes it again.
   hud->ToggleMenu();
   EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::INGAME);
@@ -121,8 +133,9 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   EXPECT_FALSE(hud->IsMenuOpen());
   EXPECT_FALSE(game->mStopped);
   EXPECT_EQ(GameCalendar::Get().mDay, savedDay);
-  // Loading brings fast time back to normal speed.
-  EXPECT_EQ(GameClock::StoredLevel(), 3);
+  // The load list holds time, so the effective level the loader reads is
+  // not fast: the stored fast level goes on after the load.
+  EXPECT_EQ(GameClock::StoredLevel(), 4);
   Play(20);
   EXPECT_GT(GameCalendar::Get().mDay, savedDay);
 
@@ -147,8 +160,8 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   EXPECT_EQ(CModalMgr::Get()->Target(), &hud->Rename());
   // While the name is typed the mouse only ends the edit: a click on a speed
   // button neither presses nor clicks it.
+  GameClock::SetSpeedLevel(3);
   const int level = GameClock::StoredLevel();
-  ASSERT_NE(level, 4);
   Click(hud->GetTopBar()->GetTimeBar()->SpeedButton(2));
   EXPECT_EQ(CModalMgr::Get()->Target(), nullptr);
   EXPECT_EQ(GameClock::StoredLevel(), level);
@@ -216,4 +229,27 @@ TEST_F(MainRoadTest, TheResearchTabOpensTheResearchScreenAndItsModeTakesTheMouse
   PostUIEvent(UIEvent{RESVIEW, 0}, 1);
   EXPECT_FALSE(IsResearchTreeState());
   CPlayer::Get().mFlags = 0;
+}
+
+// The autosave is read at start-up only while the debug option _AUTO_LOAD
+// is set to a value other than 1; with the default options it stays unread.
+TEST_F(MainRoadTest, TheAutosaveLoadsAtStartOnlyWithAutoLoadSwitchedOff) {
+  mMain = std::make_unique<Main>();
+  GameCalendar& calendar = GameCalendar::Get();
+  calendar.mDay = 250.5f;
+  calendar.mMonthIndex = calendar.MonthOfDay(250);
+  const std::string name = "Before the storm";
+  ASSERT_TRUE(Game::Get()->SaveLoad("Save\\Auto\\Game.sav", false, &name));
+  ASSERT_TRUE(std::filesystem::exists(UserPath("Save/Auto/Game.sav")));
+  mMain.reset();
+
+  mMain = std::make_unique<Main>();
+  EXPECT_EQ(GameCalendar::Get().mDay, 7.0f);
+  mMain.reset();
+
+  DebugOpts("_AUTO_LOAD 0\n");
+  mMain = std::make_unique<Main>();
+  EXPECT_EQ(GameCalendar::Get().mDay, 250.5f);
+  mMain.reset();
+  DebugOpts("");
 }

@@ -9,6 +9,9 @@
 #include "hud/NotificationLines.h"
 #include "hud/TimeBar.h"
 #include "hud/TopBar.h"
+#include "app/clock/GameClock.h"
+#include "strategy/base/Player.h"
+#include "strategy/calendar/GameCalendar.h"
 
 TEST(TopBarRules, TabsFollowThePlayersFlagsAndCrew) {
   struct Case {
@@ -179,4 +182,71 @@ TEST_F(HudTest, TheSpeedButtonsAreHitWhereTheyAreDrawn) {
   // The bar is centred: its first button starts at W/2 - 168, 24 pixels apart.
   EXPECT_EQ(FindRectAt(1024 / 2 - 168 + 2 * 24 + 12, 11), bar->SpeedButton(2));
   EXPECT_EQ(FindRectAt(1024 / 2 - 168 + 12, 11), bar->SpeedButton(0));
+}
+
+// Time is held while a menu is open and while the scavenging or the event
+// message page is up; other pages leave it running. Before the time bar is
+// unlocked (player flag 0) an open page lifts a paused clock to normal speed.
+TEST_F(HudTest, MenusAndTheReadingPagesHoldTimeAndEarlyPagesRunIt) {
+  GameClock::Reset();
+  CPlayer& player = CPlayer::Get();
+  player.ClearFlag(0);
+  EXPECT_FALSE(GameClock::IsTimeHeld());
+  mHud->ShowMenu(Menu::INGAME);
+  EXPECT_TRUE(GameClock::IsTimeHeld());
+  mHud->ShowMenu(-1);
+  EXPECT_FALSE(GameClock::IsTimeHeld());
+  const struct {
+    int screen;
+    bool held;
+  } screens[] = {{HUD::kScavenge, true}, {HUD::kMessage, true}, {HUD::kFirstPage + 3, false}, {41, false}, {14, false}};
+  for (const auto& c : screens) {
+    mHud->ShowScreen(c.screen);
+    EXPECT_EQ(GameClock::IsTimeHeld(), c.held) << c.screen;
+  }
+  mHud->ShowScreen(-1);
+  EXPECT_FALSE(GameClock::IsTimeHeld());
+
+  uint32_t now = 100;
+  GameClock::SetSpeedLevel(1);
+  GameClock::Step(now += 50, false, false);
+  EXPECT_EQ(GameClock::StoredLevel(), 1);  // no page: still paused
+  mHud->ShowScreen(HUD::kFirstPage + 3);
+  GameClock::Step(now += 50, false, false);
+  EXPECT_EQ(GameClock::StoredLevel(), 3);
+  GameClock::SetSpeedLevel(4);
+  GameClock::Step(now += 50, false, false);
+  EXPECT_EQ(GameClock::StoredLevel(), 4);  // faster levels stay
+  player.SetFlag(0);
+  GameClock::SetSpeedLevel(1);
+  GameClock::Step(now += 50, false, false);
+  EXPECT_EQ(GameClock::StoredLevel(), 1);  // the time bar is the player's now
+  player.ClearFlag(0);
+  mHud->ShowScreen(-1);
+  GameClock::Reset();
+}
+
+// The progress bar's time is the whole calendar day against 3284 days,
+// whatever the run-start day; the tooltip judges completion against it.
+TEST(TimeBarRules, TheProgressBarCountsWholeCampaignDays) {
+  GameCalendar& calendar = GameCalendar::Get();
+  calendar.Init();
+  calendar.mRunStartDay = 800.0f;  // a fast-forward run began here
+  const struct {
+    float day, elapsed;
+  } cases[] = {{821.9f, 821.0f / 3284}, {7.0f, 7.0f / 3284}, {1642.5f, 0.5f}, {4000.0f, 1.0f}};
+  for (const auto& c : cases) {
+    calendar.mDay = c.day;
+    float completion = -1, elapsed = -1;
+    CampaignProgress(completion, elapsed);
+    EXPECT_FLOAT_EQ(elapsed, c.elapsed) << c.day;
+    EXPECT_EQ(completion, 0.0f);
+  }
+  // No completion yet: behind by more than 0.05 is slow progress, within it nothing.
+  calendar.mDay = 200.0f;  // 0.061 of the campaign
+  EXPECT_NE(CampaignProgressText().find("<b1>Slow Progress<b0>\nCatch up and Complete\nmore Campaign Missions."),
+            std::string::npos);
+  calendar.mDay = 150.0f;  // 0.046
+  EXPECT_EQ(CampaignProgressText().find("Progress<b0>"), std::string::npos);
+  calendar.Init();
 }

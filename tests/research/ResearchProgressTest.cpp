@@ -60,6 +60,18 @@ TEST_F(ResearchProgressTest, CostGrowsWithDifficultyAndBlueprintsCutIt) {
   EXPECT_EQ(std::vector<int32_t>(breakdown, breakdown + 5), (std::vector<int32_t>{1250, 625, 0, 0, 625}));
   notes.mBlueprint = 2.5f;  // b >= 100: the minimum
   EXPECT_EQ(notes.GetResearchCost(), 1);
+
+  // At difficulty 0 the cost is 1.25 x ResCost: below 1 it is 1, above it
+  // the whole part.
+  notes.mBlueprint = 0.0f;
+  const struct {
+    float resCost;
+    int cost;
+  } costs[] = {{0.2f, 1}, {0.6f, 1}, {0.76f, 1}, {1.0f, 1}, {2.0f, 2}, {3.3f, 4}};
+  for (const auto& c : costs) {
+    notes.mResCost = c.resCost;
+    EXPECT_EQ(notes.GetResearchCost(), c.cost) << c.resCost;
+  }
 }
 
 TEST_F(ResearchProgressTest, TheStepNeedsTheResearchFlagAndDrawsTheBankAtMostFiveTimes) {

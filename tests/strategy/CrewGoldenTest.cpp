@@ -56,29 +56,51 @@ TEST_F(StarterCrew, FirstIdentitiesAreTheGoldenOnes) {
   ASSERT_EQ(mManager->TraitCount(), 23);
   ASSERT_EQ(mManager->PerkCount(), 47);
   const char* const rows[] = {
-      "0 280 Latch | Philip Alvarez | Elko, Nevada, USA | Cold Nerve | 0 73.9426651",
-      "1 281 Ochre | Susan Abbott | Brighton, England, England | - | 2 47.6598434",
-      "2 283 Splinter | Ronan Byrne | Cork, Ireland, Ireland | Tunnel Rat | 1 86.4217987",
-      "3 284 Cipher | Tove Andersen | Kiruna, Sweden, Sweden | - | 2 50.5432281",
-      "4 287 Husk | Ruairi Callaghan | Fort-William, Scotland, Scotland | Iron Constitution | 0 56.7532463",
-      "5 289 Rain | Agnes Arnaud | Nantes, France, France | Tinkerer | 1 61.1730766",
-      "6 291 Birch | Victor Bailey | Durham, England, England | Scrounger | 1 70.7277145",
-      "7 293 Goblin | Eimear Doherty | Wick, Scotland, Scotland | - | 1 65.1267624",
+      "0 280 Latch | Ronan Byrne | Oban, Scotland, Scotland | Cold Nerve | 0 73.9426651",
+      "1 281 Ochre | Susan Abbott | Bristol, England, England | - | 2 47.6598434",
+      "2 283 Splinter | Ruairi Callaghan | Edinburgh, Scotland, Scotland | Tunnel Rat | 1 86.4217987",
+      "3 284 Cipher | Hannah Beckett | Portland, Maine, USA | - | 2 50.5432281",
+      "4 287 Husk | Leonard Callahan | Asheville, North Carolina, USA | Iron Constitution | 0 56.7532463",
+      "5 289 Rain | Daria Antonov | Kazan, Russia, Russia | Tinkerer | 1 61.1730766",
+      "6 291 Birch | Nils Berg | Stockholm, Sweden, Sweden | Scrounger | 1 70.7277145",
+      "7 293 Goblin | Yoko Aoki | Kobe, Japan, Japan | - | 1 65.1267624",
   };
   for (int i = 0; i < 8; ++i) EXPECT_EQ(Row(i), rows[i]);
 
   const char* const stats[] = {
       "Latch 0: 26.2350006 26.2350006 50 100 50 70 43 13 26.1245422 41.4211617 15.3639135 7.02219725 8.82167625 "
       "35.3629951 11.2531471 33.7534103",
-      "Ochre 2: 22.9949989 22.9949989 50 100 50 20 71 14 28.5998077 19.2329693 11.7411127 5.64910126 10.4089432 "
-      "52.3423958 15.9030199 29.8733196",
-      "Splinter 1: 27.3599987 27.3599987 50 100 50 70 42 15.75 24.6994019 31.3642883 10.2966871 7.35780668 8.60715675 "
-      "24.2040424 12.3356924 50.4435768",
+      "Ochre 2: 22.9949989 22.9949989 50 100 50 17.1830978 61 12.0281696 25.4790173 17.0381737 10.3870087 5.01634741 "
+      "9.23400879 45.8108101 14.080451 26.465353",
+      "Splinter 1: 27.3599987 27.3599987 50 100 50 53 31.8000011 11.9250002 19.8467388 25.3457241 8.2390976 "
+      "5.87981939 6.87808847 19.4182472 9.89181519 40.8048973",
   };
   for (int i = 0; i < 3; ++i) {
     CUnit unit(-1, i);
     EXPECT_EQ(Stats(unit), stats[i]);
   }
+}
+
+// Every identity carries its machine-part chain: one to five (pattern,
+// partner) pairs, each pattern a subset of the next, each partner a pattern
+// with robotic eyes (0x40).
+TEST_F(StarterCrew, EveryIdentityHasItsPatternChain) {
+  int longChains = 0;
+  for (int i = 0; i < 40; ++i) {
+    CUnit unit(-1, i);
+    ASSERT_NE(unit.mIdentity, nullptr);
+    const std::vector<int32_t>& pairs = unit.mIdentity->mLookPatterns;
+    ASSERT_GE(pairs.size(), 2u) << i;
+    ASSERT_LE(pairs.size(), 10u) << i;
+    ASSERT_EQ(pairs.size() % 2, 0u) << i;
+    for (size_t k = 0; k < pairs.size(); k += 2) {
+      EXPECT_NE(pairs[k], 0) << i;
+      EXPECT_NE(pairs[k + 1] & 0x40, 0) << i;
+      if (k) EXPECT_EQ(pairs[k - 2] | pairs[k], pairs[k]) << i << " pair " << k / 2;
+    }
+    longChains += pairs.size() >= 6;
+  }
+  EXPECT_GT(longChains, 10);
 }
 
 TEST_F(StarterCrew, EveryCallsignOnceAndInitialsSpreadOut) {

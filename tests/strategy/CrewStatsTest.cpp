@@ -178,6 +178,40 @@ TEST_F(RecalcTest, HealthFollowsAChangedMaximumOnlyAcrossWholeNumbers) {
   u.mStats[ST_HEALTH].Current() = 40.0f;
   u.RecalcStats();
   EXPECT_FLOAT_EQ(u.mStats.Value(ST_HEALTH), 18.0f);  // never above the maximum
+
+  // A maximum that grows within its whole number leaves health alone too:
+  // 18 + 27 x 10 / 300 = 18.9 over 18.2.
+  Bare strong(10, 0, 0);
+  CUnit& v = strong.unit;
+  v.RecalcStats();
+  ASSERT_NEAR(v.mStats.Value(ST_MAXHP), 18.9f, 1e-4);
+  v.mStats[ST_MAXHP].Current() = 18.2f;
+  v.mStats[ST_HEALTH].Current() = 9.1f;
+  v.RecalcStats();
+  EXPECT_FLOAT_EQ(v.mStats.Value(ST_HEALTH), 9.1f);  // not 18.9 x 0.5
+  v.mStats[ST_MAXHP].Current() = 17.8f;
+  v.mStats[ST_HEALTH].Current() = 8.9f;
+  v.RecalcStats();
+  EXPECT_FLOAT_EQ(v.mStats.Value(ST_HEALTH), 9.45f);  // across 18: the ratio 0.5 is kept
+}
+
+// Half the experience of level 9 in one job moves each skill by W / 18 of
+// the way from its figure to its maximum, W the job's weight in ninths.
+TEST_F(RecalcTest, EachJobTrainsEachSkillByItsWeight) {
+  const int weights[8][5] = {{9, 3, 4, 2, 4}, {9, 4, 5, 2, 2}, {9, 5, 3, 3, 3}, {9, 2, 2, 3, 3},
+                             {1, 1, 1, 5, 9}, {2, 5, 9, 1, 1}, {1, 2, 2, 9, 5}, {2, 9, 5, 2, 2}};
+  Bare untrained;
+  for (int job = 0; job < JOB_COUNT; ++job) {
+    Bare bare;
+    bare.unit.mJobXp[job] = 150000.0f;
+    bare.unit.RecalcStats();
+    for (int j = ST_LIGHT; j < ST_COUNT; ++j) {
+      const float from = untrained.unit.mStats[j][6], to = untrained.unit.mStats[j][7];
+      ASSERT_GT(to - from, 1.0f) << j;
+      const float t = (bare.unit.mStats[j][6] - from) / (to - from);
+      EXPECT_NEAR(t * 18.0f, static_cast<float>(weights[j - ST_LIGHT][job]), 1e-2) << "skill " << j << " job " << job;
+    }
+  }
 }
 
 TEST_F(RecalcTest, JobExperiencePullsSkillsTowardsTheirMaximum) {

@@ -290,7 +290,7 @@ TEST(Forecast, CsvsGoUnderOutWithNamedColumns) {
   ASSERT_TRUE(nemesis.WriteCsv());
   ASSERT_TRUE(fate.WriteSimCsv());
   EXPECT_EQ(ReadAll("Out/Balance/Nemesis.csv"),
-            "Encounter,Result,Score,ScoreOverTarget,NemesisLevel\n6,3,1.75,5.e-002,1.02\n");
+            "Enc,Result,Score,WeightedScore,RawPower\n6,3,1.75,5.e-002,1.02\n");
   EXPECT_EQ(ReadAll("Out/Balance/FateSim.csv"), "Day,Reason,Delta,Fate\n40,3,-2.5,47.5\n");
   GameCalendar::Get().mDay = 7.0f;
 }

@@ -68,6 +68,17 @@ class WordFiles : public ::testing::Test {
   std::unique_ptr<CrewManager> mManager;
 };
 
+// A town stays while country, "; ", town and a line break take at most 31
+// characters: for "England" towns of 21 letters, not 22.
+TEST_F(WordFiles, TownsLongerThanTheirLineAreDropped) {
+  mFiles["Places.txt"] = "**COUNTRIES\r\n*England Leeds Abcdefghijklmnopqrstu Abcdefghijklmnopqrstuv Bath\r\n";
+  CrewManager& m = Make();
+  ASSERT_EQ(m.LoadError(), "");
+  const CrewNamePool& england = m.Pool(m.mCountries, "England");
+  const std::deque<std::string> kept = {"Leeds", "Abcdefghijklmnopqrstu", "Bath"};
+  EXPECT_EQ(england.mNames, kept);
+}
+
 TEST_F(WordFiles, PoolsPlacesAndCountryWeights) {
   CrewManager& m = Make();
   ASSERT_EQ(m.LoadError(), "");

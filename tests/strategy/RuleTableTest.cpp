@@ -93,24 +93,25 @@ TEST_F(RuleTableTest, BattleConditionsSwitchWithTheLiveBattle) {
   Bonus("+2 Light Weapons when Outnumbered");
   Bonus("+1 Light Weapons in Deserts");
   RuleQuery q;
+  mWorld.mPlayerDamage = 0.6f;  // more than half the side's health lost: no crisis
   EXPECT_FLOAT_EQ(Eval("SkillLight", q).mAdd, 0.0f);
-  mWorld.mPlayerDamage = 0.5f;  // half the side's health lost is a crisis
+  mWorld.mPlayerDamage = 0.5f;  // at most half lost is the crisis condition
   EXPECT_FLOAT_EQ(Eval("SkillLight", q).mAdd, 4.0f);
   mWorld.mPlayerActive = 2;
   mWorld.mEnemyActive = 3;
   EXPECT_FLOAT_EQ(Eval("SkillLight", q).mAdd, 6.0f);
   mWorld.mTerrain = "Desert";
   EXPECT_FLOAT_EQ(Eval("SkillLight", q).mAdd, 7.0f);
-  mWorld.mPlayerDamage = 0.4f;
+  mWorld.mPlayerDamage = 0.7f;
   mWorld.mEnemyActive = 2;
   EXPECT_FLOAT_EQ(Eval("SkillLight", q).mAdd, 1.0f);
 }
 
-TEST_F(RuleTableTest, SoloMeansOneActiveUnitLeft) {
+TEST_F(RuleTableTest, SoloHoldsWhileThePlayersSideHasAnActiveUnit) {
   Bonus("+25% Damage when Solo");
   RuleQuery q;
   const int counts[] = {0, 1, 2, 6};
-  const float percents[] = {0.0f, 25.0f, 0.0f, 0.0f};
+  const float percents[] = {0.0f, 25.0f, 25.0f, 25.0f};
   for (int i = 0; i < 4; ++i) {
     mWorld.mPlayerActive = counts[i];
     EXPECT_FLOAT_EQ(Eval("DamageAgg", q).mPercent, percents[i]) << counts[i];

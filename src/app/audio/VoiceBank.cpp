@@ -1,5 +1,6 @@
 #include "app/audio/VoiceBank.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -77,7 +78,13 @@ void CombatVoice::Reset() {
   for (bool& a : mArmed) a = true;
 }
 
-float CombatVoice::Cooldown() const { return mCooldown - (SoundClock() - mCooldownSet); }
+float CombatVoice::Cooldown() const {
+  return mOwnerCounts ? mCooldown : mCooldown - (SoundClock() - mCooldownSet);
+}
+
+void CombatVoice::CountDown(float dt) {
+  if (mOwnerCounts && dt > 0.0f) mCooldown = std::max(0.0f, mCooldown - dt);
+}
 
 void CombatVoice::Bark(const BarkSpeaker& speaker, int kind) {
   if (kind < 0 || kind >= kBarkKindCount) return;

@@ -42,10 +42,14 @@ struct CombatVoice {
   float mCooldown = 0.0f;     // seconds left when it was set
   float mCooldownSet = 0.0f;  // the sound manager's clock at that moment
   bool mArmed[kBarkKindCount] = {true, true, true, true, true, true};
+  // A battle unit's record is counted down by the battle, one unit at a
+  // time (CountDown); any other counts down with the sound manager's clock.
+  bool mOwnerCounts = false;
 
   void Reset();
-  // Seconds of cooldown left: it counts down with the frames the sound
-  // manager is updated for.
+  // Seconds of cooldown left.
   float Cooldown() const;
+  // A record its owner counts: dt seconds less, not below 0.
+  void CountDown(float dt);
   void Bark(const BarkSpeaker& speaker, int kind);
 };

@@ -27,7 +27,6 @@ struct ClockState {
 };
 
 ClockState gClock;
-ClockLinks gLinks;
 
 // level: game, effect, second effect, day. The day factor of level 3 is
 // 0.0166, a little under 1/60.
@@ -46,7 +45,11 @@ void Wrap(double& t) {
   if (t > kWrap) t -= kWrap;
 }
 
+ClockLinks gLinks;
+
 }  // namespace
+
+void SetLinks(const ClockLinks& links) { gLinks = links; }
 
 const Factors& FactorsFor(int level) { return kFactors[std::clamp(level, 0, 5)]; }
 
@@ -59,7 +62,10 @@ void Update() { Step(WallMilliseconds(), TabDown(), IsTimeHeld()); }
 
 void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   ClockState& c = gClock;
-  // Rules: with the player's progress flag 0 clear and a BigPanel screen shown (HUD), a stored level below 3 becomes 3;
+  // Until the time bar is unlocked (player flag 0) the player has no speed
+  // buttons: a page opened in a paused game lets time run at normal speed.
+  if (c.speedLevel < 3 && gLinks.pageOpenWithoutSpeedButtons && gLinks.pageOpenWithoutSpeedButtons())
+    c.speedLevel = 3;
   if (!c.started) c.lastTick = nowMs;
   c.frameStep = static_cast<float>(static_cast<uint32_t>(nowMs - c.lastTick)) * 0.001f;
   c.lastTick = nowMs;
@@ -80,8 +86,8 @@ void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
 
   float dayFactor = f.day;
   if (!timeHeld && (tabDown || c.speedLevel >= 4)) {
-    // Rules: when previousLevel is below 4 the ramp starts this frame and
-    // the calendar marks its run-start day.
+    // The ramp starts this frame: the calendar marks the day the run began.
+    if (c.previousLevel < 4 && gLinks.fastRunStarted) gLinks.fastRunStarted();
     c.rampTime = std::min(c.rampTime + c.frameStep, kRampCap);
     dayFactor = RampFactor(c.rampTime);
   } else {
@@ -110,8 +116,6 @@ void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   c.angle = angle;
 }
 
-void SetLinks(const ClockLinks& links) { gLinks = links; }
-
 float FrameDelta() { return gClock.frameStep; }
 float GameDelta() { return gClock.gameStep; }
 float DayDelta() { return gClock.dayStep; }
@@ -139,7 +143,7 @@ bool IsFastTime() { return SpeedLevel() > 3; }
 
 void SetSpeedLevel(int level) {
   const int old = gClock.speedLevel;
-  gClock.speedLevel = std::clamp(level, 0, 4);
+  gClock.speedLevel = std::clamp(level, 0, kTopLevel);
   if (old <= 1 && gClock.speedLevel != old) {
     if (gLinks.leftPause) gLinks.leftPause();
   }
@@ -156,11 +160,9 @@ bool CancelFastTime() {
 }
 
 bool IsTimeHeld() {
-  // HUD: BigPanel screen 40 or 42 is shown;
-  // Events: the event scheduler's first queue (lander combat) is not empty;
-  // HUD: the popup menu is visible;
-  // HUD: a menu panel is open;
-  // Tutorial: a tip card is showing.
+  // HUD: the scavenging and event message pages, an open menu (the HUD has
+  // no popup menu yet); Events: the event scheduler's first queue (lander
+  // combat) is not empty: not built yet; Tutorial: a tip card is showing.
   for (const TimeHold hold : gLinks.holds)
     if (hold && hold()) return true;
   return false;

@@ -2,30 +2,39 @@
 // The game clock: turns the wall clock into this frame's steps (real, game,
 // two effect steps and the campaign day step), all following one speed level
 // that the player sets and that is held while something on screen must be
-// read (the holds are the HUD's, the event scheduler's and the tutorial's;
-// the tutorial's is the one installed so far).
+// read (an open menu, the scavenging and event message pages, a tutorial
+// tip; the event scheduler's lander combat hold waits for the scheduler).
 //
-// Stored levels 0..4: 0 frozen, 1 paused, 2 held (animation only), 3 normal,
-// 4 fast; the effective level is 5 while Tab is held, and at most 2 while
-// time is held.
+// Stored levels 0..5: 0 frozen, 1 paused, 2 held (animation only), 3 normal,
+// 4 fast, 5 the fastest button's fast-forward; the effective level is 5
+// while Tab is held, and at most 2 while time is held.
 
 #include <array>
 #include <cstdint>
 
 namespace GameClock {
 
-// What the clock asks of the layers above it, installed by the shell at
-// start-up (app/shell/LayerLinks.cpp): the holds, each true while something
-// on screen must be read, and what happens when the level leaves a pause.
+// What the clock asks of the layers above it, each passed over while null;
+// the shell installs them at start-up (app/shell/LayerLinks.cpp).
 using TimeHold = bool (*)();
 struct ClockLinks {
-  std::array<TimeHold, 4> holds{};  // the HUD's, the event scheduler's, the tutorial's
-  void (*leftPause)() = nullptr;    // the sound manager stops every cue
+  // The holds, each true while something on screen must be read, asked in
+  // this order: the HUD's, the event scheduler's, the tutorial's.
+  std::array<TimeHold, 3> holds{};
+  // A page is open while the player has no speed buttons yet (the time bar
+  // is locked): a paused game then runs at normal speed.
+  bool (*pageOpenWithoutSpeedButtons)() = nullptr;
+  // Fast time starts this frame: the calendar marks the day the run began.
+  void (*fastRunStarted)() = nullptr;
+  // The level leaves a pause: the sound manager stops every cue.
+  void (*leftPause)() = nullptr;
 };
 void SetLinks(const ClockLinks& links);
 
 // The stored level at program start.
 inline constexpr int kStartLevel = 1;
+// The fastest speed button stores the Tab fast-forward's level.
+inline constexpr int kTopLevel = 5;
 // Steps longer than this are cut (a hitch does not jump the game).
 inline constexpr float kMaxStep = 0.1f;
 // realTime and the effect times wrap here.

@@ -1,6 +1,8 @@
 #include "app/game/Game.h"
 
 #include "app/audio/Music.h"
+#include "app/commands/DeveloperProvider.h"
+#include "app/game/ForecastProvider.h"
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "app/clock/GameClock.h"
@@ -58,6 +60,8 @@ Game::Game() {
   CPlayer::Get();
   InstallPlayerLinks();
   InstallBattleLinks();
+  InstallForecastLinks();
+  InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
   new ProductionQueue;
@@ -87,6 +91,8 @@ Game::~Game() {
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
+  RemoveDeveloperLinks();
+  RemoveForecastLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
   delete CrewManager::Get();

@@ -25,6 +25,7 @@
 #include "gui/tree/UIRoot.h"
 #include "gui/tree/UIRouting.h"
 #include "gui/widgets/ChoiceButtons.h"
+#include "hud/BigPanel.h"
 #include "hud/HUD.h"
 #include "imaging/faces/DistortMode.h"
 #include "imaging/faces/FaceFactory.h"
@@ -34,6 +35,7 @@
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenInputs.h"
 #include "strategy/base/Player.h"
+#include "strategy/calendar/GameCalendar.h"
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewFaces.h"
@@ -59,11 +61,32 @@ void InstallCommandReceivers() {
   SetUIEventReceivers(receivers);
 }
 
+bool BigPanelShown() {
+  const HUD* hud = HUD::Get();
+  return hud && hud->GetBigPanel() && hud->GetBigPanel()->visible;
+}
+
 void InstallClockLinks() {
   GameClock::ClockLinks links;
+  // The scavenging page and the event message page are read with time held,
+  // and so is an open menu.
+  links.holds[0] = [] {
+    const HUD* hud = HUD::Get();
+    if (!hud) return false;
+    const int screen = hud->CurrentScreenIndex();
+    if (BigPanelShown() && (screen == HUD::kScavenge || screen == HUD::kMessage)) return true;
+    return hud->IsMenuOpen();
+  };
   links.holds[2] = [] {
     const TutorialMgr* tutorial = TutorialMgr::Get();
     return tutorial && tutorial->IsTipShowing();
+  };
+  // Until the time bar is unlocked (player flag 0) the player has no speed
+  // buttons.
+  links.pageOpenWithoutSpeedButtons = [] { return BigPanelShown() && !CPlayer::Get().IsFlag(0); };
+  links.fastRunStarted = [] {
+    GameCalendar& calendar = GameCalendar::Get();
+    calendar.mRunStartDay = calendar.mDay;
   };
   links.leftPause = [] {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopAllCues(0);

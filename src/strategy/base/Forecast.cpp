@@ -244,9 +244,9 @@ void NemesisRecord::Serialise(SArc& arc) {
 }
 
 bool NemesisRecord::WriteCsv() const {
-  // Each column named for what it holds: the delta is the weighted score
-  // less its target, the level the nemesis level after the battle.
-  std::string text = "Encounter,Result,Score,ScoreOverTarget,NemesisLevel\n";
+  // The export's own column names: WeightedScore holds the weighted score
+  // less its target, RawPower the nemesis level after the battle.
+  std::string text = "Enc,Result,Score,WeightedScore,RawPower\n";
   for (const NemesisEntry& entry : mBattles)
     text += IntToString(entry.mEncounter) + "," + IntToString(static_cast<int>(entry.mResult)) + "," +
             FloatToString(entry.mScore, 3) + "," + FloatToString(entry.mDelta, 3) + "," +

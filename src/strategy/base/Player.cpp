@@ -86,6 +86,7 @@ void CPlayer::NewPlayer(bool keepFaces) {
   for (SlotEntry& entry : mSlots) entry = SlotEntry{};
   if (ProductionQueue* queue = ProductionQueue::Get()) queue->Clear();
   SetupStartingCrew();
+  // Events: nobody is awake; the story opens the cryo tab (flag 1, "MISSION STARTED:O1") where the player wakes crew;
   RecalcBase();
   // Dev tools: the progress log is reset;
   // Battle: the current battlefield's records are reset, with the highest finished encounter at 0;

@@ -6,6 +6,7 @@
 
 #include "core/files/FileServices.h"
 #include "events/EventCodes.h"
+#include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
 #include "research/NodeCards.h"
 #include "research/RResearch.h"
@@ -13,15 +14,17 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/DeveloperLinks.h"
 
 namespace {
 
 // The codes past the basic list that the handler serves.
 enum : int32_t { kUnitCode = 259, kIncreaseCapacityCode = 261, kDiscoverBaseCode = 262 };
 
-// Out/Groundsites.csv: the developer dump of the claimed sites.
+// Words/Groundsites.csv, the file the world map reads its groundsites from:
+// the developer dump of the sites.
 void DumpGroundsites() {
-  const char* path = "Out/Groundsites.csv";
+  const char* path = "Words/Groundsites.csv";
   CreatePathFolders(path);
   FILE* file = std::fopen(path, "wb");
   if (!file) return;
@@ -78,14 +81,14 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // HUD: the BigPanel page is hidden;
       return true;
     case CRYO_THAW:
-      // Screens: the page's selection list (0) is checked once the crew pages exist;
-      CryoAction(mSelected, nullptr);
+      // Only while the page's selection is the crew member (selection kind 0).
+      if (GetSelectionState().mKind == 0) CryoAction(mSelected, nullptr);
       return true;
     case TAP_MEDICAL:
       // Battle: argument and button go to the first-aid panel of the battle's combatants;
       return true;
     case SWITCH_CAM_MODE:
-      // Battle: the battlefield's camera mode flips between manual and automatic shots (CameraRig::PickDistantShot);
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->SwitchCameraMode();
       return true;
     case RESVIEW:
       if (argument == 2) {
@@ -126,8 +129,10 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // Battle: the spawning formation type becomes the argument;
       return true;
     case FIT_CAMERA:
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->FitCamera();
+      return true;
     case CYCLE_CAM:
-      // Cameras: the post-load flag is set, or CameraRig::CycleShot(button);
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->CycleShot(button);
       return true;
     case CYCLE_EVENT:
     case TEST_EVENT:
@@ -138,7 +143,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       return true;
     case SAVE_CHAPTER:
     case LOAD_CHAPTER:
-      // Research: SaveChapter(argument, code == SAVE_CHAPTER) writes or reads the chapter save;
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->SaveChapter(argument, code == LOAD_CHAPTER);
       return true;
     case TRIGGER_CUTSCENE:
       // Cutscenes: cutscene argument starts, 17 for a negative argument;
@@ -154,7 +159,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       ExportTechDependencies();
       return true;
     case PLAY_TRACK:
-      // Sound: Music::PlayScore(argument, false), a negative argument stopping the music;
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->PlayScore(argument);
       return true;
     case FAC_SEQ_LOAD:
     case FAC_SEQ_SAVE:

@@ -26,6 +26,8 @@ void GameCalendar::Init() {
   mRunStartDay = 0.0f;
   mMonthIndex = 0;
   mDayChanged = true;
+  mCarry = 0.0;
+  mCarryDay = mDay;
   mStartTime = StartTime();
 }
 
@@ -36,7 +38,10 @@ int GameCalendar::MonthOfDay(int day) const {
 
 void GameCalendar::Advance(float days) {
   const float old = mDay;
-  mDay = old + days;
+  const double exact = static_cast<double>(old) + (mCarryDay == old ? mCarry : 0.0) + static_cast<double>(days);
+  mDay = static_cast<float>(exact);
+  mCarry = exact - static_cast<double>(mDay);
+  mCarryDay = mDay;
   mDayChanged = static_cast<int>(old) != static_cast<int>(mDay);
   mMonthChanged = false;
   const int target = MonthIndex();

@@ -18,7 +18,9 @@ class GameCalendar {
   // The whole day number.
   int GetDay() const { return static_cast<int>(mDay); }
   // The campaign step: a new month runs the story hook, then the base's
-  // monthly operations over 22.5 days, once per month crossed.
+  // monthly operations over 22.5 days, once per month crossed. The part of
+  // a step that the float day cannot hold is carried to the next step, so a
+  // late day still moves at a thousand frames a second.
   void Advance(float days);
   // Months since January 2072 of the current whole day.
   int MonthIndex() const { return MonthOfDay(GetDay()); }
@@ -37,6 +39,10 @@ class GameCalendar {
   int64_t mStartTime = 0;  // seconds since 1970 of the campaign's start
   bool mDayChanged = true;
   bool mMonthChanged = false;
+  // What the float day could not take of the steps so far, valid while the
+  // day is still mCarryDay (a load or a new game drops it).
+  double mCarry = 0.0;
+  float mCarryDay = 7.0f;
 
   // 1 January 2072, 12:00:00.
   static int64_t StartTime();

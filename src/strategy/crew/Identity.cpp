@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "imaging/faces/CrewPatterns.h"
 #include "platform/os/CRand.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewManager.h"
@@ -33,6 +34,8 @@ float CrewRandMean4() {
   for (int i = 0; i < 4; ++i) sum += CrewDraw();
   return sum / 4.0f;
 }
+
+uint32_t CrewRandU32() { return gCrewRand.NextU32(); }
 
 int CShuffleDraw(int range) {
   uint64_t r = static_cast<uint64_t>(os::CRand());
@@ -124,7 +127,7 @@ void GenerateIdentity(Identity& record, int faceId, int statId, bool withNames) 
     record.mHobbies.push_back(CareerCodes(hobbies[CrewRandInt(static_cast<int>(hobbies.size()))], &s));
   }
 
-  // Faces: DrawWeightedPatterns(record.mLookPatterns) draws up to five (pattern, value) pairs here;
+  DrawWeightedPatterns(record.mLookPatterns, CrewRandom{&CrewRandU32, &CrewRandRange});
   int32_t masks[8] = {1, 2, 4, 8, 16, 32, 64, 128};
   for (int k = 1; k < 8; ++k) std::swap(masks[k], masks[CrewRandInt(k + 1)]);
   record.mLookMasks.assign(8, 0);

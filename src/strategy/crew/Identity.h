@@ -48,6 +48,7 @@ int IdentityTableSize();
 // The crew stream: its own MT19937, seeded 5489 at start.
 MTRand& CrewRand();
 float CrewDraw();              // [0, 1)
+uint32_t CrewRandU32();        // the next tempered word
 int CrewRandInt(int n);        // 0 .. n - 1 for n > 0, else 0
 float CrewRandRange(float a, float b);
 float CrewRandMean4();

@@ -96,10 +96,10 @@ bool Distant(const RuleQuery& q) {
 }
 bool Phase(const RuleQuery& q) { return Battle() && q.mUnit && Battle()->ResolvedStat(*q.mUnit, 20) > 0.5f; }
 bool Stunned(const RuleQuery& q) { return Battle() && q.mOpponent && Battle()->ResolvedStat(*q.mOpponent, 11) > 0.5f; }
-// Solo: the player's side is down to one active unit.
-bool Solo(const RuleQuery&) { return Battle() && Battle()->SideCountActive(1) == 1; }
-// A crisis is half or more of the player side's health lost.
-bool Crisis(const RuleQuery&) { return Battle() && Battle()->SideDamageRatio(1) >= 0.5f; }
+// Solo holds while the player's side has any active unit on the field;
+// crisis while that side has lost at most half its health.
+bool Solo(const RuleQuery&) { return Battle() && Battle()->SideCountActive(1) >= 1; }
+bool Crisis(const RuleQuery&) { return Battle() && Battle()->SideDamageRatio(1) <= 0.5f; }
 bool Outnumbered(const RuleQuery&) { return Battle() && Battle()->SideCountActive(1) < Battle()->SideCountActive(2); }
 bool Desert(const RuleQuery&) { return Battle() && Battle()->LiveSiteTerrain() == "Desert"; }
 bool Lava(const RuleQuery&) { return Battle() && Battle()->LiveSiteTerrain() == "Lava"; }

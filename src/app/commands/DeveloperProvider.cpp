@@ -1,0 +1,42 @@
+#include "app/commands/DeveloperProvider.h"
+
+#include "app/audio/Music.h"
+#include "app/cameras/CameraRig.h"
+#include "app/game/Game.h"
+#include "battle/RBattlefield.h"
+#include "research/RResearch.h"
+#include "strategy/links/DeveloperLinks.h"
+
+namespace {
+
+// The debug menu's chapters 0..7.
+constexpr int kChapters = 8;
+
+class GameDeveloperLinks : public DeveloperLinks {
+ public:
+  void PlayScore(int cue) override { Music::Get().PlayScore(cue, false); }
+  void FitCamera() override { GetCameraShared().postLoad = true; }
+  void CycleShot(int button) override {
+    if (CameraRig* rig = CameraRig::Get()) rig->CycleShot(button);
+  }
+  void SwitchCameraMode() override {
+    if (RBattlefield* field = RBattlefield::Get()) field->SetCameraMode(-1);
+    GetCameraShared().postLoad = true;
+  }
+  bool SaveChapter(int chapter, bool loading) override {
+    Game* game = Game::Get();
+    if (!game || chapter < 0 || chapter >= kChapters) return false;
+    const std::string title = ChapterSaveTitle(chapter);
+    return game->SaveLoad(ChapterSavePath(chapter), loading, &title);
+  }
+};
+
+GameDeveloperLinks gProvider;
+
+}  // namespace
+
+void InstallDeveloperLinks() { DeveloperLinks::Install(&gProvider); }
+
+void RemoveDeveloperLinks() {
+  if (DeveloperLinks::Get() == &gProvider) DeveloperLinks::Install(nullptr);
+}

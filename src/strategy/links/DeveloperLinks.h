@@ -1,0 +1,22 @@
+#pragma once
+// What the player's developer commands reach above the base: the music, the
+// battle cameras and the game's save routine. The game installs its
+// provider at start-up; until then the commands do nothing.
+
+class DeveloperLinks {
+ public:
+  virtual ~DeveloperLinks() = default;
+  static DeveloperLinks* Get();
+  static void Install(DeveloperLinks* links);  // null removes it
+
+  // Plays the score cue once; a negative cue stops the music.
+  virtual void PlayScore(int cue) = 0;
+  // The manual camera snaps to the battle again on its next frame.
+  virtual void FitCamera() = 0;
+  // The camera rig's next shot; button 1 the previous one, button 4 none.
+  virtual void CycleShot(int button) = 0;
+  // The battlefield's camera flips between manual and automatic shots.
+  virtual void SwitchCameraMode() = 0;
+  // Writes or reads the chapter save of that number; false when it failed.
+  virtual bool SaveChapter(int chapter, bool loading) = 0;
+};
