@@ -43,6 +43,7 @@
 #include "strategy/crew/PerkList.h"
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/ScreenLinks.h"
+#include "strategy/links/TutorialLinks.h"
 
 namespace {
 
@@ -198,6 +199,11 @@ void InstallLayerLinks() {
   InstallWidgetLinks();
   InstallGraphicsParts();
   SetGaitTweakRegistration(&RegisterGaitTweaks);
+  SetTutorialLinks(TutorialLinks{
+      [] {
+        if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->Reset();
+      },
+      &TutorialMgr::IsEnabled});
   ScreenLinks::SetShownScreen([] {
     const HUD* hud = HUD::Get();
     return hud ? hud->CurrentScreenIndex() : -1;
