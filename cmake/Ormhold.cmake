@@ -74,6 +74,7 @@ function(ormhold_subsystem NAME)
   set_property(GLOBAL APPEND PROPERTY ORMHOLD_SUBSYSTEMS ${NAME})
   set_property(GLOBAL PROPERTY ORMHOLD_DEPS_${NAME} ${ARG_DEPENDS} ${ARG_PRIVATE} ${ARG_UPWARD})
   set_property(GLOBAL PROPERTY ORMHOLD_SOURCES_${NAME} ${ARG_SOURCES})
+  set_property(GLOBAL PROPERTY ORMHOLD_UPWARD_${NAME} ${ARG_UPWARD})
 endfunction()
 
 # Gives every library the .cpp and .c files it owns (see ormhold_subsystem).
@@ -129,6 +130,29 @@ function(ormhold_subsystem_sources)
       set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
     endif()
     target_sources(ormhold_${name} PRIVATE ${sources})
+  endforeach()
+endfunction()
+
+# A program of each library and its closure alone, with no code of its own:
+# it links only when no object of the closure calls into a library above
+# (a function a lower header declares but a higher library defines). The
+# libraries with UPWARD links are left out until those are broken.
+function(ormhold_link_checks)
+  get_property(all GLOBAL PROPERTY ORMHOLD_SUBSYSTEMS)
+  foreach(name IN LISTS all)
+    ormhold_closure(closure ${name})
+    set(upward FALSE)
+    foreach(lib IN LISTS closure)
+      get_property(up GLOBAL PROPERTY ORMHOLD_UPWARD_${lib})
+      if(up)
+        set(upward TRUE)
+      endif()
+    endforeach()
+    if(NOT upward)
+      add_executable(linkcheck_${name} ${PROJECT_SOURCE_DIR}/cmake/linkcheck.cpp)
+      set_target_properties(linkcheck_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/linkcheck)
+      ormhold_link(linkcheck_${name} ${name})
+    endif()
   endforeach()
 endfunction()
 

@@ -199,11 +199,21 @@ void InstallLayerLinks() {
   InstallWidgetLinks();
   InstallGraphicsParts();
   SetGaitTweakRegistration(&RegisterGaitTweaks);
-  SetTutorialLinks(TutorialLinks{
-      [] {
-        if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->Reset();
-      },
-      &TutorialMgr::IsEnabled});
+  TutorialLinks tutorial;
+  tutorial.reset = [] {
+    if (TutorialMgr* manager = TutorialMgr::Get()) manager->Reset();
+  };
+  tutorial.enabled = &TutorialMgr::IsEnabled;
+  tutorial.capture = [](TutorialState& out) {
+    const TutorialMgr* manager = TutorialMgr::Get();
+    if (manager) out = manager->Capture();
+    return manager != nullptr;
+  };
+  tutorial.apply = [](const TutorialState& state) {
+    if (TutorialMgr* manager = TutorialMgr::Get()) manager->Apply(state);
+  };
+  tutorial.liveShape = &LiveTutorialShape;
+  SetTutorialLinks(tutorial);
   ScreenLinks::SetShownScreen([] {
     const HUD* hud = HUD::Get();
     return hud ? hud->CurrentScreenIndex() : -1;
