@@ -160,6 +160,7 @@ bool BmpFile::Save(const char* path) {
 bool BmpFile::Load(const char* path, bool swapRedBlue) {
   FreePixels();
   mFile = PakFOpen(path, "rb");
+  mFound = mFile != nullptr;
   if (!mFile) return false;
 
   uint8_t magic[2];

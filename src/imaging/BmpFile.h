@@ -60,6 +60,8 @@ struct BmpFile {
   int32_t mHeight = 0;
   int32_t mRowBytes = 0;
   uint8_t mHeader[kBmpHeaderFields] = {};
+  // The last Load found the file (whether or not it could read it).
+  bool mFound = false;
 };
 
 // Writers of raw pixel buffers (pitch = bytes from one buffer row to the

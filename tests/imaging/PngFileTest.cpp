@@ -346,6 +346,31 @@ TEST_F(PngFileTest, RefusesOversizedHeadersBeforeAllocating) {
   EXPECT_EQ(Decode(Path("same.png")).pixels, Row({1, 2, 3, 4}));
 }
 
+// A real, tiny file of one pixel more than the largest picture of the game
+// (4096 x 4096) is refused at its header; the largest picture itself opens.
+// One bit a pixel, all zero: a few kilobytes that would decode to 48 MiB.
+TEST_F(PngFileTest, PicturesLargerThanTheLargestOfTheGameAreRefused) {
+  auto init = [&](int width, int height) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colourType = PNG_COLOR_TYPE_GRAY;
+    spec.bitDepth = 1;
+    spec.rows.assign(size_t(height), std::vector<uint8_t>(size_t(width + 7) / 8, 0));
+    EXPECT_TRUE(WritePngFixture(Path("wide.png"), spec));
+    FILE* f = PakFOpen(Path("wide.png").c_str(), "rb");
+    uint32_t w = 0, h = 0;
+    const int result = PngReader::Init(f, &w, &h);
+    if (result == PngReader::PNG_INIT_OK) PngReader::Cleanup(true);
+    PakFClose(f);
+    return result;
+  };
+  EXPECT_EQ(init(4096, 4096), PngReader::PNG_INIT_OK);
+  EXPECT_EQ(init(4097, 4096), PngReader::PNG_INIT_BAD_HEADER);
+  EXPECT_EQ(init(8192, 2048), PngReader::PNG_INIT_OK);  // a strip of the same area
+  EXPECT_EQ(init(8192, 2049), PngReader::PNG_INIT_BAD_HEADER);
+}
+
 TEST_F(PngFileTest, ChunksLongerThanTheFileReserveNothing) {
   // The signature, a sound 4 x 4 header, then a chunk header claiming
   // 0x7FFFFFFF bytes: 41 bytes in all.

@@ -18,6 +18,7 @@
 #include "imaging/PngFile.h"
 #include "render/gfx/RenderStats.h"
 #include "render/textures/DecodeRules.h"
+#include "render/textures/TextureBudget.h"
 #include "render/textures/TextureDecode.h"
 #include "render/textures/Texturehandler.h"
 #include "support/ScratchFolder.h"
@@ -334,4 +335,77 @@ TEST_F(TextureFilesTest, HandlerKeepsIdsAndMipsForFiles) {
   EXPECT_EQ(mHandler->GetTexture(late), nullptr);
   EXPECT_EQ(mHandler->LoadTexture("Tex/Late.BMP", true), late);
   EXPECT_NE(mHandler->GetTexture(late), nullptr);
+}
+
+// Textures are charged to one budget once their size is known: a picture
+// that would pass it is left out with a message, and what a released or
+// replaced texture held comes back.
+TEST_F(TextureFilesTest, TexturesPastTheBudgetAreLeftOutSayingSo) {
+  const int64_t before = TextureBudgetUsed();
+  const int64_t one = TextureBytes(64, 32);
+  EXPECT_EQ(one, 64 * 32 * 4 + 64 * 32 * 4 / 3);
+  const int64_t small = TextureBytes(8, 8);
+  SetTextureBudget(before + 2 * one + small);
+  WriteFlatBmp("Tex/A.BMP", 64, 32, {1, 2, 3});
+  WriteFlatBmp("Tex/B.BMP", 64, 32, {4, 5, 6});
+  WriteFlatBmp("Tex/C.BMP", 64, 32, {7, 8, 9});
+  WriteFlatBmp("Tex/Small.BMP", 8, 8, {7, 8, 9});
+  const int a = mHandler->LoadTexture("Tex/A.BMP", false);
+  const int b = mHandler->LoadTexture("Tex/B.BMP", false);
+  testing::internal::CaptureStderr();
+  const int c = mHandler->LoadTexture("Tex/C.BMP", false);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(mHandler->GetTexture(a), nullptr);
+  EXPECT_NE(mHandler->GetTexture(b), nullptr);
+  EXPECT_EQ(mHandler->GetTexture(c), nullptr);
+  EXPECT_NE(said.find("Texture Tex/C.BMP left out"), std::string::npos) << said;
+  EXPECT_EQ(TextureBudgetUsed(), before + 2 * one);
+
+  // A's entry takes a small picture: A's share comes back and C fits.
+  mHandler->Reload(a, "Tex/Small.BMP");
+  EXPECT_EQ(TextureBudgetUsed(), before + one + small);
+  mHandler->LoadTexture("Tex/C.BMP", true);
+  EXPECT_NE(mHandler->GetTexture(c), nullptr);
+  // A lost device frees every texture; shut-down frees the entries.
+  mHandler->ReleaseAll();
+  EXPECT_EQ(TextureBudgetUsed(), before);
+  mHandler->ReloadAll();
+  EXPECT_EQ(TextureBudgetUsed(), before + 2 * one + small);
+  mHandler.reset();
+  EXPECT_EQ(TextureBudgetUsed(), before);
+  SetTextureBudget(kDefaultTextureBudget);
+}
+
+// A picture that is there but cannot be read is named once, whichever
+// reader met it and however often it is asked for; a missing one is not.
+TEST_F(TextureFilesTest, UnreadablePicturesAreNamedOnce) {
+  WritePng("Tex/Good.png", 2, 2, [](int, int) { return Px{1, 2, 3, 255}; });
+  std::string png;
+  {
+    std::ifstream in("Tex/Good.png", std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream("Tex/Text.png", std::ios::binary) << "hello, not a picture";
+  std::ofstream("Tex/Cut.png", std::ios::binary) << png.substr(0, png.size() - 20);  // no pixel data end
+  std::ofstream("Tex/Junk.BMP", std::ios::binary) << "BMjunk";
+  std::ofstream("Tex/Junk_A.png", std::ios::binary) << "broken alpha";  // an alpha companion
+  WritePng("Tex/Junk.png", 2, 2, [](int, int) { return Px{1, 2, 3, 255}; });
+  testing::internal::CaptureStderr();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* name : {"Tex/Text.png", "Tex/Cut.png", "Tex/Junk.BMP", "Tex/Missing.png", "Tex/Junk.png"})
+      mHandler->LoadTexture(name, pass == 1);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  auto count = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("cannot read Tex/Text.png: not a PNG file\n"), 1u) << said;
+  EXPECT_EQ(count("cannot read Tex/Cut.png: damaged PNG"), 1u) << said;
+  EXPECT_EQ(count("cannot read Tex/Junk.BMP: not an uncompressed 24-bit bitmap"), 1u) << said;
+  EXPECT_EQ(count("cannot read Tex/Junk_A.png: not a PNG file\n"), 1u) << said;
+  EXPECT_EQ(count("Missing"), 0u) << said;
+  EXPECT_EQ(count("cannot read"), 4u) << said;
+  EXPECT_NE(mHandler->GetTexture(mHandler->LoadTexture("Tex/Junk.png", false)), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "core/data/DebugOpts.h"
 #include "core/files/FileServices.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/PngFile.h"
@@ -24,7 +25,12 @@ bool gSheetDumps = false;
 // file is missing or unreadable.
 bool ReadBitmap(const char* name, RawPicture& out) {
   std::unique_ptr<BmpFile> bmp = BmpFile::CreateFromFileKeepOrder(name);
-  if (!bmp || !bmp->mPixels || bmp->mWidth <= 0 || bmp->mHeight <= 0) return false;
+  if (!bmp || !bmp->mPixels || bmp->mWidth <= 0 || bmp->mHeight <= 0) {
+    // Only a file that is there is worth a word; companions are often absent.
+    if (bmp && bmp->mFound)
+      ReportUnreadableFile(name, "not an uncompressed 24-bit bitmap of at most 4096 x 4096 pixels");
+    return false;
+  }
   out.width = bmp->mWidth;
   out.height = bmp->mHeight;
   out.channels = 3;
@@ -39,7 +45,11 @@ bool ReadPng(const char* name, RawPicture& out) {
   if (!f) return false;
   uint32_t w = 0, h = 0;
   bool ok = false;
-  if (PngReader::Init(f, &w, &h) == PngReader::PNG_INIT_OK) {
+  const int init = PngReader::Init(f, &w, &h);
+  if (init == PngReader::PNG_INIT_NOT_PNG) ReportUnreadableFile(name, "not a PNG file");
+  if (init == PngReader::PNG_INIT_BAD_HEADER)
+    ReportUnreadableFile(name, "a damaged PNG header, or a picture of more than 4096 x 4096 pixels");
+  if (init == PngReader::PNG_INIT_OK) {
     uint8_t r, g, b;
     PngReader::GetBackground(&r, &g, &b);
     int channels = 0;
@@ -55,6 +65,8 @@ bool ReadPng(const char* name, RawPicture& out) {
         ok = true;
       }
       PngReader::Cleanup(true);
+    } else {
+      ReportUnreadableFile(name, "damaged PNG pixel data");
     }
   }
   PakFClose(f);

@@ -9,6 +9,7 @@
 #include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/SurfaceFiles.h"
+#include "render/textures/TextureBudget.h"
 #include "render/textures/TextureDecode.h"
 
 namespace {
@@ -67,9 +68,15 @@ std::unique_ptr<gfx::Texture> CreateMipmappedTexture(TextureImage& image) {
   return tex;
 }
 
+void TextureEntry::Release() {
+  mTexture.reset();
+  RefundTextureBudget(mCharged);
+  mCharged = 0;
+}
+
 void TextureEntry::Load(const std::string& name) {
   mName = name;
-  mTexture.reset();
+  Release();
   mWidth = mHeight = 0;
   TextureImage image;
   const bool cached = TextureCacheEnabled();
@@ -78,9 +85,14 @@ void TextureEntry::Load(const std::string& name) {
     if (cached) WriteTextureCache(name, image);
   }
   HalveToLimit(image, gSizeLimit);
+  // The size is known: the texture must fit the budget before it is made.
+  const int64_t bytes = TextureBytes(image.width, image.height);
+  if (!ChargeTextureBudget(name, bytes)) return;
+  mCharged = bytes;
   mWidth = image.width;
   mHeight = image.height;
   mTexture = CreateMipmappedTexture(image);
+  if (!mTexture) Release();  // without a device nothing is held
 }
 
 Texturehandler::Texturehandler() {

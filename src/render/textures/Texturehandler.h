@@ -40,10 +40,17 @@ struct TextureEntry {
   int32_t mWidth = 0;
   int32_t mHeight = 0;
   std::unique_ptr<gfx::Texture> mTexture;
+  int64_t mCharged = 0;  // what the texture holds of the texture budget
 
-  // Cache or decoder, halving to the size limit, then every mip level.
+  TextureEntry() = default;
+  TextureEntry(const TextureEntry&) = delete;
+  TextureEntry& operator=(const TextureEntry&) = delete;
+  ~TextureEntry() { Release(); }
+
+  // Cache or decoder, halving to the size limit, the texture budget, then
+  // every mip level. A picture that would pass the budget is left out.
   void Load(const std::string& name);
-  void Release() { mTexture.reset(); }
+  void Release();
 };
 
 class Texturehandler {
