@@ -101,6 +101,18 @@ class Texturehandler {
   // device's maximum.
   static void SetSizeLimit(int limit);
   static int GetSizeLimit();
+  // For a device that never shows pixels (the shell's null device): entries
+  // take their size from the picture's header and get a texture of that
+  // size with nothing uploaded. Off at start.
+  static void SetSizesOnly(bool on);
+  static bool GetSizesOnly();
+
+  // Starts decoding these pictures on worker threads, so that a later load
+  // of the same name takes the result (DecodeAhead of TextureDecode.h);
+  // nothing while only sizes are loaded or the texture cache is on.
+  void DecodeAhead(const std::vector<std::string>& names);
+  // DecodeAhead for the fixed slots' and the recent set's files.
+  void DecodeStartupTexturesAhead();
 
  private:
   int Append(const std::string& name);
