@@ -1,37 +1,159 @@
 # Helpers shared by every subsystem folder, test suite and tool.
 #
-# A subsystem is an object library named ormhold_<name> built from every .cpp
-# below src/<name>/. Subsystems call each other in both directions, so an
-# executable links the objects of a subsystem and of everything it depends on,
-# computed here from the DEPENDS lists.
+# A subsystem is an object library named ormhold_<name>. The libraries sit on
+# the layers that src/CMakeLists.txt declares with ormhold_layer, from the
+# bottom up: a library depends only on libraries of its own layer or below,
+# and the libraries of one layer form no cycle. scripts/layers checks the
+# includes of every file against that; ormhold_subsystem refuses a DEPENDS
+# entry above its library here already.
+#
+# An executable links the objects of a subsystem and of everything it depends
+# on, computed here from the DEPENDS lists.
 
 include(GoogleTest)
 
 set_property(GLOBAL PROPERTY ORMHOLD_SUBSYSTEMS "")
+set_property(GLOBAL PROPERTY ORMHOLD_LAYER_COUNT 0)
 
-# ormhold_subsystem(NAME [DEPENDS sub...] [LIBS target...])
-function(ormhold_subsystem NAME)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  # A subfolder with a CMakeLists.txt of its own is a subsystem of its own.
-  file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
-  foreach(list_file IN LISTS nested)
-    get_filename_component(nested_dir ${list_file} DIRECTORY)
-    list(FILTER sources EXCLUDE REGEX "^${nested_dir}/")
+# ormhold_layer(LAYER lib...): the next layer up and its libraries.
+function(ormhold_layer LAYER)
+  get_property(index GLOBAL PROPERTY ORMHOLD_LAYER_COUNT)
+  foreach(lib IN LISTS ARGN)
+    set_property(GLOBAL PROPERTY ORMHOLD_LAYER_OF_${lib} ${index})
+    set_property(GLOBAL PROPERTY ORMHOLD_LAYER_NAME_${lib} ${LAYER})
   endforeach()
-  if(NOT sources)
-    # An empty folder still makes a (placeholder) library so DEPENDS lists stay valid.
-    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  math(EXPR index "${index} + 1")
+  set_property(GLOBAL PROPERTY ORMHOLD_LAYER_COUNT ${index})
+endfunction()
+
+# ormhold_subsystem(NAME [SOURCES path...] [DEPENDS lib...] [PRIVATE lib...]
+#                   [UPWARD lib...] [LIBS target...])
+# SOURCES are files or folders below src/ (by default the folder of the
+# calling CMakeLists.txt); a file belongs to the library with the longest
+# SOURCES entry that leads to it, so a folder may hold several libraries and
+# a library may take in a neighbouring folder. DEPENDS are libraries whose
+# headers this library's headers include, PRIVATE those only its .cpp files
+# use. UPWARD names the higher libraries that the upward includes still
+# listed in scripts/layers-allowed need: they are linked into every program
+# that links this library, but they are no dependency of the library itself.
+# The sources are gathered by ormhold_subsystem_sources once every library is
+# declared.
+function(ormhold_subsystem NAME)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE;UPWARD;LIBS" ${ARGN})
+  get_property(layer GLOBAL PROPERTY ORMHOLD_LAYER_OF_${NAME})
+  if(layer STREQUAL "")
+    message(FATAL_ERROR "library ${NAME} is on no layer of src/CMakeLists.txt")
   endif()
-  add_library(ormhold_${NAME} OBJECT ${sources})
+  foreach(dep IN LISTS ARG_DEPENDS ARG_PRIVATE)
+    get_property(dep_layer GLOBAL PROPERTY ORMHOLD_LAYER_OF_${dep})
+    if(dep_layer STREQUAL "")
+      message(FATAL_ERROR "library ${NAME} depends on ${dep}, which is on no layer")
+    endif()
+    if(dep_layer GREATER layer)
+      get_property(a GLOBAL PROPERTY ORMHOLD_LAYER_NAME_${NAME})
+      get_property(b GLOBAL PROPERTY ORMHOLD_LAYER_NAME_${dep})
+      message(FATAL_ERROR "library ${NAME} (${a} layer) depends on ${dep} (${b} layer) above it")
+    endif()
+  endforeach()
+  if(NOT ARG_SOURCES)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    set(ARG_SOURCES ${folder})
+  endif()
+  add_library(ormhold_${NAME} OBJECT)
   target_include_directories(ormhold_${NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
   target_compile_definitions(ormhold_${NAME} PUBLIC ORMHOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(ARG_LIBS)
     target_link_libraries(ormhold_${NAME} PUBLIC ${ARG_LIBS})
   endif()
+  foreach(dep IN LISTS ARG_DEPENDS)
+    target_link_libraries(ormhold_${NAME} PUBLIC ormhold_${dep})
+  endforeach()
+  foreach(dep IN LISTS ARG_PRIVATE)
+    target_link_libraries(ormhold_${NAME} PRIVATE ormhold_${dep})
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY ORMHOLD_SUBSYSTEMS ${NAME})
-  set_property(GLOBAL PROPERTY ORMHOLD_DEPS_${NAME} ${ARG_DEPENDS})
+  set_property(GLOBAL PROPERTY ORMHOLD_DEPS_${NAME} ${ARG_DEPENDS} ${ARG_PRIVATE} ${ARG_UPWARD})
+  set_property(GLOBAL PROPERTY ORMHOLD_SOURCES_${NAME} ${ARG_SOURCES})
+  set_property(GLOBAL PROPERTY ORMHOLD_UPWARD_${NAME} ${ARG_UPWARD})
+endfunction()
+
+# Gives every library the .cpp and .c files it owns (see ormhold_subsystem).
+function(ormhold_subsystem_sources)
+  get_property(all GLOBAL PROPERTY ORMHOLD_SUBSYSTEMS)
+  set(src ${PROJECT_SOURCE_DIR}/src)
+  foreach(name IN LISTS all)
+    get_property(entries GLOBAL PROPERTY ORMHOLD_SOURCES_${name})
+    foreach(entry IN LISTS entries)
+      list(APPEND owners "${entry}|${name}")
+    endforeach()
+  endforeach()
+  foreach(name IN LISTS all)
+    get_property(entries GLOBAL PROPERTY ORMHOLD_SOURCES_${name})
+    set(sources "")
+    foreach(entry IN LISTS entries)
+      if(IS_DIRECTORY ${src}/${entry})
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${src}/${entry}/*.cpp ${src}/${entry}/*.c)
+      elseif(EXISTS ${src}/${entry})
+        # A header stands in SOURCES for the check; only its .cpp is compiled.
+        set(found "")
+        if(entry MATCHES "\\.(cpp|c)$")
+          set(found ${src}/${entry})
+        endif()
+      else()
+        message(FATAL_ERROR "library ${name}: no ${entry} below src/")
+      endif()
+      foreach(file IN LISTS found)
+        file(RELATIVE_PATH rel ${src} ${file})
+        # The owner is the longest SOURCES entry leading to the file.
+        set(best "")
+        set(best_length -1)
+        foreach(owner IN LISTS owners)
+          string(REPLACE "|" ";" pair "${owner}")
+          list(GET pair 0 prefix)
+          list(GET pair 1 lib)
+          string(LENGTH "${prefix}" length)
+          if(length GREATER best_length)
+            string(FIND "${rel}/" "${prefix}/" at)
+            if(at EQUAL 0 OR rel STREQUAL prefix)
+              set(best ${lib})
+              set(best_length ${length})
+            endif()
+          endif()
+        endforeach()
+        if(best STREQUAL name)
+          list(APPEND sources ${file})
+        endif()
+      endforeach()
+    endforeach()
+    if(NOT sources)
+      # An empty library still exists so DEPENDS lists stay valid.
+      set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+    endif()
+    target_sources(ormhold_${name} PRIVATE ${sources})
+  endforeach()
+endfunction()
+
+# A program of each library and its closure alone, with no code of its own:
+# it links only when no object of the closure calls into a library above
+# (a function a lower header declares but a higher library defines). The
+# libraries with UPWARD links are left out until those are broken.
+function(ormhold_link_checks)
+  get_property(all GLOBAL PROPERTY ORMHOLD_SUBSYSTEMS)
+  foreach(name IN LISTS all)
+    ormhold_closure(closure ${name})
+    set(upward FALSE)
+    foreach(lib IN LISTS closure)
+      get_property(up GLOBAL PROPERTY ORMHOLD_UPWARD_${lib})
+      if(up)
+        set(upward TRUE)
+      endif()
+    endforeach()
+    if(NOT upward)
+      add_executable(linkcheck_${name} ${PROJECT_SOURCE_DIR}/cmake/linkcheck.cpp)
+      set_target_properties(linkcheck_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/linkcheck)
+      ormhold_link(linkcheck_${name} ${name})
+    endif()
+  endforeach()
 endfunction()
 
 # The subsystem and everything it depends on, transitively.
@@ -110,6 +232,15 @@ function(ormhold_test_suite NAME)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB gl_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/gl/*.cpp)
+  # A suite with the shell installs its layer links as the shell does.
+  ormhold_closure(linked ${ARG_LINK})
+  if("app" IN_LIST linked)
+    foreach(list sources gl_sources)
+      if(${list})
+        list(APPEND ${list} ${PROJECT_SOURCE_DIR}/tests/support/InstallLayerLinks.cpp)
+      endif()
+    endforeach()
+  endif()
   set(common_env
       "ORMHOLD_TEST_OUTPUT=${ORMHOLD_TEST_OUTPUT}"
       "ORMHOLD_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

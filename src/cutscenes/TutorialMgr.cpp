@@ -21,9 +21,6 @@
 namespace {
 
 TutorialMgr* gTutorial = nullptr;
-// On until the settings, the options or the training choice say otherwise,
-// so a first run with no settings file shows the tutorial.
-bool gTutorialEnabled = true;
 
 // The short page names the manual's topics are found by, pages 0 to 28.
 const char* const kPageNames[TutorialMgr::kPageCount] = {
@@ -92,8 +89,8 @@ TutorialMgr::~TutorialMgr() {
 }
 
 TutorialMgr* TutorialMgr::Get() { return gTutorial; }
-bool TutorialMgr::IsEnabled() { return gTutorialEnabled; }
-void TutorialMgr::SetEnabled(bool on) { gTutorialEnabled = on; }
+bool TutorialMgr::IsEnabled() { return TutorialSwitch(); }
+void TutorialMgr::SetEnabled(bool on) { SetTutorialSwitch(on); }
 
 bool TutorialMgr::IsUnseen(int page) const {
   return page >= 0 && static_cast<size_t>(page) < mPageSeen.size() && mPageSeen[static_cast<size_t>(page)] == 0;
@@ -154,7 +151,7 @@ void TutorialMgr::Reset() {
 
 TutorialState TutorialMgr::Capture() const {
   TutorialState state;
-  state.enabled = gTutorialEnabled;
+  state.enabled = TutorialSwitch();
   state.reservedFlag = mReservedFlag;
   std::copy(std::begin(mReservedBytes), std::end(mReservedBytes), state.reservedBytes);
   state.pageSeen = mPageSeen;
@@ -164,7 +161,7 @@ TutorialState TutorialMgr::Capture() const {
 }
 
 void TutorialMgr::Apply(const TutorialState& state) {
-  gTutorialEnabled = state.enabled;
+  SetTutorialSwitch(state.enabled);
   mReservedFlag = state.reservedFlag;
   std::copy(std::begin(state.reservedBytes), std::end(state.reservedBytes), mReservedBytes);
   // A stored vector of another length is taken as stored, and a shorter one
@@ -183,7 +180,7 @@ void TutorialMgr::Serialise(SArc& arc) {
 }
 
 void TutorialMgr::OnTrigger(int id) {
-  if (!gTutorialEnabled) return;
+  if (!TutorialSwitch()) return;
   if (id >= kOrbit && id <= kMove) mNudge[id - kOrbit] += id == kZoom ? 1.0f : GameClock::FrameDelta();
   if (id < 0 || static_cast<size_t>(id) >= mTriggerSeen.size() || mTriggerSeen[static_cast<size_t>(id)]) return;
   if (const int topic = TriggerHelpTopic(id); topic >= 0) ShowTopicTip(topic);
@@ -192,7 +189,7 @@ void TutorialMgr::OnTrigger(int id) {
 
 void TutorialMgr::OnPageOpened(int page) {
   if (page < 0 || static_cast<size_t>(page) >= mPageSeen.size() || mPageSeen[static_cast<size_t>(page)]) return;
-  if (gTutorialEnabled)
+  if (TutorialSwitch())
     if (const int topic = PageHelpTopic(page, true); topic >= 0) ShowTopicTip(topic);
   mPageSeen[static_cast<size_t>(page)] = 1;
 }
@@ -293,7 +290,7 @@ float TutorialMgr::CurrentStepTime() const {
 void TutorialMgr::UpdateOverlay() {
   // Tutorial pointers: the spotlight fades in or out and draws its dimmed surround;
   mTaskShown = false;
-  if (!gTutorialEnabled || MenuUp()) return;
+  if (!TutorialSwitch() || MenuUp()) return;
   // Cutscenes: stop while a cutscene other than "O1_OUTRO" plays;
   mSequence->Update();
   const float decay = 0.1f * GameClock::FrameDelta();
@@ -303,14 +300,6 @@ void TutorialMgr::UpdateOverlay() {
 
 const std::vector<uint8_t>* LiveTutorialShape() {
   return gTutorial ? &gTutorial->Sequence().Shape() : nullptr;
-}
-
-TutorialState NewGameTutorialState() {
-  TutorialState state;
-  state.enabled = gTutorialEnabled;
-  state.pageSeen.assign(TutorialMgr::kPageCount, 0);
-  state.triggerSeen.assign(TutorialMgr::kTriggerCount, 0);
-  return state;
 }
 
 void RaiseTutorialTrigger(int id) { PostUIEvent(UIEvent{CUSTOM_ACTIVATED, id}, -1); }

@@ -20,8 +20,8 @@ class TutorialSequence;
 
 class TutorialMgr {
  public:
-  static constexpr int kPageCount = 29;
-  static constexpr int kTriggerCount = 20;
+  static constexpr int kPageCount = kTutorialPageCount;
+  static constexpr int kTriggerCount = kTutorialTriggerCount;
   // Trigger ids of the three camera nudges.
   static constexpr int kOrbit = 9, kZoom = 10, kMove = 11;
 
@@ -118,10 +118,6 @@ class TutorialMgr {
   Tip mTip;
   float mNudge[3] = {};
 };
-
-// What a game without a tutorial manager saves: the switch, nothing seen and
-// no task script.
-TutorialState NewGameTutorialState();
 
 // The running script's shape, which a loaded record is read in; null
 // without a manager.

@@ -3,6 +3,21 @@
 #include "core/files/SArc.h"
 
 namespace {
+bool gTutorialEnabled = true;
+}  // namespace
+
+bool TutorialSwitch() { return gTutorialEnabled; }
+void SetTutorialSwitch(bool on) { gTutorialEnabled = on; }
+
+TutorialState NewGameTutorialState() {
+  TutorialState state;
+  state.enabled = gTutorialEnabled;
+  state.pageSeen.assign(kTutorialPageCount, 0);
+  state.triggerSeen.assign(kTutorialTriggerCount, 0);
+  return state;
+}
+
+namespace {
 
 void SerialiseFlag(SArc& arc, uint8_t& flag) {
   bool b = flag != 0;

@@ -9,6 +9,10 @@
 
 class SArc;
 
+// The tutorial's pages and triggers, whose seen flags a save holds.
+constexpr int kTutorialPageCount = 29;
+constexpr int kTutorialTriggerCount = 20;
+
 // A stored flag vector longer than this is no tutorial of ours.
 constexpr int32_t kMaxTutorialFlags = 4096;
 // Nor a script of more nodes than this.
@@ -39,3 +43,13 @@ struct TutorialState {
  private:
   void SerialiseProgress(SArc& arc, const std::vector<uint8_t>* liveShape);
 };
+
+// The tutorial switch: on until the settings, the options or the training
+// choice say otherwise, so a first run with no settings file shows the
+// tutorial (TutorialMgr::IsEnabled and SetEnabled).
+bool TutorialSwitch();
+void SetTutorialSwitch(bool on);
+
+// What a game without a tutorial manager saves: the switch, nothing seen and
+// no task script.
+TutorialState NewGameTutorialState();

@@ -6,7 +6,6 @@
 
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
-#include "cutscenes/TutorialMgr.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
@@ -20,6 +19,7 @@
 #include "research/ResearchView.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
+#include "strategy/links/TutorialLinks.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ void DrawSphereMap(const Vec2& origin, const Vec2& size) {
     if (state == ResearchSphere::kOpen && ResearchSphere::IsResearching(n))
       if (const TechItem* project = TechAt(ResearchSphere::FindNextProject(n))) DrawProjectBar(*project, p, e);
   }
-  if (TutorialMgr::IsEnabled()) DrawSphereMapHints();
+  if (GetTutorialLinks().enabled && GetTutorialLinks().enabled()) DrawSphereMapHints();
 }
 
 void SphereMapClick(int button, bool released) {

@@ -11,6 +11,7 @@
 
 #include "AppFixture.h"
 #include "app/audio/SoundMgr.h"
+#include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
 #include "app/options/OptionsScreen.h"
@@ -103,6 +104,14 @@ class PacedFramework : public fw::HeadlessFramework {
   void PaceFrame(int framesPerSecond) override { mRates.push_back(framesPerSecond); }
 };
 
+// A layer that notes the commands that reach the UI mode layers.
+struct CommandLayer : UIMode {
+  void OnUIEvent(const UIEvent& event, int button) override {
+    gSeen.push_back("command " + std::to_string(event.code) + " " + std::to_string(event.parameter) + " " +
+                    std::to_string(button));
+  }
+};
+
 }  // namespace
 
 TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
@@ -157,6 +166,31 @@ TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
   EXPECT_EQ(gGraphics, nullptr);
   EXPECT_EQ(CSLibrary::Get(), nullptr);
   EXPECT_FALSE(NamePool::Exists());
+  EXPECT_EQ(GfxRoot::Get(), nullptr);
+}
+
+// The lower layers call the higher ones only through what the shell installs:
+// with every link taken away first, AppInit puts them back before it makes
+// the renderer's root.
+TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
+  SetUIEventReceivers(UIEventReceivers{});
+  CGraphics::SetPartHooks(GraphicsPartHooks{});
+  GfxRoot::SetNotificationsFactory(nullptr);
+  gSeen.clear();
+  AppInit("-V640,360");
+  ASSERT_NE(GfxRoot::Get(), nullptr);
+  EXPECT_NE(GfxRoot::Get()->Notifications(), nullptr);  // the interface's queue
+  EXPECT_NE(CGraphics::PartHooks().beforeFonts, nullptr);
+  EXPECT_NE(CGraphics::PartHooks().ready, nullptr);
+  static CommandLayer layer;
+  UIMode::Register(&layer, -1);
+  layer.mActive = true;
+  PostUIEvent(UIEvent{9999, 7}, 4);
+  layer.mActive = false;
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"command 9999 7 4"}));
+  testing::internal::CaptureStdout();
+  Shutdown();
+  testing::internal::GetCapturedStdout();
   EXPECT_EQ(GfxRoot::Get(), nullptr);
 }
 

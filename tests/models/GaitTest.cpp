@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/tweaks/GaitTweaks.h"
 #include "core/tweaks/Tweaks.h"
 #include "models/anim/AnimTrack.h"
 #include "models/anim/Gait.h"
@@ -18,6 +19,8 @@ class GaitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGaitParams();
+    // As the shell installs it at start-up.
+    SetGaitTweakRegistration(&RegisterGaitTweaks);
     mActor.timeScale = 0.05f;
     mActor.speedLevel = 3;
     mGait = std::make_unique<Gait>(&mActor);

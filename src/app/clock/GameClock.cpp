@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/audio/SoundMgr.h"
-#include "cutscenes/TutorialMgr.h"
-#include "hud/BigPanel.h"
-#include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 #include "platform/os/OsTime.h"
-#include "strategy/base/Player.h"
-#include "strategy/calendar/GameCalendar.h"
 
 namespace GameClock {
 
@@ -51,12 +45,11 @@ void Wrap(double& t) {
   if (t > kWrap) t -= kWrap;
 }
 
-bool BigPanelShown() {
-  const HUD* hud = HUD::Get();
-  return hud && hud->GetBigPanel() && hud->GetBigPanel()->visible;
-}
+ClockLinks gLinks;
 
 }  // namespace
+
+void SetLinks(const ClockLinks& links) { gLinks = links; }
 
 const Factors& FactorsFor(int level) { return kFactors[std::clamp(level, 0, 5)]; }
 
@@ -71,7 +64,8 @@ void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   ClockState& c = gClock;
   // Until the time bar is unlocked (player flag 0) the player has no speed
   // buttons: a page opened in a paused game lets time run at normal speed.
-  if (c.speedLevel < 3 && BigPanelShown() && !CPlayer::Get().IsFlag(0)) c.speedLevel = 3;
+  if (c.speedLevel < 3 && gLinks.pageOpenWithoutSpeedButtons && gLinks.pageOpenWithoutSpeedButtons())
+    c.speedLevel = 3;
   if (!c.started) c.lastTick = nowMs;
   c.frameStep = static_cast<float>(static_cast<uint32_t>(nowMs - c.lastTick)) * 0.001f;
   c.lastTick = nowMs;
@@ -93,10 +87,7 @@ void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   float dayFactor = f.day;
   if (!timeHeld && (tabDown || c.speedLevel >= 4)) {
     // The ramp starts this frame: the calendar marks the day the run began.
-    if (c.previousLevel < 4) {
-      GameCalendar& calendar = GameCalendar::Get();
-      calendar.mRunStartDay = calendar.mDay;
-    }
+    if (c.previousLevel < 4 && gLinks.fastRunStarted) gLinks.fastRunStarted();
     c.rampTime = std::min(c.rampTime + c.frameStep, kRampCap);
     dayFactor = RampFactor(c.rampTime);
   } else {
@@ -154,7 +145,7 @@ void SetSpeedLevel(int level) {
   const int old = gClock.speedLevel;
   gClock.speedLevel = std::clamp(level, 0, kTopLevel);
   if (old <= 1 && gClock.speedLevel != old) {
-    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopAllCues(0);
+    if (gLinks.leftPause) gLinks.leftPause();
   }
 }
 
@@ -169,15 +160,11 @@ bool CancelFastTime() {
 }
 
 bool IsTimeHeld() {
-  if (const HUD* hud = HUD::Get()) {
-    // The scavenging page and the event message page are read with time held.
-    const int screen = hud->CurrentScreenIndex();
-    if (BigPanelShown() && (screen == HUD::kScavenge || screen == HUD::kMessage)) return true;
-    // Events: the event scheduler's first queue (lander combat) is not empty;
-    // HUD: the popup menu is visible (the HUD has no popup menu yet);
-    if (hud->IsMenuOpen()) return true;
-  }
-  if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) return true;
+  // HUD: the scavenging and event message pages, an open menu (the HUD has
+  // no popup menu yet); Events: the event scheduler's first queue (lander
+  // combat) is not empty: not built yet; Tutorial: a tip card is showing.
+  for (const TimeHold hold : gLinks.holds)
+    if (hold && hold()) return true;
   return false;
 }
 

@@ -9,9 +9,27 @@
 // 4 fast, 5 the fastest button's fast-forward; the effective level is 5
 // while Tab is held, and at most 2 while time is held.
 
+#include <array>
 #include <cstdint>
 
 namespace GameClock {
+
+// What the clock asks of the layers above it, each passed over while null;
+// the shell installs them at start-up (app/shell/LayerLinks.cpp).
+using TimeHold = bool (*)();
+struct ClockLinks {
+  // The holds, each true while something on screen must be read, asked in
+  // this order: the HUD's, the event scheduler's, the tutorial's.
+  std::array<TimeHold, 3> holds{};
+  // A page is open while the player has no speed buttons yet (the time bar
+  // is locked): a paused game then runs at normal speed.
+  bool (*pageOpenWithoutSpeedButtons)() = nullptr;
+  // Fast time starts this frame: the calendar marks the day the run began.
+  void (*fastRunStarted)() = nullptr;
+  // The level leaves a pause: the sound manager stops every cue.
+  void (*leftPause)() = nullptr;
+};
+void SetLinks(const ClockLinks& links);
 
 // The stored level at program start.
 inline constexpr int kStartLevel = 1;

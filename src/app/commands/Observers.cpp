@@ -1,6 +1,6 @@
 #include "app/commands/Observers.h"
 
-#include "app/input/InputTranslate.h"
+#include "app/commands/InputEvent.h"
 
 UIEventObservers& UIEventObservers::Get() {
   static UIEventObservers registry;

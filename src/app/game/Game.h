@@ -1,9 +1,11 @@
 #pragma once
 // The game object: owns the gameplay managers, made in a fixed order and
-// freed in roughly the reverse one (of them the name bank, the game-text
-// definitions, the crew data manager, the player state, the story database
-// and the trigger registry exist yet; the
-// others hold their places in Game.cpp), counts the player's active play
+// freed in roughly the reverse one (of them the modal manager, the help
+// text, the name bank, the player profile, the game-text definitions, the
+// research state, the rule registry, the insights, the tech items' bonuses,
+// the enemy class and unit tables, the crew manager, the player state, the
+// production queue, the story database, the trigger registry and the
+// tutorial exist; the others hold their places in Game.cpp), counts the player's active play
 // time, runs the game logic that follows the UI each frame, moves campaign
 // time by the day step and starts new games.
 

@@ -9,26 +9,24 @@
 
 namespace {
 
-InputState gInput;
-
 void Deliver(int32_t type, int32_t a, int32_t b) {
-  if (gInput.receiver) gInput.receiver(GameInputEvent{type, a, b});
+  if (GetInputState().receiver) GetInputState().receiver(GameInputEvent{type, a, b});
 }
 
 void Press(uint8_t button, fw::WParam w) {
-  gInput.mouseButtons |= button;
-  gInput.lastButtonWord = w;
-  OnMouseDown(button, static_cast<float>(gInput.mouseX), static_cast<float>(gInput.mouseY));
+  GetInputState().mouseButtons |= button;
+  GetInputState().lastButtonWord = w;
+  OnMouseDown(button, static_cast<float>(GetInputState().mouseX), static_cast<float>(GetInputState().mouseY));
 }
 
 void Release(uint8_t button, fw::WParam w) {
-  gInput.mouseButtons &= static_cast<uint8_t>(~button);
-  gInput.lastButtonWord = w;
-  OnMouseUp(button, static_cast<float>(gInput.mouseX), static_cast<float>(gInput.mouseY));
+  GetInputState().mouseButtons &= static_cast<uint8_t>(~button);
+  GetInputState().lastButtonWord = w;
+  OnMouseUp(button, static_cast<float>(GetInputState().mouseX), static_cast<float>(GetInputState().mouseY));
 }
 
 void MoveTo(fw::WParam w, fw::LParam l) {
-  gInput.mouseButtons = static_cast<uint8_t>(((w & fw::MK_LBUTTON) ? MOUSE_LEFT : 0) |
+  GetInputState().mouseButtons = static_cast<uint8_t>(((w & fw::MK_LBUTTON) ? MOUSE_LEFT : 0) |
                                              ((w & fw::MK_MBUTTON) ? MOUSE_MIDDLE : 0) |
                                              ((w & fw::MK_RBUTTON) ? MOUSE_RIGHT : 0));
   int x = static_cast<int>(fw::LoWord(static_cast<uintptr_t>(l)));
@@ -38,26 +36,25 @@ void MoveTo(fw::WParam w, fw::LParam l) {
     x = static_cast<int>(static_cast<float>(x) * scale);
     y = static_cast<int>(static_cast<float>(y) * scale);
   }
-  gInput.mouseX = x;
-  gInput.mouseY = y;
+  GetInputState().mouseX = x;
+  GetInputState().mouseY = y;
   // A tip card takes every click: the interface behind sees the mouse far away.
   if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) {
     const HUD* hud = HUD::Get();
-    if (!hud || !hud->IsMenuOpen()) gInput.mouseX = gInput.mouseY = -1000;
+    if (!hud || !hud->IsMenuOpen()) GetInputState().mouseX = GetInputState().mouseY = -1000;
   }
   ScreenInputs& screen = GetScreenInputs();
-  screen.mouseX = gInput.mouseX;
-  screen.mouseY = gInput.mouseY;
+  screen.mouseX = GetInputState().mouseX;
+  screen.mouseY = GetInputState().mouseY;
 }
 
 }  // namespace
 
-InputState& GetInputState() { return gInput; }
-fw::WParam GetLastWord() { return gInput.lastWord; }
-void SetInputReceiver(InputReceiver receiver) { gInput.receiver = receiver; }
+fw::WParam GetLastWord() { return GetInputState().lastWord; }
+void SetInputReceiver(InputReceiver receiver) { GetInputState().receiver = receiver; }
 
 int TranslateKey(int vk) {
-  gInput.lastVirtualKey = vk;
+  GetInputState().lastVirtualKey = vk;
   if (vk >= 'A' && vk <= 'Z') return 19 + (vk - 'A');
   if (vk >= '0' && vk <= '9') return 45 + (vk - '0');
   if (vk >= fw::VK_F1 && vk < fw::VK_F1 + 12) return 58 + (vk - fw::VK_F1);
@@ -82,7 +79,7 @@ int TranslateKey(int vk) {
 }
 
 void InputTranslate(uint32_t msg, fw::WParam w, fw::LParam l) {
-  gInput.lastWord = w;
+  GetInputState().lastWord = w;
   switch (msg) {
     case fw::WM_MOUSEMOVE: MoveTo(w, l); break;
     case fw::WM_LBUTTONDOWN:
@@ -96,7 +93,7 @@ void InputTranslate(uint32_t msg, fw::WParam w, fw::LParam l) {
     case fw::WM_MBUTTONUP: Release(MOUSE_MIDDLE, w); break;
     default: break;
   }
-  if (!gInput.receiver) return;
+  if (!GetInputState().receiver) return;
   switch (msg) {
     case fw::WM_KEYDOWN:
       // An auto-repeat of a key already down is dropped.
@@ -105,14 +102,14 @@ void InputTranslate(uint32_t msg, fw::WParam w, fw::LParam l) {
     case fw::WM_KEYUP: Deliver(INPUT_KEY_UP, 0, TranslateKey(static_cast<int>(w))); break;
     case fw::WM_CHAR: Deliver(INPUT_CHAR, 0, static_cast<int32_t>(w)); break;
     case fw::WM_MOUSEWHEEL:
-      gInput.wheelAccumulator += fw::GetWheelDeltaWParam(w);
-      while (gInput.wheelAccumulator >= fw::WHEEL_DELTA) {
+      GetInputState().wheelAccumulator += fw::GetWheelDeltaWParam(w);
+      while (GetInputState().wheelAccumulator >= fw::WHEEL_DELTA) {
         Deliver(INPUT_WHEEL, 2, 0);
-        gInput.wheelAccumulator -= fw::WHEEL_DELTA;
+        GetInputState().wheelAccumulator -= fw::WHEEL_DELTA;
       }
-      while (gInput.wheelAccumulator <= -fw::WHEEL_DELTA) {
+      while (GetInputState().wheelAccumulator <= -fw::WHEEL_DELTA) {
         Deliver(INPUT_WHEEL, 3, 0);
-        gInput.wheelAccumulator += fw::WHEEL_DELTA;
+        GetInputState().wheelAccumulator += fw::WHEEL_DELTA;
       }
       break;
     default: break;

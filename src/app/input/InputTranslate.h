@@ -5,39 +5,9 @@
 
 #include <cstdint>
 
+#include "app/commands/InputEvent.h"
+#include "app/input/InputState.h"
 #include "platform/framework/WindowMessages.h"
-
-// Input event types.
-enum InputEventType : int32_t {
-  INPUT_WHEEL = 1,     // a: 2 for a step away from the user, 3 towards
-  INPUT_KEY_DOWN = 4,  // b: game key code; first press only
-  INPUT_KEY_UP = 5,    // b: game key code
-  INPUT_CHAR = 6,      // b: character code
-  INPUT_CLOSE = 7,     // the window is asked to close
-};
-
-struct GameInputEvent {
-  int32_t type = 0;
-  int32_t a = 0;
-  int32_t b = 0;
-};
-
-// Mouse buttons in the button mask.
-enum MouseButton : uint8_t { MOUSE_LEFT = 1, MOUSE_MIDDLE = 2, MOUSE_RIGHT = 4 };
-
-using InputReceiver = void (*)(const GameInputEvent&);
-
-struct InputState {
-  int mouseX = 0, mouseY = 0;  // UI units
-  uint8_t mouseButtons = 0;
-  fw::WParam lastWord = 0;        // of the last mouse or key message
-  fw::WParam lastButtonWord = 0;  // of the last button message
-  int wheelAccumulator = 0;       // wheel delta not yet turned into steps
-  int lastVirtualKey = 0;
-  InputReceiver receiver = nullptr;  // installed at loading state 1
-};
-
-InputState& GetInputState();
 
 // Every message while running; uiScale turns client pixels into UI units.
 void InputTranslate(uint32_t msg, fw::WParam wParam, fw::LParam lParam);

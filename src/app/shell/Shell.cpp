@@ -13,6 +13,7 @@
 #include "app/shell/FatalStop.h"
 #include "app/shell/FrameLoop.h"
 #include "app/shell/FramePacing.h"
+#include "app/shell/LayerLinks.h"
 #include "app/shell/Main.h"
 #include "app/shell/ShellState.h"
 #include "core/data/CSLibrary.h"
@@ -45,6 +46,7 @@ void AppInit(const std::string& commandLine) {
   gShell.mSplashSkip = !IsDebugOpt(DBG_DELAY_SPLASH);
   os::CSRand(static_cast<unsigned>(std::time(nullptr)));
   gShell.mTitleVariant = os::CRand() % 3;
+  InstallLayerLinks();
   gShell.mGfxRoot = std::make_unique<GfxRoot>();
   InstallAchievementLinks();
 }

@@ -13,35 +13,27 @@
 #include "gui/widgets/WidgetDraw.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
-#include "research/TechItem.h"
-#include "strategy/crew/CrewManager.h"
-#include "strategy/crew/PerkList.h"
 
 namespace {
 // Content codes: kind = code / 1000 (0 tech item, 1 crew member, 2 perk).
 int ContentKind(int code) { return code < 0 ? -1 : code / 1000; }
 int ContentIndex(int code) { return code < 0 ? -1 : code % 1000; }
 
+SlotContentLookup gContentLookup = nullptr;
 
-const Perk* PerkOf(int index) {
-  const CrewManager* crew = CrewManager::Get();
-  return crew && index >= 0 && index < crew->PerkCount() ? crew->PerkAt(index) : nullptr;
+SlotContentInfo ContentInfo(int code) {
+  SlotContentInfo info;
+  const int kind = ContentKind(code), index = ContentIndex(code);
+  if ((kind == 0 || kind == 2) && gContentLookup && !gContentLookup(kind, index, info)) info = SlotContentInfo{};
+  return info;
 }
 }  // namespace
 
-int SlotContentIcon(int code) {
-  const int kind = ContentKind(code), index = ContentIndex(code);
-  const TechItem* tech = kind == 0 ? TechAt(index) : nullptr;
-  const Perk* perk = kind == 2 ? PerkOf(index) : nullptr;
-  return tech ? tech->mIcon : perk ? perk->mIcon : -1;
-}
+void SetSlotContentLookup(SlotContentLookup lookup) { gContentLookup = lookup; }
 
-std::string SlotContentName(int code) {
-  const int kind = ContentKind(code), index = ContentIndex(code);
-  const TechItem* tech = kind == 0 ? TechAt(index) : nullptr;
-  const Perk* perk = kind == 2 ? PerkOf(index) : nullptr;
-  return tech ? tech->mName : perk ? perk->mName : "";
-}
+int SlotContentIcon(int code) { return ContentInfo(code).icon; }
+
+std::string SlotContentName(int code) { return ContentInfo(code).name; }
 
 Vec2 StripScale(float c) {
   const float k = std::clamp((c - 272) / 184, 0.0f, 1.0f);

@@ -50,6 +50,15 @@ void ColourFade(float record[4], uint32_t target, float rate);
 int SlotContentOf(Slots* strip, int slot);
 // The icon and the name of a slot's content code: a tech item's or a perk's;
 // -1 and empty for a crew member or an unknown index.
+struct SlotContentInfo {
+  int icon = -1;
+  std::string name;
+};
+// Looks up a tech item (kind 0) or a perk (kind 2) by index; false when
+// there is none. The items and perks sit above the framework, so the shell
+// installs the lookup at start-up (app/shell/LayerLinks.cpp).
+using SlotContentLookup = bool (*)(int kind, int index, SlotContentInfo& out);
+void SetSlotContentLookup(SlotContentLookup lookup);
 int SlotContentIcon(int code);
 std::string SlotContentName(int code);
 // The perk slot that tells a member of this level when the next perk comes,

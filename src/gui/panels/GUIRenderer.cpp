@@ -31,7 +31,7 @@ GUIRenderer::~GUIRenderer() = default;
 void GUIRenderer::Init() {
   UIMode::Register(this, GUI_EDITOR);
   // The icon sheet pastes in the portrait heads by these names; the story's
-  // mirrored speakers join the sources once the story exists.
+  // mirrored speakers are not among the sources yet.
   IconSheetSources sources;
   sources.portraitImageName = &PortraitImageName;
   SetIconSheetSources(std::move(sources));

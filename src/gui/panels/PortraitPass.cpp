@@ -14,10 +14,10 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/panels/GUIRenderer.h"
 #include "gui/panels/PortraitCrossFade.h"
+#include "gui/panels/PortraitLinks.h"
 #include "gui/tree/UIPanel.h"
 #include "gui/widgets/Desaturation.h"
 #include "gui/widgets/WidgetDraw.h"
-#include "imaging/faces/CrewFace.h"
 #include "imaging/faces/FaceFactory.h"
 #include "imaging/faces/FaceTexture.h"
 #include "platform/gfx/Effect.h"
@@ -25,9 +25,6 @@
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
-#include "strategy/base/Player.h"
-#include "strategy/crew/CUnit.h"
-#include "strategy/crew/CrewFaces.h"
 
 namespace {
 
@@ -51,6 +48,12 @@ uint32_t WhiteWithAlpha(float alpha) {
 
 }  // namespace
 
+namespace {
+PortraitLinks gPortraitLinks;
+}  // namespace
+
+void SetPortraitLinks(const PortraitLinks& links) { gPortraitLinks = links; }
+
 void GUIRenderer::PortraitPass() {
   if (mSoloPanel && !(mSoloPanel->flags & PANEL_PORTRAIT_PASS)) return;
   ProtoPage* page = CurrentPage();
@@ -59,7 +62,9 @@ void GUIRenderer::PortraitPass() {
   int kind = -1, index = GetSelectionState().mUnit;
   page->GetSelection(direct, index, kind);
   // Not direct: a position in the crew list; outside it there is no face.
-  CUnit* member = direct ? nullptr : CPlayer::Get().Unit(index);
+  PortraitMember found;
+  const bool hasMember = !direct && gPortraitLinks.member && gPortraitLinks.member(index, found);
+  const PortraitMember* member = hasMember ? &found : nullptr;
   if (!direct && !member) return;
   if (direct && index < 0) return;
   Texturehandler* th = Texturehandler::Get();
@@ -68,9 +73,9 @@ void GUIRenderer::PortraitPass() {
   const bool ownFace = member && (mTargetStyle & kOwnFaceStyle);
   TechniqueScope technique("ImgGUI");
   fx->SetTexture("g_txScene", mAtlas.get());
-  const float desat = member ? member->mDeadBlend : 0.0f;
-  const float frost = member ? member->mCryoBlend : 0.0f;
-  const float zoom = member && member->mState == CS_DEAD ? 0.0f : frost;
+  const float desat = member ? member->deadBlend : 0.0f;
+  const float frost = member ? member->cryoBlend : 0.0f;
+  const float zoom = member && member->dead ? 0.0f : frost;
   const int animated = gAnimatedPortraitCell;
   const bool crossFade = direct && mTargetElement && animated >= 0 && index >= animated && index <= animated + 2;
   gfx::Texture* face = nullptr;
@@ -84,9 +89,8 @@ void GUIRenderer::PortraitPass() {
         face = th->GetTexture(th->gettextureid(TEX_ICONS));
       } else if (ownFace) {
         // Composed through the portrait service when it is not there yet.
-        CrewFace record = CrewFaceOf(*member);
-        face = th->GetTexture(ApplyFaceBase(record));
-        KeepFaceTile(*member, record);
+        face = th->GetTexture(gPortraitLinks.ownFace ? gPortraitLinks.ownFace(index)
+                                                     : th->gettextureid(TEX_FACE_ATLAS));
       } else {
         face = th->GetTexture(th->gettextureid(TEX_FACE_ATLAS));
       }
@@ -123,8 +127,8 @@ void GUIRenderer::PortraitPass() {
       // corner lies the tile's corner (cx, cy) texels up and left of the square.
       const float m = 1024.0f / float(kTilePitch) * side;
       const float step = side / float(kTilePitch);
-      const float cx = float((member->mId % kAtlasColumns) * kTilePitch);
-      const float cy = float((member->mId / kAtlasColumns) * kTilePitch);
+      const float cx = float((member->id % kAtlasColumns) * kTilePitch);
+      const float cy = float((member->id / kAtlasColumns) * kTilePitch);
       const Vec2 nudged = Screen(corner.x - 1.4f, corner.y - 1.4f);
       SetFaceOffset(nudged.x - cx * step, nudged.y + cy * step, m);
     }

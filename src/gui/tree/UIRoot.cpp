@@ -2,18 +2,12 @@
 
 #include <new>
 
-#include "cutscenes/TutorialMgr.h"
-#include "gui/pages/ComboButton.h"
-#include "gui/pages/SimpleScroll.h"
 #include "gui/text/TextServices.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRouting.h"
 #include "imaging/faces/CrewFace.h"
 #include "imaging/faces/FaceFactory.h"
-#include "strategy/base/Player.h"
-#include "strategy/crew/CUnit.h"
-#include "strategy/crew/CrewFaces.h"
 
 namespace {
 UIRoot* gUIRoot = nullptr;
@@ -31,16 +25,10 @@ bool FaceTileForText(int tile, float uv[4]) {
   return true;
 }
 
-// Members whose face changed get their atlas tile recomposed, portrait drawn or not.
-void RefreshFaceTiles() {
-  for (CUnit* unit : CPlayer::Get().mCrew) {
-    if (!unit || !unit->mFaceTile) continue;
-    CrewFace face = CrewFaceOf(*unit);
-    PrepareRandom(face, nullptr);
-    KeepFaceTile(*unit, face);
-  }
-}
+UIRootLinks gLinks;
 }  // namespace
+
+void UIRoot::SetLinks(const UIRootLinks& links) { gLinks = links; }
 
 UIRoot::UIRoot() {
   gUIRoot = this;
@@ -73,13 +61,12 @@ void DrawTree(UIRect* e, float ox, float oy) {
 }
 
 void UIRoot::Update() {
-  RefreshFaceTiles();
-  UpdatePageHeader();
+  if (gLinks.beforeDraw) gLinks.beforeDraw();
   if (mRoot) DrawTree(mRoot, 0, 0);
-  ResetComboListCount();
+  if (gLinks.afterDraw) gLinks.afterDraw();
   if (UIRect* focus = GetClickFocus()) focus->OnHeld();
-  if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->UpdateOverlay();
+  if (gLinks.overlay) gLinks.overlay();
   UIModes::Frame();
-  // The number key stored by the HUD's key handler focuses the battlefield's
-  // actor of that icon here once the HUD and the battle exist.
+  // The number key stored by the HUD's key handler would focus the
+  // battlefield's actor of that icon here: not built yet.
 }

@@ -4,6 +4,15 @@
 
 class UIRect;
 
+// The frame steps of the layers above the framework at fixed places of the
+// interface pass, each passed over while null; the shell installs them at
+// start-up (app/shell/LayerLinks.cpp).
+struct UIRootLinks {
+  void (*beforeDraw)() = nullptr;  // the crew's face tiles, then the page header
+  void (*afterDraw)() = nullptr;   // the combo lists' count
+  void (*overlay)() = nullptr;     // the tutorial's overlay
+};
+
 class UIRoot {
  public:
   // Publishes itself, makes the bare root element and connects the text
@@ -14,6 +23,7 @@ class UIRoot {
   UIRoot& operator=(const UIRoot&) = delete;
 
   static UIRoot* Get();
+  static void SetLinks(const UIRootLinks& links);
   UIRect* Root() const { return mRoot; }
 
   // The frame's interface pass: draws the tree, then the held element's step

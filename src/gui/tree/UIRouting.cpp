@@ -2,18 +2,13 @@
 
 #include <cstdio>
 
-#include "app/audio/SoundMgr.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
-#include "app/game/Game.h"
-#include "app/input/InputTranslate.h"
-#include "battle/TacticalInput.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRoot.h"
-#include "hud/HUD.h"
 
 namespace {
 
@@ -63,14 +58,19 @@ UIRect* FindRectAt(float x, float y) {
 
 namespace {
 
+UIRoutingLinks gLinks;
+
 // The HUD's crew rename field holds the typing: the mouse only ends it.
-bool RenameBeingEdited() {
-  const CModalMgr* modal = CModalMgr::Get();
-  HUD* hud = HUD::Get();
-  return modal && hud && modal->Target() == &hud->Rename();
+bool RenameBeingEdited() { return gLinks.typingHeld && gLinks.typingHeld(); }
+
+// The shell's mouse hook: a press (0), a release (1) or a move (2).
+void ShellMouseHook(int phase, int button) {
+  if (gLinks.mouseHook) gLinks.mouseHook(phase, button);
 }
 
 }  // namespace
+
+void SetUIRoutingLinks(const UIRoutingLinks& links) { gLinks = links; }
 
 void UpdateHoverAt(float x, float y) {
   gMouse = Vec2{x, y};
@@ -78,7 +78,7 @@ void UpdateHoverAt(float x, float y) {
   // Without a UI tree (none built yet, or the last one destroyed) the mouse
   // is over no element.
   gMouseOverUI = root && root->Root() && HoverIn(root->Root(), Vec2{0, 0}, gMouse);
-  ::OnMouseButton(2, 0);  // the shell's mouse hook: a move
+  ShellMouseHook(2, 0);
 }
 
 void RefreshHover() { UpdateHoverAt(gMouse.x, gMouse.y); }
@@ -88,14 +88,14 @@ void OnMouseDown(int button, float x, float y) {
   if (RenameBeingEdited()) return;
   UIModes::OnMouseButton(button, false);  // the result does not stop the press
   if (GameClock::SpeedLevel() == 4) GameClock::SetSpeedLevel(3);
-  if (HUD* hud = HUD::Get()) hud->OnAdvanceInput(true);
+  if (gLinks.pressed) gLinks.pressed();
   if (UIRect* hit = FindRectAt(x, y)) {
     if (button == 1) gClickFocus = hit;
     hit->OnPress(button);
   } else {
-    TacticalInput::Get().OnMouseDown(button);
+    if (gLinks.pressOnWorld) gLinks.pressOnWorld(button);
   }
-  ::OnMouseButton(0, button);  // the shell's mouse hook: a press
+  ShellMouseHook(0, button);
 }
 
 void OnMouseUp(int button, float x, float y) {
@@ -109,7 +109,7 @@ void OnMouseUp(int button, float x, float y) {
   // The world map gets the release here once it exists.
   gClickFocus = nullptr;
   if (!ClickHoveredLink(button) && !UIModes::OnMouseButton(button, true)) {
-    const bool gameExists = Game::Get() != nullptr;
+    const bool gameExists = gLinks.gameExists && gLinks.gameExists();
     UIRect* hit = FindRectAt(x, y);
     bool goOn;
     if (hit && !gInterfaceHidden) {
@@ -119,8 +119,8 @@ void OnMouseUp(int button, float x, float y) {
       goOn = gameExists;
     }
     // The UI modes' click-through, then the world behind the interface.
-    if (goOn) OnUnhandledClick(button);
-    ::OnMouseButton(1, button);  // the shell's mouse hook: a release
+    if (goOn && gLinks.unhandledClick) gLinks.unhandledClick(button);
+    ShellMouseHook(1, button);
   }
   if (IsDragging()) {
     // The drag pair goes to the current page's OnMessage here once the pages
@@ -137,9 +137,8 @@ void UIRoot::UpdateMouseEvent() {
   // "SpeedDown" (6) or "SpeedUp" (7).
   if (GetUISoundRequest() < 0 && speed != lastSpeed) RequestUISound(speed < lastSpeed ? 6 : 7);
   lastSpeed = speed;
-  CSoundMgr* sound = CSoundMgr::Get();
   if (GetUISoundRequest() >= 0) {
-    if (sound) sound->PlayCue(GetUISoundRequest(), 0, false);
+    if (gLinks.playCue) gLinks.playCue(GetUISoundRequest());
     ClearUISound();
   }
   gPreviousMouseEvent = gMouseEvent;
@@ -152,7 +151,7 @@ void UIRoot::UpdateMouseEvent() {
   if (gMouseEvent.kind == gPreviousMouseEvent.kind && gMouseEvent.code == gPreviousMouseEvent.code &&
       gMouseEvent.argument == gPreviousMouseEvent.argument)
     return;
-  if (gMouseEvent.kind != ME_NULL && sound) sound->PlayCue(1, 0, false);  // "CursorOver"
+  if (gMouseEvent.kind != ME_NULL && gLinks.playCue) gLinks.playCue(1);  // "CursorOver"
 }
 
 Vec2 GetUIMousePosition() { return gMouse; }
@@ -185,7 +184,7 @@ bool PostHoveredLinkEvent() {
 
 void SetMouseEvent(int kind, int32_t code, int32_t argument) {
   // While a big-panel screen of the HUD is open SHOW_MESSAGE (26) is not
-  // taken; that check joins here once the HUD exists.
+  // taken; that check is not built yet.
   gMouseEvent = MouseEvent{kind, code, argument};
 }
 const MouseEvent& GetMouseEvent() { return gMouseEvent; }

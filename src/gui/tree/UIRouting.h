@@ -12,6 +12,19 @@
 
 class UIRect;
 
+// What the routing asks of the layers above the framework, each passed over
+// while null; the shell installs them at start-up (app/shell/LayerLinks.cpp).
+struct UIRoutingLinks {
+  bool (*typingHeld)() = nullptr;            // the HUD's crew rename field holds the typing
+  void (*pressed)() = nullptr;               // any press: the HUD advances its input
+  void (*pressOnWorld)(int button) = nullptr;  // a press on no element: the battle's tactical input
+  bool (*gameExists)() = nullptr;            // a game runs: releases reach the world behind
+  void (*unhandledClick)(int button) = nullptr;  // the shell's OnUnhandledClick
+  void (*mouseHook)(int phase, int button) = nullptr;  // the shell's OnMouseButton
+  void (*playCue)(int cue) = nullptr;        // the sound manager plays the cue once
+};
+void SetUIRoutingLinks(const UIRoutingLinks& links);
+
 // ---- the shell's entry points
 void OnMouseDown(int button, float x, float y);
 void OnMouseUp(int button, float x, float y);

@@ -6,7 +6,6 @@
 #include "gui/widgets/WidgetDraw.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
-#include "strategy/difficulty/Difficulty.h"
 
 UIChoiceButton::UIChoiceButton(const std::string& label, int code, int index, const std::string& description)
     : UIButton(label, code, index), mDescription(description) {}
@@ -41,8 +40,17 @@ void UIChoiceButton::Draw(const Vec2& p) {
   DrawExtra(p);
 }
 
+namespace {
+DifficultyTexts gDifficultyTexts;
+
+const char* TextOr(const char* (*text)(int), int index) { return text ? text(index) : ""; }
+}  // namespace
+
+void SetDifficultyTexts(const DifficultyTexts& texts) { gDifficultyTexts = texts; }
+
 UIDifficultyButton::UIDifficultyButton(int index)
-    : UIChoiceButton(DifficultyName(index), 15, index, DifficultyDescription(index)) {}
+    : UIChoiceButton(TextOr(gDifficultyTexts.name, index), 15, index,
+                     TextOr(gDifficultyTexts.description, index)) {}
 
 int UIDifficultyButton::IconFor(int index) const {
   static const int icons[4] = {73, 992, 514, 995};

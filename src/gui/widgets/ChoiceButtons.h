@@ -18,6 +18,15 @@ class UIChoiceButton : public UIButton {
   std::string mDescription;
 };
 
+// The names and descriptions of the difficulty levels ("" outside 0..3).
+// The difficulty table sits above the framework, so the shell installs them
+// at start-up (app/shell/LayerLinks.cpp); without them the texts are empty.
+struct DifficultyTexts {
+  const char* (*name)(int level) = nullptr;
+  const char* (*description)(int level) = nullptr;
+};
+void SetDifficultyTexts(const DifficultyTexts& texts);
+
 class UIDifficultyButton : public UIChoiceButton {
  public:
   explicit UIDifficultyButton(int index);

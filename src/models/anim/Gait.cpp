@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/tweaks/Tweaks.h"
 #include "models/anim/AnimTrack.h"
 #include "models/anim/Skinning.h"
 
@@ -40,25 +39,18 @@ void ResetGaitParams() {
 }
 
 namespace {
-// "FootParam0" over parameters 0 to 3 and "FootParam1" over 4 to 7, with the
-// table's names as labels and its bounds as ranges.
-void RegisterGaitTweaks() {
-  for (int half = 0; half < 2; ++half) {
-    const GaitParamRow* rows = kGaitParamTable + 4 * half;
-    const float lo[4] = {rows[0].min, rows[1].min, rows[2].min, rows[3].min};
-    const float hi[4] = {rows[0].max, rows[1].max, rows[2].max, rows[3].max};
-    Tweaks::AddParam(half == 0 ? "FootParam0" : "FootParam1", gGaitParams + 4 * half, lo, hi, rows[0].name,
-                     rows[1].name, rows[2].name, rows[3].name);
-  }
-}
+void (*gTweakRegistration)() = nullptr;
 }  // namespace
+
+void SetGaitTweakRegistration(void (*registration)()) { gTweakRegistration = registration; }
 
 Gait* CurrentGait() { return gCurrentGait; }
 
 Gait::Gait(GaitActor* owner) : actor(owner) {
   for (float& a : ages) a = 0.1f;
-  static TweakOnce registered;
-  if (registered.Due()) RegisterGaitTweaks();
+  // Registers the gait tweaks on the first gait and again after the
+  // registry was cleared (the registration itself keeps count).
+  if (gTweakRegistration) gTweakRegistration();
 }
 
 void Gait::InitLegs() {

@@ -55,6 +55,10 @@ extern float gGaitParams[kGaitParamCount];
 inline float GaitParamValue(int i) { return gGaitParams[i]; }
 // Back to the defaults.
 void ResetGaitParams();
+// Called when the first gait is made: the developer tweaks of the
+// parameters register there (RegisterGaitTweaks). The tweak registry sits
+// above the models, so the shell installs it (app/shell/LayerLinks.cpp).
+void SetGaitTweakRegistration(void (*registration)());
 
 inline constexpr float kGaitMaxSpeed = 9.0f;
 

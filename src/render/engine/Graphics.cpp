@@ -4,12 +4,6 @@
 
 #include "core/dev/ProfileTimer.h"
 #include "core/math/Noise.h"
-#include "gui/panels/GUIRenderer.h"
-#include "gui/text/Tag.h"
-#include "gui/text/TextDraw.h"
-#include "gui/text/TextState.h"
-#include "imaging/faces/DistortMode.h"
-#include "imaging/faces/FaceFactory.h"
 #include "models/StaticModel.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
@@ -23,7 +17,6 @@
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/RenderSurface.h"
 #include "render/gfx/Technique.h"
-#include "render/screen/ScreenInputs.h"
 #include "render/textures/Texturehandler.h"
 
 CGraphics* gGraphics = nullptr;
@@ -37,7 +30,12 @@ const char* const kBallMid = "BallMid.obj";
 const char* const kBallHi = "BallHi.obj";
 const char* const kStarBall = "StarBall.obj";
 
+GraphicsPartHooks gPartHooks;
+
 }  // namespace
+
+void CGraphics::SetPartHooks(const GraphicsPartHooks& hooks) { gPartHooks = hooks; }
+const GraphicsPartHooks& CGraphics::PartHooks() { return gPartHooks; }
 
 const std::array<Vec3, 6>& Graphics::HexDirections() { return gHexDirections; }
 int64_t Graphics::PerformanceFrequency() { return gPerformanceFrequency; }
@@ -55,17 +53,15 @@ CGraphics::CGraphics() {
   gPerformanceFrequency = os::HighResFrequency();
   InitNoise();
 
-  // Singletons of other subsystems, in this order: the face generator, then,
-  // once they are built, the battle particle system (ParticleSystem) and the
-  // weapon-effect manager (FXMgr).
-  mFaceFactory = std::make_unique<FaceFactory>();
-  RegisterTags();
+  // Singletons of the layers above, in this order: the face generator and
+  // the markup tags, then, once they are built, the battle particle system
+  // (ParticleSystem) and the weapon-effect manager (FXMgr).
+  if (gPartHooks.beforeFonts) gPartHooks.beforeFonts();
 
   for (auto& font : mFonts) font = new FontGlyphs;
   LoadFonts();
-  SetTextFonts(mFonts.data());
-  // World labels are drawn by the text engine with these fonts.
-  GetScreenInputs().drawTextCentred = &DrawTextCentredAtOrigin;
+  // The text engine draws with these fonts, world labels among its texts.
+  if (gPartHooks.fontsLoaded) gPartHooks.fontsLoaded(mFonts.data());
 
   {
     ProfileTimer timer;
@@ -88,21 +84,18 @@ CGraphics::CGraphics() {
   // Then the UI modes: the GUI renderer (toggled by GUI_EDITOR, 157) with
   // its device objects, and the face-distortion editor (toggled by
   // FACE_EDITOR, 144).
-  GUIRenderer::Get().Init();
-  UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
+  if (gPartHooks.ready) gPartHooks.ready();
 }
 
 CGraphics::~CGraphics() {
   if (gGraphics == this) gGraphics = nullptr;
-  mFaceFactory.reset();
+  if (gPartHooks.releaseFirst) gPartHooks.releaseFirst();
   InstalledFonts::Clear();
-  ClearTags();
-  GUIRenderer::Get().Release();
+  if (gPartHooks.releaseAfterFonts) gPartHooks.releaseAfterFonts();
   Graphics::SetEffect(nullptr);
   ReleaseVertexDeclarations();
   DestroyBatchMeshes();
-  if (GetScreenInputs().drawTextCentred == &DrawTextCentredAtOrigin) GetScreenInputs().drawTextCentred = nullptr;
-  SetTextFonts(nullptr);
+  if (gPartHooks.releaseTextFonts) gPartHooks.releaseTextFonts();
   for (auto& font : mFonts) {
     delete font;
     font = nullptr;
@@ -205,7 +198,7 @@ void CGraphics::ReleaseVertexDeclarations() {
 void CGraphics::ReloadAllTextures() {
   if (Texturehandler* th = Texturehandler::Get()) th->ReloadAll();
   // The portrait texture was reloaded too: the next draw composes it again.
-  ForgetLastPortrait();
+  if (gPartHooks.texturesReloaded) gPartHooks.texturesReloaded();
 }
 
 void CGraphics::LogTechnique(const char* technique) { fx::LogTechnique(Graphics::GetEffect(), technique); }

@@ -3,8 +3,9 @@
 // exists, and lives to shut-down; it owns the one shader effect, the four
 // vertex declarations, the 13 glyph fonts, the shared batch builders, the
 // model registry, the render queue and the ids of the built-in models. Its
-// constructor also makes, in a fixed order, the singletons of other
-// subsystems that must exist before the first frame.
+// constructor also makes, in a fixed order, the singletons of the layers
+// above that must exist before the first frame, through the part hooks the
+// shell installs (app/shell/GraphicsParts.cpp).
 //
 // Reached through gGraphics, which the constructor sets and the destructor
 // clears; the device handlers of the shell skip the core while it is null.
@@ -41,15 +42,30 @@ class CSModel;
 class CMeshStuffer;
 class FontGlyphs;
 class RenderQueue;
-class FaceFactory;
 struct StarRecord;
 struct BeamRecord;
 
 // Makes and loads a model for the registry (out model, id, name).
 using ModelFactory = void (*)(CSModel*& out, int32_t id, const char* name);
 
+// The parts of the layers above the renderer that are made and released
+// with the graphics object, at fixed points of its making and unmaking. The
+// shell installs them before "new CGraphics;"; a null hook is passed over.
+struct GraphicsPartHooks {
+  void (*beforeFonts)() = nullptr;                      // the face generator, the markup tags
+  void (*fontsLoaded)(FontGlyphs* const* fonts) = nullptr;  // the text engine's fonts, world labels
+  void (*ready)() = nullptr;                            // the GUI renderer, the face editor
+  void (*releaseFirst)() = nullptr;                     // the face generator
+  void (*releaseAfterFonts)() = nullptr;                // the markup tags, the GUI renderer
+  void (*releaseTextFonts)() = nullptr;                 // the text engine's fonts, world labels
+  void (*texturesReloaded)() = nullptr;                 // the face generator forgets its last portrait
+};
+
 class CGraphics {
  public:
+  static void SetPartHooks(const GraphicsPartHooks& hooks);
+  static const GraphicsPartHooks& PartHooks();
+
   // The 20 slots: fonts 0 to 12, then the batch builders and the active one.
   static constexpr int kFontSlots = 13;
   static constexpr int kSlotSimpLarge0 = 13;  // D3D_SIMP_VERT, 500,000 vertices
@@ -172,7 +188,6 @@ class CGraphics {
  private:
   std::array<std::unique_ptr<gfx::VertexDecl>, kVertexKindCount> mDecls;
   std::unique_ptr<RenderQueue> mRenderQueue;
-  std::unique_ptr<FaceFactory> mFaceFactory;
   std::array<FontGlyphs*, kFontSlots> mFonts{};
   std::array<CMeshStuffer*, kBatchSlots> mBatchMeshes{};
   CMeshStuffer* mActiveBatch = nullptr;

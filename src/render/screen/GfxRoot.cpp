@@ -1,7 +1,6 @@
 #include "render/screen/GfxRoot.h"
 
-#include "gui/tree/Notifications.h"
-#include "gui/tree/UIRoot.h"
+#include <utility>
 
 #include "render/screen/RenderTargets.h"
 #include "render/sky/EnvMap.h"
@@ -10,13 +9,15 @@
 namespace {
 
 GfxRoot* gRoot = nullptr;
-GfxRoot::PartFactory gNotificationsFactory = &MakeNotifications;
+GfxRoot::PartFactory gNotificationsFactory = nullptr;
+GfxRoot::FrameStep gUIMouseStep;
 GfxRoot::PartFactory gWorldLabelsFactory = nullptr;
 
 }  // namespace
 
 void GfxRoot::SetNotificationsFactory(PartFactory factory) { gNotificationsFactory = factory; }
 void GfxRoot::SetWorldLabelsFactory(PartFactory factory) { gWorldLabelsFactory = factory; }
+void GfxRoot::SetUIMouseStep(FrameStep step) { gUIMouseStep = std::move(step); }
 
 GfxRoot::GfxRoot() {
   gRoot = this;
@@ -41,7 +42,7 @@ GfxRoot::GfxRoot() {
       mWorldLabels->Update(dt);
     }
   };
-  mFrameSteps[FRAME_UI_MOUSE] = [](float) { UIRoot::UpdateMouseEvent(); };
+  mFrameSteps[FRAME_UI_MOUSE] = gUIMouseStep;
 }
 
 GfxRoot::~GfxRoot() { Destroy(); }

@@ -56,11 +56,14 @@ class GfxRoot {
   using FrameStep = std::function<void(float frameDelta)>;
 
   // How the owned parts of other subsystems are made; a null factory leaves
-  // the part out. Set before the root is made. The notification queue's
-  // factory starts as the interface's own queue.
+  // the part out. Set before the root is made: the shell installs the
+  // interface's notification queue and its mouse-event step
+  // (app/shell/LayerLinks.cpp).
   using PartFactory = std::unique_ptr<GfxRootPart> (*)();
   static void SetNotificationsFactory(PartFactory factory);
   static void SetWorldLabelsFactory(PartFactory factory);
+  // The UI root's mouse-event step, which fills FRAME_UI_MOUSE.
+  static void SetUIMouseStep(FrameStep step);
 
   // Sets the global pointer, then makes the texture handler, the
   // notification queue and the world labels, in this order.

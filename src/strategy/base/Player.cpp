@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <ctime>
 
-#include "cutscenes/TutorialMgr.h"
 #include "imaging/faces/FaceFactory.h"
 #include "research/TechItem.h"
 #include "strategy/crew/AutoEquip.h"
@@ -13,6 +12,7 @@
 #include "strategy/crew/CrewStats.h"
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/TutorialLinks.h"
 
 CPlayer& CPlayer::Get() {
   static CPlayer player;
@@ -62,7 +62,7 @@ void CPlayer::NewPlayer(bool keepFaces) {
   mStartTime = static_cast<int64_t>(std::time(nullptr));
   mSequence = 0;
   mFlags = 0;
-  if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->Reset();
+  if (GetTutorialLinks().reset) GetTutorialLinks().reset();
   mCounters.clear();
   mStoredResearch = mArchiveSeenPrevious = mArchiveSeen = 0.0f;
   mInsightPoints = mInsightTotal = 0.0f;

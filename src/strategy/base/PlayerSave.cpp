@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/files/SArc.h"
-#include "cutscenes/TutorialMgr.h"
 #include "devtools/ProgressLogRecord.h"
 #include "hud/LoadoutsRecord.h"
 #include "imaging/faces/FaceFactory.h"
@@ -15,6 +14,7 @@
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/TutorialLinks.h"
 #include "worldmap/LanderRecord.h"
 
 namespace {
@@ -119,7 +119,8 @@ PlayerSave PlayerSave::Capture(CPlayer& player) {
   if (const ProductionQueue* queue = ProductionQueue::Get()) s.mQueue = queue->Codes();
   s.mResearch = ResearchSaved::Capture();
   s.mAtlas = FaceAtlas::CapturePixels();
-  s.mTutorial = TutorialMgr::Get() ? TutorialMgr::Get()->Capture() : NewGameTutorialState();
+  const TutorialLinks& tutorial = GetTutorialLinks();
+  if (!tutorial.capture || !tutorial.capture(s.mTutorial)) s.mTutorial = NewGameTutorialState();
   s.mStartTime = player.mStartTime;
   return s;
 }
@@ -230,7 +231,8 @@ void PlayerSave::Serialise(SArc& arc) {
   if (loading) mResearch = ResearchSaved::Capture();
   mResearch.Serialise(arc);
   if (SaveVersion >= 102) FaceAtlas::SerialisePixels(arc, mAtlas);
-  mTutorial.Serialise(arc, LiveTutorialShape());
+  const TutorialLinks& tutorial = GetTutorialLinks();
+  mTutorial.Serialise(arc, tutorial.liveShape ? tutorial.liveShape() : nullptr);
   if (SaveVersion >= 126) arc.SerialiseInt64(mStartTime);
   if (SaveVersion >= 138) SerialiseLoadoutsRecord(arc);
 }
@@ -278,7 +280,7 @@ void PlayerSave::Apply(CPlayer& player) {
   if (ProductionQueue* queue = ProductionQueue::Get()) queue->SetCodes(mQueue);
   mResearch.Apply();
   FaceAtlas::ApplyPixels(mAtlas);
-  if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->Apply(mTutorial);
+  if (GetTutorialLinks().apply) GetTutorialLinks().apply(mTutorial);
   player.mStartTime = mStartTime;
 
   // HUD: the loadout selection (row and value) becomes -1 and its changed flag is raised;

@@ -4,9 +4,9 @@
 
 #include "core/files/SArc.h"
 #include "gui/pages/ProtoPage.h"
-#include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/ScreenLinks.h"
 #include "strategy/rules/Rule.h"
 
 namespace {
@@ -194,7 +194,7 @@ void ProductionQueue::Tick(float dt) {
         project->mQueued = false;
         mProjects[i] = nullptr;
       }
-      if (const HUD* hud = HUD::Get(); !hud || hud->CurrentScreenIndex() != 36) SetPageDirty();
+      if (ScreenLinks::ShownScreen() != 36) SetPageDirty();
       if (!project->mBatch)
         if (TechItem* item = TechAt(project->mTarget)) {
           FireTrigger("BUILD:" + item->mName);

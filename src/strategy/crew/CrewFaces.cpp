@@ -1,7 +1,9 @@
 #include "strategy/crew/CrewFaces.h"
 
 #include "imaging/faces/CrewFace.h"
+#include "imaging/faces/FaceFactory.h"
 #include "platform/os/CRand.h"
+#include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewLook.h"
 #include "strategy/crew/Identity.h"
@@ -39,3 +41,12 @@ CrewFace CrewFaceOf(const CUnit& unit) {
 }
 
 void KeepFaceTile(CUnit& unit, const CrewFace& face) { unit.mFaceTile = face.mFaceTile; }
+
+void RefreshCrewFaceTiles() {
+  for (CUnit* unit : CPlayer::Get().mCrew) {
+    if (!unit || !unit->mFaceTile) continue;
+    CrewFace face = CrewFaceOf(*unit);
+    PrepareRandom(face, nullptr);
+    KeepFaceTile(*unit, face);
+  }
+}

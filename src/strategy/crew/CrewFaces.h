@@ -14,3 +14,6 @@ class CUnit;
 CrewFace CrewFaceOf(const CUnit& unit);
 // The member keeps the face-tile flag as the portrait service left it.
 void KeepFaceTile(CUnit& unit, const CrewFace& face);
+// Members of the player's crew whose face changed get their atlas tile
+// recomposed, portrait drawn or not (each frame, before the interface draws).
+void RefreshCrewFaceTiles();

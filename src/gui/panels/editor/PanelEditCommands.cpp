@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/commands/UIEvents.h"
-#include "app/input/InputTranslate.h"
+#include "app/input/InputState.h"
 #include "core/dev/ProfileTimer.h"
 #include "core/math/ScreenCoords.h"
 #include "core/tweaks/Tweaks.h"

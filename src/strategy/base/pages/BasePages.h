@@ -3,21 +3,8 @@
 // slots, in which tab group, under which title and icon.
 
 #include "gui/pages/QuadLayout.h"
+#include "strategy/base/BasePageTable.h"
 
-struct BasePageRow {
-  int mSlot;
-  int mGroup;  // -1: reached through events only
-  const char* mTitle;
-  int mIcon;   // -1: none
-};
-constexpr int kBasePageCount = 29;
-// The rows in the order the pages are created.
-extern const BasePageRow kBasePages[kBasePageCount];
-struct BaseGroupRow {
-  const char* mName;
-  int mIcon;
-};
-extern const BaseGroupRow kBaseGroups[9];
 
 // One base page: its header and tabs, its group's summary in the left
 // column and, on the squad and decoy pages, the strip of squad slots.

@@ -1,0 +1,6 @@
+#include "app/input/InputState.h"
+
+InputState& GetInputState() {
+  static InputState state;
+  return state;
+}

@@ -1,0 +1,223 @@
+#include "app/shell/LayerLinks.h"
+
+#include <memory>
+
+#include "app/audio/SoundMgr.h"
+#include "app/clock/GameClock.h"
+#include "app/commands/UIEvents.h"
+#include "app/game/Game.h"
+#include "app/input/InputTranslate.h"
+#include "battle/TacticalInput.h"
+#include "core/tweaks/GaitTweaks.h"
+#include "cutscenes/TutorialMgr.h"
+#include "events/EventCodes.h"
+#include "gui/pages/ComboButton.h"
+#include "gui/pages/SimpleScroll.h"
+#include "gui/pages/Slots.h"
+#include "gui/panels/GUIRenderer.h"
+#include "gui/panels/PortraitLinks.h"
+#include "gui/text/Tag.h"
+#include "gui/text/TextDraw.h"
+#include "gui/text/TextState.h"
+#include "gui/tree/ModalMgr.h"
+#include "gui/tree/Notifications.h"
+#include "gui/tree/UIMode.h"
+#include "gui/tree/UIRoot.h"
+#include "gui/tree/UIRouting.h"
+#include "gui/widgets/ChoiceButtons.h"
+#include "hud/BigPanel.h"
+#include "hud/HUD.h"
+#include "imaging/faces/DistortMode.h"
+#include "imaging/faces/FaceFactory.h"
+#include "imaging/faces/FaceTexture.h"
+#include "models/anim/Gait.h"
+#include "render/engine/Graphics.h"
+#include "render/screen/GfxRoot.h"
+#include "render/screen/ScreenInputs.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/calendar/GameCalendar.h"
+#include "strategy/crew/CUnit.h"
+#include "strategy/crew/CrewFaces.h"
+#include "strategy/crew/CrewManager.h"
+#include "strategy/crew/PerkList.h"
+#include "strategy/difficulty/Difficulty.h"
+#include "strategy/links/ScreenLinks.h"
+#include "strategy/links/TutorialLinks.h"
+
+namespace {
+
+// The face generator lives as long as the graphics object.
+std::unique_ptr<FaceFactory> gFaceFactory;
+
+void InstallCommandReceivers() {
+  UIEventReceivers receivers;
+  receivers.player = [](const UIEvent& event, int32_t button) {
+    CPlayer::Get().HandleCommand(event.code, event.parameter, button);
+  };
+  receivers.modes = [](const UIEvent& event, int32_t button) { UIModes::OnUIEvent(event, button); };
+  receivers.game = [](const UIEvent& event, int32_t button) {
+    if (Game* game = Game::Get()) game->OnUIEvent(event, button);
+  };
+  SetUIEventReceivers(receivers);
+}
+
+bool BigPanelShown() {
+  const HUD* hud = HUD::Get();
+  return hud && hud->GetBigPanel() && hud->GetBigPanel()->visible;
+}
+
+void InstallClockLinks() {
+  GameClock::ClockLinks links;
+  // The scavenging page and the event message page are read with time held,
+  // and so is an open menu.
+  links.holds[0] = [] {
+    const HUD* hud = HUD::Get();
+    if (!hud) return false;
+    const int screen = hud->CurrentScreenIndex();
+    if (BigPanelShown() && (screen == HUD::kScavenge || screen == HUD::kMessage)) return true;
+    return hud->IsMenuOpen();
+  };
+  links.holds[2] = [] {
+    const TutorialMgr* tutorial = TutorialMgr::Get();
+    return tutorial && tutorial->IsTipShowing();
+  };
+  // Until the time bar is unlocked (player flag 0) the player has no speed
+  // buttons.
+  links.pageOpenWithoutSpeedButtons = [] { return BigPanelShown() && !CPlayer::Get().IsFlag(0); };
+  links.fastRunStarted = [] {
+    GameCalendar& calendar = GameCalendar::Get();
+    calendar.mRunStartDay = calendar.mDay;
+  };
+  links.leftPause = [] {
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopAllCues(0);
+  };
+  GameClock::SetLinks(links);
+}
+
+void InstallRoutingLinks() {
+  UIRoutingLinks links;
+  links.typingHeld = [] {
+    const CModalMgr* modal = CModalMgr::Get();
+    HUD* hud = HUD::Get();
+    return modal && hud && modal->Target() == &hud->Rename();
+  };
+  links.pressed = [] {
+    if (HUD* hud = HUD::Get()) hud->OnAdvanceInput(true);
+  };
+  links.pressOnWorld = [](int button) { TacticalInput::Get().OnMouseDown(button); };
+  links.gameExists = [] { return Game::Get() != nullptr; };
+  links.unhandledClick = &OnUnhandledClick;
+  links.mouseHook = &::OnMouseButton;
+  links.playCue = [](int cue) {
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->PlayCue(cue, 0, false);
+  };
+  SetUIRoutingLinks(links);
+}
+
+void InstallRootLinks() {
+  UIRootLinks links;
+  links.beforeDraw = [] {
+    RefreshCrewFaceTiles();
+    UpdatePageHeader();
+  };
+  links.afterDraw = &ResetComboListCount;
+  links.overlay = [] {
+    if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->UpdateOverlay();
+  };
+  UIRoot::SetLinks(links);
+}
+
+// The crew, the items, the perks and the difficulty levels that the
+// framework's widgets show.
+void InstallWidgetLinks() {
+  PortraitLinks portraits;
+  portraits.member = [](int index, PortraitMember& out) {
+    const CUnit* unit = CPlayer::Get().Unit(index);
+    if (!unit) return false;
+    out = PortraitMember{unit->mId, unit->mDeadBlend, unit->mCryoBlend, unit->mState == CS_DEAD};
+    return true;
+  };
+  portraits.ownFace = [](int index) {
+    CUnit* unit = CPlayer::Get().Unit(index);
+    CrewFace record = CrewFaceOf(*unit);
+    const int texture = ApplyFaceBase(record);
+    KeepFaceTile(*unit, record);
+    return texture;
+  };
+  SetPortraitLinks(portraits);
+  SetSlotContentLookup([](int kind, int index, SlotContentInfo& out) {
+    if (kind == 0) {
+      const TechItem* tech = TechAt(index);
+      if (tech) out = SlotContentInfo{tech->mIcon, tech->mName};
+      return tech != nullptr;
+    }
+    const CrewManager* crew = CrewManager::Get();
+    const Perk* perk = crew && index >= 0 && index < crew->PerkCount() ? crew->PerkAt(index) : nullptr;
+    if (perk) out = SlotContentInfo{perk->mIcon, perk->mName};
+    return perk != nullptr;
+  });
+  SetDifficultyTexts(DifficultyTexts{&DifficultyName, &DifficultyDescription});
+}
+
+void InstallGraphicsParts() {
+  GraphicsPartHooks hooks;
+  hooks.beforeFonts = [] {
+    gFaceFactory = std::make_unique<FaceFactory>();
+    RegisterTags();
+  };
+  hooks.fontsLoaded = [](FontGlyphs* const* fonts) {
+    SetTextFonts(fonts);
+    GetScreenInputs().drawTextCentred = &DrawTextCentredAtOrigin;
+  };
+  // The GUI renderer (toggled by GUI_EDITOR) with its device objects, and
+  // the face-distortion editor (toggled by FACE_EDITOR).
+  hooks.ready = [] {
+    GUIRenderer::Get().Init();
+    UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
+  };
+  hooks.releaseFirst = [] { gFaceFactory.reset(); };
+  hooks.releaseAfterFonts = [] {
+    ClearTags();
+    GUIRenderer::Get().Release();
+  };
+  hooks.releaseTextFonts = [] {
+    if (GetScreenInputs().drawTextCentred == &DrawTextCentredAtOrigin) GetScreenInputs().drawTextCentred = nullptr;
+    SetTextFonts(nullptr);
+  };
+  hooks.texturesReloaded = [] { ForgetLastPortrait(); };
+  CGraphics::SetPartHooks(hooks);
+}
+
+}  // namespace
+
+void InstallLayerLinks() {
+  InstallCommandReceivers();
+  InstallClockLinks();
+  InstallRoutingLinks();
+  InstallRootLinks();
+  InstallWidgetLinks();
+  InstallGraphicsParts();
+  SetGaitTweakRegistration(&RegisterGaitTweaks);
+  TutorialLinks tutorial;
+  tutorial.reset = [] {
+    if (TutorialMgr* manager = TutorialMgr::Get()) manager->Reset();
+  };
+  tutorial.enabled = &TutorialMgr::IsEnabled;
+  tutorial.capture = [](TutorialState& out) {
+    const TutorialMgr* manager = TutorialMgr::Get();
+    if (manager) out = manager->Capture();
+    return manager != nullptr;
+  };
+  tutorial.apply = [](const TutorialState& state) {
+    if (TutorialMgr* manager = TutorialMgr::Get()) manager->Apply(state);
+  };
+  tutorial.liveShape = &LiveTutorialShape;
+  SetTutorialLinks(tutorial);
+  ScreenLinks::SetShownScreen([] {
+    const HUD* hud = HUD::Get();
+    return hud ? hud->CurrentScreenIndex() : -1;
+  });
+  GfxRoot::SetNotificationsFactory(&MakeNotifications);
+  GfxRoot::SetUIMouseStep([](float) { UIRoot::UpdateMouseEvent(); });
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Installs, once at start-up and before the renderer's root is made, every
+// interface through which a lower layer calls a higher one: the UI command
+// receivers, the game clock's holds, the renderer's part hooks, the gait's
+// tweak registration and the renderer root's notification queue and mouse
+// step.
+void InstallLayerLinks();
