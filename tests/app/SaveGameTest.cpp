@@ -557,7 +557,7 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
       for (int i = 0; i < 6; ++i) section.WriteInt(0x3F800000);
     saved.story.Serialise(section);
     SerialiseEventScreenSection(section);
-    SerialiseEventSchedulerSection(section);
+    saved.scheduler.Serialise(section, nullptr);
     ASSERT_FALSE(section.Failed());
     testsupport::WriteFile(Slot(3), std::string(reinterpret_cast<char*>(bytes), size) +
                                         std::string(reinterpret_cast<char*>(tail.data()), section.Cursor()));

@@ -1,4 +1,4 @@
-#include "render/gfx/RefCount.h"
+#include "core/memory/RefCount.h"
 
 #include <gtest/gtest.h>
 

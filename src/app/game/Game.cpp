@@ -2,6 +2,7 @@
 
 #include "app/audio/Music.h"
 #include "app/commands/DeveloperProvider.h"
+#include "app/game/EventLinksProvider.h"
 #include "app/game/ForecastProvider.h"
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
@@ -14,6 +15,7 @@
 #include "cutscenes/TutorialMgr.h"
 #include "events/StoryDB.h"
 #include "events/TriggerRegistry.h"
+#include "events/scheduler/EventScheduler.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -61,6 +63,7 @@ Game::Game() {
   InstallPlayerLinks();
   InstallBattleLinks();
   InstallForecastLinks();
+  InstallEventLinks();
   InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen);
@@ -93,6 +96,7 @@ Game::~Game() {
   CritterClass::FreeAll();
   RemoveDeveloperLinks();
   RemoveForecastLinks();
+  RemoveEventLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
   delete CrewManager::Get();
@@ -154,7 +158,8 @@ void Game::NewGame(int keepFaces, int difficulty) {
   ResetState();
   GameCalendar::Get().Init();
   if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = true;
-  // Events: the event screen and the event scheduler are reset;
+  // Events: the event screen is reset;
+  EventScheduler::Get().Clear();
   if (HUD* hud = HUD::Get()) {
     hud->ShowScreen(-1);
     hud->ShowMenuReturnTo(-1, -1);
