@@ -1,14 +1,18 @@
 // The event scheduler's queues in a whole saved game: a message shared by
 // two queues comes back shared with its saved count, and a file whose
 // scheduler section holds an unknown kind or an inflated count is refused
-// with the running game's queues unchanged.
+// with the running game's queues unchanged. The Game installs the events'
+// links and builders: the campaign-failure card reaches queue 6.
 
 #include <cstring>
 #include <string>
 
 #include "AppFixture.h"
 #include "app/game/Game.h"
+#include "events/builders/EventsGeneric.h"
 #include "events/messages/EventStub.h"
+#include "events/scheduler/EventLinks.h"
+#include "strategy/base/Forecast.h"
 #include "events/scheduler/EventScheduler.h"
 #include "gui/tree/Notifications.h"
 #include "strategy/base/Player.h"
@@ -113,6 +117,25 @@ TEST_F(EventSaveTest, AHostileSchedulerSectionIsRefusedAndTheQueuesStay) {
   testsupport::WriteFile(Slot(2), good);
   ASSERT_TRUE(game.LoadSlot(2));
   EXPECT_EQ(EventScheduler::Get().Queues()[6][0]->Title(), "Saved");
+}
+
+TEST_F(EventSaveTest, TheGameInstallsTheEventLinksAndBuilders) {
+  {
+    Game game;
+    game.NewGame(0, -1);
+    ASSERT_NE(GetEventsGeneric(), nullptr);
+    ASSERT_NE(GetEventLinks().speedLevel, nullptr);
+    // The campaign fails: its card is a simple message in queue 6.
+    CPlayer::Get().mFate.Change(-1000.0f, 0);
+    const auto& queue = EventScheduler::Get().Queues()[6];
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0]->Title(), "GAME OVER");
+    EXPECT_EQ(queue[0]->Tag(), "INFO");
+    EXPECT_EQ(queue[0]->GetCount(), 1);
+    EXPECT_EQ(queue[0]->ChoiceLabel(0), "Continue");
+  }
+  EXPECT_EQ(GetEventsGeneric(), nullptr);
+  EXPECT_EQ(GetEventLinks().speedLevel, nullptr);
 }
 
 }  // namespace

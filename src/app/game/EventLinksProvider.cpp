@@ -1,5 +1,6 @@
 #include "app/game/EventLinksProvider.h"
 
+#include "app/audio/Music.h"
 #include "app/clock/GameClock.h"
 #include "events/scheduler/EventLinks.h"
 #include "hud/BigPanel.h"
@@ -27,6 +28,7 @@ void InstallEventLinks() {
   links.hidePanel = [] {
     if (HUD* hud = HUD::Get()) hud->ShowScreen(-1);
   };
+  links.queueStinger = [](int cue) { Music::Get().QueueStinger(cue); };
   SetEventLinks(links);
 }
 

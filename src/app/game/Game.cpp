@@ -15,6 +15,7 @@
 #include "cutscenes/TutorialMgr.h"
 #include "events/StoryDB.h"
 #include "events/TriggerRegistry.h"
+#include "events/builders/EventsGeneric.h"
 #include "events/scheduler/EventScheduler.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
@@ -66,7 +67,8 @@ Game::Game() {
   InstallEventLinks();
   InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
-  // Events: new REvents (the event screen);
+  // Events: new REvents (the event screen, not built yet), which makes the builder object;
+  SetEventsGeneric(new EventsGeneric);
   new ProductionQueue;
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   // Battle: EncTable::Build();
@@ -89,7 +91,9 @@ Game::~Game() {
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   // Battle: the encounter tables are cleared;
-  // Events: delete REvents;
+  // Events: delete REvents, which deletes the builder object;
+  delete GetEventsGeneric();
+  SetEventsGeneric(nullptr);
   delete StoryDB::Get();
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();

@@ -18,3 +18,6 @@ bool EventMessagePageShown() { return gLinks.messagePageShown && gLinks.messageP
 void EventHidePanel() {
   if (gLinks.hidePanel) gLinks.hidePanel();
 }
+void EventLinkStinger(int cue) {
+  if (gLinks.queueStinger) gLinks.queueStinger(cue);
+}

@@ -14,6 +14,8 @@ struct EventLinks {
   bool (*messagePageShown)() = nullptr;
   // Hides the BigPanel.
   void (*hidePanel)() = nullptr;
+  // Arms the music player's stinger with a score cue.
+  void (*queueStinger)(int cue) = nullptr;
 };
 
 void SetEventLinks(const EventLinks& links);
@@ -27,3 +29,4 @@ void EventCancelFastTime();
 bool EventTabDown();
 bool EventMessagePageShown();
 void EventHidePanel();
+void EventLinkStinger(int cue);
