@@ -1,6 +1,7 @@
 #include "events/scheduler/EventScheduler.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "events/messages/EventMessage.h"
 #include "events/scheduler/EventLinks.h"
@@ -187,7 +188,8 @@ int NextEventUrgency() {
   int r = -1;
   for (int q = 4; q <= 6; ++q) {
     if (scheduler.Queues()[static_cast<size_t>(q)].empty()) continue;
-    const int d = scheduler.LastDueDay(q) - today;
+    // In 64 bits: a loaded due day may lie anywhere in the int's range.
+    const int64_t d = int64_t{scheduler.LastDueDay(q)} - today;
     r = d < 30 ? 2 : d < 90 ? 1 : 0;
   }
   const int m = GameCalendar::Get().MonthIndex();

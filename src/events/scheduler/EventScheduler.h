@@ -10,10 +10,15 @@
 // Not built yet, each left as a commented line at its call: the event
 // screen that receives popped messages (a popped message is let go), the
 // lander (it is always home, so queue 3 is never passed over), the battle
-// record and the arena's modes, cutscenes and the auto-play driver, and the
-// campaign bookkeeping over the encounter table (activating encounters,
-// the story refresh, the finish of an encounter or a story entry); the
-// quota that bookkeeping applies is built (EncounterQuota.h).
+// record and the arena's modes, cutscenes and the auto-play driver. Not
+// built at all yet: the operations that need the event screen (ShowNamed,
+// FlushResolved) or the battle record (ResumeBattleAfterMessage), the
+// developer's DebugText, and the campaign bookkeeping over the encounter
+// table (ActivateEncounter, SetStatusText with its story refresh,
+// OnBattleWon, FinishEncounter, FinishStory, UnlockMissionByName,
+// CompleteMissionByName); the quota that bookkeeping applies is built
+// (EncounterQuota.h). The Game does not run campaign time through Update
+// yet: its frame still advances the calendar and the player itself.
 
 #include <array>
 #include <string>
