@@ -6,10 +6,12 @@
 
 namespace {
 
-// Function-local so that objects made during static initialisation find it.
+// Function-local so that objects made during static initialisation find it,
+// and never destroyed, so that objects released by a static owner at exit
+// (the event scheduler's queued messages) still find it.
 std::vector<const RefCount*>& Live() {
-  static std::vector<const RefCount*> live;
-  return live;
+  static auto* live = new std::vector<const RefCount*>;
+  return *live;
 }
 
 int32_t gReferenceTotal = 0;
