@@ -5,6 +5,7 @@
 #include "FuzzTempFile.h"
 #include "models/fbx/FbxMesh.h"
 #include "models/fbx/FbxScene.h"
+#include "models/fbx/FbxTake.h"
 #include "models/StaticModelSettings.h"
 
 namespace {
@@ -36,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scene.Load(path);
   StaticModelSettings::sCurrentScene = nullptr;
   FUZZ_CHECK(scene.sortedModels.size() == scene.models.size());
+  // However the keys are timed, a take stays within its limit.
+  int64_t keys = 0;
+  for (const FbxModel* m : scene.sortedModels) keys += int64_t(m->translationKeys.size() + m->rotationKeys.size());
+  FUZZ_CHECK(keys <= kMaxFbxTakeKeys);
   for (const FbxModel* m : scene.sortedModels) {
     int steps = 0;
     for (const FbxModel* p = m->parent; p; p = p->parent) FUZZ_CHECK(++steps <= int(scene.models.size()));

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/FatalStop.h"
 #include "app/shell/Shell.h"
 #include "app/shell/ShellState.h"
+#include "core/files/PakFile.h"
 #include "platform/framework/CommandLine.h"
 #include "platform/framework/Display.h"
 #include "platform/framework/HeadlessFramework.h"
@@ -41,6 +43,16 @@ int main(int argc, char** argv) {
   if (!options.headless && !fw::DisplayAvailable()) {
     std::printf("ormhold: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless to play without one\n");
     return 1;
+  }
+
+  // A missing or damaged package would leave the game without its data:
+  // it says which package and stops.
+  if (PakManager::sPackageMode) {
+    const std::string faults = PakManager::Get().FaultReport();
+    if (!faults.empty()) {
+      ReportFatal(faults.c_str());
+      return kFatalExitCode;
+    }
   }
 
   AppInit(fw::JoinArguments(args));

@@ -256,7 +256,10 @@ void TutorialMgr::OnHelpKey() {
     mTip.fade = 0.0f;
   }
   // The panel first: the manual's screen exists once its menu is built.
-  if (hud) hud->ShowMenuReturnTo(Menu::HELP, -1);
+  // Opened over another menu (the title menu, the in-game menu), Back
+  // returns to that menu rather than dropping to a game that may not run.
+  const Menu* open = hud ? hud->CurrentMenu() : nullptr;
+  if (hud) hud->ShowMenuReturnTo(Menu::HELP, open ? open->Index() : -1);
   InterfaceHelp::ShowTopic(topic);
 }
 

@@ -105,12 +105,17 @@ void TutorialMgr::DrawTip() {
   FillSolid(Vec2{0, 0}, Vec2{W, H}, uint32_t(a * 0x99 / 255) << 24);
 
   const uint32_t white = (uint32_t(a) << 24) | 0x00FFFFFFu;
-  Gfx::SetColour(white);
   TextStyle titleStyle(12, 60.0f);
   titleStyle.UpdateScale();
   const Vec2 titleAt{float(cx - 400), float(cy - 200 + 18)};
-  DrawTextAt(mTip.title, titleAt, titleStyle);
   const float titleEnd = titleAt.x + PixelWidth(mTip.title, titleStyle);
+  // The darkened page shows its own header sharp where the card's title
+  // stands (the blur would smear it): the title gets a dark band of its own
+  // between the rules, so that the two titles never read as one.
+  FillSolid(Vec2{titleAt.x - 12, float(cy - 200 - 36)}, Vec2{titleEnd - titleAt.x + 24, 72},
+            uint32_t(a * 0xE0 / 255) << 24);
+  Gfx::SetColour(white);
+  DrawTextAt(mTip.title, titleAt, titleStyle);
   DrawRule(-100.0f, titleAt.x, float(cy - 200), kRuleWidth);
   DrawRule(titleEnd, W + 100.0f, float(cy - 200), kRuleWidth);
   DrawRule(-100.0f, W + 100.0f, float(cy + 200), kRuleWidth);

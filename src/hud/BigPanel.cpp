@@ -92,3 +92,12 @@ void ShowPageGroup(int group, int button) {
     // Events: the story database's vault entries lose their new marks too;
   }
 }
+
+void ClosePage(int button) {
+  (void)button;
+  HUD* hud = HUD::Get();
+  if (!hud) return;
+  hud->ShowScreen(-1);
+  // Events: a battle waiting at its start runs (EventScheduler::StartPendingBattle);
+  // Events: when the closed screen was the message page (42), its message gets choice -1;
+}

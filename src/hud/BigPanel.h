@@ -56,3 +56,5 @@ int GetFirstAvailableScreen(int group);
 // A top-bar tab: shows its group's first available page. The right button
 // on the research tab also marks every research item as seen.
 void ShowPageGroup(int group, int button);
+// The page's exit (the red X and the key E): hides the shown page.
+void ClosePage(int button);

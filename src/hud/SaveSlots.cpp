@@ -16,15 +16,18 @@ namespace {
 constexpr const char* kGameLoadedText = "Game Loaded";
 
 // Magic, version and the two texts at their longest: a header never needs
-// more, so a slot file of any size costs at most this much to list.
+// more. A file whose header is no game of ours is not read further; one whose
+// header reads is then checked whole, up to the largest saved game.
 constexpr size_t kHeaderBytes = 4 + 4 + 2 * (4 + SArc::kMaxStringLength);
 
 // The path the slot file opens from: the per-user folder, else the working
-// folder, as the game's own load looks for it. Empty when neither opens.
+// folder, as the game's own load looks for it. Empty when neither holds a
+// regular file (a folder, a FIFO or a device in a slot is no save, and is
+// opened without blocking to find that out).
 std::string OpenSlotFile(const std::string& name, std::vector<unsigned char>& head) {
   std::string path = UserDataPath(name);
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) f = std::fopen((path = name).c_str(), "rb");
+  FILE* f = OpenRegularFile(path, "rb");
+  if (!f) f = OpenRegularFile(path = name, "rb");
   if (!f) return {};
   head.resize(kHeaderBytes);
   head.resize(std::fread(head.data(), 1, head.size(), f));
@@ -83,8 +86,14 @@ void ReadSlotCatalogue(SlotCatalogue& rows) {
       row.damaged = true;
       continue;
     }
-    row.used = true;
     row.name = CappedName(name);
+    // A file cut short, or damaged past its header, is one the load refuses:
+    // its row is damaged, not a game a click would not load.
+    if (!Game::SaveFileLoads(SaveSlotName(i))) {
+      row.damaged = true;
+      continue;
+    }
+    row.used = true;
     FileTime when{};
     if (GetFileWriteTime(path, when)) {
       row.time = when.stamp;

@@ -10,20 +10,21 @@
 
 // One catalogue row.
 struct SaveSlotInfo {
-  std::string name;         // the save's name from the file header, capped
+  std::string name;         // the save's name from the file header, capped (also
+                            // of a damaged file whose header reads)
   std::string description;  // kind and file time, marked up
   int64_t time = 0;         // the file's write stamp; 0 for a free or damaged slot
   int slot = -1;
   bool used = false;     // the file holds a game of ours
-  bool damaged = false;  // a file is there, but not a readable game of ours
+  bool damaged = false;  // a file is there, but not a game of ours the load would take
 };
 using SlotCatalogue = std::array<SaveSlotInfo, 13>;
 
 // The longest save name a row keeps.
 constexpr size_t kSlotNameLimit = 64;
 
-// Reads the header of every slot file, then sorts the rows newest first;
-// free and damaged rows come last, by slot number.
+// Reads every slot file whole, as the load would, then sorts the rows
+// newest first; free and damaged rows come last, by slot number.
 void ReadSlotCatalogue(SlotCatalogue& rows);
 
 namespace SaveSlots {

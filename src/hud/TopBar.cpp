@@ -6,6 +6,7 @@
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
+#include "gui/pages/Tabs.h"
 #include "gui/panels/PanelColours.h"
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/WidgetDraw.h"
@@ -163,7 +164,7 @@ void TopBar::Draw(const Vec2& position) {
   const bool open = panelShown && screen != HUD::kScavenge && screen != HUD::kMessage;
   mButtons->visible = true;
   mExitButton->visible = open;
-  mExitButton->x = std::trunc(width - 61);
+  mExitButton->x = std::trunc(width - kExitButtonInset);
   mExitButton->y = 58;
   const bool shown = screen < 0 || open;
   // Rules: while bit 0 of the player's flag word is clear the time bar hides, and

@@ -157,15 +157,11 @@ bool BmpFile::Save(const char* path) {
   return ok;
 }
 
-bool BmpFile::Load(const char* path, bool swapRedBlue) {
-  FreePixels();
-  mFile = PakFOpen(path, "rb");
-  if (!mFile) return false;
-
+bool BmpFile::ReadCheckedHeader(int32_t& width, int32_t& height) {
   uint8_t magic[2];
   bool ok = PakFRead(magic, 1, 2, mFile) == 2 && magic[0] == 'B' && magic[1] == 'M' &&
             PakFRead(mHeader, 1, kBmpHeaderFields, mFile) == kBmpHeaderFields;
-  int32_t width = 0, height = 0;
+  width = height = 0;
   if (ok) {
     const uint32_t infoSize = HeaderField32(kOffInfoSize);
     width = static_cast<int32_t>(HeaderField32(kOffWidth));
@@ -181,9 +177,35 @@ bool BmpFile::Load(const char* path, bool swapRedBlue) {
       ok = skip <= RemainingBytes(mFile) && PakFSeek(mFile, static_cast<long>(skip), SEEK_CUR) == 0;
     }
   }
+  return ok && BmpPaddedRowBytes(width) * height <= RemainingBytes(mFile);
+}
+
+bool BmpFile::LoadSize(const char* path) {
+  FreePixels();
+  mFile = PakFOpen(path, "rb");
+  mFound = mFile != nullptr;
+  if (!mFile) return false;
+  int32_t width = 0, height = 0;
+  const bool ok = ReadCheckedHeader(width, height);
+  PakFClose(mFile);
+  mFile = nullptr;
+  if (!ok) return false;
+  mWidth = width;
+  mHeight = height;
+  mRowBytes = width * 3;
+  return true;
+}
+
+bool BmpFile::Load(const char* path, bool swapRedBlue) {
+  FreePixels();
+  mFile = PakFOpen(path, "rb");
+  mFound = mFile != nullptr;
+  if (!mFile) return false;
+
+  int32_t width = 0, height = 0;
+  bool ok = ReadCheckedHeader(width, height);
   const int64_t paddedRow = BmpPaddedRowBytes(width);
   const int64_t rowBytes = int64_t{width} * 3;
-  ok = ok && paddedRow * height <= RemainingBytes(mFile);
   if (ok) {
     mPixels = new uint8_t[static_cast<size_t>(rowBytes * height)];
     if (paddedRow == rowBytes) {

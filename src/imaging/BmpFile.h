@@ -42,6 +42,9 @@ struct BmpFile {
   // rows leaves the record without pixels. Returns whether pixels were read.
   bool Load(const char* path, bool swapRedBlue);
   bool LoadFileOrder(const char* path) { return Load(path, false); }
+  // Every check of Load, but only the header is read: on success the size
+  // and the header are set and there are no pixels.
+  bool LoadSize(const char* path);
 
   void FreePixels();
 
@@ -60,6 +63,13 @@ struct BmpFile {
   int32_t mHeight = 0;
   int32_t mRowBytes = 0;
   uint8_t mHeader[kBmpHeaderFields] = {};
+  // The last Load found the file (whether or not it could read it).
+  bool mFound = false;
+
+ private:
+  // The header of mFile and its checks, including that the rows fit in what
+  // is left; on success the stream stands at the first row.
+  bool ReadCheckedHeader(int32_t& width, int32_t& height);
 };
 
 // Writers of raw pixel buffers (pitch = bytes from one buffer row to the

@@ -4,7 +4,9 @@
 #include <zlib.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <new>
 
 #include "core/files/PakFile.h"
@@ -13,7 +15,8 @@
 
 // The functions below that arm libpng's error return (setjmp) keep no object
 // with a destructor alive across it, and everything they touch after a jump
-// lives in the module state, not in locals.
+// lives in the module state, not in locals. The state is per thread, so
+// pictures decode on several threads at once, one at a time on each.
 
 namespace {
 
@@ -33,9 +36,30 @@ struct ReaderState {
   uint8_t* image = nullptr;
   png_bytep* rows = nullptr;
   int64_t left = 0;  // bytes of the stream not yet read
+  const uint8_t* memory = nullptr;  // the next byte of a picture in memory
 };
 
-ReaderState gReader;
+thread_local ReaderState gReader;
+// Where this thread's libpng warnings and errors go; null writes them to
+// standard error at once.
+thread_local std::string* gMessages = nullptr;
+
+void Say(const char* kind, png_const_charp message) {
+  if (gMessages) {
+    *gMessages += kind;
+    *gMessages += message;
+    *gMessages += '\n';
+  } else {
+    std::fprintf(stderr, "%s%s\n", kind, message);
+  }
+}
+
+void OnWarning(png_structp, png_const_charp message) { Say("libpng warning: ", message); }
+
+void OnError(png_structp png, png_const_charp message) {
+  Say("libpng error: ", message);
+  png_longjmp(png, 1);
+}
 
 void DestroyStructures() {
   if (gReader.png) png_destroy_read_struct(&gReader.png, gReader.info ? &gReader.info : nullptr, nullptr);
@@ -49,6 +73,13 @@ void ReadFromPak(png_structp png, png_bytep data, png_size_t length) {
   // read stops decoding at the end of a package entry instead of reading
   // past it.
   if (int64_t(length) > gReader.left || PakFRead(data, 1, length, stream) != length) png_error(png, "Read Error");
+  gReader.left -= int64_t(length);
+}
+
+void ReadFromMemory(png_structp png, png_bytep data, png_size_t length) {
+  if (int64_t(length) > gReader.left) png_error(png, "Read Error");
+  std::memcpy(data, gReader.memory, length);
+  gReader.memory += length;
   gReader.left -= int64_t(length);
 }
 
@@ -75,30 +106,23 @@ int64_t RawImageBytes(uint32_t width, uint32_t height, int bitDepth, int colourT
   return ((rowBits + 7) / 8 + 1) * height;
 }
 
-}  // namespace
-
-namespace PngReader {
-
-int Init(FILE* stream, uint32_t* width, uint32_t* height) {
-  uint8_t signature[8];
-  if (PakFRead(signature, 1, 8, stream) != 8 || png_sig_cmp(signature, 0, 8) != 0) return PNG_INIT_NOT_PNG;
-  // The bytes after the signature bound what the rows can expand to.
-  const int64_t remaining = RemainingBytes(stream);
-
-  gReader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!gReader.png) return PNG_INIT_NO_MEMORY;
+// The header chunks, after the signature, from `remaining` bytes read by
+// `read` from `source`.
+int ReadHeader(png_voidp source, png_rw_ptr read, int64_t remaining, uint32_t* width, uint32_t* height) {
+  gReader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+  if (!gReader.png) return PngReader::PNG_INIT_NO_MEMORY;
   gReader.info = png_create_info_struct(gReader.png);
   if (!gReader.info) {
     DestroyStructures();
-    return PNG_INIT_NO_MEMORY;
+    return PngReader::PNG_INIT_NO_MEMORY;
   }
   if (setjmp(png_jmpbuf(gReader.png))) {
     DestroyStructures();
-    return PNG_INIT_BAD_HEADER;
+    return PngReader::PNG_INIT_BAD_HEADER;
   }
   png_set_user_limits(gReader.png, kMaxImageSide, kMaxImageSide);
   gReader.left = remaining;
-  png_set_read_fn(gReader.png, stream, ReadFromPak);
+  png_set_read_fn(gReader.png, source, read);
   png_set_keep_unknown_chunks(gReader.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
   png_set_sig_bytes(gReader.png, 8);
   png_read_info(gReader.png, gReader.info);
@@ -109,14 +133,35 @@ int Init(FILE* stream, uint32_t* width, uint32_t* height) {
   const int64_t raw = RawImageBytes(w, h, gReader.bitDepth, gReader.colourType);
   if (!ImageSizeAllowed(w, h) || remaining < 0 || raw > remaining * kMaxDeflateRatio + kSlackBytes) {
     DestroyStructures();
-    return PNG_INIT_BAD_HEADER;
+    return PngReader::PNG_INIT_BAD_HEADER;
   }
   gReader.width = w;
   gReader.height = h;
   *width = w;
   *height = h;
-  return PNG_INIT_OK;
+  return PngReader::PNG_INIT_OK;
 }
+
+}  // namespace
+
+namespace PngReader {
+
+int Init(FILE* stream, uint32_t* width, uint32_t* height) {
+  uint8_t signature[8];
+  if (PakFRead(signature, 1, 8, stream) != 8 || png_sig_cmp(signature, 0, 8) != 0) return PNG_INIT_NOT_PNG;
+  // The bytes after the signature bound what the rows can expand to.
+  const int64_t remaining = RemainingBytes(stream);
+  gReader.memory = nullptr;
+  return ReadHeader(stream, ReadFromPak, remaining, width, height);
+}
+
+int InitMemory(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height) {
+  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return PNG_INIT_NOT_PNG;
+  gReader.memory = data + 8;
+  return ReadHeader(nullptr, ReadFromMemory, int64_t(size - 8), width, height);
+}
+
+void KeepMessages(std::string* messages) { gMessages = messages; }
 
 int GetBackground(uint8_t* red, uint8_t* green, uint8_t* blue) {
   if (!gReader.png) return 2;

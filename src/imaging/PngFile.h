@@ -3,12 +3,15 @@
 // at a time from a stream the caller opened with PakFOpen (so pictures inside
 // packages read the same as loose files), and the writer makes a plain file.
 //
-// Every reader follows the same order: open the stream; Init, going on only
+// The reader's state belongs to the calling thread: pictures decode on
+// several threads at once. Every reader follows the same order: open the stream; Init, going on only
 // when it returned 0; GetBackground; GetImage(2.2); take the rows;
 // Cleanup(true); close the stream with PakFClose.
 
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace PngReader {
 
@@ -23,6 +26,8 @@ enum InitResult {
 // be sane and must fit in what is left of the stream (a picture cannot be
 // squeezed beyond what deflate can reach), or the header is refused.
 int Init(FILE* stream, uint32_t* width, uint32_t* height);
+// Init on a whole file already in memory, which must stay until Cleanup.
+int InitMemory(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height);
 
 // 0 with the colour of the bKGD chunk (scaled to 8 bits), 1 when the file has
 // none, 2 when libpng failed.
@@ -39,6 +44,13 @@ uint8_t* GetImage(double displayExponent, int* channels, uint32_t* rowBytes);
 
 // Frees the decoded rows when asked, destroys the libpng structures.
 void Cleanup(bool freeImage);
+
+// libpng's warnings and errors ("libpng warning: ", "libpng error: ", the
+// message, a line end) go to standard error as they happen; with a text
+// given, the calling thread's are appended to it instead, so that a picture
+// decoded on a worker reports at the moment its result is taken. Null goes
+// back to standard error.
+void KeepMessages(std::string* messages);
 
 // The libpng and zlib versions compiled against and in use, to standard error.
 void PrintVersions();

@@ -74,6 +74,25 @@ void SerialiseRest(SArc& arc, ResearchSaved& rest) {
 
 static_assert(kInsightCount == 31);
 
+// A loaded item's numbers are ones the game writes: every float a number,
+// the stock within its limit.
+bool SoundItem(const TechItem& item) {
+  for (const float v : {item.mProgress, item.mResearchProgress, item.mBlueprint, item.mCostFactor,
+                        item.mDisplayedProgress, item.mResearchedAtDay, item.mStock})
+    if (!std::isfinite(v)) return false;
+  return item.mStock >= -kMaxStock && item.mStock <= kMaxStock;
+}
+
+// The insight levels run from 0 to each insight's top level (no insight
+// sheet loaded: from 0 up).
+bool SoundLevels(const int32_t (&levels)[kInsightCount]) {
+  for (int i = 0; i < kInsightCount; ++i) {
+    const Insight* insight = InsightAt(i);
+    if (levels[i] < 0 || (insight && levels[i] > insight->mMaxLevel)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ResearchSaved::ResearchSaved() = default;
@@ -128,8 +147,19 @@ void ResearchSaved::Serialise(SArc& arc) {
     mItems.push_back(std::make_unique<TechItem>());
     CopySavedFields(*list[i], *mItems.back());  // fields an older file lacks keep the item's own
     SerialiseItem(arc, *mItems.back());
+    if (!arc.Failed() && !SoundItem(*mItems.back())) {
+      std::fprintf(stderr, "Research: the saved numbers of \"%s\" are none the game writes; the save is refused\n",
+                   list[i]->mName.c_str());
+      arc.Reject();
+      return;
+    }
   }
   SerialiseRest(arc, *this);
+  if (!arc.Failed() && !SoundLevels(mLevels)) {
+    std::fprintf(stderr, "Research: a saved insight level lies outside its insight's levels; the save is refused\n");
+    arc.Reject();
+    return;
+  }
   if (SaveVersion > 123 && !arc.Failed()) ResearchSphere::ReadSaved(arc, mSpheres);
 }
 

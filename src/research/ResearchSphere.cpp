@@ -176,22 +176,27 @@ void ResearchSphere::LoadTable() {
       }
     }
   }
+  // One pass over the tech list hands each item to its sphere.
+  for (const TechItem* item : GetTechList())
+    if (ResearchSphere* sphere = SphereAt(item->mSphere)) sphere->mProjects.push_back(item->mIndex);
   for (ResearchSphere* sphere : gSpheres) {
-    for (const TechItem* item : GetTechList())
-      if (item->mSphere == sphere->mNumber) sphere->mProjects.push_back(item->mIndex);
     // Stable, so equal SphereOrder values keep tech-list order on every machine.
     std::stable_sort(sphere->mProjects.begin(), sphere->mProjects.end(),
                      [](int a, int b) { return TechAt(a)->mSphereOrder < TechAt(b)->mSphereOrder; });
   }
-  // A sphere without projects can never open; nothing waits on it.
+  // A sphere without projects can never open; nothing waits on it. The
+  // spheres waiting on each are listed once, in sphere order.
+  std::vector<std::vector<ResearchSphere*>> waiting(gSpheres.size());
+  for (ResearchSphere* other : gSpheres)
+    for (int32_t p : other->mParents)
+      if (waiting[size_t(p)].empty() || waiting[size_t(p)].back() != other) waiting[size_t(p)].push_back(other);
   for (ResearchSphere* sphere : gSpheres) {
     if (!sphere->mProjects.empty()) continue;
     std::fprintf(stderr, "TechSpheres: \"%s\" has no projects; it stays closed\n", sphere->mName.c_str());
-    for (ResearchSphere* other : gSpheres) {
-      auto& parents = other->mParents;
-      if (std::find(parents.begin(), parents.end(), sphere->mNumber) == parents.end()) continue;
+    for (ResearchSphere* other : waiting[size_t(sphere->mNumber)]) {
       std::fprintf(stderr, "TechSpheres: \"%s\" no longer waits on \"%s\"\n", other->mName.c_str(),
                    sphere->mName.c_str());
+      auto& parents = other->mParents;
       parents.erase(std::remove(parents.begin(), parents.end(), sphere->mNumber), parents.end());
     }
   }

@@ -20,8 +20,18 @@ void TechItem::AddStock(float amount, int row, float quality) {
   AddAmount(amount, row);
 }
 
+namespace {
+// A stock moved by an amount, held within +-kMaxStock.
+float HeldStock(float stock) { return std::clamp(stock, -kMaxStock, kMaxStock); }
+}  // namespace
+
+int TechItem::StockCount() const {
+  if (!(mStock == mStock)) return 0;
+  return static_cast<int>(HeldStock(mStock));
+}
+
 void TechItem::AddAmount(float amount, int row) {
-  mStock += amount;
+  mStock = HeldStock(mStock + amount);
   if (mType == TT_RESOURCE)
     if (RResearch* research = RResearch::Get()) research->AddFlow(row, mIndex, amount);
 }
@@ -54,7 +64,7 @@ void TechItem::Complete() {
     CraftCount(-1, false, 0, 1.0f);
     return;
   }
-  mStock += 1.0f;
+  mStock = HeldStock(mStock + 1.0f);
   if (mType == TT_RESOURCE)
     if (RResearch* research = RResearch::Get()) research->AddFlow(FLOW_BUILD, mIndex, 1.0f);
   ++mBuiltCount;

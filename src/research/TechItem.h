@@ -53,6 +53,10 @@ enum TechFlag : int {
 };
 
 constexpr int kResourceCount = 10;
+// The largest stock of one item, either way: gains and spending stop there
+// (a hundred thousand is the largest gift the game makes), and a saved stock
+// beyond it is refused.
+constexpr float kMaxStock = 1.0e9f;
 constexpr int kUnitClassCount = 10;
 extern const char* const kResourceNames[kResourceCount];
 extern const char* const kUnitClassNames[kUnitClassCount];
@@ -64,7 +68,8 @@ class TechItem : public Project {
 
   void Serialise(SArc& arc) override { Project::Serialise(arc); }
   void Complete() override;  // one produced unit is finished
-  int StockCount() const override { return static_cast<int>(mStock); }
+  // The stock in whole units, held within +-kMaxStock (0 for no number).
+  int StockCount() const override;
 
   bool HasFlag(int bit) const { return bit >= 0 && bit < 64 && (mFlags >> bit) & 1u; }
 

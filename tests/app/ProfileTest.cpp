@@ -3,6 +3,8 @@
 
 #include "app/profile/Profile.h"
 
+#include <climits>
+#include <cmath>
 #include <filesystem>
 
 #include "AppFixture.h"
@@ -52,6 +54,47 @@ TEST_F(ProfileTest, OlderVersionsAreReadWithoutASignature) {
     EXPECT_EQ(profile.mSeconds, c.seconds) << c.text;
     EXPECT_EQ(profile.mReserved, c.reserved) << c.text;
   }
+}
+
+// Profiles before version 3 are not signed, so a hand-edited one is read as
+// the older game read it; its time is held to what the game itself writes
+// before the next save signs it, and the count stops instead of wrapping.
+TEST_F(ProfileTest, UnsignedProfilesAreHeldToTimesTheGameWritesAndTheCountStops) {
+  const struct {
+    const char* text;
+    int seconds, reserved;
+  } kCases[] = {
+      {"2 -40 6 ", 0, 6},                   // no time below zero
+      {"1 -2147483648 ", 0, 0},
+      {"1 99999999999 ", INT32_MAX, 0},     // past int32: held at its end by the reader
+      {"2 2147483640 3 ", 2147483640, 3},
+      {"0 500 4 ", 0, 0},                   // no version of ours: nothing read
+      {"-7 500 4 ", 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    testsupport::WriteFile(ProfileFile(), c.text);
+    Profile profile;
+    EXPECT_EQ(profile.mSeconds, c.seconds);
+    EXPECT_EQ(profile.mReserved, c.reserved);
+  }
+
+  testsupport::WriteFile(ProfileFile(), "2 2147483640 3 ");
+  {
+    Profile profile;
+    profile.AddTime(5.5f);
+    EXPECT_EQ(profile.mSeconds, 2147483645);
+    profile.AddTime(300.0f);  // would wrap past the end
+    EXPECT_EQ(profile.mSeconds, INT32_MAX);
+    profile.AddTime(1.0e30f);
+    profile.AddTime(std::nanf(""));
+    profile.AddTime(-50.0f);
+    EXPECT_EQ(profile.mSeconds, INT32_MAX);
+    ASSERT_TRUE(profile.Save());
+  }
+  Profile signedAgain;
+  EXPECT_EQ(signedAgain.mSeconds, INT32_MAX);
+  EXPECT_EQ(testsupport::ReadFile(ProfileFile()).substr(0, 2), "3 ");
 }
 
 TEST_F(ProfileTest, AHandEditedProfileIsKeptAsideAndNotBelieved) {

@@ -459,6 +459,30 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   EXPECT_EQ(testsupport::ReadFile(std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/new_game.sav"), file);
 }
 
+// Files of version 138, today's included, hold no world-map or encounter
+// section; the body moves those sections only from the version that brings
+// them, so the golden file above (the save reader's fuzz seed) loads as it
+// is and saves the same bytes again under that rule.
+TEST_F(SaveGameTest, TodaysGoldenSaveLoadsUnderTheWorldSectionsRule) {
+  EXPECT_FALSE(HasWorldSections(138));
+  EXPECT_FALSE(HasWorldSections(kCurrentSaveVersion));
+  EXPECT_TRUE(HasWorldSections(139));
+  const std::string golden =
+      testsupport::ReadFile(std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/new_game.sav");
+  ASSERT_EQ(golden.size(), kSavedGameBytes);
+  ASSERT_EQ(static_cast<unsigned char>(golden[4]), 138);
+  Game game;
+  TutorialMgr::SetEnabled(false);
+  testsupport::WriteFile(Slot(3), golden);
+  ASSERT_TRUE(game.LoadSlot(3));
+  EXPECT_EQ(SaveVersion, 138);
+  EXPECT_EQ(NameBank::Get()->mCounter, 0x1A5);
+  EXPECT_EQ(CPlayer::Get().mStartTime, 0x6000000012345678ll);
+  EXPECT_TRUE(TutorialMgr::IsEnabled());
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(1))), Hex(golden));
+}
+
 // A new game run for ten days at normal speed, frame by frame as the game
 // steps its clock and calendar, saved to slot 1 and loaded over a game that
 // has moved on: the loaded state saves the same bytes again.
@@ -508,6 +532,79 @@ TEST_F(SaveGameTest, ASavedGameLoadsBackEqual) {
   EXPECT_EQ(Pending(), "");
   // The description is the date of the day saved.
   EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 4 + 10, 15), std::string("\x0b\0\0\0", 4) + "10.FEB.2072");
+}
+
+// The play-time counter stops at 2^53 seconds instead of running past the
+// end of its int64; a game saved there loads back.
+TEST_F(SaveGameTest, PlayTimeStopsAtItsCapAndLoadsBack) {
+  Game game;
+  game.NewGame(0, -1);
+  constexpr int64_t kCap = int64_t{1} << 53;
+  game.mPlaySeconds = kCap - 1;
+  game.Update(2.5f);
+  EXPECT_EQ(game.mPlaySeconds, kCap);
+  game.ClearIdle();
+  game.Update(1.0f);
+  EXPECT_EQ(game.mPlaySeconds, kCap);
+  ASSERT_TRUE(game.SaveSlot(1, "Long"));
+  game.mPlaySeconds = 3;
+  ASSERT_TRUE(game.LoadSlot(1));
+  EXPECT_EQ(game.mPlaySeconds, kCap);
+}
+
+// A campaign runs on past any number of days, and a game saved there loads
+// through the game's own loader: past day 100000, into later millennia, up to
+// the last float day below 2^31 (the whole day is an int). Only what no step
+// of the calendar writes is refused: a month index two months behind its day
+// or ahead of it, and a day of 2^31.
+TEST_F(SaveGameTest, ASaveLateInALongCampaignLoadsAndOnlyADamagedCalendarIsRefused) {
+  Game game;
+  game.NewGame(0, -1);
+  const struct {
+    float day;
+    int monthOffset;  // from the day's own month index
+    bool loads;
+    const char* date;  // the saved description, or "" where not checked
+    int month;
+  } kCases[] = {
+      {100000.5f, 0, true, "17.OCT.2345", 3285},
+      {250000.0f, 0, true, "24.JUN.2756", 8213},
+      {2000000.0f, 0, true, "26.OCT.7547", 65709},
+      {2000000.0f, -1, true, "26.OCT.7547", 65708},
+      {2147483520.0f, 0, true, "", -1},
+      {250000.0f, -2, false, "", -1},
+      {250000.0f, 1, false, "", -1},
+      {2147483648.0f, 0, false, "", -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.day);
+    GameCalendar& calendar = GameCalendar::Get();
+    calendar.Init();
+    const bool countable = c.day < 2147483648.0f;
+    // A day past the int is no day the game reaches or saves: the file of day
+    // 1000 gets it written into its calendar, month index 0.
+    calendar.mDay = countable ? c.day : 1000.0f;
+    const int dayMonth = countable ? calendar.MonthIndex() : 0;
+    calendar.mMonthIndex = countable ? dayMonth + c.monthOffset : calendar.MonthIndex();
+    if (c.month >= 0) EXPECT_EQ(dayMonth + c.monthOffset, c.month);
+    ASSERT_TRUE(game.SaveSlot(1, "Late"));
+    if (*c.date) EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 8 + 4, 11), c.date);
+    if (!countable) {
+      std::string bytes = testsupport::ReadFile(Slot(1));
+      const size_t calendarAt = kCalendarAt - 9;  // "Late" for the 13-character name
+      float saved = 0.0f;
+      std::memcpy(&saved, bytes.data() + calendarAt, 4);
+      ASSERT_EQ(saved, 1000.0f);
+      const int32_t month = 0;
+      std::memcpy(bytes.data() + calendarAt, &c.day, 4);
+      std::memcpy(bytes.data() + calendarAt + 16, &month, 4);
+      testsupport::WriteFile(Slot(1), bytes);
+    }
+    calendar.Init();
+    EXPECT_EQ(game.LoadSlot(1), c.loads);
+    EXPECT_EQ(calendar.mDay, c.loads ? c.day : 7.0f);
+    EXPECT_EQ(calendar.mMonthIndex, c.loads ? dayMonth + c.monthOffset : 0);
+  }
 }
 
 TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
@@ -609,6 +706,14 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   std::string negative = good;
   negative[8 + 4 + 4 + 4 + 11 + 4 + 8 + 4 + 1 + 7] = static_cast<char>(0x80);  // play seconds' top byte
   hostile.emplace_back("negative play time", negative);
+  std::string endless = good;
+  const int64_t nearMax = std::numeric_limits<int64_t>::max() - 5;
+  std::memcpy(endless.data() + 8 + 4 + 4 + 4 + 11 + 4 + 8 + 4 + 1, &nearMax, 8);
+  hostile.emplace_back("play seconds near the counter's end", endless);
+  std::string pastCap = good;
+  const int64_t justPast = (int64_t{1} << 53) + 1;
+  std::memcpy(pastCap.data() + 8 + 4 + 4 + 4 + 11 + 4 + 8 + 4 + 1, &justPast, 8);
+  hostile.emplace_back("play seconds past the counter's cap", pastCap);
   // The calendar refuses a day that is no number and a month ahead of its day.
   std::string noDay = good;
   std::memcpy(noDay.data() + calendarAt, &nan, 4);

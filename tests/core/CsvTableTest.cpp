@@ -198,6 +198,52 @@ TEST_F(CsvLoaderTest, AnEmptyTitleOrAMissingFileLoadsNothing) {
   EXPECT_TRUE(mTable.empty());
 }
 
+// A sheet of more rows than its limit keeps the first ones and says once
+// that the rest are left out; a sheet of exactly the limit says nothing.
+TEST_F(CsvLoaderTest, LinesPastTheRowLimitAreLeftOutSayingSo) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool cut;
+  } cases[] = {
+      {"one row too many", "UID,A\nr0,1\nr1,2\nr2,3\nr3,4\n", true},
+      {"the limit, then a last line feed", "UID,A\nr0,1\nr1,2\n", false},
+      {"the limit without a last line feed", "UID,A\nr0,1\nr1,2", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteData("T.csv", c.bytes);
+    CSTable table;
+    testing::internal::CaptureStderr();
+    CSVLoader::Load(table, "T", 2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    auto row = [&](const char* name) {
+      const boost::any& cell = table.Get(Id(name));
+      return cell.empty() ? nullptr : AnyToTable(cell);
+    };
+    ASSERT_NE(row("r0"), nullptr);
+    ASSERT_NE(row("r1"), nullptr);
+    EXPECT_EQ(AnyToInt(row("r1")->Get(Id("A"))), 2);
+    EXPECT_EQ(row("r2"), nullptr);
+    EXPECT_EQ(said, c.cut ? "T.csv: more than 2 rows; the rows after them are left out\n" : "");
+  }
+}
+
+// A sheet that is there without its header is named once; a missing one,
+// and a header alone, say nothing.
+TEST_F(CsvLoaderTest, ASheetWithoutAHeaderIsNamedOnce) {
+  WriteData("Headless.csv", ",A\nr,1\n");
+  WriteData("Empty.csv", "");
+  WriteData("Bare.csv", "UID,A");
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i)
+    for (const char* name : {"Headless", "Empty", "Bare", "Missing"}) CSVLoader::Load(mTable, name);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Headless.csv: no header line with a title cell\n"
+            "ormhold: cannot read Empty.csv: no header line with a title cell\n");
+  EXPECT_TRUE(mTable.empty());
+}
+
 TEST_F(CsvLoaderTest, WriterOutputLoadsBack) {
   CSTable& table = mTable;
   CSTable* a = table.MakeTable(Id("alpha"));

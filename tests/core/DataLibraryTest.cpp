@@ -177,3 +177,25 @@ TEST_F(LibraryTest, ViewsFollowANewLibrary) {
   ASSERT_EQ(InsightCount(), 1);
   EXPECT_EQ(NamePool::Get().Name(AnyToText(InsightRowAt(0)->Get(Id("Name")))), "Nerve");
 }
+
+// A mod's sheet of many more rows than the game's own is cut to the table's
+// row limit with a message, so the loops over it stay short.
+TEST_F(NamePoolTest, LibrarySheetsAreCutToTheirRowLimits) {
+  auto sheet = [](const char* prefix, size_t rows) {
+    std::string text = "UID,Name\n";
+    for (size_t i = 0; i < rows; ++i) text += std::to_string(i) + "," + prefix + std::to_string(i) + "\n";
+    return text;
+  };
+  WriteData("SortedTech.csv", sheet("Tech", 2049));
+  WriteData("TechSpheres.csv", sheet("Sphere", 256));
+  WriteData("Insight.csv", sheet("Insight", 1500));
+  testing::internal::CaptureStderr();
+  CSLibrary library;
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(SortedTechCount(), 2048);
+  EXPECT_EQ(TechSpheresCount(), 256);  // exactly the limit: all of it, silently
+  EXPECT_EQ(InsightCount(), 1024);
+  EXPECT_NE(said.find("SortedTech.csv: more than 2048 rows; the rows after them are left out\n"), std::string::npos);
+  EXPECT_NE(said.find("Insight.csv: more than 1024 rows"), std::string::npos);
+  EXPECT_EQ(said.find("TechSpheres"), std::string::npos) << said;
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "DataFixture.h"
 #include "core/data/DebugOpts.h"
@@ -14,13 +15,28 @@ class DebugOptsTest : public DataFixture {
   }
 };
 
-TEST_F(DebugOptsTest, WithoutAFileOnlyTheFourViewSwitchesAreOff) {
+// Without a readable file only the four view switches (-1) and the three
+// cache switches (0: they write into the data folder) are off.
+TEST_F(DebugOptsTest, WithoutAReadableFileOnlyTheViewAndCacheSwitchesAreOff) {
+  auto expectDefaults = [](const char* what) {
+    for (int i = 0; i < DBG_OPTION_COUNT; ++i) {
+      const bool view = i == 15 || i == 17 || i == 18 || i == 19;
+      const bool cache = i == 47 || i == 48 || i == 49;
+      EXPECT_EQ(IsDebugOpt(i), !view && !cache) << what << ' ' << kDebugOptNames[i];
+      EXPECT_EQ(DebugOptValue(i), view ? -1 : cache ? 0 : 1) << what << ' ' << kDebugOptNames[i];
+    }
+  };
   LoadDebugOpts();
-  for (int i = 0; i < DBG_OPTION_COUNT; ++i) {
-    const bool view = i == 15 || i == 17 || i == 18 || i == 19;
-    EXPECT_EQ(IsDebugOpt(i), !view) << kDebugOptNames[i];
-    EXPECT_EQ(DebugOptValue(i), view ? -1 : 1) << kDebugOptNames[i];
-  }
+  expectDefaults("no file");
+  // A folder of the file's name opens but reads nothing; binary garbage
+  // parses to no line.
+  std::filesystem::create_directories("mods/debugopts.txt");
+  LoadDebugOpts();
+  expectDefaults("a folder");
+  std::filesystem::remove("mods/debugopts.txt");
+  WriteData("DebugOpts.txt", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18));
+  LoadDebugOpts();
+  expectDefaults("garbage");
   EXPECT_FALSE(IsDebugOpt(-1));
   EXPECT_FALSE(IsDebugOpt(DBG_OPTION_COUNT));
 }

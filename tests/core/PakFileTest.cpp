@@ -368,6 +368,72 @@ TEST_F(PakFileTest, CorruptFieldsMakeTheWholeDirectoryEmpty) {
   }
 }
 
+// Records whose blocks reach into the header, the directory or each other,
+// or whose marker or size word do not match, refuse the whole package. A
+// directory whose records all span the whole file once handed every reader
+// the whole package.
+TEST_F(PakFileTest, RecordsOverlappingTheHeaderTheDirectoryOrEachOtherAreRefused) {
+  // Header "x" (4 + 2 bytes) and the directory offset end at 10; block "a"
+  // (marker 10, size 14, bytes 18..23), block "b" (23..26, bytes 31..34);
+  // directory at 34: count, then "a" (name 38, start 44, end 48), then "b"
+  // (name 52, start 58, end 62).
+  const std::string base = HandPackage({{"a", "hello"}, {"b", "abc"}}, "x");
+  const size_t aStart = 44, aEnd = 48, bStart = 58, bEnd = 62, aMarker = 10, aSize = 14;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<size_t, int32_t>> edits;
+  } cases[] = {
+      {"start on the header", {{aStart, 8}}},
+      {"start on the directory offset", {{aStart, 12}}},
+      {"end inside the directory", {{aEnd, 40}}},
+      {"both spanning the whole file", {{aStart, 8}, {aEnd, 66}, {bStart, 8}, {bEnd, 66}}},
+      {"two records on one block", {{bStart, 18}, {bEnd, 23}}},
+      {"second block starting inside the first", {{bStart, 26}, {bEnd, 34}}},
+      {"marker changed", {{aMarker, 0x11AAEEFF}}},
+      {"size word larger than the record", {{aSize, 6}}},
+      {"size word smaller than the record", {{aSize, 4}}},
+      {"record shorter than its block", {{aEnd, 22}}},
+  };
+  PakFile pak("overlap.pak", {}, 1);
+  WriteFile("overlap.pak", base);
+  ASSERT_TRUE(pak.LoadDirectory()) << pak.Error();
+  EXPECT_EQ(pak.Directory().size(), 2u);
+  for (const Case& c : cases) {
+    std::string bytes = base;
+    for (const auto& [at, value] : c.edits) {
+      std::string v;
+      PutInt(v, value);
+      bytes.replace(at, 4, v);
+    }
+    WriteFile("overlap.pak", bytes);
+    EXPECT_FALSE(pak.LoadDirectory()) << c.what;
+    EXPECT_TRUE(pak.Directory().empty()) << c.what;
+    EXPECT_FALSE(pak.Error().empty()) << c.what;
+  }
+  // An empty entry between two blocks is sound.
+  WriteFile("overlap.pak", HandPackage({{"a", "hello"}, {"empty", ""}, {"b", "abc"}}, "x"));
+  EXPECT_TRUE(pak.LoadDirectory()) << pak.Error();
+  EXPECT_EQ(pak.Directory().size(), 3u);
+}
+
+// The report the game stops with names each package that did not load.
+TEST_F(PakFileTest, TheFaultReportNamesEveryMissingOrDamagedPackage) {
+  for (int i = 0; i < PakManager::kPackageCount; ++i) WritePackage(PakManager::PackageFileName(i), {{"x", "y"}});
+  PakManager::Get().LoadDirectories();
+  EXPECT_EQ(PakManager::Get().FaultReport(), "");
+
+  std::string damaged = ReadFile("art.pak");
+  damaged[damaged.size() - 1] ^= 0x40;  // the last record's end
+  WriteFile("art.pak", damaged);
+  std::filesystem::remove("snd.pak");
+  PakManager::Get().LoadDirectories();
+  const std::string report = PakManager::Get().FaultReport();
+  EXPECT_THAT(report, ::testing::HasSubstr("Package art.pak is missing or damaged: "));
+  EXPECT_THAT(report, ::testing::HasSubstr("Package snd.pak is missing or damaged: "));
+  for (const char* loaded : {"main.pak", "tex.pak", "mus.pak", "map.pak"})
+    EXPECT_THAT(report, ::testing::Not(::testing::HasSubstr(loaded)));
+}
+
 TEST_F(PakFileTest, StringsOfUpTo512BytesAreAccepted) {
   const std::string longest(511, 'n'), tooLong(512, 'n');
   PakFile pak("s.pak", {}, 1);

@@ -78,6 +78,10 @@ TEST(HelpTopicsTest, SubTopicLabelsStayLettersPastTheAlphabet) {
 TEST(HelpTopicsTest, IndexPrefixesAndStrippedNumbers) {
   EXPECT_EQ(HelpIndexText("Intro"), "        - Intro");
   EXPECT_EQ(HelpIndexText("1.2 C"), "   <i1> - C<i0>");
+  // A sub-topic number of two digits goes whole.
+  EXPECT_EQ(HelpIndexText("6.10 Build"), "   <i1> - Build<i0>");
+  EXPECT_EQ(HelpIndexText("6.22 Decoy"), "   <i1> - Decoy<i0>");
+  EXPECT_EQ(StripTopicNumber("6.10 Build"), "Build");
   EXPECT_EQ(HelpIndexText("2. D"), " 2. D");
   EXPECT_EQ(StripTopicNumber("5. Crew"), "Crew");
   EXPECT_EQ(StripTopicNumber("5.1 Jobs"), "Jobs");

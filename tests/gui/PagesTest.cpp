@@ -150,7 +150,11 @@ TEST_F(PagesTest, TheQuadLayoutAt1280x720) {
   };
   EXPECT_EQ(corners(mPage->mCentreArea), (std::vector<int>{316, 127, 965, 513}));
   EXPECT_EQ(corners(mPage->mInfoArea), (std::vector<int>{314, 513, 967, 721}));
-  EXPECT_EQ(corners(mPage->mCentreImage), (std::vector<int>{472, 173, 808, 509}));
+  // The picture is the square under the centre column's title plate, whose
+  // lower edge lies 78 pixels below the column's top (127): it covers no
+  // title.
+  EXPECT_EQ(corners(mPage->mCentreImage), (std::vector<int>{492, 213, 788, 509}));
+  EXPECT_GT(mPage->mCentreImage->y, 127 + 78);
   EXPECT_EQ(corners(mPage->mLeftArea), (std::vector<int>{0, 127, 316, 721}));
   EXPECT_EQ(mPage->mNameButton->x, 330);
   EXPECT_EQ(mPage->mNameButton->width, 653 - 32);

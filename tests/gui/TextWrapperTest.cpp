@@ -96,6 +96,33 @@ TEST_F(TextWrapperTest, TagsCountOneLineHeightExceptColourBoldItalicsAndRules) {
   EXPECT_EQ(Wrap("aa<_>bbbb cc", 0.31f).size(), 2u);
 }
 
+TEST_F(TextWrapperTest, BoldWordsAreMeasuredInTheBoldFaceTheyAreDrawnIn) {
+  // F3's bold is F4: here twice as wide (advance 1.0, 0.1 a character).
+  FontFileData data;
+  for (int c = 32; c < 127; ++c) {
+    Glyph g;
+    g.mCode = c;
+    g.mAdvance = 1.0f;
+    data.mGlyphs.push_back(g);
+  }
+  data.mPixelSize = 30.0f;
+  const std::vector<uint8_t> bytes = WriteFontFile(data);
+  FontGlyphs wide;
+  ASSERT_TRUE(wide.LoadFromMemory(bytes.data(), bytes.size()));
+  mFonts[11] = &wide;
+  SetTextFonts(mFonts);
+  // "aaaa " takes 0.25 and the bold "bbbb" 0.4 more: past 0.6, so it starts
+  // the second line (measured plain it would end at 0.45 and stay).
+  const Lines lines = Texts(Wrap("aaaa <b1>bbbb<b0> cc", 0.6f, 0, 0, Style(10)));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].find("bbbb"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("bbbb"), std::string::npos) << lines[1];
+  // After the closer the plain face measures again: "cc" follows on that line.
+  EXPECT_NE(lines[1].find("cc"), std::string::npos) << lines[1];
+  mFonts[11] = &mFont;
+  SetTextFonts(mFonts);
+}
+
 TEST_F(TextWrapperTest, EmptyAndMalformedTextsHandOverWhatIsThere) {
   EXPECT_TRUE(Wrap("", 1).empty());
   EXPECT_EQ(Texts(Wrap("a<b", 1)), (Lines{"a<b"}));

@@ -137,6 +137,19 @@ TEST_F(WidgetsTest, ListsClampTheirTargetAndConvergeOntoItExactly) {
   EXPECT_EQ(shortList->mMaxScroll, 0);
 }
 
+TEST_F(WidgetsTest, AScrollingTextShowsOnlyTheLinesWhollyInsideIt) {
+  // Lines of 18 pixels in a text 100 high: five fit, the sixth (90 to 108)
+  // would run over the edge; scrolled by 10, the first is cut at the top.
+  auto* text = Add(Root(), new InterfaceScrollingText, 0, 0, 200, 100);
+  text->mRowHeight = 18;
+  for (int i = 0; i < 8; ++i) text->AddChild(new UIText);
+  text->Update();
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(text->children[size_t(i)]->visible, i < 5) << i;
+  text->mTarget = text->mScroll = 10;
+  text->Update();
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(text->children[size_t(i)]->visible, i >= 1 && i < 6) << i;
+}
+
 TEST_F(WidgetsTest, TheWheelScrollsOnlyAHoveredList) {
   auto* list = Add(Root(), new InterfaceScrollList, 0, 0, 200, 100);
   for (int i = 0; i < 20; ++i) list->AddChild(new UIText);

@@ -5,11 +5,14 @@
 // the research screen.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "MainRoadFixture.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
+#include "app/input/InputTranslate.h"
 #include "app/game/Game.h"
 #include "app/shell/Main.h"
 #include "events/EventCodes.h"
@@ -18,10 +21,14 @@
 #include "gui/widgets/UIButton.h"
 #include "gui/NullScreen.h"
 #include "gui/tree/UIRoot.h"
+#include "gui/widgets/HelpTopics.h"
 #include "hud/DeferredEvent.h"
+#include "hud/BigPanel.h"
 #include "hud/HUD.h"
 #include "hud/TimeBar.h"
 #include "hud/TopBar.h"
+#include "platform/framework/VirtualKeys.h"
+#include "platform/framework/WindowMessages.h"
 #include "research/NodeCards.h"
 #include "research/RResearch.h"
 #include "research/ResearchScreenPage.h"
@@ -252,4 +259,82 @@ TEST_F(MainRoadTest, TheAutosaveLoadsAtStartOnlyWithAutoLoadSwitchedOff) {
   EXPECT_EQ(GameCalendar::Get().mDay, 250.5f);
   mMain.reset();
   DebugOpts("");
+}
+
+namespace {
+
+// A key pressed and released as the window delivers it, through the
+// game's own receiver of input events.
+void PressKey(int vk) {
+  SetInputReceiver(&InputEvent);
+  InputTranslate(fw::WM_KEYDOWN, fw::WParam(vk), 1);
+  InputTranslate(fw::WM_KEYUP, fw::WParam(vk), 1);
+}
+
+}  // namespace
+
+TEST_F(MainRoadTest, APageClosesWithItsRedXOrTheKeyEAndTheHelpKeysOpenTheManual) {
+  mMain = std::make_unique<Main>();
+  HUD* hud = HUD::Get();
+  ASSERT_NE(hud, nullptr);
+  // A manual whose second topic is the crew page's (no package holds the
+  // game's own here); the help viewer registers with it.
+  HelpTopicList manual("PLAY GUIDE\n* 1. Home Base\nThe base.\n* 1.1 Crew Status\nThe crew.\n* 2. Keys\nKeys.\n");
+  hud->Build();
+  PostUIEvent(UIEvent{START_GAME, -1}, 1);
+  PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+  ASSERT_TRUE(DeferredEvent::Get().Poll());
+  ASSERT_TRUE(DeferredEvent::Get().Arm());
+  ASSERT_FALSE(DeferredEvent::Get().Poll());
+  TopBar* bar = hud->GetTopBar();
+  UITopButton* query = nullptr;
+  for (UIRect* child : bar->Buttons()->children)
+    if (auto* button = dynamic_cast<UITopButton*>(child); button && button->mEvent.code == TAP_SHOW_HELP) query = button;
+  ASSERT_NE(query, nullptr);
+  const auto openCrew = [&] {
+    PostUIEvent(UIEvent{HIT_TOP, 1}, 1);  // the crew tab
+    ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + 1);
+    mRoot->Update();  // the top bar shows the page's exit
+  };
+
+  // The red X, clicked inside its hit box, closes the page.
+  openCrew();
+  UIExitButton* exit = bar->ExitButton();
+  ASSERT_TRUE(exit->visible);
+  OnMouseDown(1, exit->x + 32, exit->y + 48);
+  OnMouseUp(1, exit->x + 32, exit->y + 48);
+  EXPECT_EQ(hud->CurrentScreenIndex(), -1);
+  EXPECT_FALSE(hud->GetBigPanel()->visible);
+
+  // The key E closes it too.
+  openCrew();
+  PressKey('E');
+  EXPECT_EQ(hud->CurrentScreenIndex(), -1);
+
+  // "i" opens the manual at the page's topic and closes it again; F1 and
+  // the top bar's "?" do the same; the page stays behind the manual.
+  HelpTopicList* help = &manual;
+  ASSERT_EQ(HelpTopicList::Get(), help);
+  openCrew();
+  for (const auto& open : std::vector<std::function<void()>>{[] { PressKey('I'); }, [] { PressKey(fw::VK_F1); },
+                                                               [&] { Click(query); }}) {
+    open();
+    ASSERT_NE(hud->CurrentMenu(), nullptr);
+    EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::HELP);
+    const HelpTopic* topic = help->Topic(help->mCurrent);
+    ASSERT_NE(topic, nullptr);
+    EXPECT_NE(topic->mTitle.find("Crew Status"), std::string::npos) << topic->mTitle;
+    PressKey('I');
+    EXPECT_FALSE(hud->IsMenuOpen());
+    EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + 1);
+  }
+
+  // Over the in-game menu the manual returns to that menu.
+  hud->ToggleMenu();
+  PressKey('I');
+  EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::HELP);
+  PostUIEvent(UIEvent{MENU_BACK, -1}, 1);
+  ASSERT_TRUE(hud->IsMenuOpen());
+  EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::INGAME);
+  SetInputReceiver(nullptr);
 }

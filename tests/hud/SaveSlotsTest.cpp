@@ -55,6 +55,23 @@ class SaveSlotsTest : public AppTest {
     AppTest::TearDown();
   }
   std::string Slot(int n) const { return UserPath("Save/Game" + std::to_string(n) + ".sav"); }
+  // A whole saved game of a new campaign under the name: the body a game of
+  // these tests saves, behind a header of that name.
+  std::string Whole(const std::string& name) {
+    if (mBody.empty()) {
+      Game game;
+      game.NewGame(0, -1);
+      EXPECT_TRUE(game.SaveSlot(12, "x"));
+      const std::string saved = testsupport::ReadFile(Slot(12));
+      std::filesystem::remove(Slot(12));
+      const size_t headerBytes = Header(kMagic, 138, "x", kDate).size();
+      EXPECT_EQ(saved.substr(0, headerBytes), Header(kMagic, 138, "x", kDate));
+      mBody = saved.substr(headerBytes);
+    }
+    return Header(kMagic, 138, name, kDate) + mBody;
+  }
+  static constexpr const char* kDate = "08.JAN.2072";
+  std::string mBody;
   void Write(int n, const std::string& bytes) const { testsupport::WriteFile(Slot(n), bytes); }
   // The slot file's write time, in whole seconds since 1970 (UTC).
   void Age(int n, time_t when) const {
@@ -102,9 +119,9 @@ TEST_F(SaveSlotsTest, TheCatalogueListsSlotsNewestFirstWithTheirKindAndTime) {
   EXPECT_TRUE(SaveSlots::AllEmpty());
   EXPECT_EQ(NewestSlot(), -1);
 
-  Write(7, Header(kMagic, 138, "Seventh\t\t\t12%") + "body");
-  Write(0, Header(kMagic, 120, "Quick one"));
-  Write(3, Header(kMagic, 138, "Auto three"));
+  Write(7, Whole("Seventh\t\t\t12%"));
+  Write(0, Whole("Quick one"));
+  Write(3, Whole("Auto three"));
   Age(7, 1700000000);  // 14/11/2023 22:13:20
   Age(0, 1600000000);  // 13/09/2020 12:26:40
   Age(3, 1650000000);  // 15/04/2022 05:20:00
@@ -145,10 +162,16 @@ TEST_F(SaveSlotsTest, ForeignAndDamagedFilesAreDamagedRowsAndNamesAreCapped) {
       {"a name longer than the file", U32(kMagic) + U32(138) + U32(4000) + "short", false, ""},
       {"a name over the text limit", U32(kMagic) + U32(138) + U32(0xFFFFFFF0u) + std::string(64, 'a'), false, ""},
       {"a second text past the end", U32(kMagic) + U32(138) + Text("Name") + U32(50), false, ""},
-      {"a long name", Header(kMagic, 138, longName), true, std::string(kSlotNameLimit, 'n')},
-      {"control characters", Header(kMagic, 138, std::string("A\nB\x1b[2J\tC\x7f", 10)), true, "A B [2J\tC "},
-      // The catalogue reads the header alone: a huge body behind it is not read.
-      {"a long body", Header(kMagic, 138, "Big") + std::string(1 << 20, 'z'), true, "Big"},
+      {"a long name", Whole(longName), true, std::string(kSlotNameLimit, 'n')},
+      {"control characters", Whole(std::string("A\nB\x1b[2J\tC\x7f", 10)), true, "A B [2J\tC "},
+      // Past a header that reads, the file is checked whole as the load
+      // checks it: cut short, with a byte more, or with a body of another
+      // game, it is damaged and keeps its name.
+      {"a header alone", Header(kMagic, 138, "Head"), false, "Head"},
+      {"cut by one byte", Whole("Cut").substr(0, Whole("Cut").size() - 1), false, "Cut"},
+      {"cut in half", Whole("Half").substr(0, Whole("Half").size() / 2), false, "Half"},
+      {"one byte more", Whole("Longer") + "z", false, "Longer"},
+      {"a long body of junk", Header(kMagic, 138, "Big") + std::string(1 << 20, 'z'), false, "Big"},
   };
   for (const Case& c : cases) {
     SaveVersion = 127;  // the version of the game in memory stays as it was
@@ -175,9 +198,47 @@ TEST_F(SaveSlotsTest, ForeignAndDamagedFilesAreDamagedRowsAndNamesAreCapped) {
   EXPECT_FALSE(rows[5].used);
 }
 
+// Slots that hold no regular file: a FIFO with no writer (opening it to read
+// would wait for one for ever), a folder, a link to a saved game, a link to
+// the FIFO and a link to nothing. The catalogue, the load list and the quick
+// load all return; only the link to the saved game is a game.
+TEST_F(SaveSlotsTest, SlotsThatAreNoRegularFileAreSkippedWithoutWaiting) {
+  const std::string elsewhere = UserPath("Elsewhere.sav");
+  testsupport::WriteFile(elsewhere, Whole("Linked"));
+  std::filesystem::create_directories(UserPath("Save"));
+  ASSERT_EQ(mkfifo(Slot(0).c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(Slot(5).c_str(), 0600), 0);
+  std::filesystem::create_directories(Slot(6));
+  std::filesystem::create_symlink(elsewhere, Slot(7));
+  std::filesystem::create_symlink(Slot(5), Slot(8));
+  std::filesystem::create_symlink(UserPath("Save/Missing.sav"), Slot(9));
+  Age(7, 1700000000);
+
+  SlotCatalogue rows;
+  ReadSlotCatalogue(rows);
+  EXPECT_EQ(rows[0].slot, 7);
+  EXPECT_TRUE(rows[0].used);
+  EXPECT_EQ(rows[0].name, "Linked");
+  for (size_t i = 1; i < rows.size(); ++i) EXPECT_FALSE(rows[i].used) << rows[i].slot;
+
+  mGame = std::make_unique<Game>();
+  MakeHud();
+  mHud->ShowMenu(Menu::LOAD);
+  const std::vector<UIFileButton*> load = Rows(Menu::LOAD);
+  ASSERT_EQ(load.size(), 13u);
+  EXPECT_EQ(load[0]->mLabel, "Linked");
+  EXPECT_EQ(Event(load[0]), (std::pair<int, int>(LOAD_GAME, 7)));
+  for (size_t i = 1; i < 13; ++i) EXPECT_EQ(load[i]->mEvent.code, -1) << i;
+  mHud->ShowMenu(-1);
+  mGame->mPlaySeconds = 31;
+  QuickLoad();  // slot 0 is the FIFO
+  EXPECT_EQ(mGame->mPlaySeconds, 31);
+  EXPECT_TRUE(mGame->LoadSlot(7));
+}
+
 TEST_F(SaveSlotsTest, TheListsShowTheCatalogue) {
-  Write(4, Header(kMagic, 138, "Fourth"));
-  Write(2, Header(kMagic, 138, "Auto two"));
+  Write(4, Whole("Fourth"));
+  Write(2, Whole("Auto two"));
   Write(9, Header(0x12345678u, 1, "junk"));
   Age(4, 1700000000);
   Age(2, 1500000000);

@@ -239,7 +239,7 @@ TEST_F(BmpFileTest, RefusesBadAndTruncatedFiles) {
   EXPECT_EQ(missing.mPixels, nullptr);
 }
 
-// 54 bytes whose header claims 8192 x 8192 pixels (192 MiB of rows), within
+// 54 bytes whose header claims 4096 x 4096 pixels (48 MiB of rows), within
 // the size limits: refused before the rows are allocated.
 TEST_F(BmpFileTest, BodyShorterThanTheHeaderClaimsAllocatesNothing) {
   CImageRGB one;
@@ -247,15 +247,15 @@ TEST_F(BmpFileTest, BodyShorterThanTheHeaderClaimsAllocatesNothing) {
   ASSERT_TRUE(one.SaveBmp(Path("one.bmp").c_str()));
   auto bytes = ReadBytes(Path("one.bmp"));
   bytes.resize(54);
-  PutLE32(bytes, 18, 8192);
-  PutLE32(bytes, 22, 8192);
+  PutLE32(bytes, 18, 4096);
+  PutLE32(bytes, 22, 4096);
   WriteBytes(Path("claim.bmp"), bytes);
   const int64_t before = testsupport::PeakAddressSpace();
   BmpFile bmp;
   EXPECT_FALSE(bmp.Load(Path("claim.bmp").c_str(), false));
   CImageRGB img;
   EXPECT_FALSE(img.LoadBmp(Path("claim.bmp").c_str()));
-  EXPECT_LT(testsupport::PeakAddressSpace() - before, int64_t{64} << 20);
+  EXPECT_LT(testsupport::PeakAddressSpace() - before, int64_t{32} << 20);
 }
 
 TEST_F(BmpFileTest, ImageOperationsNeedThreeBytePixels) {

@@ -7,7 +7,10 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "ImagingTestFiles.h"
 #include "imaging/Image.h"
@@ -90,6 +93,23 @@ Decoded Decode(const std::string& path) {
   Decoded d = DecodeStream(f);
   PakFClose(f);
   return d;
+}
+
+// The same calling order on a whole file in memory.
+Decoded DecodeMemory(const std::vector<uint8_t>& file) {
+  Decoded d;
+  d.init = PngReader::InitMemory(file.data(), file.size(), &d.width, &d.height);
+  if (d.init != 0) return d;
+  d.background = PngReader::GetBackground(&d.bg[0], &d.bg[1], &d.bg[2]);
+  const uint8_t* rows = PngReader::GetImage(2.2, &d.channels, &d.rowBytes);
+  if (rows) d.pixels.assign(rows, rows + static_cast<size_t>(d.rowBytes) * d.height);
+  PngReader::Cleanup(true);
+  return d;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<uint8_t> Row(std::initializer_list<int> v) { return std::vector<uint8_t>(v.begin(), v.end()); }
@@ -346,6 +366,31 @@ TEST_F(PngFileTest, RefusesOversizedHeadersBeforeAllocating) {
   EXPECT_EQ(Decode(Path("same.png")).pixels, Row({1, 2, 3, 4}));
 }
 
+// A real, tiny file of one pixel more than the largest picture of the game
+// (4096 x 4096) is refused at its header; the largest picture itself opens.
+// One bit a pixel, all zero: a few kilobytes that would decode to 48 MiB.
+TEST_F(PngFileTest, PicturesLargerThanTheLargestOfTheGameAreRefused) {
+  auto init = [&](int width, int height) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.colourType = PNG_COLOR_TYPE_GRAY;
+    spec.bitDepth = 1;
+    spec.rows.assign(size_t(height), std::vector<uint8_t>(size_t(width + 7) / 8, 0));
+    EXPECT_TRUE(WritePngFixture(Path("wide.png"), spec));
+    FILE* f = PakFOpen(Path("wide.png").c_str(), "rb");
+    uint32_t w = 0, h = 0;
+    const int result = PngReader::Init(f, &w, &h);
+    if (result == PngReader::PNG_INIT_OK) PngReader::Cleanup(true);
+    PakFClose(f);
+    return result;
+  };
+  EXPECT_EQ(init(4096, 4096), PngReader::PNG_INIT_OK);
+  EXPECT_EQ(init(4097, 4096), PngReader::PNG_INIT_BAD_HEADER);
+  EXPECT_EQ(init(8192, 2048), PngReader::PNG_INIT_OK);  // a strip of the same area
+  EXPECT_EQ(init(8192, 2049), PngReader::PNG_INIT_BAD_HEADER);
+}
+
 TEST_F(PngFileTest, ChunksLongerThanTheFileReserveNothing) {
   // The signature, a sound 4 x 4 header, then a chunk header claiming
   // 0x7FFFFFFF bytes: 41 bytes in all.
@@ -414,4 +459,58 @@ TEST_F(PngFileTest, ReadsInsidePackagesAndStopsAtTheEntryEnd) {
   d = DecodeStream(f);
   PakFClose(f);
   EXPECT_EQ(d.pixels, std::vector<uint8_t>(img.mPixels, img.mPixels + img.ByteCount()));
+}
+
+// Pictures in memory read as their files do; each thread has a reader of
+// its own, and a thread that keeps libpng's messages gets them in its text
+// instead of on standard error.
+TEST_F(PngFileTest, PicturesInMemoryDecodeOnSeveralThreadsAtOnce) {
+  std::vector<uint8_t> files[2];
+  Decoded expected[2];
+  const ImageSize sizes[2] = {{37, 23}, {64, 9}};
+  for (int k = 0; k < 2; ++k) {
+    CImageRGBA img;
+    img.Resize(sizes[k]);
+    for (int64_t i = 0; i < img.ByteCount(); ++i) img.mPixels[i] = static_cast<uint8_t>(i * (31 + 6 * k) + i / 7);
+    const std::string path = Path("thread" + std::to_string(k) + ".png");
+    ASSERT_TRUE(img.SavePng(path.c_str()));
+    files[k] = FileBytes(path);
+    expected[k] = Decode(path);
+    ASSERT_EQ(expected[k].pixels, std::vector<uint8_t>(img.mPixels, img.mPixels + img.ByteCount()));
+    Decoded fromMemory = DecodeMemory(files[k]);
+    EXPECT_EQ(fromMemory.width, expected[k].width);
+    EXPECT_EQ(fromMemory.pixels, expected[k].pixels);
+  }
+
+  int wrong[2] = {0, 0};
+  auto work = [&](int k) {
+    for (int n = 0; n < 200; ++n) {
+      Decoded d = DecodeMemory(files[k]);
+      if (d.init != 0 || d.width != expected[k].width || d.pixels != expected[k].pixels) ++wrong[k];
+    }
+  };
+  std::thread a(work, 0), b(work, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(wrong[0], 0);
+  EXPECT_EQ(wrong[1], 0);
+
+  // Cut short in its pixel data: the decode fails inside the file's bytes,
+  // and libpng's error is kept.
+  std::vector<uint8_t> cut(files[0].begin(), files[0].begin() + std::ptrdiff_t(files[0].size() * 3 / 4));
+  std::string said;
+  testing::internal::CaptureStderr();
+  PngReader::KeepMessages(&said);
+  Decoded failed = DecodeMemory(cut);
+  PngReader::KeepMessages(nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(failed.pixels.empty());
+  EXPECT_EQ(said.rfind("libpng error: ", 0), 0u) << said;
+  EXPECT_EQ(said.back(), '\n');
+  // Without a text the message goes to standard error, as libpng's own does.
+  testing::internal::CaptureStderr();
+  DecodeMemory(cut);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), said);
+  EXPECT_EQ(DecodeMemory(std::vector<uint8_t>(files[0].begin(), files[0].begin() + 7)).init,
+            PngReader::PNG_INIT_NOT_PNG);
 }

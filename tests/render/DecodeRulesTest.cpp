@@ -219,6 +219,70 @@ TEST(TextureImage, MipChainRunsDownToOneByOne) {
   EXPECT_EQ(buf[0], 200);  // an even picture stays even
 }
 
+// Each new pixel is the truncated average of the 2 x 2 block at twice its
+// place; an odd side drops its last pixel, a side of 1 repeats its one.
+TEST(TextureImage, ShrinkingAveragesTheBlockAtTwiceEachPlace) {
+  struct Case {
+    const char* what;
+    int w, h;
+    std::vector<int> channel0;  // row by row, buffer row 0 first
+    int ew, eh;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"4 x 2", 4, 2, {1, 2, 3, 4, 5, 6, 7, 8}, 2, 1, {3, 5}},
+      {"3 x 3", 3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 1, {3}},
+      {"1 x 4", 1, 4, {10, 20, 30, 41}, 1, 2, {15, 35}},
+      {"4 x 1", 4, 1, {1, 2, 3, 9}, 2, 1, {1, 6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> buf(size_t(c.w) * c.h * 4);
+    for (size_t i = 0; i < c.channel0.size(); ++i) {
+      buf[i * 4 + 0] = uint8_t(c.channel0[i]);
+      buf[i * 4 + 3] = 255;
+    }
+    int w = c.w, h = c.h;
+    ShrinkInPlace(buf.data(), w, h);
+    ASSERT_EQ(w, c.ew);
+    ASSERT_EQ(h, c.eh);
+    int32_t sw = c.w, sh = c.h;
+    HalveSize(sw, sh);
+    EXPECT_EQ(sw, c.ew);
+    EXPECT_EQ(sh, c.eh);
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(buf[i * 4 + 0], c.expected[i]) << "pixel " << i;
+      EXPECT_EQ(buf[i * 4 + 3], 255);
+    }
+  }
+  // Channels average apart: the second of a 4 x 2 picture, (2 + 4 + 10 + 12) / 4
+  // and (6 + 8 + 14 + 16) / 4.
+  std::vector<uint8_t> buf(4 * 2 * 4, 0);
+  for (int i = 0; i < 8; ++i) buf[size_t(i) * 4 + 1] = uint8_t(2 * (i + 1));
+  int w = 4, h = 2;
+  ShrinkInPlace(buf.data(), w, h);
+  EXPECT_EQ(buf[1], 7);
+  EXPECT_EQ(buf[5], 11);
+}
+
+TEST(TextureImage, SizesHalveAsTheImagesDo) {
+  struct Case {
+    int w, h, limit, ew, eh;
+  };
+  const Case cases[] = {{64, 16, 32, 32, 8}, {64, 16, 16, 16, 4}, {64, 16, 64, 64, 16}, {1, 40, 8, 1, 5}, {5, 3, 4, 2, 1}};
+  for (const auto& c : cases) {
+    int32_t w = c.w, h = c.h;
+    HalveSizeToLimit(w, h, c.limit);
+    EXPECT_EQ(w, c.ew) << c.w << "x" << c.h << " limit " << c.limit;
+    EXPECT_EQ(h, c.eh);
+  }
+  // A height map is at most 256 pixels wide.
+  int32_t w = 1024, h = 8;
+  HeightMapSize(w, h);
+  EXPECT_EQ(w, 256);
+  EXPECT_EQ(h, 2);
+}
+
 TEST(IconSheet, TimerHalvesBecomeTransparentFromTheMiddle) {
   TextureImage sheet;
   sheet.Allocate(32 * 4, 32 * 4);  // 4-pixel cells

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "imaging/PngFile.h"
 #include "render/gfx/RenderStats.h"
 #include "render/textures/DecodeRules.h"
+#include "render/textures/TextureBudget.h"
 #include "render/textures/TextureDecode.h"
 #include "render/textures/Texturehandler.h"
 #include "support/ScratchFolder.h"
@@ -42,6 +44,8 @@ class TextureFilesTest : public GfxTest {
     mHandler.reset();
     SetIconSheetSources({});
     SetIconSheetDumps(false);
+    DropAheadDecodes();
+    Texturehandler::SetSizesOnly(false);
     Texturehandler::SetSizeLimit(kDefaultTextureSizeLimit);
     PakManager::sDiskFallback = mOldFallback;
     mScratch.Remove();
@@ -334,4 +338,206 @@ TEST_F(TextureFilesTest, HandlerKeepsIdsAndMipsForFiles) {
   EXPECT_EQ(mHandler->GetTexture(late), nullptr);
   EXPECT_EQ(mHandler->LoadTexture("Tex/Late.BMP", true), late);
   EXPECT_NE(mHandler->GetTexture(late), nullptr);
+}
+
+// Textures are charged to one budget once their size is known: a picture
+// that would pass it is left out with a message, and what a released or
+// replaced texture held comes back.
+TEST_F(TextureFilesTest, TexturesPastTheBudgetAreLeftOutSayingSo) {
+  const int64_t before = TextureBudgetUsed();
+  const int64_t one = TextureBytes(64, 32);
+  EXPECT_EQ(one, 64 * 32 * 4 + 64 * 32 * 4 / 3);
+  const int64_t small = TextureBytes(8, 8);
+  SetTextureBudget(before + 2 * one + small);
+  WriteFlatBmp("Tex/A.BMP", 64, 32, {1, 2, 3});
+  WriteFlatBmp("Tex/B.BMP", 64, 32, {4, 5, 6});
+  WriteFlatBmp("Tex/C.BMP", 64, 32, {7, 8, 9});
+  WriteFlatBmp("Tex/Small.BMP", 8, 8, {7, 8, 9});
+  const int a = mHandler->LoadTexture("Tex/A.BMP", false);
+  const int b = mHandler->LoadTexture("Tex/B.BMP", false);
+  testing::internal::CaptureStderr();
+  const int c = mHandler->LoadTexture("Tex/C.BMP", false);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(mHandler->GetTexture(a), nullptr);
+  EXPECT_NE(mHandler->GetTexture(b), nullptr);
+  EXPECT_EQ(mHandler->GetTexture(c), nullptr);
+  EXPECT_NE(said.find("Texture Tex/C.BMP left out"), std::string::npos) << said;
+  EXPECT_EQ(TextureBudgetUsed(), before + 2 * one);
+
+  // A's entry takes a small picture: A's share comes back and C fits.
+  mHandler->Reload(a, "Tex/Small.BMP");
+  EXPECT_EQ(TextureBudgetUsed(), before + one + small);
+  mHandler->LoadTexture("Tex/C.BMP", true);
+  EXPECT_NE(mHandler->GetTexture(c), nullptr);
+  // A lost device frees every texture; shut-down frees the entries.
+  mHandler->ReleaseAll();
+  EXPECT_EQ(TextureBudgetUsed(), before);
+  mHandler->ReloadAll();
+  EXPECT_EQ(TextureBudgetUsed(), before + 2 * one + small);
+  mHandler.reset();
+  EXPECT_EQ(TextureBudgetUsed(), before);
+  SetTextureBudget(kDefaultTextureBudget);
+}
+
+// A picture that is there but cannot be read is named once, whichever
+// reader met it and however often it is asked for; a missing one is not.
+TEST_F(TextureFilesTest, UnreadablePicturesAreNamedOnce) {
+  WritePng("Tex/Good.png", 2, 2, [](int, int) { return Px{1, 2, 3, 255}; });
+  std::string png;
+  {
+    std::ifstream in("Tex/Good.png", std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream("Tex/Text.png", std::ios::binary) << "hello, not a picture";
+  std::ofstream("Tex/Cut.png", std::ios::binary) << png.substr(0, png.size() - 20);  // no pixel data end
+  std::ofstream("Tex/Junk.BMP", std::ios::binary) << "BMjunk";
+  std::ofstream("Tex/Junk_A.png", std::ios::binary) << "broken alpha";  // an alpha companion
+  WritePng("Tex/Junk.png", 2, 2, [](int, int) { return Px{1, 2, 3, 255}; });
+  testing::internal::CaptureStderr();
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const char* name : {"Tex/Text.png", "Tex/Cut.png", "Tex/Junk.BMP", "Tex/Missing.png", "Tex/Junk.png"})
+      mHandler->LoadTexture(name, pass == 1);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  auto count = [&](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("cannot read Tex/Text.png: not a PNG file\n"), 1u) << said;
+  EXPECT_EQ(count("cannot read Tex/Cut.png: damaged PNG"), 1u) << said;
+  EXPECT_EQ(count("cannot read Tex/Junk.BMP: not an uncompressed 24-bit bitmap"), 1u) << said;
+  EXPECT_EQ(count("cannot read Tex/Junk_A.png: not a PNG file\n"), 1u) << said;
+  EXPECT_EQ(count("Missing"), 0u) << said;
+  EXPECT_EQ(count("cannot read"), 4u) << said;
+  EXPECT_NE(mHandler->GetTexture(mHandler->LoadTexture("Tex/Junk.png", false)), nullptr);
+}
+
+// For a device that shows no pixels an entry takes the size a decode would
+// give, from the picture's header, with nothing decoded into its texture.
+TEST_F(TextureFilesTest, SizesOnlyEntriesTakeTheSizeADecodeGives) {
+  WriteFlatBmp("Tex/Five.BMP", 5, 3, {1, 2, 3});
+  WriteFlatBmp("Tex/Wide_H.BMP", 1024, 8, {9, 9, 9});
+  WritePng("GUI/Pic.png", 3, 2, [](int x, int y) { return Px{uint8_t(x), uint8_t(y), 7, 255}; });
+  std::ofstream("Broken.png") << "not a picture";
+  struct Case {
+    const char* name;
+    int32_t w, h;
+  };
+  const Case cases[] = {{"Tex/Five.BMP", 5, 3},   {"Tex/Wide_H.BMP", 256, 2}, {"GUI/Pic.png", 3, 2},
+                        {kCursorTextureName, 32, 32}, {"Broken.png", 0, 0},     {"Tex/Missing.BMP", 0, 0}};
+  for (bool sizesOnly : {false, true}) {
+    SCOPED_TRACE(sizesOnly ? "sizes only" : "pixels");
+    Texturehandler::SetSizesOnly(sizesOnly);
+    Texturehandler handler;
+    const int32_t decodes = RenderStats::Get(RenderStats::IMAGE_DECODES);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const int id = handler.LoadTexture(c.name, false);
+      int32_t w = -1, h = -1;
+      handler.GetSize(id, w, h);
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+      gfx::Texture* tex = handler.GetTexture(id);
+      ASSERT_EQ(tex != nullptr, c.w > 0);
+      if (!tex) continue;
+      EXPECT_EQ(tex->Width(), c.w);
+      EXPECT_EQ(tex->Height(), c.h);
+      EXPECT_EQ(tex->Levels(), MipLevelCount(c.w, c.h));
+      gfx::LockedRect top = tex->Lock(0, gfx::LOCK_READONLY);
+      ASSERT_NE(top.bits, nullptr);
+      const bool anyPixel = std::any_of(top.bits, top.bits + size_t(c.w) * c.h * 4, [](uint8_t b) { return b != 0; });
+      EXPECT_EQ(anyPixel, !sizesOnly);
+      tex->Unlock(0);
+    }
+    EXPECT_EQ(RenderStats::Get(RenderStats::IMAGE_DECODES), decodes + 6);  // each load counts as a decode
+  }
+
+  // Halved to the size limit as decoded pictures are.
+  Texturehandler::SetSizeLimit(4);
+  {
+    Texturehandler handler;
+    int32_t w, h;
+    handler.GetSize(handler.LoadTexture("Tex/Five.BMP", false), w, h);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 1);
+  }
+  // The texture cache's file needs the pixels, so they are decoded.
+  SetDebugOptions("CACHE_TEX 1\n");
+  {
+    Texturehandler handler;
+    handler.LoadTexture("GUI/Pic.png", false);
+    EXPECT_TRUE(fs::exists("Cache/tex/GUI/Pic.png.tex"));
+  }
+}
+
+// A decode started ahead reads its files at once and decodes them on a
+// worker; the load that takes it gets the pictures as they were then, what
+// libpng said at that moment, and the icon sheet's finishing of the moment
+// of the load.
+TEST_F(TextureFilesTest, PicturesDecodedAheadAreTheFilesAsTheyWereAskedFor) {
+  WritePng("GUI/Pic.png", 3, 2, [](int x, int y) { return Px{uint8_t(10 * x), uint8_t(10 * y), 200, 255}; });
+  WritePng("GUI/Pic_A.png", 3, 2, [](int x, int y) { return Px{0, 0, uint8_t(100 + x + 3 * y), 255}; });
+  // A picture whose pixel data is damaged: libpng reports it.
+  WritePng("GUI/Bad.png", 16, 16, [](int x, int y) { return Px{uint8_t(x * y), uint8_t(x), uint8_t(y), 255}; });
+  {
+    std::fstream f("GUI/Bad.png", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(fs::file_size("GUI/Bad.png") - 20));
+    f.write("\xff\x00\xff\x00", 4);
+  }
+  // The same damage in a file that only the decode ahead meets.
+  fs::copy_file("GUI/Bad.png", "GUI/Bad2.png", fs::copy_options::overwrite_existing);
+  WritePng(kIconSheetName, 320, 320, [](int, int) { return Px{50, 60, 70, 255}; });
+  WritePng("Heads/Left.png", 4, 2, [](int x, int) { return Px{uint8_t(x == 0 ? 255 : 0), 0, 0, 255}; });
+
+  TextureImage pic, bad;
+  ASSERT_TRUE(DecodeTexture("GUI/Pic.png", pic));
+  testing::internal::CaptureStderr();
+  const bool badDecodes = DecodeTexture("GUI/Bad.png", bad);
+  const std::string badSays = testing::internal::GetCapturedStderr();
+  ASSERT_NE(badSays, "");
+
+  testing::internal::CaptureStderr();
+  DecodeAhead({"GUI/Pic.png", "GUI/Bad.png", "GUI/Bad2.png", kIconSheetName, "Tex/Five.BMP"});
+  for (const char* gone : {"GUI/Pic.png", "GUI/Pic_A.png", "GUI/Bad.png", "GUI/Bad2.png", kIconSheetName})
+    fs::remove(gone);
+  // The sheet's heads come from the sources of the moment of the load.
+  SetIconSheetSources({[](int i) -> std::string { return i <= 5 ? "Heads/Left.png" : ""; },
+                       [](int i) { return i == 5; }});
+  const int32_t decodes = RenderStats::Get(RenderStats::IMAGE_DECODES);
+  TextureImage t;
+  ASSERT_TRUE(DecodeTexture("GUI/Pic.png", t));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // nothing said before its result was taken
+  EXPECT_EQ(t.width, 3);
+  EXPECT_EQ(t.pixels, pic.pixels);
+  EXPECT_EQ(PixelOf(t, 2, 1)[3], 102);  // the alpha companion was read ahead too
+
+  // libpng's words come again; the file itself is named only once.
+  const std::string libpngSays = badSays.substr(0, badSays.find("ormhold: cannot read"));
+  ASSERT_NE(libpngSays, badSays);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DecodeTexture("GUI/Bad.png", t), badDecodes);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), libpngSays);
+  if (badDecodes) {
+    EXPECT_EQ(t.pixels, bad.pixels);
+  }
+  // A file first met ahead is named when its result is taken, after libpng.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(DecodeTexture("GUI/Bad2.png", t), badDecodes);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            libpngSays + "ormhold: cannot read GUI/Bad2.png: damaged PNG pixel data\n");
+
+  ASSERT_TRUE(DecodeTexture(kIconSheetName, t));
+  EXPECT_EQ(PixelOf(t, 47 + 3, 320 - 1 - 17), (Px{0, 0, 255, 255}));  // head 5, mirrored
+  EXPECT_EQ(RenderStats::Get(RenderStats::IMAGE_DECODES), decodes + 4);
+
+  // Each is taken once: the next decode reads the files, which are gone.
+  EXPECT_FALSE(DecodeTexture("GUI/Pic.png", t));
+  // Nothing is decoded ahead for a handler that loads only sizes.
+  WritePng("GUI/Pic.png", 3, 2, [](int, int) { return Px{1, 2, 3, 255}; });
+  Texturehandler::SetSizesOnly(true);
+  mHandler->DecodeAhead({"GUI/Pic.png"});
+  fs::remove("GUI/Pic.png");
+  Texturehandler::SetSizesOnly(false);
+  EXPECT_FALSE(DecodeTexture("GUI/Pic.png", t));
 }

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "SphereFixture.h"
 #include "core/files/SArc.h"
+#include "research/TechItem.h"
+#include "strategy/insights/Insight.h"
 
 namespace {
 
@@ -188,4 +192,74 @@ TEST_F(ResearchSaveTest, ASectionForAnotherListOrCutShortIsRefusedWithNothingCha
     EXPECT_FALSE(Load(bytes)) << what;
     EXPECT_EQ(Save(), before) << what;
   }
+}
+
+// Numbers that pass the section's shape but that the game never writes: a
+// stock of no number or past the stock's limit (its whole count is cast to
+// an int), a progress of no number, and insight levels below 0 or above
+// their insight's top level. Each is refused with nothing changed; the
+// limits themselves load.
+TEST_F(ResearchSaveTest, NumbersTheGameNeverWritesAreRefusedWithNothingChanged) {
+  std::vector<Insight>& insights = GetInsights();
+  insights.assign(kInsightCount, Insight());
+  for (int i = 0; i < kInsightCount; ++i) insights[size_t(i)].mId = i, insights[size_t(i)].mMaxLevel = 5;
+  Reset();
+  Item("Drills").mStock = 3.0f;
+  const std::string before = Save();
+
+  const float nan = std::nanf("");
+  const struct {
+    const char* what;
+    float stock, progress;
+    int32_t level;
+    bool loads;
+  } kCases[] = {
+      {"a stock of no number", nan, 0.5f, 2, false},
+      {"a stock past the limit", 1.5e9f, 0.5f, 2, false},
+      {"a debt past the limit", -1e30f, 0.5f, 2, false},
+      {"an infinite stock", INFINITY, 0.5f, 2, false},
+      {"a progress of no number", 12.0f, nan, 2, false},
+      {"an insight level of INT_MIN", 12.0f, 0.5f, INT32_MIN, false},
+      {"an insight level of -1", 12.0f, 0.5f, -1, false},
+      {"an insight level over its top", 12.0f, 0.5f, 6, false},
+      {"the stock's limit and the top level", 1.0e9f, 0.5f, 5, true},
+      {"a debt and level 0", -250.0f, 0.5f, 0, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Play();
+    Item("Rifle").mStock = c.stock;
+    Item("Rifle").mResearchProgress = c.progress;
+    mResearch->mInsightLevels[17] = c.level;
+    const std::string saved = Save();
+    Reset();
+    Item("Drills").mStock = 3.0f;
+    mResearch->mInsightLevels[17] = 0;
+    EXPECT_EQ(Load(saved), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(Item("Rifle").mStock, c.stock);
+      EXPECT_EQ(Item("Rifle").StockCount(), static_cast<int>(c.stock));
+      EXPECT_EQ(mResearch->mInsightLevels[17], c.level);
+    } else {
+      EXPECT_EQ(Save(), before);
+    }
+  }
+  ClearInsights();
+}
+
+// Gains and spending stop at the stock's limit, so the game never writes a
+// stock its own loader refuses, and the whole count stays an int.
+TEST_F(ResearchSaveTest, StocksStopAtTheirLimit) {
+  TechItem& drills = Item("Drills");
+  drills.mStock = 9.9e8f;
+  drills.AddAmount(5.0e8f, FLOW_GAIN_MISC);
+  EXPECT_EQ(drills.mStock, kMaxStock);
+  EXPECT_EQ(drills.StockCount(), 1000000000);
+  drills.AddAmount(-3.0e9f, FLOW_SPEND_BUILD);
+  EXPECT_EQ(drills.mStock, -kMaxStock);
+  EXPECT_EQ(drills.StockCount(), -1000000000);
+  drills.mStock = std::nanf("");
+  EXPECT_EQ(drills.StockCount(), 0);
+  drills.mStock = 41.75f;
+  EXPECT_EQ(drills.StockCount(), 41);
 }

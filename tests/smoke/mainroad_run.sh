@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under an X server, with the mouse: starts the game, New Game, a difficulty,
-# a speed button, the in-game menu, saves to slot 1, quits to the title menu
+# a speed button, the crew page closed with its red X, the help opened and
+# closed with "i", the in-game menu, saves to slot 1, quits to the title menu
 # and loads slot 1 from its load list; then asks the game to quit. The save
 # file must appear and the game must say it loaded it.
 #   mainroad_run.sh GAME SCREENSHOT
@@ -43,6 +44,43 @@ poll said "New game at difficulty 1" || fail "no new game started"
 # The time bar is centred on the top bar: its buttons start at W / 2 - 168,
 # 24 pixels apart; the third sets speed level 4.
 click $((W / 2 - 168 + 2 * 24 + 12)) 11
+
+# ---- A page and the help -------------------------------------------------
+# The crew tab opens its page, the red X closes it, "i" opens the help at
+# the main view's topic and "i" again closes it. What shows is read from the
+# screen: the red X over the tab row, the help index's highlighted row.
+rgb() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+          sed -n 's/.*: (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p'; }
+reddish() { local r g b; read -r r g b < <(rgb "$1" "$2"); [ -n "$r" ] && [ "$r" -gt $((2 * g + 40)) ]; }
+orange() { local r g b; read -r r g b < <(rgb "$1" "$2"); [ -n "$r" ] && [ "$r" -gt $((b + 60)) ]; }
+not() { ! "$@"; }
+command -v import >/dev/null || fail "ImageMagick's import is missing"
+# The exit button stands 61 pixels left of the right edge and 58 down; its
+# red plate fills the lower half of its 64-pixel square.
+exit_x=$((W - 61 + 32)) exit_y=$((58 + 48)) plate_x=$((W - 61 + 8))
+# The group tabs stand right to left from W - 48 - 2 x 42.656 - 10.656, the
+# crew tab (the second group) one place left of the mission tab. A click
+# anywhere closes a tip card first (the welcome card, then the crew page's
+# own), so the tab is clicked until the page shows with its card closed.
+crew_page() {
+  click $((W - 48 - 85 - 11 - 43 + 16)) 15
+  click $((W / 2)) 400
+  reddish "$plate_x" "$exit_y"
+}
+poll crew_page || fail "the crew page shows no red X"
+# A card still fading out takes the click for itself, so the X is clicked
+# until the main view (black) shows where it stood.
+dark() { local r g b; read -r r g b < <(rgb "$1" "$2"); [ -n "$r" ] && [ $((r + g + b)) -lt 40 ]; }
+close_page() { click "$exit_x" "$exit_y"; dark "$plate_x" "$exit_y"; }
+poll close_page || fail "the red X did not close the page"
+# The help: an index of 24-pixel rows down the left; the third, "Home Base"
+# (the main view's topic), is highlighted.
+xdotool key i
+poll orange 150 60 || fail "i did not open the help at the main view's topic"
+xdotool key i
+poll not orange 150 60 || fail "i did not close the help"
+# ---------------------------------------------------------------------------
+
 xdotool key Escape                       # the in-game menu
 column_row 2                             # "Save Game"
 # The save list: ten slot rows and "Cancel"; with no save yet slot 1 is first.

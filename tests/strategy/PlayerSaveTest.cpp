@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,50 @@ TEST_F(PlayerSaveTest, PsiAndTheStormStaffReChooseTheRolesOfTheCrewNotOnDuty) {
   player.mCrew[2]->mStats[ST_PSI].Current() = 0;
   player.SetFlag(10);
   EXPECT_EQ(player.mCrew[2]->mRole, 0);
+}
+
+// Numbers that pass the section's shape but that the game never writes: a
+// crew level outside the experience table's 1..9 (the hit points are
+// computed from it) and negative insight points (the upgrades available are
+// cast from them). Each is refused; level 9 and a point count of 0 load.
+TEST_F(PlayerSaveTest, NumbersTheGameNeverWritesAreRefused) {
+  const struct {
+    const char* what;
+    int32_t level;
+    float points, total;
+    bool loads;
+  } kCases[] = {
+      {"crew level INT_MIN", INT32_MIN, 2.0f, 2.0f, false},
+      {"crew level 0", 0, 2.0f, 2.0f, false},
+      {"crew level 10", 10, 2.0f, 2.0f, false},
+      {"insight points -1e30", 4, -1e30f, 2.0f, false},
+      {"insight points -1", 4, -1.0f, 2.0f, false},
+      {"insight total -3", 4, 2.0f, -3.0f, false},
+      {"level 9, no points", 9, 0.0f, 0.0f, true},
+      {"level 1, points to spend", 1, 3.5f, 7.0f, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    PlayerSave out;
+    auto unit = std::make_unique<CUnit>(0, -1);
+    unit->mLevel = c.level;
+    unit->mName = "Levelled";
+    out.mCrew.push_back(std::move(unit));
+    out.mInsightPoints = c.points;
+    out.mInsightTotal = c.total;
+    std::vector<unsigned char> bytes(1 << 20);
+    SArc save(false, bytes.data(), bytes.size());
+    out.Serialise(save);
+    ASSERT_FALSE(save.Failed());
+    PlayerSave in;
+    SArc load(true, bytes.data(), save.Cursor());
+    in.Serialise(load);
+    EXPECT_EQ(!load.Failed(), c.loads);
+    if (!c.loads) continue;
+    ASSERT_EQ(in.mCrew.size(), 1u);
+    EXPECT_EQ(in.mCrew[0]->mLevel, c.level);
+    EXPECT_EQ(in.mInsightPoints, c.points);
+  }
 }
 
 }  // namespace

@@ -174,6 +174,22 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (std::fclose(file) != 0 || !written) throw std::runtime_error("cannot write " + path);
 }
 
+// The characters baked into a font: its row's own set and, for a font that
+// has one, every printable ASCII character as well. The game's texts use
+// more than the rows' sets (";" in the help, "<" and "_" in tables), and a
+// character a font lacks draws as nothing. A set without small letters
+// stays without them: the lookup draws those as capitals.
+std::vector<int32_t> BakedCodes(int font) {
+  std::vector<int32_t> codes = ExpandFontCharset(GetFontCharset(font));
+  if (codes.empty()) return codes;
+  const bool small = std::find(codes.begin(), codes.end(), 'a') != codes.end();
+  for (int32_t c = ' '; c < 0x7F; ++c) {
+    if (!small && c >= 'a' && c <= 'z') continue;
+    if (std::find(codes.begin(), codes.end(), c) == codes.end()) codes.push_back(c);
+  }
+  return codes;
+}
+
 }  // namespace
 
 BakeResult BakeFonts(const std::string& faceFolder, const std::string& outFolder) {
@@ -187,7 +203,7 @@ BakeResult BakeFonts(const std::string& faceFolder, const std::string& outFolder
     auto& face = faces[style.mFace];
     if (!face) face = std::make_unique<Face>(library, faceFolder + "/" + style.mFace);
     const float size = float(GetFontStyleSize(font));
-    for (int32_t code : ExpandFontCharset(GetFontCharset(font))) {
+    for (int32_t code : BakedCodes(font)) {
       if (!face->HasGlyph(code)) continue;  // the lookup's default glyph stands in
       Pending p;
       p.mFont = font;

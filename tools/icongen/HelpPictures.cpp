@@ -128,10 +128,13 @@ bool WriteHelpPictures(const std::vector<unsigned char>& sheet, const std::strin
     Backdrop(image, ++seed);
     const float warm[3] = {0.95f, 0.62f, 0.30f};
     Glow(image, 256, 200, 210, warm, 0.35f);
-    Stamp(image, sheet, picture.big, 256 - 150, 200 - 150, 300, picture.tint, 1.0f);
+    // The help screen shows the picture's middle, as wide as its column
+    // is for its height (about the middle 57 % on a 16:9 screen): the
+    // icons keep inside the middle half, x 128 to 384.
+    Stamp(image, sheet, picture.big, 256 - 120, 200 - 120, 240, picture.tint, 1.0f);
     for (int i = 0; i < 3; ++i)
       if (picture.small[i] >= 0)
-        Stamp(image, sheet, picture.small[i], 76.0f + float(i) * 128, 392, 104, 0xE8E8E8, 0.9f);
+        Stamp(image, sheet, picture.small[i], 128.0f + float(i) * 90, 400, 76, 0xE8E8E8, 0.9f);
     std::vector<unsigned char> rgba(size_t(kSide) * kSide * 4);
     for (size_t i = 0; i < size_t(kSide) * kSide; ++i) {
       for (int c = 0; c < 3; ++c)

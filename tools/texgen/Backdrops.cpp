@@ -71,8 +71,11 @@ bool WriteLogo(const std::string& outDir) {
   return WriteBmp(c, outDir, "GUI/quilmere.BMP");
 }
 
+// Square: laid out across the screen's width (layouts 6 and 7), it covers
+// every screen from 1:1 to the widest, so no clear colour shows above or
+// below it on a 4:3 or 5:4 screen.
 bool WriteMenuBackdrop(const std::string& outDir) {
-  constexpr int kWidth = 1024, kHeight = 576;
+  constexpr int kWidth = 1024, kHeight = 1024;
   Canvas c(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {

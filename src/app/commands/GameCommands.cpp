@@ -101,7 +101,15 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       if (fw::Framework* framework = fw::Current()) framework->Quit(0);
       break;
     case SHOW_INVENTORY:
+    case TAP_SHOW_HELP:  // the top bar's "?" button, as the page tap handler passes it on
       if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->OnHelpKey();
+      break;
+    case TAP_EXIT:  // the page's red X and its key E, as the page tap handler passes them on
+      ClosePage(button);
+      break;
+    case TAP_MENU_MESSAGE:
+      // Strategy screens: QuickAdvance(), which shows the next event message; until the
+      // event messages exist there is none to show;
       break;
     case SHOW_MESSAGE:
       if (hud) hud->ShowScreen(9);

@@ -1,5 +1,8 @@
 #include "app/game/Game.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/audio/Music.h"
 #include "app/commands/DeveloperProvider.h"
 #include "app/game/EventLinksProvider.h"
@@ -124,9 +127,11 @@ void Game::Update(float frameStep) {
   if (mPhase != 0) return;
   mIdleTime += frameStep;
   if (mIdleTime < kIdleLimit) {
-    mPlayCarry += frameStep;
+    // A step of no number, or one longer than the idle limit, counts as
+    // nothing more than the idle limit would; the total stops at its cap.
+    mPlayCarry += std::isfinite(frameStep) ? std::clamp(frameStep, 0.0f, kIdleLimit) : 0.0f;
     const int64_t whole = static_cast<int64_t>(mPlayCarry);
-    mPlaySeconds += whole;
+    mPlaySeconds = std::min(mPlaySeconds, kMaxPlaySeconds - whole) + whole;
     if (Profile* profile = Profile::Get()) profile->AddTime(static_cast<float>(whole));  // Profile
     mPlayCarry -= static_cast<float>(whole);
   } else {

@@ -50,6 +50,9 @@ class Game {
   bool SaveSlot(int slot, const std::string& name);
   bool LoadSlot(int slot);
   bool LoadAutosave();
+  // Whether the file would load: it is read and checked whole as a load
+  // reads it, and nothing of the game, the save version included, changes.
+  static bool SaveFileLoads(const std::string& path);
   // The name the save commands write.
   std::string SaveName() const;
   // The header: true when the rest may follow.
@@ -72,6 +75,9 @@ class Game {
 
   // After this long without input play time stops counting.
   static constexpr float kIdleLimit = 300.0f;
+  // The play-time counter stops here (2^53 s, the largest count a double
+  // holds exactly); a save claiming more is refused.
+  static constexpr int64_t kMaxPlaySeconds = int64_t{1} << 53;
   // The difficulty a new game takes when none is given.
   static constexpr int kDefaultDifficulty = 1;
 };

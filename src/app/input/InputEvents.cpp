@@ -3,10 +3,12 @@
 #include "app/cameras/SoftPan.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/Observers.h"
+#include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
 #include "battle/TacticalInput.h"
 #include "app/shell/FrameLoop.h"
+#include "events/EventCodes.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRouting.h"
@@ -19,7 +21,9 @@ namespace {
 
 // Game key codes of the global keys.
 constexpr int kKeyEscape = 8;
+constexpr int kKeyI = 27;
 constexpr int kKeyP = 34;
+constexpr int kKeyF1 = 58;
 constexpr int kKeyF2 = 59;
 constexpr int kKeyF5 = 62;
 constexpr int kKeyF9 = 66;
@@ -39,6 +43,10 @@ void KeyPressed(int gameKey) {
     case kKeyEscape: EscapeKey(); break;
     case kKeyP: TogglePause(); break;
     case kKeyF2: GameClock::SetSpeedLevel(4); break;
+    // The help key, which the help and the tip cards name: the manual at
+    // the topic of what is shown, or closed again when it is open.
+    case kKeyI:
+    case kKeyF1: PostUIEvent(UIEvent{SHOW_INVENTORY, 0}, -1); break;
     case kKeyF5:
       QuickSave();
       break;

@@ -1,5 +1,8 @@
 #include "app/profile/Profile.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -23,10 +26,14 @@ Profile::~Profile() {
 Profile* Profile::Get() { return gProfile; }
 
 void Profile::AddTime(float seconds) {
-  mCarry += seconds;
-  const int32_t whole = static_cast<int32_t>(mCarry);
-  mSeconds += whole;
-  mCarry -= static_cast<float>(whole);
+  // Only time forward counts; the total stops at the largest int32 instead
+  // of wrapping (some 68 years of play).
+  if (!(seconds > 0.0f) || !std::isfinite(seconds)) return;
+  const double carried = static_cast<double>(mCarry) + static_cast<double>(seconds);
+  const double whole = std::floor(carried);
+  mCarry = static_cast<float>(carried - whole);
+  const double total = static_cast<double>(mSeconds) + whole;
+  mSeconds = total >= static_cast<double>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(total);
 }
 
 bool Profile::Load() {
@@ -37,13 +44,19 @@ bool Profile::Load() {
     if (file.Failed()) return false;
     int version = 0;
     file.ReadInt(version);
+    // Version 1 is the first there was: a lower number is no profile.
+    if (version < 1) return false;
     if (version >= 3 && !file.VerifySignature()) {
       signatureFailed = true;
     } else {
       int seconds = 0, reserved = 0;
       file.ReadInt(seconds);
       if (version >= 2) file.ReadInt(reserved);
-      mSeconds = seconds;
+      // A profile before version 3 carries no signature, so nothing shows
+      // that the game wrote its number, and the next save signs it: a time is
+      // believed only as far as the game writes one (none below zero; the
+      // largest int32 at most, where the count stops).
+      mSeconds = std::max(seconds, 0);
       mReserved = reserved;
       return true;
     }

@@ -21,7 +21,8 @@ class Profile {
   // The one profile; null before the game exists and after it is gone.
   static Profile* Get();
 
-  // Counts seconds of play; only whole seconds reach the total.
+  // Counts seconds of play; only whole seconds reach the total, which stops
+  // at the largest int32. A step of no number or below zero counts nothing.
   void AddTime(float seconds);
   // False when the file could not be read (it is missing, or its signature
   // fails: that file is moved to kRejectedPath and the profile stays zero).

@@ -62,6 +62,21 @@ bool WriteSaveBytes(SaveContents& contents, std::vector<unsigned char>& bytes) {
   return false;
 }
 
+// The whole file read and checked into the contents, as a load needs it:
+// every section read, no byte left over, every number usable. On a refusal
+// the running save version is as it was; the game itself is never touched.
+bool ReadCheckedSave(const std::string& path, SaveContents& contents) {
+  std::vector<unsigned char> bytes;
+  const int runningVersion = SaveVersion;
+  bool valid = ReadSaveFile(path, bytes);
+  if (valid) {
+    SArc arc(true, bytes.data(), bytes.size());
+    valid = Game::Serialise(arc, contents) && arc.Remaining() == 0 && contents.IsSound();
+  }
+  if (!valid) SaveVersion = runningVersion;
+  return valid;
+}
+
 }  // namespace
 
 std::string SaveSlotName(int slot) {
@@ -105,7 +120,8 @@ bool FinitePan(const SoftPan& pan) {
 }  // namespace
 
 bool SaveContents::IsSound() const {
-  if (playSeconds < 0 || !std::isfinite(sceneClock) || !std::isfinite(idleTime)) return false;
+  if (playSeconds < 0 || playSeconds > Game::kMaxPlaySeconds || !std::isfinite(sceneClock) || !std::isfinite(idleTime))
+    return false;
   if (!FinitePan(basePan) || !FinitePan(manualPan)) return false;
   for (const xm::Matrix* m : {&locCam.mView, &locCam.mCamera, &locCam.mDrawView, &locCam.mDrawCamera,
                               &locCam.mRenderView, &locCam.mRenderCamera, &locCam.mOverview})
@@ -170,11 +186,12 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   CameraRig::SerialiseSection(arc, c.basePan, c.manualPan, c.arenaView);
   c.calendar.Serialise(arc);
   c.player.Serialise(arc);
-  // World map: the world-map section (RWorldMap);
+  // World map: the world-map section (RWorldMap), moved only when
+  // HasWorldSections(SaveVersion); an older file has none;
   c.locCam.Serialise(arc);
   NameBank::SerialiseCounter(arc, c.nameCounter);
   c.tacticalInput.Serialise(arc);
-  // Battle: the encounter section;
+  // Battle: the encounter section, moved only when HasWorldSections(SaveVersion);
   // World map: every site's list of encounters is rebuilt from the encounter table;
   c.story.Serialise(arc);
   SerialiseEventScreenSection(arc);
@@ -195,16 +212,8 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   }
 
   // The whole file is read and checked before anything of the game changes.
-  std::vector<unsigned char> bytes;
   SaveContents contents;
-  const int runningVersion = SaveVersion;
-  bool valid = ReadSaveFile(path, bytes);
-  if (valid) {
-    SArc arc(true, bytes.data(), bytes.size());
-    valid = Serialise(arc, contents) && arc.Remaining() == 0 && contents.IsSound();
-  }
-  if (!valid) {
-    SaveVersion = runningVersion;
+  if (!ReadCheckedSave(path, contents)) {
     Notify(kLoadRefusedText);
     return false;
   }
@@ -221,6 +230,14 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);
   // Events: AdvanceGameTime(0.00001) brings the calendar, the lander and the player state up to date;
   return true;
+}
+
+bool Game::SaveFileLoads(const std::string& path) {
+  SaveContents scratch;
+  const int runningVersion = SaveVersion;
+  const bool loads = ReadCheckedSave(path, scratch);
+  SaveVersion = runningVersion;
+  return loads;
 }
 
 bool Game::SaveSlot(int slot, const std::string& name) {

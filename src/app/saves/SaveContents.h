@@ -9,6 +9,7 @@
 #include "app/cameras/GameCam.h"
 #include "app/cameras/SoftPan.h"
 #include "battle/TacticalInput.h"
+#include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
 #include "events/StorySection.h"
 #include "events/messages/MessageArchive.h"
@@ -49,11 +50,22 @@ struct SaveContents {
   EventSchedulerSection scheduler;
 
   static SaveContents Capture(const Game& game);
-  // Every number usable: no play time below zero, nothing that is not finite.
+  // Every number usable: play time from zero to the counter's cap, nothing
+  // that is not finite.
   bool IsSound() const;
   // The loaded crew moves out of the contents into the game.
   void Apply(Game& game);
 };
+
+// The world-map section (after the player's) and the encounter section
+// (after the tactical input) are not written yet: every file up to version
+// 138 has neither. The version that first writes them is this one, and the
+// body reads them only from it, so that the files of today still load; the
+// game's own version must reach it before it writes them.
+constexpr int kWorldSectionsVersion = 139;
+inline bool HasWorldSections(int version) { return version >= kWorldSectionsVersion; }
+static_assert(kCurrentSaveVersion < kWorldSectionsVersion,
+              "files of this version carry no world-map or encounter section");
 
 // The slot files "Save\Game0.sav" to "Save\Game12.sav"; empty for any other slot.
 constexpr int kSaveSlots = 13;

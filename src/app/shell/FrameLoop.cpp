@@ -57,8 +57,7 @@ void ClearFrame(float r, float g, float b) {
 void DrawTitleBackdrop() {
   ClearFrame(1, 1, 1);
   ResetRenderStates();
-  DrawBackdrop("GUI/Shady.png", 6, kWhite);
-  DrawBackdrop("GUI/titleimage3.png", 6, kWhite);
+  for (const char* name : kTitleBackdrops) DrawBackdrop(name, 6, kWhite);
 }
 
 // States 0 to 2 show the maker's logo, 3 to 6 the title image; the loading

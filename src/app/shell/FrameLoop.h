@@ -26,3 +26,5 @@ void FrameUpdate();
 void FrameRender();
 // Whether a HUD menu panel is open.
 bool HudMenuOpen();
+// The pictures the loading frames show under the title, bottom first.
+inline constexpr const char* kTitleBackdrops[] = {"GUI/Shady.png", "GUI/titleimage3.png"};

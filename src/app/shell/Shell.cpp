@@ -71,6 +71,8 @@ bool DeviceCheck(const gfx::Device& device) {
   const unsigned h = static_cast<unsigned>(std::max(caps.maxTextureHeight, 0));
   gShell.mMaxTextureSize = std::min({gShell.mMaxTextureSize, w, h});
   Texturehandler::SetSizeLimit(static_cast<int>(gShell.mMaxTextureSize));
+  // The null device shows no pixels: textures need only their sizes.
+  Texturehandler::SetSizesOnly(device.IsNull());
   // Pixel shaders older than 2.0 leave the drawers on the fixed-function path.
   if (caps.pixelShaderMajor < 2) Gfx::SetShaderPath(false);
   return caps.vertexShaderMajor >= 3 && caps.pixelShaderMajor >= 3;
@@ -95,6 +97,13 @@ int CreateWindowAndDevice(fw::Framework& framework) {
   if (!DeviceCheck(*framework.GetDevice())) {
     ReportFatal(kShaderModelStop);
     return kFatalExitCode;
+  }
+  // The start-up and title pictures decode on worker threads from here on,
+  // while the first frames and the loading states run; their loads take the
+  // results.
+  if (Texturehandler* textures = Texturehandler::Get()) {
+    textures->DecodeStartupTexturesAhead();
+    textures->DecodeAhead({std::begin(kTitleBackdrops), std::end(kTitleBackdrops)});
   }
   return 0;
 }

@@ -22,9 +22,21 @@ CSLibrary::~CSLibrary() {
 
 CSLibrary* CSLibrary::Get() { return gLibrary; }
 
+size_t CSLibrary::RowLimit(const std::string& name) {
+  // Several times the rows each sheet has, so a mod has room, while a sheet
+  // of a hundred thousand rows cannot make the research and crew loops that
+  // walk it take minutes and gigabytes at start-up.
+  static const std::pair<const char*, size_t> kLimits[] = {
+      {"Units", 1024}, {"UnitSubClass", 1024}, {"SortedTech", 2048}, {"TechSpheres", 256}, {"FX", 1024},
+      {"Insight", 1024}};
+  for (const auto& [table, limit] : kLimits)
+    if (name == table) return limit;
+  return SIZE_MAX;
+}
+
 CSTable* CSLibrary::LoadTable(const std::string& name) {
   CSTable* table = MakeTable(NamePool::Get().Intern(name));
-  CSVLoader::Load(*table, name);
+  CSVLoader::Load(*table, name, RowLimit(name));
   return table;
 }
 

@@ -27,8 +27,12 @@ class CSLibrary : public CSTable {
   static CSLibrary* Get();
   using CSTable::Get;
 
-  // Interns the name, makes its nested table and loads name + ".csv" into it.
+  // Interns the name, makes its nested table and loads name + ".csv" into
+  // it, at most RowLimit(name) rows.
   CSTable* LoadTable(const std::string& name);
+  // The rows a table's file may give (SortedTech 2048, TechSpheres 256, the
+  // others 1024); no limit for a name that is not one of the six.
+  static size_t RowLimit(const std::string& name);
 
   // Changes with every library made, so views built over an earlier one are
   // rebuilt instead of pointing into freed rows.

@@ -8,6 +8,7 @@
 #include "core/data/NamePool.h"
 #include "core/data/TextNumbers.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 
 int CSVReadCell(FILE* stream, std::string& text) {
   text.clear();
@@ -54,19 +55,23 @@ boost::any CSVTypeCell(const std::string& text) {
   return static_cast<unsigned int>(NamePool::Get().Intern(text));
 }
 
-void CSVLoader::Load(CSTable& table, const std::string& name) {
+void CSVLoader::Load(CSTable& table, const std::string& name, size_t maxRows) {
   FILE* stream = PakFOpen((name + ".csv").c_str(), "r");
   if (!stream) return;
-  Load(table, stream);
+  const Result result = Load(table, stream, maxRows);
+  if (result == Result::Cut)
+    std::fprintf(stderr, "%s.csv: more than %zu rows; the rows after them are left out\n", name.c_str(), maxRows);
+  if (result == Result::NoHeader) ReportUnreadableFile(name + ".csv", "no header line with a title cell");
   PakFClose(stream);
 }
 
-void CSVLoader::Load(CSTable& table, FILE* stream) {
+CSVLoader::Result CSVLoader::Load(CSTable& table, FILE* stream, size_t maxRows) {
   NamePool& names = NamePool::Get();
   std::string text;
 
   int flags = CSVReadCell(stream, text);
-  if (!(flags & CSV_CELL) || (flags & CSV_FILE_END)) return;
+  if (!(flags & CSV_CELL)) return Result::NoHeader;
+  if (flags & CSV_FILE_END) return Result::Read;
   // One identifier per header cell after the title; 0 (the empty name,
   // whatever text produced it) marks a column whose values are not stored.
   std::vector<uint32_t> columns;
@@ -74,9 +79,14 @@ void CSVLoader::Load(CSTable& table, FILE* stream) {
     flags = CSVReadCell(stream, text);
     columns.push_back(names.Intern(text));
   }
-  if (flags & CSV_FILE_END) return;
+  if (flags & CSV_FILE_END) return Result::Read;
 
-  while (!(flags & CSV_FILE_END)) {
+  for (size_t rows = 0; !(flags & CSV_FILE_END); ++rows) {
+    if (rows == maxRows) {
+      // Anything but an empty last line is a row too many.
+      flags = CSVReadCell(stream, text);
+      return (flags & CSV_FILE_END) && !(flags & CSV_CELL) ? Result::Read : Result::Cut;
+    }
     flags = CSVReadCell(stream, text);
     if (flags & CSV_LINE_END) {
       // A row name alone on its line still makes the (empty) row.
@@ -90,6 +100,7 @@ void CSVLoader::Load(CSTable& table, FILE* stream) {
         (*row)[columns[n]] = CSVTypeCell(text);
     }
   }
+  return Result::Read;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // not used, then the column names); every further line is a row: its name,
 // then one value per column. Cells are typed as they are read.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -33,9 +34,15 @@ class CSVLoader {
  public:
   // Loads name + ".csv" into the table: one nested table per row name (a
   // repeated name merges into the earlier row). A missing file, or a header
-  // whose first cell is empty, leaves the table unchanged.
-  static void Load(CSTable& table, const std::string& name);
-  static void Load(CSTable& table, FILE* stream);
+  // whose first cell is empty, leaves the table unchanged; a file that is
+  // there without a header is named on the standard error (once). Lines
+  // after the first maxRows below the header are left out, and the loader
+  // says so.
+  static void Load(CSTable& table, const std::string& name, size_t maxRows = SIZE_MAX);
+  enum class Result { Read, Cut, NoHeader };
+  // The same on an open stream: Cut when lines were left out, NoHeader when
+  // the first cell (the title) is empty or the file is.
+  static Result Load(CSTable& table, FILE* stream, size_t maxRows = SIZE_MAX);
 };
 
 class CSVWriter {

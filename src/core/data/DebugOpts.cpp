@@ -28,6 +28,10 @@ constexpr std::array<int32_t, DBG_OPTION_COUNT> Defaults() {
   std::array<int32_t, DBG_OPTION_COUNT> values{};
   for (int32_t& value : values) value = 1;
   for (int index : {DBG_BUILDING_RENDERER, DBG_OLD_VIEW, DBG_FREE_CAM, DBG_RECENTER_VIEW}) values[index] = -1;
+  // The caches write their files into the data folder (a hundred megabytes
+  // and more), so a missing or unreadable "DebugOpts.txt" must not start
+  // them: only the file turns them on.
+  for (int index : {DBG_CACHE_MODELS, DBG_CACHE_TEX, DBG_CACHE_LOC}) values[index] = 0;
   return values;
 }
 

@@ -2,7 +2,8 @@
 // The developer switches: 66 integers loaded from built-in defaults and
 // "DebugOpts.txt" (lines of a name and a number). A switch is on exactly when
 // its value is 1; every one is 1 unless the file says otherwise, except the
-// four view switches 15, 17, 18 and 19, which start at -1.
+// four view switches 15, 17, 18 and 19, which start at -1, and the three
+// cache switches 47, 48 and 49, which start at 0.
 
 #include <cstdint>
 

@@ -1,5 +1,11 @@
 #include "core/files/FileServices.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <vector>
 
 #include "core/files/PakFile.h"
@@ -52,9 +58,39 @@ std::string UserDataPath(const std::string& relativeName) {
   return full;
 }
 
+FILE* OpenRegularFile(const std::string& path, const char* mode) {
+  const bool reading = mode[0] == 'r' && !std::strchr(mode, '+');
+  FILE* f = nullptr;
+  if (reading) {
+    // Opened without blocking and checked before any read; then blocking
+    // again, as a stream of a regular file expects.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !(f = fdopen(fd, mode))) {
+      close(fd);
+      return nullptr;
+    }
+    return f;
+  }
+  if (!(f = fopen(path.c_str(), mode))) return nullptr;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+    fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
 FILE* UserFileOpen(const std::string& relativeName, const char* mode) {
-  if (FILE* f = fopen(UserDataPath(relativeName).c_str(), mode)) return f;
-  return fopen(os::ResolvePath(relativeName).c_str(), mode);
+  const bool reading = mode[0] == 'r';
+  const auto openOne = [&](const std::string& path) {
+    return reading ? OpenRegularFile(path, mode) : fopen(path.c_str(), mode);
+  };
+  if (FILE* f = openOne(UserDataPath(relativeName))) return f;
+  return openOne(os::ResolvePath(relativeName));
 }
 
 std::unique_ptr<char[]> ReadOpenFileWhole(FILE* file, size_t* size) {

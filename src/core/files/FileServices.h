@@ -20,8 +20,13 @@ std::string UserDataPath(const std::string& relativeName);
 void CreatePathFolders(const std::string& path);
 
 // Opens the name in the per-user folder, else the name as given (relative to
-// the working folder).
+// the working folder). To read, only a regular file opens (OpenRegularFile).
 FILE* UserFileOpen(const std::string& relativeName, const char* mode);
+
+// fopen of a disk path that opens only a regular file: a folder, a FIFO, a
+// device or a socket gives null. A read mode opens without blocking, so a
+// FIFO with no writer cannot hang the caller; a symbolic link is followed.
+FILE* OpenRegularFile(const std::string& path, const char* mode);
 
 // The whole file through PakFOpen (binary) with one zero byte after it; size
 // (when asked) counts the file's bytes only. Null when the file does not open.

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/files/FileServices.h"
 #include "platform/os/OsPath.h"
 
 namespace {
@@ -67,18 +68,6 @@ const std::vector<std::string>* NamesIn(const std::string& folder) {
   return &listing.mNames;
 }
 
-// fopen succeeds on a folder here; the game only ever means files.
-FILE* OpenRegular(const std::string& native, const char* mode) {
-  FILE* f = fopen(native.c_str(), mode);
-  if (!f) return nullptr;
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-    fclose(f);
-    return nullptr;
-  }
-  return f;
-}
-
 }  // namespace
 
 FILE* OpenLooseFile(const std::string& gamePath, const char* mode) {
@@ -120,5 +109,6 @@ FILE* OpenLooseFile(const std::string& gamePath, const char* mode) {
     folder = resolved;
     if (pos < native.size()) resolved += '/';
   }
-  return OpenRegular(resolved, mode);
+  // fopen succeeds on a folder here; the game only ever means files.
+  return OpenRegularFile(resolved, mode);
 }

@@ -26,11 +26,15 @@ std::string AsciiLower(const char* text) {
   return out;
 }
 
+uint32_t LittleU32(const unsigned char* b) {
+  return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+         static_cast<uint32_t>(b[3]) << 24;
+}
+
 bool ReadInt32(FILE* f, int32_t& value) {
   unsigned char b[4];
   if (fread(b, 1, 4, f) != 4) return false;
-  value = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+  value = static_cast<int32_t>(LittleU32(b));
   return true;
 }
 
@@ -90,6 +94,41 @@ size_t ReadEntry(PakHandle& h, char* out, size_t n) {
   return done;
 }
 
+// Every record's entry block (marker, size word, bytes) must lie between the
+// header and the directory, apart from every other block, and begin with the
+// marker and a size word that match the record. Without this a directory
+// whose records all span the whole file would hand every reader the whole
+// package. An empty text when the blocks are sound, else the fault.
+std::string CheckEntryBlocks(int fd, const std::vector<std::pair<std::string, PakEntry>>& records,
+                             int64_t headerEnd, int64_t directoryOffset) {
+  std::vector<size_t> order(records.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (const auto& [name, e] : records) {
+    if (e.mEnd < e.mStart || static_cast<int64_t>(e.mStart) - 8 < headerEnd ||
+        e.mEnd > directoryOffset)
+      return "entry " + name + " lies outside the entry blocks";
+  }
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return records[a].second.mStart < records[b].second.mStart; });
+  int64_t previousEnd = headerEnd;
+  const std::string* previousName = nullptr;
+  for (size_t i : order) {
+    const auto& [name, e] = records[i];
+    if (previousName && static_cast<int64_t>(e.mStart) - 8 < previousEnd)
+      return "entry " + name + " overlaps entry " + *previousName;
+    unsigned char block[8];
+    if (ReadFully(fd, reinterpret_cast<char*>(block), 8, static_cast<int64_t>(e.mStart) - 8) != 8)
+      return "cannot read the block of entry " + name;
+    const uint32_t marker = LittleU32(block), size = LittleU32(block + 4);
+    if (marker != kPakEntryMarker) return "entry " + name + " has no block marker";
+    if (static_cast<int64_t>(size) != static_cast<int64_t>(e.mEnd) - e.mStart)
+      return "entry " + name + " does not match its block's size";
+    previousEnd = e.mEnd;
+    previousName = &name;
+  }
+  return {};
+}
+
 }  // namespace
 
 // ---- PakFile ---------------------------------------------------------------
@@ -146,8 +185,7 @@ bool PakFile::LoadDirectory() {
   }
   mFileSize = st.st_size;
 
-  std::map<std::string, PakEntry> directory;
-  auto fail = [this](const char* why) {
+  auto fail = [this](const std::string& why) {
     mError = why;
     return false;
   };
@@ -155,7 +193,8 @@ bool PakFile::LoadDirectory() {
   int32_t offset = 0;
   if (!ReadPakString(f, header)) return fail("bad or truncated header");
   if (!ReadInt32(f, offset)) return fail("truncated header");
-  if (offset < 0 || offset > mFileSize - 4) return fail("directory offset outside the file");
+  const int64_t headerEnd = ftello(f);
+  if (offset < headerEnd || offset > mFileSize - 4) return fail("directory offset outside the file");
   if (fseeko(f, offset, SEEK_SET) != 0) return fail("cannot seek to the directory");
   int32_t count = 0;
   if (!ReadInt32(f, count)) return fail("truncated directory");
@@ -163,16 +202,19 @@ bool PakFile::LoadDirectory() {
   constexpr int64_t kMinRecord = 4 + 1 + 4 + 4;
   if (count < 0 || count > (mFileSize - offset - 4) / kMinRecord)
     return fail("directory count does not fit the file");
+  std::vector<std::pair<std::string, PakEntry>> records;
+  records.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     std::string name;
     PakEntry entry;
     if (!ReadPakString(f, name)) return fail("bad or truncated entry name");
     if (!ReadInt32(f, entry.mStart) || !ReadInt32(f, entry.mEnd)) return fail("truncated directory");
-    // Every entry is preceded by its marker and size, and lies in the file.
-    if (entry.mStart < 8 || entry.mEnd < entry.mStart || entry.mEnd > mFileSize)
-      return fail("entry outside the file");
-    directory.emplace(std::move(name), entry);  // a repeated name keeps its first record
+    records.emplace_back(std::move(name), entry);
   }
+  const std::string why = CheckEntryBlocks(fileno(f), records, headerEnd, offset);
+  if (!why.empty()) return fail(why);
+  std::map<std::string, PakEntry> directory;
+  for (auto& [name, entry] : records) directory.emplace(std::move(name), entry);  // a repeated name keeps its first record
   mDirectory = std::move(directory);
   return true;
 }
@@ -261,6 +303,13 @@ PakManager& PakManager::Get() {
 
 void PakManager::LoadDirectories() {
   for (auto& p : mPackages) p->LoadDirectory();
+}
+
+std::string PakManager::FaultReport() const {
+  std::string report;
+  for (const auto& p : mPackages)
+    if (!p->Error().empty()) report += "Package " + p->FileName() + " is missing or damaged: " + p->Error() + "\n";
+  return report;
 }
 
 int PakManager::PackageIndexFor(const std::string& name) {

@@ -66,7 +66,9 @@ class PakFile {
   // caller still holds keeps its stream and entry until it is closed, and
   // is reopened then. A package that does not open, or whose directory is
   // truncated or inconsistent, holds no entries; the reason is kept in
-  // Error().
+  // Error(). Inconsistent includes records whose entry block (marker, size
+  // word and bytes) reaches into the header, the directory or another
+  // record's block, and blocks whose marker or size word do not match.
   bool LoadDirectory();
 
   // The entry's stream positioned at its first byte (for the companions and
@@ -121,6 +123,11 @@ class PakManager {
   static const char* PackageFileName(int index);
 
   void LoadDirectories();
+  // What the game says before it stops when a package is missing or
+  // damaged: one line per package whose directory did not load, naming the
+  // package and the reason ("Package main.pak is missing or damaged: ...");
+  // empty when all six loaded.
+  std::string FaultReport() const;
   // The first package holding the name gives the stream (null while all its
   // handles are busy).
   FILE* Open(const std::string& name);

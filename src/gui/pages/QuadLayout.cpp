@@ -50,8 +50,11 @@ void UILayoutFullscreenQuad::Layout() {
   mNameButton->SetRect(mInfoArea->x + 16, mInfoArea->y + 12, mInfoArea->width - 32, 36);
   ArrangeTabGroups(*mTabs);
   const float cx = mCentreArea->x, cy = mCentreArea->y, cw = mCentreArea->width, ch = mCentreArea->height;
-  const float m = std::min(cw, ch - 42);
-  const float mx = cx + cw / 2, my = cy + ch / 2 + 21;
+  // The picture fills the square below the centre column's title plate
+  // (78 pixels down), so that it covers neither the plate nor its title.
+  constexpr float kUnderTitle = 82;
+  const float m = std::min(cw, ch - kUnderTitle);
+  const float mx = cx + cw / 2, my = cy + kUnderTitle + (ch - kUnderTitle) / 2;
   const int l = int(m - 8) / 2;
   mCentreImage->SetFromCorners(int(mx - float(l)), int(my - float(l)), int(mx + float(l)), int(my + float(l)));
   mCentreImage->mImage = CentreImage();

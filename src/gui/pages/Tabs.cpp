@@ -91,7 +91,9 @@ void ArrangeTabGroups(UITabs& bar) {
   if (bar.mRecords.empty() || !bar.mRear) return;
   float c = -1e9f;
   for (UIRect* child : bar.mRear->children) c = std::max({c, child->x + child->width, child->x + child->hitBox[0]});
-  const float x = float(UIScreenSize.w) - c + 16 - 32 - 8;
+  // The tabs end where the page's exit (the top bar's red X, 61 pixels from
+  // the right edge) begins, with a small gap, so that the X covers no tab.
+  const float x = float(UIScreenSize.w) - c - kExitButtonInset - 4;
   bar.mRear->x = bar.mFront->x = x;
 }
 

@@ -49,4 +49,8 @@ struct TabMetrics {
   float step, width, labelInset;
 };
 TabMetrics TabMetricsFor(int pageCount);
+// The page's exit button stands this far left of the screen's right edge,
+// over the row of the tabs (the top bar places it).
+constexpr float kExitButtonInset = 61;
+// Right-aligns the bar's tabs so that they end just left of the exit button.
 void ArrangeTabGroups(UITabs& bar);

@@ -83,6 +83,25 @@ class TagBold : public Tag {
       return;
     }
     if (render) FlushGlyphs();
+    Switch(block, open);
+    if (render) BindFontBatch();
+  }
+  void Advance(TextWrapper& w, int lt, int gt) override {
+    const bool open = OpensWithOne(w.mText->c_str() + lt + 1, gt - lt - 1);
+    if (open)
+      w.RememberTag(TextWrapper::KIND_BOLD, lt, gt);
+    else
+      w.ForgetTag(TextWrapper::KIND_BOLD);
+    // The wrapper measures in the face the text is drawn in: the bold faces
+    // are wider, and lines measured in the plain one ran past their width.
+    if (open || w.mBoldPushes > 0) Switch(w, open);
+    w.mIndex = gt;
+  }
+
+ private:
+  // Pushes the bold face of the current style (Tip to TipB, F3 to F4; the
+  // others stay and are drawn twice), or pops the pass's own bold again.
+  static void Switch(TextBase& pass, bool open) {
     if (open) {
       const TextStyle& top = CurrentTextStyle();
       int font = top.mFont;
@@ -92,21 +111,13 @@ class TagBold : public Tag {
       bold.mRotation = top.mRotation;
       bold.mScale = top.mScale;
       PushTextStyle(bold);
-      ++block.mBoldPushes;
+      ++pass.mBoldPushes;
       GetTextSwitches().mBold = true;
     } else {
       PopTextStyle();
-      --block.mBoldPushes;
+      --pass.mBoldPushes;
       GetTextSwitches().mBold = false;
     }
-    if (render) BindFontBatch();
-  }
-  void Advance(TextWrapper& w, int lt, int gt) override {
-    if (OpensWithOne(w.mText->c_str() + lt + 1, gt - lt - 1))
-      w.RememberTag(TextWrapper::KIND_BOLD, lt, gt);
-    else
-      w.ForgetTag(TextWrapper::KIND_BOLD);
-    w.mIndex = gt;
   }
 };
 

@@ -143,9 +143,7 @@ std::string StripTopicNumber(const std::string& text) {
 
 std::string HelpIndexText(const std::string& title) {
   if (title.empty() || !IsDigit(title[0])) return "        - " + title;
-  if (!IsChapterTitle(title)) {
-    const size_t from = title.find('.') + 2;
-    return "   <i1> -" + (from < title.size() ? title.substr(from) : std::string()) + "<i0>";
-  }
+  // The whole sub-topic number goes, whatever its number of digits.
+  if (!IsChapterTitle(title)) return "   <i1> - " + StripTopicNumber(title) + "<i0>";
   return " " + title;
 }

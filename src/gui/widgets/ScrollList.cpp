@@ -46,7 +46,8 @@ void InterfaceScrollList::Update() {
     c->x = 0;
     c->y = y;
     if (fixed) c->width = width, c->height = mRowHeight;
-    c->visible = y >= -64 && y <= height + 64;
+    const float h = fixed ? mRowHeight : c->height;
+    c->visible = mWholeRows ? y >= -1 && y + h <= height + 1 : y >= -64 && y <= height + 64;
     y += fixed ? mRowHeight : c->height;
   }
 }

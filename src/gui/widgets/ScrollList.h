@@ -34,6 +34,9 @@ class InterfaceScrollList : public UIRect {
   float mScrollSpeed = 1;
   bool mPinTop = false;
   bool mMasked = true;
+  // Rows show only while wholly inside the list (the texts), rather than
+  // while near it (rows that fade out at the soft mask's edges).
+  bool mWholeRows = false;
   Command mEvent;
 };
 

@@ -69,6 +69,9 @@ void InterfaceCornerAlignedText::Draw(const Vec2& p) {
 
 InterfaceScrollingText::InterfaceScrollingText() {
   mMasked = false;
+  // A line cut by the edge would run under what lies below (the help's
+  // Next button): lines show whole or not at all.
+  mWholeRows = true;
   mRowHeight = kStandardTextSize;
 }
 

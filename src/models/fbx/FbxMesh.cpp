@@ -4,11 +4,74 @@
 
 #include "models/fbx/FbxScene.h"
 
+bool ExpandFbxNormals(const FbxNormalLayer& layer, const std::vector<int32_t>& polygonVertexIndex,
+                      std::vector<xm::Vector3>& out, std::string& problem) {
+  const std::string& mapping = layer.mapping;
+  const bool direct = layer.reference.empty() || layer.reference == "Direct";
+  const bool indexed = layer.reference == "IndexToDirect" || layer.reference == "Index";
+  if (!direct && !indexed) {
+    problem = "normals referenced \"" + layer.reference + "\" are not read";
+    return false;
+  }
+  enum class By { PolygonVertex, ControlPoint, Polygon, All } by;
+  if (mapping.empty() || mapping == "ByPolygonVertex")
+    by = By::PolygonVertex;
+  else if (mapping == "ByVertice" || mapping == "ByVertex" || mapping == "ByControlPoint")
+    by = By::ControlPoint;
+  else if (mapping == "ByPolygon")
+    by = By::Polygon;
+  else if (mapping == "AllSame")
+    by = By::All;
+  else {
+    problem = "normals mapped \"" + mapping + "\" are not read";
+    return false;
+  }
+  // Without a polygon list the file's normals stay as they are.
+  if (by == By::PolygonVertex && direct) {
+    out.insert(out.end(), layer.normals.begin(), layer.normals.end());
+    return true;
+  }
+  std::vector<xm::Vector3> expanded;
+  expanded.reserve(polygonVertexIndex.size());
+  size_t polygon = 0;
+  for (size_t j = 0; j < polygonVertexIndex.size(); ++j) {
+    const int32_t e = polygonVertexIndex[j];
+    size_t element = j;
+    if (by == By::ControlPoint) element = size_t(e < 0 ? ~e : e);
+    if (by == By::Polygon) element = polygon;
+    if (by == By::All) element = 0;
+    if (e < 0) ++polygon;
+    if (indexed) {
+      if (element >= layer.index.size()) {
+        problem = "normal index missing at polygon vertex " + std::to_string(j);
+        return false;
+      }
+      const int32_t i = layer.index[element];
+      if (i < 0) {
+        problem = "normal index out of range at polygon vertex " + std::to_string(j);
+        return false;
+      }
+      element = size_t(i);
+    }
+    if (element >= layer.normals.size()) {
+      problem = "normal missing at polygon vertex " + std::to_string(j);
+      return false;
+    }
+    expanded.push_back(layer.normals[element]);
+  }
+  out.insert(out.end(), expanded.begin(), expanded.end());
+  return true;
+}
+
 bool WalkFbxPolygons(const FbxModel& model, const std::vector<xm::Vector3>& controlPoints,
                      const std::vector<xm::Vector3>& normals, const std::vector<int32_t>& polygonVertexIndex,
                      FbxCorners& out, std::string& problem) {
   out.corners.clear();
   out.indices.clear();
+  if (!model.layerProblem.empty()) {
+    problem = model.layerProblem;
+    return false;
+  }
   const bool hasUV = !model.uv.empty();
   const bool hasColour = !model.colors.empty();
   auto fail = [&](const std::string& why, size_t j) {

@@ -16,6 +16,23 @@
 struct FbxModel;
 class FbxScene;
 
+// A "LayerElementNormal" as the file gives it: how its normals map onto the
+// mesh ("ByPolygonVertex", "ByVertice", "ByPolygon", "AllSame") and whether
+// they are used in order ("Direct") or through "NormalsIndex"
+// ("IndexToDirect").
+struct FbxNormalLayer {
+  std::string mapping;
+  std::string reference;
+  std::vector<xm::Vector3> normals;
+  std::vector<int32_t> index;
+};
+
+// The layer's normals, one per polygon vertex of the list, appended to out.
+// False, with out unchanged and problem set, for a mapping or reference not
+// read or an index that names no normal, control point or polygon.
+bool ExpandFbxNormals(const FbxNormalLayer& layer, const std::vector<int32_t>& polygonVertexIndex,
+                      std::vector<xm::Vector3>& out, std::string& problem);
+
 struct FbxCorner {
   int32_t controlPoint = 0;
   int32_t polygonVertex = 0;  // running position: the normal's number

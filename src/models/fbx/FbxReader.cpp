@@ -1,13 +1,18 @@
 #include "models/fbx/FbxReader.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/data/TextFile.h"
 #include "core/data/TextNumbers.h"
 #include "core/dev/ProfileTimer.h"
 #include "models/StaticModelSettings.h"
 #include "models/TextTokenizer.h"
+#include "models/fbx/FbxMesh.h"
 #include "models/fbx/FbxScene.h"
+#include "models/fbx/FbxTake.h"
 #include "render/gfx/RenderStats.h"
 
 namespace {
@@ -18,8 +23,11 @@ bool StartsWith(const std::string& text, const char* prefix) { return text.rfind
 const char* const kSkippedModels[] = {"\"Model::Camera", "\"Model::Producer", "\"Model::Lamp", "\"Model::Pole",
                                       "\"Model::FootIK", "\"Model::Gun", nullptr};
 
-const char* const kPlainBlocks[] = {"Objects",          "Properties60", "LayerElementNormal", "LayerElementUV",
-                                    "LayerElementColor", "Connections",  "Takes",              nullptr};
+// "FBXHeaderExtension" holds the format version, "Version5" and its
+// "Settings" the frame rate.
+const char* const kPlainBlocks[] = {"Objects",     "Properties60", "LayerElementUV",     "LayerElementColor",
+                                    "Connections", "Takes",        "FBXHeaderExtension", "Version5",
+                                    "Settings",    nullptr};
 
 bool IsPlainBlock(const std::string& name) {
   for (const char* const* p = kPlainBlocks; *p; ++p)
@@ -35,15 +43,28 @@ std::vector<std::string> LineTokens(const std::string& value) {
   return tokens;
 }
 
+bool IsNumber(const std::string& token) {
+  return !token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '-' ||
+                            token[0] == '+' || token[0] == '.');
+}
+
 class FbxParser {
  public:
-  FbxParser(FbxScene& scene, TextTokenizer& reader) : mScene(scene), mReader(reader) {}
+  FbxParser(FbxScene& scene, TextTokenizer& reader, std::string path)
+      : mScene(scene), mReader(reader), mPath(std::move(path)) {}
 
-  void Run() {
-    while (!mReader.AtEnd()) {
+  // Why the file is not read, or empty when it was.
+  std::string Run() {
+    bool first = true;
+    while (!mReader.AtEnd() && mRefusal.empty()) {
       mReader.Advance();
+      if (first && mReader.Current().rfind("Kaydara FBX Binary", 0) == 0)
+        return "a binary FBX file; only ASCII FBX 6 files are read";
+      first = false;
       ParseNode(NodeName(mReader.Current()));
     }
+    if (mRefusal.empty()) BakeOneTake();
+    return mRefusal;
   }
 
  private:
@@ -56,7 +77,7 @@ class FbxParser {
       return;
     }
     ++mDepth;
-    while (!mReader.AtEnd()) {
+    while (!mReader.AtEnd() && mRefusal.empty()) {
       mReader.Advance();
       if (StartsWith(mReader.Current(), "}")) break;
       ParseNode(NodeName(mReader.Current()));
@@ -97,6 +118,30 @@ class FbxParser {
     } else if (name == "Property") {
       OnProperty(value);
       PassOver(kind);
+    } else if (name == "FBXVersion") {
+      if (std::atoi(value.c_str()) >= 7000)
+        mRefusal = "an FBX " + value.substr(0, 1) + ".x file; only ASCII FBX 6 files are read";
+    } else if (name == "Properties70") {
+      mRefusal = "an FBX 7.x file; only ASCII FBX 6 files are read";
+    } else if (name == "FrameRate") {
+      const std::vector<std::string> t = LineTokens(value);
+      if (!t.empty()) mFrameRateTicks = FbxTicksPerFrame(AtofC(t[0].c_str()));
+    } else if (name == "GlobalSettings") {
+      if (!block) return PassOver(kind);
+      mInGlobalSettings = true;
+      ParseBlock();
+      mInGlobalSettings = false;
+    } else if (name == "LayerElementNormal") {
+      OnNormalLayer(kind);
+    } else if (name == "MappingInformationType" || name == "ReferenceInformationType") {
+      if (!mInNormalLayer) return PassOver(kind);
+      const std::vector<std::string> t = LineTokens(value);
+      (name[0] == 'M' ? mNormalLayer.mapping : mNormalLayer.reference) = t.empty() ? std::string() : t[0];
+    } else if (name == "NormalsIndex") {
+      if (!mInNormalLayer) return PassOver(kind);
+      AppendInts(value, mNormalLayer.index);
+    } else if (name == "Normals" && mInNormalLayer) {
+      AppendVec3(value, mNormalLayer.normals);
     } else if (name == "Vertices" || name == "Normals") {
       if (!mScene.currentModel) return PassOver(kind);
       AppendVec3(value, name == "Vertices" ? mScene.currentModel->vertices : mScene.currentModel->normals);
@@ -126,14 +171,24 @@ class FbxParser {
     } else if (name == "Connect") {
       OnConnect(value);
       PassOver(kind);
+    } else if (name == "Current") {
+      const std::vector<std::string> t = LineTokens(value);
+      if (!t.empty()) mCurrentTake = t[0];
     } else if (name == "Take") {
-      mInTake = true;
-      if (block) ParseBlock();
-      mInTake = false;
+      OnTake(value, kind);
+    } else if (name == "LocalTime") {
+      if (!mInTake) return PassOver(kind);
+      const std::vector<std::string> t = LineTokens(value);
+      if (t.size() >= 2 && !mTakes.empty()) {
+        FbxTakeTiming& timing = mTakes.back().timing;
+        timing.hasSpan = true;
+        timing.start = std::strtoll(t[0].c_str(), nullptr, 10);
+        timing.stop = std::strtoll(t[1].c_str(), nullptr, 10);
+      }
     } else if (name == "Channel") {
       OnChannel(value, kind);
     } else if (name == "Key") {
-      OnKey(kind);
+      OnKey(value, kind);
     } else {
       PassOver(kind);
     }
@@ -149,7 +204,6 @@ class FbxParser {
       if (model.name.empty()) model.name = tokens[0];
       mScene.currentTakeModel = &model;
       ParseBlock();
-      if (mScene.currentTakeModel) mScene.currentTakeModel->FillMissingKeys();
       mScene.currentTakeModel = nullptr;
       return;
     }
@@ -161,11 +215,69 @@ class FbxParser {
     }
     model.isWeapon = StartsWith(model.name, "Model::Weapon");
     mScene.currentModel = &model;
+    mModelNormalLayers = 0;
+    mPendingNormals = FbxNormalLayer{};
     ParseBlock();
+    // The normal layer is expanded once the whole block is read, as it may
+    // name polygons and control points listed after it.
+    if (mModelNormalLayers > 0) {
+      std::string problem;
+      if (!ExpandFbxNormals(mPendingNormals, model.polygonVertexIndex, model.normals, problem))
+        model.layerProblem = problem;
+    }
     mScene.currentModel = nullptr;
   }
 
+  void OnNormalLayer(FbxValueKind kind) {
+    if (kind != FbxValueKind::Block) return PassOver(kind);
+    mNormalLayer = FbxNormalLayer{};
+    mInNormalLayer = true;
+    ParseBlock();
+    mInNormalLayer = false;
+    if (!mScene.currentModel) return;
+    // The mesh has one set of normals: a second layer is left out.
+    if (mModelNormalLayers++ == 0)
+      mPendingNormals = std::move(mNormalLayer);
+    else
+      Note("a second normal layer of " + mScene.currentModel->name + " left out");
+  }
+
+  void OnTake(const std::string& value, FbxValueKind kind) {
+    if (kind != FbxValueKind::Block) return PassOver(kind);
+    const std::vector<std::string> t = LineTokens(value);
+    mTakes.emplace_back();
+    mTakes.back().name = t.empty() ? std::string() : t[0];
+    mInTake = true;
+    ParseBlock();
+    mInTake = false;
+  }
+
+  // The models keep one take: the one the file names as current when it
+  // holds keys, else the first that does; the others are named.
+  void BakeOneTake() {
+    int chosen = -1;
+    for (size_t i = 0; i < mTakes.size() && chosen < 0; ++i)
+      if (!mCurrentTake.empty() && mTakes[i].name == mCurrentTake && !mTakes[i].curves.empty()) chosen = int(i);
+    for (size_t i = 0; i < mTakes.size() && chosen < 0; ++i)
+      if (!mTakes[i].curves.empty()) chosen = int(i);
+    if (chosen < 0) return;
+    ParsedTake& take = mTakes[size_t(chosen)];
+    if (!mCurrentTake.empty() && take.name != mCurrentTake)
+      Note("the current take \"" + mCurrentTake + "\" holds no keys; take \"" + take.name + "\" is read");
+    for (const ParsedTake& other : mTakes)
+      if (&other != &take && !other.curves.empty())
+        Note("take \"" + other.name + "\" left out; the models keep one take (\"" + take.name + "\")");
+    FbxTakeTiming timing = take.timing;
+    timing.ticksPerFrame = mFrameRateTicks > 0 ? mFrameRateTicks : mTimeModeTicks;
+    const std::string why = BakeFbxTake(take.curves, timing);
+    if (!why.empty()) mRefusal = why;
+  }
+
+  // Said on the standard error, once per file and thing.
+  void Note(const std::string& what) { std::fprintf(stderr, "FBX file %s: %s\n", mPath.c_str(), what.c_str()); }
+
   void OnProperty(const std::string& value) {
+    if (mInGlobalSettings) return OnGlobalSetting(LineTokens(value));
     FbxModel* model = mScene.currentModel;
     if (!model) return;
     const std::vector<std::string> t = LineTokens(value);
@@ -177,6 +289,14 @@ class FbxParser {
       model->rotation = {f(3), f(4), f(5)};
     else if (t[0] == "LimbLength" && t.size() >= 4)
       model->limbLength = f(t.size() >= 5 ? 4 : 3);
+  }
+
+  // The scene's frame rate: "TimeMode" names one, or the custom rate.
+  void OnGlobalSetting(const std::vector<std::string>& t) {
+    if (t.size() < 4) return;
+    if (t[0] == "TimeMode") mTimeMode = std::atoi(t[3].c_str());
+    if (t[0] == "CustomFrameRate") mCustomRate = AtofC(t[3].c_str());
+    mTimeModeTicks = FbxTicksPerFrame(mTimeMode == 14 ? mCustomRate : FbxTimeModeRate(mTimeMode));
   }
 
   void OnDeformer(const std::string& value) {
@@ -221,28 +341,37 @@ class FbxParser {
     ParseBlock();
   }
 
-  void OnKey(FbxValueKind kind) {
+  void OnKey(const std::string& value, FbxValueKind kind) {
     if (!mScene.currentTakeModel) return PassOver(kind);
-    // The keys are the lines after the "Key" line: time, value, interpolation.
-    TokenReader tr(std::string(), &mReader);
-    for (int32_t i = 0;; ++i) {
+    // The keys follow on the "Key" line itself and its continuation lines:
+    // time, value, interpolation letter, and after a constant key the
+    // letter of its kind. Cubic keys carry tangents, which are not read.
+    FbxCurve curve;
+    curve.model = mScene.currentTakeModel;
+    curve.rotation = mChannel == Channel::Rotation;
+    curve.component = mComponent;
+    TokenReader tr(value, &mReader);
+    bool more = tr.Next();
+    while (more) {
+      if (!IsNumber(tr.Token())) {  // a letter after a key
+        more = tr.Next();
+        continue;
+      }
+      FbxKey key;
+      key.time = std::strtoll(tr.Token().c_str(), nullptr, 10);
       if (!tr.Next()) break;
+      key.value = tr.AsFloat();
       if (!tr.Next()) break;
-      const float value = tr.AsFloat();
-      if (!tr.Next()) break;
-      SetKey(i, value);
+      const std::string& letter = tr.Token();
+      if (letter != "L" && letter != "C") {
+        mRefusal = "keys of interpolation \"" + letter + "\" are not read (only L and C)";
+        return SkipContinuation();
+      }
+      key.interpolation = letter[0];
+      curve.keys.push_back(key);
+      more = tr.Next();
     }
-  }
-
-  void SetKey(int32_t i, float value) {
-    FbxModel& m = *mScene.currentTakeModel;
-    const bool translation = mChannel == Channel::Translation;
-    std::vector<xm::Vector3>& list = translation ? m.translationKeys : m.rotationKeys;
-    int32_t* counts = translation ? m.translationKeyCounts : m.rotationKeyCounts;
-    if (size_t(i) >= list.size()) list.push_back({0, 0, 0});
-    if (counts[mComponent] < i + 1) counts[mComponent] = i + 1;
-    float* component = mComponent == 0 ? &list[size_t(i)].x : mComponent == 1 ? &list[size_t(i)].y : &list[size_t(i)].z;
-    *component = value;
+    if (!curve.keys.empty() && !mTakes.empty()) mTakes.back().curves.push_back(std::move(curve));
   }
 
   // The list handlers read whole groups only, over the continuation lines.
@@ -276,10 +405,33 @@ class FbxParser {
 
   FbxScene& mScene;
   TextTokenizer& mReader;
+  std::string mPath;
+  std::string mRefusal;
   int mDepth = 0;
   bool mInTake = false;
   Channel mChannel = Channel::Translation;
   int mComponent = 0;
+
+  // The takes with their spans and curves, one of them baked at the end of
+  // the file (the frame rate may come after the takes).
+  struct ParsedTake {
+    std::string name;
+    FbxTakeTiming timing;
+    std::vector<FbxCurve> curves;
+  };
+  std::string mCurrentTake;
+  std::vector<ParsedTake> mTakes;
+  int64_t mFrameRateTicks = 0;  // "FrameRate" of the settings
+  int64_t mTimeModeTicks = 0;   // "TimeMode" of the global settings
+  bool mInGlobalSettings = false;
+  int mTimeMode = 0;
+  double mCustomRate = 0;
+
+  // The normal layer being read, and the model's first one.
+  bool mInNormalLayer = false;
+  FbxNormalLayer mNormalLayer;
+  FbxNormalLayer mPendingNormals;
+  int mModelNormalLayers = 0;
 };
 
 }  // namespace
@@ -311,11 +463,16 @@ void ReadFbxFile(const std::string& path, FbxScene& scene) {
   TextFile file;
   if (!file.Open(path.c_str(), "r")) return;
   TextTokenizer reader(file);
-  FbxParser(scene, reader).Run();
+  const std::string refusal = FbxParser(scene, reader, path).Run();
   scene.currentModel = nullptr;
   scene.currentCluster = nullptr;
   scene.currentTakeModel = nullptr;
   file.Close();
+  if (!refusal.empty()) {
+    // Nothing of a refused file is kept; the reason stays for the loader.
+    scene.Clear();
+    scene.refusal = refusal;
+  }
 }
 
 void ReadFbxFile(const std::string& path) {

@@ -3,9 +3,18 @@
 // "Properties60" blocks: one node per line ("name: value", "name: value {"
 // opening a block that a line starting with '}' ends), a leaf's
 // comma-separated value running on over the lines that hold neither ':' nor
-// '}'. It keeps the models with their transforms, layers and baked keys,
-// the skin clusters and the parent links; everything else is skipped by
+// '}'. It keeps the models with their transforms, layers and keys, the
+// skin clusters and the parent links; everything else is skipped by
 // structure.
+//
+// Normal layers become one normal per polygon vertex whatever their mapping
+// and reference (FbxMesh.h); keys are placed by their times, one per frame
+// (FbxTake.h); of several takes the models keep the one the file names as
+// current when it holds keys, else the first that does, and the others are
+// named on the standard error.
+// A binary file, an FBX 7 file and keys that cannot be baked (cubic ones, a
+// take past kMaxFbxTakeFrames) refuse the whole file: the scene is left
+// empty with the reason in FbxScene::refusal, which FbxScene::Load reports.
 //
 // Lines are read whole, blocks nest at most kMaxBlockDepth deep (deeper ones
 // are skipped), and a connection that would make a model its own ancestor

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "models/StaticModelSettings.h"
+#include "models/fbx/FbxMesh.h"
 #include "models/fbx/FbxReader.h"
 
 namespace {
@@ -80,6 +81,7 @@ void FbxScene::Clear() {
   models.clear();
   clusters.clear();
   sortedModels.clear();
+  refusal.clear();
   geometry = currentModel = currentTakeModel = nullptr;
   currentCluster = nullptr;
 }
@@ -99,6 +101,7 @@ bool FbxScene::Load(const std::string& path) {
   Clear();
   StaticModelSettings::sCurrentScene = this;
   ReadFbxFile(path, *this);
+  if (!refusal.empty()) ReportFbxProblem(path, refusal);
   controlPoints.clear();
   normals.clear();
   polygonVertexIndex.clear();

@@ -32,6 +32,9 @@ struct FbxModel {
 
   std::vector<xm::Vector3> vertices;  // control points
   std::vector<xm::Vector3> normals;   // one per polygon vertex
+  // Why the layers cannot make a mesh (a normal layer whose mapping is not
+  // read, or whose indices name no normal); empty when they can.
+  std::string layerProblem;
   std::vector<int32_t> polygonVertexIndex;
   std::vector<int32_t> uvIndex;
   std::vector<xm::Vector2> uv;
@@ -77,7 +80,7 @@ class FbxScene {
   FbxScene(const FbxScene&) = delete;
   FbxScene& operator=(const FbxScene&) = delete;
 
-  // Empties the maps, the depth order and the cursors.
+  // Empties the maps, the depth order, the cursors and the refusal.
   void Clear();
   // Clears the scene, makes it current and prepares it from the file: depth
   // order, rotation keys, bind pose and skin weights. False (the scene then
@@ -93,6 +96,9 @@ class FbxScene {
   void BuildRig(Rig& rig) const;
 
   // ---- parsed
+  // Why the last file read was refused whole (a binary or FBX 7 file, keys
+  // that cannot be read); the scene then holds nothing of it.
+  std::string refusal;
   std::map<std::string, FbxModel> models;
   std::map<std::string, FbxCluster> clusters;
   FbxModel* geometry = nullptr;

@@ -12,7 +12,8 @@ bool FbxScene::FillRig(RiggedMesh& slot) {
   slot.fixedFrame = RigBuildSettings::sFixedFrame;
   const std::string source = slot.sourcePath.empty() ? std::string("FillRig") : slot.sourcePath;
   if (!geometry) {
-    ReportFbxProblem(source, "no geometry");
+    // A refused file has been reported by the load.
+    if (refusal.empty()) ReportFbxProblem(source, "no geometry");
     return false;
   }
   std::string problem = CheckFbxClusters(*this);

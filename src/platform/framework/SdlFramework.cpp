@@ -32,11 +32,49 @@ bool SdlFramework::CreateAppWindow(const std::string& title, bool borderless) {
   return true;
 }
 
+namespace {
+// The client size a device falls back to when the one asked for opens no
+// window (the game's own default).
+constexpr int kFallbackWidth = 1280, kFallbackHeight = 720;
+}  // namespace
+
+DeviceSettings SdlFramework::FittedToDisplay(DeviceSettings settings) const {
+  const int displays = SDL_GetNumVideoDisplays();
+  const int display = settings.adapter >= 0 && settings.adapter < displays ? settings.adapter : 0;
+  SDL_DisplayMode mode;
+  if (displays > 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+    settings.width = std::min(settings.width, mode.w);
+    settings.height = std::min(settings.height, mode.h);
+  }
+  return settings;
+}
+
+int SdlFramework::OpenDeviceFallingBack(DeviceSettings settings) {
+  DeviceSettings tries[3];
+  int count = 0;
+  tries[count++] = FittedToDisplay(settings);
+  if (settings.multisampleSamples != 0) {
+    settings.multisampleSamples = 0;
+    tries[count++] = FittedToDisplay(settings);
+  }
+  settings.width = kFallbackWidth;
+  settings.height = kFallbackHeight;
+  settings = FittedToDisplay(settings);
+  if (settings.width != tries[count - 1].width || settings.height != tries[count - 1].height) tries[count++] = settings;
+  for (int i = 0; i < count; ++i) {
+    mSettings = tries[i];
+    if (OpenDevice(tries[i], i + 1 == count)) return i + 1;
+  }
+  return 0;
+}
+
 bool SdlFramework::CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify) {
   if (!mSdlStarted || mWindow) return false;
   DeviceSettings settings;
   if (!ChooseDeviceSettings(width, height, modify, settings)) return false;
-  return OpenDevice(settings, true);
+  // A size or a multisample count the display refuses (from a settings file,
+  // say) falls back as a new device does, so that the game still starts.
+  return OpenDeviceFallingBack(settings) > 0;
 }
 
 bool SdlFramework::RecreateDevice(const DeviceSettings& wanted) {
@@ -47,13 +85,8 @@ bool SdlFramework::RecreateDevice(const DeviceSettings& wanted) {
   CloseWindow();
   DeviceSettings settings = wanted;
   if (settings.width < 1 || settings.height < 1) settings.width = mSettings.width, settings.height = mSettings.height;
-  mSettings = settings;
-  if (OpenDevice(settings, settings.multisampleSamples == 0)) return true;
-  if (settings.multisampleSamples == 0) return false;
-  settings.multisampleSamples = 0;
-  mSettings = settings;
-  OpenDevice(settings, true);
-  return false;
+  // True only when the settings as asked for opened.
+  return OpenDeviceFallingBack(settings) == 1;
 }
 
 bool SdlFramework::OpenDevice(const DeviceSettings& settings, bool lastTry) {

@@ -46,6 +46,13 @@ class SdlFramework : public Framework {
   // The window, its context and the device from settings; only the last
   // try reports a failure and ends the loop.
   bool OpenDevice(const DeviceSettings& settings, bool lastTry);
+  // The device from settings held to the display's size, else without
+  // multisampling, else at the default size without it; only the last try
+  // reports a failure. The number of the try that opened (1 the settings as
+  // given), 0 when none did.
+  int OpenDeviceFallingBack(DeviceSettings settings);
+  // The settings' size held to the size of the display they open on.
+  DeviceSettings FittedToDisplay(DeviceSettings settings) const;
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void SendSizeIfChanged();
   void WatchDisplayMode();

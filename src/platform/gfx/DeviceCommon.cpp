@@ -96,11 +96,14 @@ void Resource::Retire() {
 
 TextureImpl::TextureImpl(DeviceCommon* dev, int w, int h, int levels, bool renderTarget)
     : Resource(dev, Type::Texture), mWidth(w), mHeight(h), mLevels(levels), mRenderTarget(renderTarget) {
-  if (!renderTarget) {
-    mPixels.resize(levels);
-    for (int l = 0; l < levels; ++l) mPixels[l].assign(size_t(LevelWidth(l)) * LevelHeight(l) * 4, 0);
-  }
+  if (!renderTarget) mPixels.resize(levels);  // each level made on first use
   mLockFlags.assign(levels, kUnlocked);
+}
+
+const std::vector<uint8_t>& TextureImpl::LevelBytes(int level) const {
+  std::vector<uint8_t>& bytes = mPixels[level];
+  if (bytes.empty()) bytes.assign(size_t(LevelWidth(level)) * LevelHeight(level) * 4, 0);
+  return bytes;
 }
 
 TextureImpl::~TextureImpl() { Retire(); }
@@ -108,7 +111,7 @@ TextureImpl::~TextureImpl() { Retire(); }
 LockedRect TextureImpl::Lock(int level, unsigned flags) {
   if (mRenderTarget || level < 0 || level >= mLevels || mLockFlags[level] != kUnlocked) return {};
   mLockFlags[level] = flags;
-  return {mPixels[level].data(), LevelWidth(level) * 4};
+  return {const_cast<uint8_t*>(LevelBytes(level).data()), LevelWidth(level) * 4};
 }
 
 void TextureImpl::Unlock(int level) {

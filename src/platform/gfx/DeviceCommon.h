@@ -50,13 +50,16 @@ class TextureImpl final : public Texture, public Resource {
   int Levels() const override { return mLevels; }
   LockedRect Lock(int level, unsigned flags) override;
   void Unlock(int level) override;
-  const std::vector<uint8_t>& LevelBytes(int level) const { return mPixels[level]; }
+  // A level's copy, all zeros until first written; made when first asked
+  // for, so that a texture nobody locks (the null device's, whose pixels
+  // nobody shows) costs no memory.
+  const std::vector<uint8_t>& LevelBytes(int level) const;
   bool IsRenderTarget() const { return mRenderTarget; }
 
  private:
   int mWidth, mHeight, mLevels;
   bool mRenderTarget;
-  std::vector<std::vector<uint8_t>> mPixels;  // managed only
+  mutable std::vector<std::vector<uint8_t>> mPixels;  // managed only
   std::vector<unsigned> mLockFlags;           // per level; ~0u when unlocked
 };
 

@@ -34,7 +34,7 @@ constexpr const char* kPointer[] = {
 }  // namespace
 
 void MakeBuiltinCursor(TextureImage& out) {
-  constexpr int kSide = 32;
+  constexpr int kSide = kBuiltinCursorSide;
   out.Allocate(kSide, kSide);
   const int rows = int(sizeof kPointer / sizeof kPointer[0]);
   for (int r = 0; r < rows; ++r) {

@@ -85,6 +85,10 @@ TextureImage ApplyHeightMapRule(const RawPicture& pic, const RawPicture* alpha) 
   return out;
 }
 
+void HeightMapSize(int32_t& width, int32_t& height) {
+  while (width > kMaxNormalMapWidth) HalveSize(width, height);
+}
+
 TextureImage ApplyNormalMapRule(const RawPicture& pic, const RawPicture* alpha) {
   TextureImage out;
   if (!Holds(pic, 3)) return out;
@@ -158,24 +162,16 @@ TextureImage PngToTexture(const RawPicture& png) {
   TextureImage out;
   if (!Holds(png, 3)) return out;
   out.Allocate(png.width, png.height);
-  const int W = png.width, H = png.height;
-  for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
-      if (png.channels >= 4) {
-        const size_t src = size_t(H - 1 - y) * W + x;
-        uint8_t* o = out.At(x, y);
-        o[0] = ByteOf(png, src, 2);
-        o[1] = ByteOf(png, src, 1);
-        o[2] = ByteOf(png, src, 0);
-        o[3] = ByteOf(png, src, 3);
-      } else {
-        const size_t src = size_t(y) * W + x;
-        uint8_t* o = out.At(x, y);
-        o[0] = ByteOf(png, src, 0);
-        o[1] = ByteOf(png, src, 1);
-        o[2] = ByteOf(png, src, 2);
-        o[3] = 255;
-      }
+  const size_t W = size_t(png.width), H = size_t(png.height), c = size_t(png.channels);
+  // Row by row over plain pointers: the icon sheet alone is 16 million pixels.
+  for (size_t y = 0; y < H; ++y) {
+    const bool four = png.channels >= 4;
+    const uint8_t* s = png.bytes.data() + (four ? H - 1 - y : y) * W * c;
+    uint8_t* o = out.pixels.data() + y * W * 4;
+    if (four) {
+      for (size_t x = 0; x < W; ++x, s += c, o += 4) o[0] = s[2], o[1] = s[1], o[2] = s[0], o[3] = s[3];
+    } else {
+      for (size_t x = 0; x < W; ++x, s += c, o += 4) o[0] = s[0], o[1] = s[1], o[2] = s[2], o[3] = 255;
     }
   }
   return out;

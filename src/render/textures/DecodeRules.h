@@ -38,6 +38,8 @@ TextureImage ApplyPlainRule(const RawPicture& picture, const Companions& compani
 // alpha unless an "_A" companion gives it; at most 256 pixels wide.
 TextureImage ApplyHeightMapRule(const RawPicture& picture, const RawPicture* alpha);
 inline constexpr int kMaxNormalMapWidth = 256;
+// The size ApplyHeightMapRule gives a picture of this size.
+void HeightMapSize(int32_t& width, int32_t& height);
 // Bytes 0 and 1 as x and y on the square, mapped onto the unit disc.
 TextureImage ApplyNormalMapRule(const RawPicture& picture, const RawPicture* alpha);
 // A row of square blocks, each warped by 16 samples a pixel.

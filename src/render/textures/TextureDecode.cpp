@@ -1,13 +1,21 @@
 #include "render/textures/TextureDecode.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <future>
+#include <map>
 #include <memory>
+#include <optional>
 #include <strings.h>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/data/DebugOpts.h"
 #include "core/files/FileServices.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 #include "imaging/BmpFile.h"
 #include "imaging/ImageLimits.h"
 #include "imaging/PngFile.h"
@@ -20,11 +28,29 @@ namespace {
 IconSheetSources gSheetSources;
 bool gSheetDumps = false;
 
+// A decode on a worker keeps what it would say of unreadable files here, so
+// that it is said when the main thread takes the result, after libpng's
+// messages, as a decode at that moment would say it.
+using UnreadableNotes = std::vector<std::pair<std::string, std::string>>;
+thread_local UnreadableNotes* tUnreadable = nullptr;
+
+void Unreadable(const std::string& name, const char* why) {
+  if (tUnreadable)
+    tUnreadable->emplace_back(name, why);
+  else
+    ReportUnreadableFile(name, why);
+}
+
 // Pixels of a bitmap in the file's own byte order and rows; false when the
 // file is missing or unreadable.
 bool ReadBitmap(const char* name, RawPicture& out) {
   std::unique_ptr<BmpFile> bmp = BmpFile::CreateFromFileKeepOrder(name);
-  if (!bmp || !bmp->mPixels || bmp->mWidth <= 0 || bmp->mHeight <= 0) return false;
+  if (!bmp || !bmp->mPixels || bmp->mWidth <= 0 || bmp->mHeight <= 0) {
+    // Only a file that is there is worth a word; companions are often absent.
+    if (bmp && bmp->mFound)
+      Unreadable(name, "not an uncompressed 24-bit bitmap of at most 4096 x 4096 pixels");
+    return false;
+  }
   out.width = bmp->mWidth;
   out.height = bmp->mHeight;
   out.channels = 3;
@@ -33,13 +59,41 @@ bool ReadBitmap(const char* name, RawPicture& out) {
   return true;
 }
 
-// The PNG reader's rows, top row first, 3 or 4 bytes a pixel.
-bool ReadPng(const char* name, RawPicture& out) {
-  FILE* f = PakFOpen(name, "rb");
+// Where a PNG decode takes its files from: the bytes of the whole file, or
+// false when there is none.
+using FileSource = std::function<bool(const std::string& name, std::vector<uint8_t>& bytes)>;
+
+// The largest picture file read whole: the largest picture allowed, stored
+// uncompressed at 16 bits a channel with alpha, and room for its chunks.
+constexpr int64_t kMaxPictureFileBytes = kMaxImagePixels * 8 + (int64_t{1} << 20);
+
+// The whole file through the package layer, which serves the main thread.
+bool ReadPackageFile(const std::string& name, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  FILE* f = PakFOpen(name.c_str(), "rb");
   if (!f) return false;
+  const int64_t size = RemainingBytes(f);
+  bool ok = size >= 0 && size <= kMaxPictureFileBytes;
+  if (ok) {
+    bytes.resize(size_t(size));
+    ok = PakFRead(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  }
+  PakFClose(f);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+// The PNG reader's rows, top row first, 3 or 4 bytes a pixel.
+bool ReadPng(const FileSource& files, const std::string& name, RawPicture& out) {
+  std::vector<uint8_t> file;
+  if (!files(name, file)) return false;
   uint32_t w = 0, h = 0;
   bool ok = false;
-  if (PngReader::Init(f, &w, &h) == PngReader::PNG_INIT_OK) {
+  const int init = PngReader::InitMemory(file.data(), file.size(), &w, &h);
+  if (init == PngReader::PNG_INIT_NOT_PNG) Unreadable(name, "not a PNG file");
+  if (init == PngReader::PNG_INIT_BAD_HEADER)
+    Unreadable(name, "a damaged PNG header, or a picture of more than 4096 x 4096 pixels");
+  if (init == PngReader::PNG_INIT_OK) {
     uint8_t r, g, b;
     PngReader::GetBackground(&r, &g, &b);
     int channels = 0;
@@ -55,9 +109,10 @@ bool ReadPng(const char* name, RawPicture& out) {
         ok = true;
       }
       PngReader::Cleanup(true);
+    } else {
+      Unreadable(name, "damaged PNG pixel data");
     }
   }
-  PakFClose(f);
   return ok;
 }
 
@@ -103,38 +158,132 @@ bool DecodeBitmap(const char* name, TextureImage& out) {
   return !out.Empty();
 }
 
-bool DecodePngPicture(const char* name, TextureImage& out) {
+bool DecodePngPicture(const FileSource& files, const std::string& name, TextureImage& out) {
   RawPicture png;
-  if (!ReadPng(name, png)) return false;
+  if (!ReadPng(files, name, png)) return false;
   out = PngToTexture(png);
   return !out.Empty();
 }
 
-bool DecodePng(const char* name, TextureImage& out) {
-  if (!DecodePngPicture(name, out)) return false;
-  const size_t len = std::strlen(name);
-  if (len >= 4) {
-    std::string alphaName(name, len - 4);
-    alphaName += "_A.png";
+// The alpha companion of a PNG: the name without its last four characters,
+// then "_A.png"; none for a shorter name.
+std::optional<std::string> PngAlphaName(const std::string& name) {
+  if (name.size() < 4) return std::nullopt;
+  return name.substr(0, name.size() - 4) + "_A.png";
+}
+
+// Every file a PNG texture's decode reads.
+std::vector<std::string> PngFilesOf(const std::string& name) {
+  std::vector<std::string> files{name};
+  if (auto alpha = PngAlphaName(name)) files.push_back(*alpha);
+  return files;
+}
+
+bool DecodePng(const FileSource& files, const std::string& name, TextureImage& out) {
+  if (!DecodePngPicture(files, name, out)) return false;
+  if (auto alphaName = PngAlphaName(name)) {
     TextureImage alpha;
-    if (DecodePngPicture(alphaName.c_str(), alpha)) ApplyPngAlpha(out, alpha);
+    if (DecodePngPicture(files, *alphaName, alpha)) ApplyPngAlpha(out, alpha);
   }
   return true;
+}
+
+// ---- PNG decodes on worker threads
+//
+// The files are read on the main thread when the decode is asked for (the
+// package layer serves one thread) and the decode runs from those bytes on a
+// worker. Everything a decode reads is its own, and libpng's messages are
+// kept with it and printed when the main thread takes the result, so the
+// result and what is printed are those of a decode at that moment.
+
+template <class Result>
+struct WorkerDecode {
+  Result result{};
+  std::string messages;
+  UnreadableNotes unreadable;
+  bool ok = false;
+};
+
+template <class Result>
+using PendingDecode = std::future<WorkerDecode<Result>>;
+
+// `decode(files, result)` on a worker, over these files as they are now.
+template <class Result, class Decode>
+PendingDecode<Result> DecodeOnWorker(const std::vector<std::string>& names, Decode decode) {
+  std::map<std::string, std::vector<uint8_t>> read;  // the files that exist
+  for (const std::string& name : names) {
+    std::vector<uint8_t> bytes;
+    if (ReadPackageFile(name, bytes)) read[name] = std::move(bytes);
+  }
+  auto work = [read = std::move(read), decode] {
+    FileSource files = [&read](const std::string& name, std::vector<uint8_t>& bytes) {
+      auto it = read.find(name);
+      if (it == read.end()) return false;
+      bytes = it->second;
+      return true;
+    };
+    WorkerDecode<Result> out;
+    PngReader::KeepMessages(&out.messages);
+    tUnreadable = &out.unreadable;
+    out.ok = decode(files, out.result);
+    tUnreadable = nullptr;
+    PngReader::KeepMessages(nullptr);
+    return out;
+  };
+  try {
+    return std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    // No thread to be had: the decode runs when its result is taken.
+    return std::async(std::launch::deferred, work);
+  }
+}
+
+// Waits for the decode and prints what libpng said during it.
+template <class Result>
+bool TakeDecode(PendingDecode<Result>& pending, Result& out) {
+  WorkerDecode<Result> done = pending.get();
+  if (!done.messages.empty()) std::fputs(done.messages.c_str(), stderr);
+  for (const auto& [name, why] : done.unreadable) ReportUnreadableFile(name, why);
+  out = std::move(done.result);
+  return done.ok;
+}
+
+// Texture decodes started ahead, by name; used by the main thread only.
+std::map<std::string, PendingDecode<TextureImage>>& AheadDecodes() {
+  static std::map<std::string, PendingDecode<TextureImage>> decodes;
+  return decodes;
+}
+
+// The result of a decode started ahead for this name (waiting for it), or
+// nothing when none was started.
+std::optional<bool> TakeAheadDecode(const char* name, TextureImage& out) {
+  auto& decodes = AheadDecodes();
+  auto it = decodes.find(name);
+  if (it == decodes.end()) return std::nullopt;
+  PendingDecode<TextureImage> pending = std::move(it->second);
+  decodes.erase(it);
+  return TakeDecode(pending, out);
 }
 
 // A head picture as the portrait reader gives it: rows from the top, four-
 // channel pictures as blue, green, red, alpha, three-channel ones as red,
 // green, blue with alpha 255.
-bool LoadHead(const std::string& name, int& width, int& height, std::vector<uint8_t>& pixels) {
+struct HeadPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+bool LoadHead(const FileSource& files, const std::string& name, HeadPicture& head) {
   RawPicture png;
-  if (!ReadPng(name.c_str(), png)) return false;
-  width = png.width;
-  height = png.height;
-  const size_t n = size_t(width) * size_t(height);
-  pixels.resize(n * 4);
+  if (!ReadPng(files, name, png)) return false;
+  head.width = png.width;
+  head.height = png.height;
+  const size_t n = size_t(png.width) * size_t(png.height);
+  head.pixels.resize(n * 4);
   for (size_t i = 0; i < n; ++i) {
     const uint8_t* s = &png.bytes[i * png.channels];
-    uint8_t* d = &pixels[i * 4];
+    uint8_t* d = &head.pixels[i * 4];
     if (png.channels == 4) {
       d[0] = s[2], d[1] = s[1], d[2] = s[0], d[3] = s[3];
     } else {
@@ -166,15 +315,20 @@ void FinishIconSheet(TextureImage& sheet) {
   ClearRightHalfOfCell(sheet, kTimerFrontHalfCell);
   if (gSheetSources.portraitImageName) {
     // The portrait-name table is short; the bound only guards a source that
-    // never reports its end.
+    // never reports its end. The heads decode side by side and are pasted
+    // in their order.
+    std::vector<PendingDecode<HeadPicture>> heads;
     for (int i = 0; i < kIconCellCount; ++i) {
       const std::string head = gSheetSources.portraitImageName(i);
       if (head.empty()) break;
-      int w = 0, h = 0;
-      std::vector<uint8_t> pixels;
-      if (!LoadHead(head, w, h, pixels)) continue;
+      heads.push_back(DecodeOnWorker<HeadPicture>(
+          {head}, [head](const FileSource& files, HeadPicture& out) { return LoadHead(files, head, out); }));
+    }
+    for (int i = 0; i < int(heads.size()); ++i) {
+      HeadPicture head;
+      if (!TakeDecode(heads[size_t(i)], head)) continue;
       const bool mirrored = gSheetSources.mirrorHead && gSheetSources.mirrorHead(i);
-      PasteHead(sheet, i, w, h, pixels.data(), mirrored);
+      PasteHead(sheet, i, head.width, head.height, head.pixels.data(), mirrored);
     }
   }
   if (gSheetDumps) WriteSheetDumps(sheet);
@@ -196,17 +350,21 @@ uint32_t GetU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 
 void SetIconSheetSources(IconSheetSources sources) { gSheetSources = std::move(sources); }
 void SetIconSheetDumps(bool on) { gSheetDumps = on; }
 
+bool DecodeWritesFiles(const char* name) { return gSheetDumps && name && std::strcmp(name, kIconSheetName) == 0; }
+
 bool DecodeTexture(const char* name, TextureImage& out) {
   out = TextureImage{};
   if (!name) return false;
   RenderStats::Increment(RenderStats::IMAGE_DECODES);
   bool ok = false;
-  if (std::strcmp(name, kCursorTextureName) == 0) {
+  if (std::optional<bool> ahead = TakeAheadDecode(name, out)) {
+    ok = *ahead;
+  } else if (std::strcmp(name, kCursorTextureName) == 0) {
     MakeBuiltinCursor(out);
     ok = true;
   } else if (const char* ext = Extension(name)) {
     if (strcasecmp(ext, "PNG") == 0)
-      ok = DecodePng(name, out);
+      ok = DecodePng(ReadPackageFile, name, out);
     else if (strcasecmp(ext, "BMP") == 0)
       ok = DecodeBitmap(name, out);
   }
@@ -215,6 +373,58 @@ bool DecodeTexture(const char* name, TextureImage& out) {
     return false;
   }
   PostProcess(name, out);
+  return true;
+}
+
+namespace {
+
+bool IsPngTextureName(const char* name) {
+  const char* ext = name && std::strcmp(name, kCursorTextureName) != 0 ? Extension(name) : nullptr;
+  return ext && strcasecmp(ext, "PNG") == 0;
+}
+
+}  // namespace
+
+void DecodeAhead(const std::vector<std::string>& names) {
+  auto& decodes = AheadDecodes();
+  for (const std::string& name : names) {
+    if (!IsPngTextureName(name.c_str()) || decodes.count(name)) continue;
+    decodes[name] = DecodeOnWorker<TextureImage>(
+        PngFilesOf(name), [name](const FileSource& files, TextureImage& out) { return DecodePng(files, name, out); });
+  }
+}
+
+void DropAheadDecodes() { AheadDecodes().clear(); }
+
+bool DecodeTextureSize(const char* name, int32_t& width, int32_t& height) {
+  width = height = 0;
+  if (!name) return false;
+  RenderStats::Increment(RenderStats::IMAGE_DECODES);
+  if (std::strcmp(name, kCursorTextureName) == 0) {
+    width = height = kBuiltinCursorSide;
+    return true;
+  }
+  const char* ext = Extension(name);
+  if (!ext) return false;
+  if (strcasecmp(ext, "PNG") == 0) {
+    FILE* f = PakFOpen(name, "rb");
+    if (!f) return false;
+    uint32_t w = 0, h = 0;
+    const bool ok = PngReader::Init(f, &w, &h) == PngReader::PNG_INIT_OK;
+    if (ok) PngReader::Cleanup(true);
+    PakFClose(f);
+    if (!ok) return false;
+    width = int32_t(w);
+    height = int32_t(h);
+    return true;
+  }
+  if (strcasecmp(ext, "BMP") != 0) return false;
+  BmpFile bmp;
+  if (!bmp.LoadSize(name)) return false;
+  width = bmp.mWidth;
+  height = bmp.mHeight;
+  // Of the rules only the height map's changes the size.
+  if (RuleLetter(name) == 'H') HeightMapSize(width, height);
   return true;
 }
 

@@ -9,14 +9,33 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "render/textures/TextureImage.h"
 
 // False when there is no result (a missing or unreadable picture, an
-// unknown extension). Counts every decode in the load statistics.
+// unknown extension). Counts every decode in the load statistics. A PNG
+// whose decode DecodeAhead started takes that decode's result.
 bool DecodeTexture(const char* name, TextureImage& out);
 
+// Only the size DecodeTexture would give, from the picture's header: for a
+// device that never shows the pixels. The same count in the statistics; a
+// picture whose header reads but whose pixel data is damaged still has its
+// size here.
+bool DecodeTextureSize(const char* name, int32_t& width, int32_t& height);
+// Whether decoding the picture writes files besides giving pixels (the icon
+// sheet's developer dumps), so that it must be decoded in full.
+bool DecodeWritesFiles(const char* name);
+
+// Starts decoding the PNG pictures of these names (other names are passed
+// over) on worker threads, reading their files now, on the calling thread.
+// Only the main thread calls these and DecodeTexture.
+void DecodeAhead(const std::vector<std::string>& names);
+// Waits for the decodes started ahead and not yet taken, and drops them.
+void DropAheadDecodes();
+
 inline constexpr const char* kCursorTextureName = "GUI/Cursor.BMP";
+inline constexpr int kBuiltinCursorSide = 32;
 inline constexpr const char* kIconSheetName = "GUI/Icons.PNG";
 // The built-in 32 x 32 pointer, never read from a file.
 void MakeBuiltinCursor(TextureImage& out);

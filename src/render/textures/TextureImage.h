@@ -26,9 +26,13 @@ struct TextureImage {
 // is the truncated average of a 2 x 2 block, per channel. Works in place on
 // the buffer, as the mip chain is built from one buffer.
 void ShrinkInPlace(uint8_t* pixels, int& width, int& height);
+// The size ShrinkInPlace leaves.
+void HalveSize(int32_t& width, int32_t& height);
 // ShrinkInPlace on the image, dropping the freed tail of its buffer.
 void HalveImage(TextureImage& image);
 // Halves until neither side exceeds the limit.
 void HalveToLimit(TextureImage& image, int limit);
+// The size HalveToLimit leaves an image of this size.
+void HalveSizeToLimit(int32_t& width, int32_t& height, int limit);
 // Levels of a full mip chain down to 1 x 1.
 int MipLevelCount(int width, int height);

@@ -9,12 +9,14 @@
 #include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/SurfaceFiles.h"
+#include "render/textures/TextureBudget.h"
 #include "render/textures/TextureDecode.h"
 
 namespace {
 
 Texturehandler* gHandler = nullptr;
 int gSizeLimit = kDefaultTextureSizeLimit;
+bool gSizesOnly = false;
 
 // Slots 0 to 12 and 20, in the order they are loaded.
 struct SlotFile {
@@ -67,20 +69,60 @@ std::unique_ptr<gfx::Texture> CreateMipmappedTexture(TextureImage& image) {
   return tex;
 }
 
+void TextureEntry::Release() {
+  mTexture.reset();
+  RefundTextureBudget(mCharged);
+  mCharged = 0;
+}
+
+namespace {
+
+// The decoded pixels from the cache or the decoder, writing the cache when
+// it is on.
+bool DecodePixels(const std::string& name, TextureImage& image) {
+  const bool cached = TextureCacheEnabled();
+  if (cached && ReadTextureCache(name, image)) return true;
+  if (!DecodeTexture(name.c_str(), image)) return false;
+  if (cached) WriteTextureCache(name, image);
+  return true;
+}
+
+// Whether the size alone makes the entry: pixels nobody shows are not
+// decoded, unless decoding has effects of its own (the cache's files, the
+// icon sheet's dumps).
+bool SizeIsEnough(const std::string& name) {
+  return gSizesOnly && !TextureCacheEnabled() && !DecodeWritesFiles(name.c_str());
+}
+
+}  // namespace
+
 void TextureEntry::Load(const std::string& name) {
   mName = name;
-  mTexture.reset();
+  Release();
   mWidth = mHeight = 0;
   TextureImage image;
-  const bool cached = TextureCacheEnabled();
-  if (!cached || !ReadTextureCache(name, image)) {
-    if (!DecodeTexture(name.c_str(), image)) return;
-    if (cached) WriteTextureCache(name, image);
+  int32_t width = 0, height = 0;
+  if (SizeIsEnough(name)) {
+    if (!DecodeTextureSize(name.c_str(), width, height)) return;
+  } else {
+    if (!DecodePixels(name, image)) return;
+    width = image.width;
+    height = image.height;
   }
+  // The picture's size is known here, by either way.
   HalveToLimit(image, gSizeLimit);
-  mWidth = image.width;
-  mHeight = image.height;
-  mTexture = CreateMipmappedTexture(image);
+  HalveSizeToLimit(width, height, gSizeLimit);
+  // The size is known: the texture must fit the budget before it is made.
+  const int64_t bytes = TextureBytes(width, height);
+  if (!ChargeTextureBudget(name, bytes)) return;
+  mCharged = bytes;
+  mWidth = width;
+  mHeight = height;
+  if (image.Empty())
+    mTexture = D3DDevice && width > 0 && height > 0 ? D3DDevice->CreateTexture(width, height, 0) : nullptr;
+  else
+    mTexture = CreateMipmappedTexture(image);
+  if (!mTexture) Release();  // without a device nothing is held
 }
 
 Texturehandler::Texturehandler() {
@@ -89,6 +131,7 @@ Texturehandler::Texturehandler() {
 }
 
 Texturehandler::~Texturehandler() {
+  DropAheadDecodes();
   if (gHandler == this) gHandler = nullptr;
 }
 
@@ -96,6 +139,21 @@ Texturehandler* Texturehandler::Get() { return gHandler; }
 
 void Texturehandler::SetSizeLimit(int limit) { gSizeLimit = std::max(limit, 1); }
 int Texturehandler::GetSizeLimit() { return gSizeLimit; }
+void Texturehandler::SetSizesOnly(bool on) { gSizesOnly = on; }
+bool Texturehandler::GetSizesOnly() { return gSizesOnly; }
+
+void Texturehandler::DecodeAhead(const std::vector<std::string>& names) {
+  // Without pixels there is nothing to decode; the cache is read at load.
+  if (gSizesOnly || TextureCacheEnabled()) return;
+  ::DecodeAhead(names);
+}
+
+void Texturehandler::DecodeStartupTexturesAhead() {
+  std::vector<std::string> names;
+  for (const auto& f : kStartupTextures) names.push_back(f.name);
+  for (const char* name : kRecentFiles) names.push_back(name);
+  DecodeAhead(names);
+}
 
 int Texturehandler::Append(const std::string& name) {
   auto entry = std::make_unique<TextureEntry>();
@@ -159,6 +217,7 @@ void Texturehandler::ReleaseAll() {
 }
 
 void Texturehandler::Clear() {
+  DropAheadDecodes();
   mEntries.clear();
   mRecent.clear();
   std::fill(std::begin(mSlots), std::end(mSlots), -1);

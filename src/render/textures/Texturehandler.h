@@ -40,10 +40,17 @@ struct TextureEntry {
   int32_t mWidth = 0;
   int32_t mHeight = 0;
   std::unique_ptr<gfx::Texture> mTexture;
+  int64_t mCharged = 0;  // what the texture holds of the texture budget
 
-  // Cache or decoder, halving to the size limit, then every mip level.
+  TextureEntry() = default;
+  TextureEntry(const TextureEntry&) = delete;
+  TextureEntry& operator=(const TextureEntry&) = delete;
+  ~TextureEntry() { Release(); }
+
+  // Cache or decoder, halving to the size limit, the texture budget, then
+  // every mip level. A picture that would pass the budget is left out.
   void Load(const std::string& name);
-  void Release() { mTexture.reset(); }
+  void Release();
 };
 
 class Texturehandler {
@@ -94,6 +101,18 @@ class Texturehandler {
   // device's maximum.
   static void SetSizeLimit(int limit);
   static int GetSizeLimit();
+  // For a device that never shows pixels (the shell's null device): entries
+  // take their size from the picture's header and get a texture of that
+  // size with nothing uploaded. Off at start.
+  static void SetSizesOnly(bool on);
+  static bool GetSizesOnly();
+
+  // Starts decoding these pictures on worker threads, so that a later load
+  // of the same name takes the result (DecodeAhead of TextureDecode.h);
+  // nothing while only sizes are loaded or the texture cache is on.
+  void DecodeAhead(const std::vector<std::string>& names);
+  // DecodeAhead for the fixed slots' and the recent set's files.
+  void DecodeStartupTexturesAhead();
 
  private:
   int Append(const std::string& name);

@@ -144,7 +144,8 @@ void PlayerSave::Serialise(SArc& arc) {
   arc.SerialiseFloat(mReservedFloat2);
   if (arc.Failed()) return;
   if (loading && (!(std::isfinite(mRealTime) && mRealTime >= 0.0) || mEncountersFinished < 0 ||
-                  !Finite({mStoredResearch, mArchiveSeenPrevious, mArchiveSeen, mInsightPoints, mInsightTotal}))) {
+                  !Finite({mStoredResearch, mArchiveSeenPrevious, mArchiveSeen, mInsightPoints, mInsightTotal}) ||
+                  mInsightPoints < 0.0f || mInsightTotal < 0.0f)) {
     arc.Reject();
     return;
   }

@@ -10,8 +10,10 @@
 namespace {
 const char* const kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-// Loaded days beyond this (some 270 years) are not a campaign.
-constexpr float kMaxDay = 100000.0f;
+// A loaded day is a whole day the game can count in an int: the first float
+// that is not, 2^31, is refused. Below it every day is one the calendar can
+// have reached, however long the campaign ran.
+constexpr float kDayLimit = 2147483648.0f;
 }  // namespace
 
 GameCalendar& GameCalendar::Get() {
@@ -78,17 +80,21 @@ void GameCalendar::Serialise(SArc& arc) {
   arc.SerialiseInt64(start);
   arc.SerialiseInt(month);
   if (arc.IsSaving() || arc.Failed()) return;
-  // A calendar that cannot be a campaign's is refused: its month loop would
-  // run for ever, or its dates would lie outside any year.
+  // A calendar that cannot be a campaign's is refused: its whole day would
+  // not fit an int, or its month loop would run for ever.
   // The start is noon of 1 January 2072 wherever the save was made: a zone's
   // local noon lies within a day of ours. Compared without a subtraction that
   // could overflow.
   constexpr int64_t kSpan = 2 * 86400LL;
-  const bool sane = std::isfinite(day) && day >= 0.0f && day <= kMaxDay && std::isfinite(runStart) &&
+  const bool sane = std::isfinite(day) && day >= 0.0f && day < kDayLimit && std::isfinite(runStart) &&
                     start > StartTime() - kSpan && start < StartTime() + kSpan;
   const int64_t saved = mStartTime;
   mStartTime = start;
-  if (!sane || month < 0 || month > MonthOfDay(static_cast<int>(day))) {
+  // Every step leaves the month index at its day's month; one month behind
+  // is allowed (a day that rounded into the next month when it was saved),
+  // so the next step runs the months' work at most once.
+  const int dayMonth = sane ? MonthOfDay(static_cast<int>(day)) : 0;
+  if (!sane || month < dayMonth - 1 || month > dayMonth) {
     mStartTime = saved;
     std::fprintf(stderr, "Calendar: saved day %g, month %d and start %lld are no campaign's; the save is refused\n",
                  static_cast<double>(day), month, static_cast<long long>(start));

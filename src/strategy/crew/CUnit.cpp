@@ -441,6 +441,8 @@ bool CUnit::Serialise(SArc& arc) {
   if (arc.IsLoading()) {
     // Experience drives the skills; a NaN or an infinity there is refused.
     if (!std::isfinite(mXp)) return false;
+    // The level is one of the experience table's (a new member's is 1).
+    if (mLevel < 1 || mLevel > 9) return false;
     for (const float share : mJobXp)
       if (!std::isfinite(share)) return false;
   }

@@ -14,6 +14,7 @@
 #include "strategy/crew/Identity.h"
 #include "strategy/names/NameBank.h"
 #include "strategy/crew/PerkList.h"
+#include "strategy/crew/TraitDeal.h"
 #include "strategy/crew/UnitStatsExport.h"
 
 namespace {
@@ -326,19 +327,28 @@ void CrewManager::DealTraits(std::vector<Identity*>& candidates) {
   const int traits = mTraitCount;
   if (traits <= 0) return;
   const int passes = n / (3 * traits);
+  if (passes <= 0) return;
+  // Each trait's category, numbered in order of first use.
+  std::vector<std::string> categories;
+  std::vector<int> categoryOf(static_cast<size_t>(traits));
+  for (int t = 0; t < traits; ++t) {
+    const std::string& name = mPerks[t]->mCategory;
+    auto it = std::find(categories.begin(), categories.end(), name);
+    categoryOf[t] = static_cast<int>(it - categories.begin());
+    if (it == categories.end()) categories.push_back(name);
+  }
+  TraitDeal deal(n, static_cast<int>(categories.size()), [&](int candidate, int category) {
+    return TraitScore(*candidates[candidate], categories[category]);
+  });
+  for (int c = 0; c < n; ++c)
+    if (candidates[c]->mTrait >= 0) deal.MarkTaken(c);
   std::vector<int> order(static_cast<size_t>(traits));
   for (int pass = 0; pass < passes; ++pass) {
     for (int t = 0; t < traits; ++t) order[t] = t;
     CShuffle(order);
     for (const int t : order) {
-      Identity* best = nullptr;
-      float bestScore = 0.0f;
-      for (Identity* candidate : candidates) {
-        if (candidate->mTrait >= 0) continue;
-        const float score = TraitScore(*candidate, mPerks[t]->mCategory);
-        if (score > bestScore) best = candidate, bestScore = score;
-      }
-      if (best) best->mTrait = t;
+      const int best = deal.Take(categoryOf[t]);
+      if (best >= 0) candidates[best]->mTrait = t;
     }
   }
 }

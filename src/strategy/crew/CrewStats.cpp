@@ -34,7 +34,7 @@ float SkillCurve(float x) { return 1.2520777f * x + 0.02634128f - 0.61244243f * 
 
 float BaseHitPoints(const StatBlock& stats, int level) {
   const float c = std::clamp((stats.Value(ST_STR) + 0.5f * stats.Value(ST_DEX)) / 300.0f, 0.0f, 1.0f);
-  const float d = static_cast<float>(level - 1) * 0.125f;
+  const float d = (static_cast<float>(level) - 1.0f) * 0.125f;
   return (66.0f * d + 18.0f * (1.0f - d)) * (1.0f - c) + c * (157.0f * d + 45.0f * (1.0f - d));
 }
 

@@ -248,7 +248,7 @@ int InsightUpgradePotential() {
 
 int InsightUpgradesAvailable() {
   const PlayerLinks* player = PlayerLinks::Get();
-  const float points = player ? player->InsightPoints() : 0.0f;
+  const float points = player ? std::max(player->InsightPoints(), 0.0f) : 0.0f;
   return static_cast<int>(std::min(static_cast<float>(InsightUpgradePotential()), points));
 }
 

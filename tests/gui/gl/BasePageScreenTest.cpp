@@ -110,7 +110,8 @@ TEST_F(BasePageScreenTest, TheCryoPageShowsItsGroupsSummaryAndTheSquadPageItsSlo
   EXPECT_GT(Lit(img, 24, 190, 300, 400), 200);
   EXPECT_EQ(Lit(img, 1000, 300, 1260, 600), 0);
   // The tab's badge counts the twelve sleepers ("9+") above the tab's right end.
-  EXPECT_GT(Lit(img, 1200, 80, 1225, 90), 4);
+  // The tab ends left of the page's red X, 61 pixels from the right edge.
+  EXPECT_GT(Lit(img, 1172, 80, 1195, 90), 4);
 
   // Two crew members from cryo in the squad: their slots fill.
   int placed = 0;

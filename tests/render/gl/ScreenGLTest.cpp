@@ -90,6 +90,21 @@ class ScreenGL : public GLGfxTest {
 
 }  // namespace
 
+TEST_F(ScreenGL, TheTitleBackdropCoversAFourByThreeScreen) {
+  Screen(240, 180);
+  UseGeneratedData();
+  SetClearColour(1, 1, 1, 1);
+  Clear(GFX_COLOUR_BUFFER_BIT | GFX_DEPTH_BUFFER_BIT);
+  ResetRenderStates();
+  DrawBackdrop("GUI/Shady.png", 6, 0xFFFFFFFFu);
+  DrawBackdrop("GUI/titleimage3.png", 6, 0xFFFFFFFFu);
+  const gfx::ReadbackImage img = Snapshot();
+  // No white bar above or below the picture.
+  for (auto [x, y] : {std::pair{2, 1}, {237, 1}, {2, 178}, {237, 178}, {120, 1}, {120, 178}}) {
+    EXPECT_LT(Brightness(At(img, x, y)), 600) << x << ", " << y;
+  }
+}
+
 TEST_F(ScreenGL, StartUpScreenShowsTheTitleOverTheSkyAndTheLoadingMark) {
   Screen(320, 180);
   UseGeneratedData();

@@ -216,7 +216,9 @@ void UIBasePage::Draw(const Vec2& position) {
   UILayoutFullscreenQuad::Draw(position);
   mCentreTitle->mLabel = ToUpper(mName);
   mInfoTitle->mLabel = mName;
-  mSummary->SetRect(24, 65, mLeftArea->width - 46, mLeftArea->height - 92);
+  // Under the column's title plate, whose lower edge lies 78 pixels down:
+  // the summary's own title (the group's name) stays clear of it.
+  mSummary->SetRect(24, 84, mLeftArea->width - 46, mLeftArea->height - 111);
   const std::string summary = CPlayer::Get().GroupSummary(mTabGroup);
   if (summary != mShownSummary || mSummary->width != mShownWidth || IsPageDirty()) {
     mShownSummary = summary;
