@@ -1,10 +1,9 @@
 // The event scheduler's section of a saved game from arbitrary bytes: a load
 // either fails, deleting every message it made and leaving the running
-// queues as they were, or gives queues of live messages whose counts cover
+// queues as they were, or gives queues of live messages whose counts are
 // their holders; those queues are applied, saved and read back to the same
 // shape, and the scheduler then pops the due ones at fast speed.
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,10 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(LiveMessageCount == live && !scheduler.AnyQueued());
     return 0;
   }
-  FUZZ_CHECK(load.CountsCover());
+  FUZZ_CHECK(load.CountsMatch());
   const size_t queued = Total(section);
-  std::vector<const RefCount*> made;
-  for (const auto& q : section.queues) made.insert(made.end(), q.begin(), q.end());
   section.Apply(scheduler, load);
 
   std::vector<unsigned char> out(bytes.size() * 2 + 64);
@@ -65,12 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Due messages pop, one a frame, unless queue 0 holds them all back.
   for (size_t frame = 0; frame <= queued && scheduler.AnyQueued(); ++frame) scheduler.Update();
   scheduler.Clear();
-  // Saved counts may name holders of other sections: delete what they keep.
-  std::sort(made.begin(), made.end());
-  made.erase(std::unique(made.begin(), made.end()), made.end());
-  const std::vector<const RefCount*> still = RefCount::LiveObjects();
-  for (const RefCount* object : still)
-    if (std::binary_search(made.begin(), made.end(), object)) delete const_cast<RefCount*>(object);
   FUZZ_CHECK(LiveMessageCount == live);
   SetEventLinks({});
   return 0;

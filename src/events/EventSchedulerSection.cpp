@@ -17,7 +17,7 @@ void EventSchedulerSection::Serialise(SArc& arc, MessageLoad* load) {
     if (arc.Failed()) return;
     if (arc.IsLoading() && std::find(queue.begin(), queue.end(), nullptr) != queue.end()) return arc.Reject();
   }
-  if (arc.IsLoading() && (!load || !load->CountsCover())) arc.Reject();
+  if (arc.IsLoading() && (!load || !load->CountsMatch())) arc.Reject();
 }
 
 void EventSchedulerSection::Apply(EventScheduler& scheduler, MessageLoad& load) {

@@ -16,8 +16,8 @@ struct EventSchedulerSection {
 
   static EventSchedulerSection Capture(const EventScheduler& scheduler);
   // Loading refuses an empty place in a queue and, this being the last
-  // section that holds messages, a message whose saved count is below the
-  // holders the file gave it.
+  // section that holds messages, a message whose saved count is not the
+  // number of holders the file gave it.
   void Serialise(SArc& arc, MessageLoad* load);
   // The scheduler releases its queued messages and takes these; the load
   // hands its messages over.

@@ -102,6 +102,7 @@ TEST_F(EventSaveTest, AHostileSchedulerSectionIsRefusedAndTheQueuesStay) {
       {"a queue count past the int", put(queue6At, 0x7FFFFFFF)},
       {"queue 0's count inflated", put(queue6At - 6 * 4, 1000000)},
       {"a saved count below its holder", put(queue6At + 4 + 1 + 4 + 4, 0)},
+      {"a saved count above its holder, kept for ever", put(queue6At + 4 + 1 + 4 + 4, 5)},
   };
   const int32_t live = LiveMessageCount;
   for (const auto& [what, bytes] : hostile) {

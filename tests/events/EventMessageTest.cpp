@@ -59,7 +59,7 @@ bool LoadHolders(Bytes bytes, MessageLoad& load, std::vector<EventMessage*>& a, 
   SArc arc(true, bytes.data(), bytes.size());
   SerialiseMessageVector(arc, a, &load);
   SerialiseMessageVector(arc, b, &load);
-  return !arc.Failed() && arc.Remaining() == 0 && load.CountsCover();
+  return !arc.Failed() && arc.Remaining() == 0 && load.CountsMatch();
 }
 
 void PutInt(Bytes& bytes, size_t at, int32_t value) { std::memcpy(bytes.data() + at, &value, 4); }
@@ -231,6 +231,7 @@ TEST(EventMessageTest, HostileMessageFormsAreRefusedAndLeaveNothing) {
   with("a listener past the registry", [&](Bytes& b) { PutInt(b, listenerAt, 1 << 20); });
   with("a listener that is gone", [&](Bytes& b) { PutInt(b, listenerAt, goneIndex); });
   with("a count below its holders", [&](Bytes& b) { PutInt(b, kFirstBody, 0); });
+  with("a count above its holders", [&](Bytes& b) { PutInt(b, kFirstBody, 2); });
   with("the zero identity", [&](Bytes& b) { PutInt(b, kFirstId, 0); });
   {
     // A back reference to an identity the file never gave.

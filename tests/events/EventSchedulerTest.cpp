@@ -225,9 +225,11 @@ TEST(EncounterQuotaTest, TwoPlacesPerGroup) {
 }
 
 TEST_F(EventSchedulerTest, TheSectionRoundTripsAndAHostileOneChangesNothing) {
+  // Held by two queues and nothing else, as a saved game's messages are.
   EventStub* shared = Post({6, 3, 0.5f, "Shared"});
-  EventScheduler::Get().Register(4, shared);  // held by two queues
-  Post({0, 0, 0, "Lander"});
+  EventScheduler::Get().Register(4, shared);
+  shared->Unref("test");
+  Post({0, 0, 0, "Lander"})->Unref("test");
   std::vector<unsigned char> bytes(1 << 14);
   {
     SArc arc(false, bytes.data(), bytes.size());
@@ -252,10 +254,13 @@ TEST_F(EventSchedulerTest, TheSectionRoundTripsAndAHostileOneChangesNothing) {
     ASSERT_EQ(section.queues[4].size(), 1u);
     ASSERT_EQ(section.queues[6].size(), 1u);
     EXPECT_EQ(section.queues[4][0], section.queues[6][0]);
-    EXPECT_EQ(section.queues[6][0]->GetCount(), 3);  // two queues and the test's hold, as saved
+    EXPECT_EQ(section.queues[6][0]->GetCount(), 2);  // as saved
     EXPECT_EQ(EventScheduler::Get().Queues()[6][0], shared) << "nothing changes until it is applied";
   }
   EXPECT_EQ(LiveMessageCount, live);
+  // The test's holds back, for the tear-down to release.
+  shared->AddRef("test");
+  EventScheduler::Get().Queues()[0][0]->AddRef("test");
 
   // A queue entry of kind 0 is no message.
   std::vector<unsigned char> empty = {1, 0, 0, 0, 1, 0, 0, 0, 0};

@@ -39,9 +39,9 @@ MessageLoad& MessageLoad::operator=(MessageLoad&& other) noexcept {
   return *this;
 }
 
-bool MessageLoad::CountsCover() const {
+bool MessageLoad::CountsMatch() const {
   for (const Read& read : mRead)
-    if (read.message->GetCount() < read.holders) return false;
+    if (read.message->GetCount() != read.holders) return false;
   return true;
 }
 

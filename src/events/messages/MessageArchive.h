@@ -28,9 +28,10 @@ class MessageLoad {
   MessageLoad(const MessageLoad&) = delete;
   MessageLoad& operator=(const MessageLoad&) = delete;
 
-  // True when each message's saved count is at least the number of holders
-  // the load gave it (a lower count would delete it under a holder).
-  bool CountsCover() const;
+  // True when each message's saved count is the number of holders the load
+  // gave it. Every holder of a message is saved, so a lower count would
+  // delete it under a holder and a higher one would keep it for ever.
+  bool CountsMatch() const;
   // The game took the messages: they are no longer this load's to delete.
   void HandOver();
   size_t Size() const { return mRead.size(); }
