@@ -654,7 +654,7 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
       for (int i = 0; i < 6; ++i) section.WriteInt(0x3F800000);
     saved.story.Serialise(section);
     SerialiseEventScreenSection(section);
-    SerialiseEventSchedulerSection(section);
+    saved.scheduler.Serialise(section, nullptr);
     ASSERT_FALSE(section.Failed());
     testsupport::WriteFile(Slot(3), std::string(reinterpret_cast<char*>(bytes), size) +
                                         std::string(reinterpret_cast<char*>(tail.data()), section.Cursor()));
@@ -823,8 +823,9 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
 // Sections whose owners keep nothing yet are read through in full and their
 // contents dropped: a file whose lander has a path, whose progress log has a
 // counter, whose tactical input has two slot words past its ten and whose event
-// sections hold references without a message loads, and saves the same bytes
-// as the file without them.
+// screen section holds a reference without a message loads, and saves the same
+// bytes as the file without them. (The scheduler's queues hold messages: an
+// empty place in one is refused.)
 TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   Game game;
   const std::string good = SaveGood(game);
@@ -833,16 +834,15 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   const size_t tacticalAt = good.size() - kTacticalBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
   const auto word = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   std::string other = good;
-  // From the end backwards, so that each offset still holds. The last queue
-  // holds one empty reference; the last message is a reference back.
-  other.replace(other.size() - 4, 4, word(1) + "\x01" + word(0));
+  // From the end backwards, so that each offset still holds. The last
+  // message is a reference back.
   other.replace(tacticalAt + kTacticalBytes + kStoryBytes + 12 + 5, 5, std::string(1, '\0') + word(0x2b000000));
   other.replace(tacticalAt, 4, word(12));
   other.insert(tacticalAt + 4 + 40, word(7) + word(8));
   // One counter in turn 0, then one path point of the lander.
   other.replace(playerAt + kProgressLogAt + 4, 4, word(1) + word(2) + word(5) + word(-1) + word(3));
   other.replace(playerAt + kLanderAt + 8, 4, word(1) + word(4) + std::string(16, '\x3f'));
-  ASSERT_EQ(other.size(), good.size() + 5 + 8 + 16 + 20);
+  ASSERT_EQ(other.size(), good.size() + 8 + 16 + 20);
   testsupport::WriteFile(Slot(5), other);
 
   game.NewGame(0, -1);

@@ -1,4 +1,4 @@
-#include "render/gfx/RefCount.h"
+#include "core/memory/RefCount.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,26 @@ class Probe : public RefCount {
 bool IsLive(const RefCount* object) {
   const auto& live = RefCount::LiveObjects();
   return std::find(live.begin(), live.end(), object) != live.end();
+}
+
+// A load that is refused deletes the objects it made without releasing
+// them: they leave the live list all the same, the others keep their order.
+TEST(RefCount, ADirectDeleteLeavesTheLiveList) {
+  int deaths = 0;
+  Probe* a = new Probe(&deaths);
+  Probe* b = new Probe(&deaths);
+  Probe* c = new Probe(&deaths);
+  delete b;
+  EXPECT_EQ(deaths, 1);
+  EXPECT_FALSE(IsLive(b));
+  const auto& live = RefCount::LiveObjects();
+  const auto at = std::find(live.begin(), live.end(), a);
+  ASSERT_NE(at, live.end());
+  ASSERT_NE(at + 1, live.end());
+  EXPECT_EQ(*(at + 1), c);
+  RefCount::Release(a, "x");
+  RefCount::Release(c, "x");
+  EXPECT_EQ(deaths, 3);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "app/game/ForecastProvider.h"
 
 #include "app/clock/GameClock.h"
+#include "events/builders/EventsGeneric.h"
+#include "events/messages/EventStub.h"
+#include "events/scheduler/EventScheduler.h"
 #include "strategy/base/Forecast.h"
 
 namespace {
@@ -10,8 +13,10 @@ class GameForecastLinks : public ForecastLinks {
   double RealTime() const override { return GameClock::RealTime(); }
   // World map: RWorldMap::DiscoveredPercent();
   int DiscoveredPercent() const override { return 0; }
-  // Events: the card is registered in the event scheduler's queue 6 (EventsGeneric::Simple);
-  void QueueCard(const std::string&, const std::string&, int) override {}
+  void QueueCard(const std::string& title, const std::string& body, int region) override {
+    if (const EventsGeneric* builders = GetEventsGeneric())
+      EventScheduler::Get().Register(EventScheduler::kMainQueue, builders->Simple(region, title, body));
+  }
   // Battle: the finished battle's balance score and RBattle::GradeText();
   float BalanceScore() const override { return 0.0f; }
   std::string GradeText() const override { return std::string(); }

@@ -5,6 +5,7 @@
 
 #include "app/audio/Music.h"
 #include "app/commands/DeveloperProvider.h"
+#include "app/game/EventLinksProvider.h"
 #include "app/game/ForecastProvider.h"
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
@@ -17,6 +18,8 @@
 #include "cutscenes/TutorialMgr.h"
 #include "events/StoryDB.h"
 #include "events/TriggerRegistry.h"
+#include "events/builders/EventsGeneric.h"
+#include "events/scheduler/EventScheduler.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -64,9 +67,11 @@ Game::Game() {
   InstallPlayerLinks();
   InstallBattleLinks();
   InstallForecastLinks();
+  InstallEventLinks();
   InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
-  // Events: new REvents (the event screen);
+  // Events: new REvents (the event screen, not built yet), which makes the builder object;
+  SetEventsGeneric(new EventsGeneric);
   new ProductionQueue;
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   // Battle: EncTable::Build();
@@ -89,13 +94,16 @@ Game::~Game() {
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   // Battle: the encounter tables are cleared;
-  // Events: delete REvents;
+  // Events: delete REvents, which deletes the builder object;
+  delete GetEventsGeneric();
+  SetEventsGeneric(nullptr);
   delete StoryDB::Get();
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
   RemoveDeveloperLinks();
   RemoveForecastLinks();
+  RemoveEventLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
   delete CrewManager::Get();
@@ -159,7 +167,8 @@ void Game::NewGame(int keepFaces, int difficulty) {
   ResetState();
   GameCalendar::Get().Init();
   if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = true;
-  // Events: the event screen and the event scheduler are reset;
+  // Events: the event screen is reset;
+  EventScheduler::Get().Clear();
   if (HUD* hud = HUD::Get()) {
     hud->ShowScreen(-1);
     hud->ShowMenuReturnTo(-1, -1);

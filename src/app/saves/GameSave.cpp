@@ -15,6 +15,7 @@
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
+#include "events/scheduler/EventScheduler.h"
 #include "events/EventScreenSection.h"
 #include "events/StoryDB.h"
 #include "gui/tree/Notifications.h"
@@ -101,6 +102,7 @@ SaveContents SaveContents::Capture(const Game& game) {
   if (const NameBank* names = NameBank::Get()) c.nameCounter = names->mCounter;
   c.tacticalInput = TacticalInput::Get().mSaved;
   c.story = StorySection::Capture(StoryDB::Get());
+  c.scheduler = EventSchedulerSection::Capture(EventScheduler::Get());
   return c;
 }
 
@@ -146,6 +148,7 @@ void SaveContents::Apply(Game& game) {
   if (NameBank* names = NameBank::Get()) names->mCounter = nameCounter;
   TacticalInput::Get().mSaved = tacticalInput;
   story.Apply(StoryDB::Get());
+  scheduler.Apply(EventScheduler::Get(), messages);
 }
 
 bool Game::SerialiseHeader(SArc& arc, std::string& name, std::string& description) {
@@ -192,7 +195,7 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   // World map: every site's list of encounters is rebuilt from the encounter table;
   c.story.Serialise(arc);
   SerialiseEventScreenSection(arc);
-  SerialiseEventSchedulerSection(arc);
+  c.scheduler.Serialise(arc, &c.messages);
   // Terrain: ResetArenaTrails() clears the lander trails;
   return !arc.Failed();
 }

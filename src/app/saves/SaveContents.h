@@ -10,7 +10,9 @@
 #include "app/cameras/SoftPan.h"
 #include "battle/TacticalInput.h"
 #include "core/files/SArc.h"
+#include "events/EventSchedulerSection.h"
 #include "events/StorySection.h"
+#include "events/messages/MessageArchive.h"
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
 
@@ -41,6 +43,11 @@ struct SaveContents {
   TacticalInputRecord tacticalInput;
   // The story database's section.
   StorySection story;
+  // Every message the load read, owned here until the game takes them (the
+  // event screen's section will share it; that screen is not built yet).
+  MessageLoad messages;
+  // The event scheduler's section.
+  EventSchedulerSection scheduler;
 
   static SaveContents Capture(const Game& game);
   // Every number usable: play time from zero to the counter's cap, nothing

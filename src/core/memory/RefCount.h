@@ -32,8 +32,7 @@ class RefCount {
   int32_t GetCount() const { return mCount; }
   const std::string& History() const { return mHistory; }
 
-  // Every object constructed and not yet destroyed through Release, in order
-  // of construction. Addresses only: the list never dereferences them.
+  // Every object constructed and not yet destroyed, in order of construction. Addresses only: the list never dereferences them.
   static const std::vector<const RefCount*>& LiveObjects();
   static int32_t ReferenceTotal();
 

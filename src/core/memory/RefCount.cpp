@@ -1,4 +1,4 @@
-#include "render/gfx/RefCount.h"
+#include "core/memory/RefCount.h"
 
 #include <algorithm>
 
@@ -6,10 +6,12 @@
 
 namespace {
 
-// Function-local so that objects made during static initialisation find it.
+// Function-local so that objects made during static initialisation find it,
+// and never destroyed, so that objects released by a static owner at exit
+// (the event scheduler's queued messages) still find it.
 std::vector<const RefCount*>& Live() {
-  static std::vector<const RefCount*> live;
-  return live;
+  static auto* live = new std::vector<const RefCount*>;
+  return *live;
 }
 
 int32_t gReferenceTotal = 0;
@@ -21,7 +23,12 @@ RefCount::RefCount() : mHistory("+C"), mCount(1) {
   Live().push_back(this);
 }
 
-RefCount::~RefCount() = default;
+// The live list forgets the object however it goes, by its last release or
+// by a direct delete of an object that no holder took (a discarded load).
+RefCount::~RefCount() {
+  auto& live = Live();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
 
 void RefCount::Serialise(SArc& ar) { ar.SerialiseInt(mCount); }
 
@@ -48,8 +55,6 @@ void RefCount::Release(RefCount* object, const char* tag) {
   object->Note('-', tag);
   if (object->mCount != 0) return;
   delete object;
-  auto& live = Live();
-  live.erase(std::remove(live.begin(), live.end(), object), live.end());
 }
 
 const std::vector<const RefCount*>& RefCount::LiveObjects() { return Live(); }

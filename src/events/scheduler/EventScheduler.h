@@ -1,0 +1,103 @@
+#pragma once
+// The campaign's clock keeper: every message waiting for its day sits in one
+// of seven queues, sorted by due day (equal days in registration order).
+// Each frame the scheduler hands the next due message to the event screen
+// and advances campaign time only while no queued message is due. Queue 0
+// holds the lander's combat messages and the attack on the base, queue 4
+// urgent story stages, queue 6 every other message; 1, 2, 3 and 5 are
+// posted to by nothing.
+//
+// Not built yet, each left as a commented line at its call: the event
+// screen that receives popped messages (a popped message is let go), the
+// lander (it is always home, so queue 3 is never passed over), the battle
+// record and the arena's modes, cutscenes and the auto-play driver. Not
+// built at all yet: the operations that need the event screen (ShowNamed,
+// FlushResolved) or the battle record (ResumeBattleAfterMessage), the
+// developer's DebugText, and the campaign bookkeeping over the encounter
+// table (ActivateEncounter, SetStatusText with its story refresh,
+// OnBattleWon, FinishEncounter, FinishStory, UnlockMissionByName,
+// CompleteMissionByName); the quota that bookkeeping applies is built
+// (EncounterQuota.h). The Game does not run campaign time through Update
+// yet: its frame still advances the calendar and the player itself.
+
+#include <array>
+#include <string>
+#include <vector>
+
+class EventMessage;
+
+// Set when a crew member gains experience: a paused campaign still takes
+// one tiny step, so the player state brings itself up to date.
+extern bool TimeNudge;
+
+class EventScheduler {
+ public:
+  static constexpr int kQueues = 7;
+  static constexpr int kLanderQueue = 0;
+  static constexpr int kUrgentQueue = 4;
+  static constexpr int kMainQueue = 6;
+  using Queue = std::vector<EventMessage*>;
+
+  static EventScheduler& Get();
+  ~EventScheduler();
+
+  // Holds the message ("mRegister") and inserts it after every message of
+  // the queue whose due day is not later. A queue outside 0..6 or no
+  // message does nothing.
+  void Register(int queue, EventMessage* message);
+  // The front of the first queue that holds a message, once its day has
+  // come and its delay has run out; later queues wait behind it. The
+  // message leaves the queue with an un-reference ("PopEvent").
+  EventMessage* PopEvent();
+  // The first queued message of that name, taken out like a pop.
+  EventMessage* FindQueued(const std::string& name);
+  // The first message of the queue with that title; nothing changes hands.
+  EventMessage* FindByTitle(int queue, const std::string& title) const;
+  EventMessage* PendingLanderEvent() const;
+  // Due day of the queue's last message, or today.
+  int LastDueDay(int queue) const;
+  // False when a queue other than 3 has a front due today or earlier.
+  bool NothingDue() const;
+  bool AnyQueued() const;
+  // Unlinks the front message without releasing it.
+  void PopFront(int queue);
+  void ReleaseQueue(int queue, const char* tag);
+  void ClearFirstQueue() { ReleaseQueue(kLanderQueue, "mRegister"); }
+  // A new game: every queued message released, the countdown 0.
+  void Clear();
+
+  // Every frame: the countdown, the holds, then a pop or a tick.
+  void Update();
+  // True when something was popped, or a lander message waits.
+  bool TryPopAndShow();
+  // Gathers the day step at normal speed and above; ends the day once a
+  // whole day has gathered and nothing is due.
+  void Tick();
+  void EndDay();
+
+  // The queues as they stand, and the load's queues in place of them (the
+  // old messages released, the new taken without a reference: their saved
+  // counts include the queues).
+  const std::array<Queue, kQueues>& Queues() const { return mQueues; }
+  void ReplaceQueues(std::array<Queue, kQueues>&& queues);
+
+  // The day fraction gathered since the last day ended.
+  float mClock = 0.0f;
+  // Above 0 it counts down and the scheduler does nothing else; -1 holds it
+  // until someone sets 0.
+  float mCountdown = 0.0f;
+  std::string mStatus;
+  std::string mDebugList;
+
+ private:
+  EventScheduler() = default;
+  // The event screen is not built: what it would take is let go.
+  static void Receive(EventMessage* message);
+  std::array<Queue, kQueues> mQueues;
+};
+
+// The calendar, the lander and the player state moved on by days.
+void AdvanceGameTime(float days);
+// -1 while cards are in play, else 0..2 by how soon the next message or
+// half-year boundary comes.
+int NextEventUrgency();

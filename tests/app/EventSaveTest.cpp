@@ -1,0 +1,142 @@
+// The event scheduler's queues in a whole saved game: a message shared by
+// two queues comes back shared with its saved count, and a file whose
+// scheduler section holds an unknown kind or an inflated count is refused
+// with the running game's queues unchanged. The Game installs the events'
+// links and builders: the campaign-failure card reaches queue 6.
+
+#include <cstring>
+#include <string>
+
+#include "AppFixture.h"
+#include "app/game/Game.h"
+#include "events/builders/EventsGeneric.h"
+#include "events/messages/EventStub.h"
+#include "events/scheduler/EventLinks.h"
+#include "strategy/base/Forecast.h"
+#include "events/scheduler/EventScheduler.h"
+#include "gui/tree/Notifications.h"
+#include "strategy/base/Player.h"
+#include "strategy/calendar/GameCalendar.h"
+
+namespace {
+
+class EventSaveTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    mNotices = std::make_unique<Notifications>();
+  }
+  void TearDown() override {
+    EventScheduler::Get().Clear();
+    mNotices.reset();
+    GameCalendar::Get().Init();
+    AppTest::TearDown();
+  }
+  static EventStub* Queue(int queue, const char* title, int dueIn) {
+    auto* stub = new EventStub(4, title, std::string("About ") + title, "Continue");
+    stub->Unref("test builder");
+    stub->mDueDay = GameCalendar::Get().GetDay() + dueIn;
+    EventScheduler::Get().Register(queue, stub);
+    return stub;
+  }
+  std::string Slot(int n) const { return UserPath("Save/Game" + std::to_string(n) + ".sav"); }
+  std::unique_ptr<Notifications> mNotices;
+};
+
+// The scheduler section is the file's last: queue 0's count, then its
+// stubs, and so on to queue 6. With one stub in queue 4 shared by queue 6,
+// the tail is: count 0 (queue 0) ... count 1 (queue 4), the stub, count 0
+// (queue 5), count 1 (queue 6), "first" false and the identity.
+TEST_F(EventSaveTest, ASharedQueuedMessageRoundTripsThroughTheGameSave) {
+  Game game;
+  game.NewGame(0, -1);
+  EventStub* shared = Queue(4, "Storm Front", 3);
+  EventScheduler::Get().Register(6, shared);
+  Queue(6, "Later", 9);
+  ASSERT_EQ(shared->GetCount(), 2);
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+
+  EventScheduler::Get().Clear();
+  Queue(6, "Running", 0);
+  ASSERT_TRUE(game.LoadSlot(1));
+  const auto& queues = EventScheduler::Get().Queues();
+  ASSERT_EQ(queues[4].size(), 1u);
+  ASSERT_EQ(queues[6].size(), 2u);
+  EXPECT_EQ(queues[4][0], queues[6][0]);
+  EXPECT_EQ(queues[4][0]->GetCount(), 2);
+  EXPECT_EQ(queues[4][0]->Title(), "Storm Front");
+  EXPECT_EQ(queues[4][0]->Body(), "About Storm Front");
+  EXPECT_EQ(queues[4][0]->mDueDay, GameCalendar::Get().GetDay() + 3);
+  EXPECT_EQ(queues[6][1]->Title(), "Later");
+  EXPECT_TRUE(queues[0].empty());
+}
+
+TEST_F(EventSaveTest, AHostileSchedulerSectionIsRefusedAndTheQueuesStay) {
+  Game game;
+  game.NewGame(0, -1);
+  Queue(6, "Saved", 2);
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+  const std::string good = testsupport::ReadFile(Slot(1));
+  // The saved stub's kind: the file ends with queue 6's count, its stub and
+  // nothing after; the stub begins right after queue 6's count, which
+  // follows six empty counts.
+  // "first", kind and identity; the base (60 bytes with an empty name), the
+  // speaker and choice count, six strings, icon, cell, flag, form, callback
+  // and listener.
+  const size_t stubBytes = 1 + 4 + 4 + 60 + 8 + (4 + 5) + (4 + 11) + (4 + 8) + 3 * 4 + 4 + 4 + 1 + 4 + 4 + 4;
+  const size_t queue6At = good.size() - stubBytes - 4;
+  int32_t count = 0;
+  std::memcpy(&count, good.data() + queue6At, 4);
+  ASSERT_EQ(count, 1) << "the layout above no longer holds";
+
+  EventScheduler::Get().Clear();
+  EventStub* running = Queue(6, "Running", 0);
+  const auto put = [&](size_t at, int32_t value) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + at, &value, 4);
+    return bytes;
+  };
+  const std::pair<const char*, std::string> hostile[] = {
+      {"kind 99", put(queue6At + 4 + 1, 99)},
+      {"a queue count past the bytes left", put(queue6At, 2)},
+      {"a queue count past the int", put(queue6At, 0x7FFFFFFF)},
+      {"queue 0's count inflated", put(queue6At - 6 * 4, 1000000)},
+      {"a saved count below its holder", put(queue6At + 4 + 1 + 4 + 4, 0)},
+      {"a saved count above its holder, kept for ever", put(queue6At + 4 + 1 + 4 + 4, 5)},
+  };
+  const int32_t live = LiveMessageCount;
+  for (const auto& [what, bytes] : hostile) {
+    testsupport::WriteFile(Slot(2), bytes);
+    EXPECT_FALSE(game.LoadSlot(2)) << what;
+    const auto& queues = EventScheduler::Get().Queues();
+    ASSERT_EQ(queues[6].size(), 1u) << what;
+    EXPECT_EQ(queues[6][0], running) << what;
+    EXPECT_EQ(running->GetCount(), 1) << what;
+    EXPECT_EQ(LiveMessageCount, live) << what << ": the refused load left a message behind";
+  }
+  // The unchanged file still loads.
+  testsupport::WriteFile(Slot(2), good);
+  ASSERT_TRUE(game.LoadSlot(2));
+  EXPECT_EQ(EventScheduler::Get().Queues()[6][0]->Title(), "Saved");
+}
+
+TEST_F(EventSaveTest, TheGameInstallsTheEventLinksAndBuilders) {
+  {
+    Game game;
+    game.NewGame(0, -1);
+    ASSERT_NE(GetEventsGeneric(), nullptr);
+    ASSERT_NE(GetEventLinks().speedLevel, nullptr);
+    // The campaign fails: its card is a simple message in queue 6.
+    CPlayer::Get().mFate.Change(-1000.0f, 0);
+    const auto& queue = EventScheduler::Get().Queues()[6];
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0]->Title(), "GAME OVER");
+    EXPECT_EQ(queue[0]->Tag(), "INFO");
+    EXPECT_EQ(queue[0]->GetCount(), 1);
+    EXPECT_EQ(queue[0]->ChoiceLabel(0), "Continue");
+  }
+  EXPECT_EQ(GetEventsGeneric(), nullptr);
+  EXPECT_EQ(GetEventLinks().speedLevel, nullptr);
+}
+
+}  // namespace
