@@ -278,7 +278,9 @@ TEST_F(MainRoadTest, APageClosesWithItsRedXOrTheKeyEAndTheHelpKeysOpenTheManual)
   HUD* hud = HUD::Get();
   ASSERT_NE(hud, nullptr);
   // A manual whose second topic is the crew page's (no package holds the
-  // game's own here); the help viewer registers with it.
+  // game's own here) stands in for the game's; the help viewer registers
+  // with it.
+  delete HelpTopicList::Get();
   HelpTopicList manual("PLAY GUIDE\n* 1. Home Base\nThe base.\n* 1.1 Crew Status\nThe crew.\n* 2. Keys\nKeys.\n");
   hud->Build();
   PostUIEvent(UIEvent{START_GAME, -1}, 1);
