@@ -573,6 +573,7 @@ TEST_F(SaveGameTest, ASaveLateInALongCampaignLoadsAndOnlyADamagedCalendarIsRefus
       {2000000.0f, -1, true, "26.OCT.7547", 65708},
       {2147483520.0f, 0, true, "", -1},
       {250000.0f, -2, false, "", -1},
+      {7.0f, -1, false, "", -1},  // one month behind January is no month
       {250000.0f, 1, false, "", -1},
       {2147483648.0f, 0, false, "", -1},
   };

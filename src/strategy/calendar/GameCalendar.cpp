@@ -92,9 +92,10 @@ void GameCalendar::Serialise(SArc& arc) {
   mStartTime = start;
   // Every step leaves the month index at its day's month; one month behind
   // is allowed (a day that rounded into the next month when it was saved),
-  // so the next step runs the months' work at most once.
+  // so the next step runs the months' work at most once. No month comes
+  // before the campaign's first.
   const int dayMonth = sane ? MonthOfDay(static_cast<int>(day)) : 0;
-  if (!sane || month < dayMonth - 1 || month > dayMonth) {
+  if (!sane || month < 0 || month < dayMonth - 1 || month > dayMonth) {
     mStartTime = saved;
     std::fprintf(stderr, "Calendar: saved day %g, month %d and start %lld are no campaign's; the save is refused\n",
                  static_cast<double>(day), month, static_cast<long long>(start));
