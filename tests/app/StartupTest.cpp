@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "app/audio/CombatVoice.h"
 #include "app/audio/SoundMgr.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -176,12 +177,15 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   SetUIEventReceivers(UIEventReceivers{});
   CGraphics::SetPartHooks(GraphicsPartHooks{});
   GfxRoot::SetNotificationsFactory(nullptr);
+  SetCombatVoiceLinks(CombatVoiceLinks{});
   gSeen.clear();
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
   EXPECT_NE(GfxRoot::Get()->Notifications(), nullptr);  // the interface's queue
   EXPECT_NE(CGraphics::PartHooks().beforeFonts, nullptr);
   EXPECT_NE(CGraphics::PartHooks().ready, nullptr);
+  EXPECT_NE(GetCombatVoiceLinks().soundClock, nullptr);
+  EXPECT_NE(GetCombatVoiceLinks().playVoice, nullptr);
   static CommandLayer layer;
   UIMode::Register(&layer, -1);
   layer.mActive = true;

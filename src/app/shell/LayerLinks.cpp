@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "app/audio/CombatVoice.h"
 #include "app/audio/SoundMgr.h"
+#include "app/audio/VoiceBank.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -93,6 +95,21 @@ void InstallClockLinks() {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopAllCues(0);
   };
   GameClock::SetLinks(links);
+}
+
+// A bark's cooldown runs on the sound manager's clock and its clip comes
+// from the manager's voice bank.
+void InstallVoiceLinks() {
+  CombatVoiceLinks links;
+  links.soundClock = [] {
+    const CSoundMgr* sound = CSoundMgr::Get();
+    return sound ? sound->Clock() : 0.0f;
+  };
+  links.playVoice = [](int pick, int job, int sex, int kind) {
+    if (CSoundMgr* sound = CSoundMgr::Get())
+      if (VoiceBank* voices = sound->Voices()) voices->Play(pick, job, sex, kind);
+  };
+  SetCombatVoiceLinks(links);
 }
 
 void InstallRoutingLinks() {
@@ -194,6 +211,7 @@ void InstallGraphicsParts() {
 void InstallLayerLinks() {
   InstallCommandReceivers();
   InstallClockLinks();
+  InstallVoiceLinks();
   InstallRoutingLinks();
   InstallRootLinks();
   InstallWidgetLinks();
