@@ -20,6 +20,7 @@
 #include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
 #include "app/shell/Shell.h"
+#include "battle/BattleCameraLinks.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/math/ScreenCoords.h"
@@ -178,6 +179,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   CGraphics::SetPartHooks(GraphicsPartHooks{});
   GfxRoot::SetNotificationsFactory(nullptr);
   SetCombatVoiceLinks(CombatVoiceLinks{});
+  SetBattleCameraLinks(BattleCameraLinks{});
   gSeen.clear();
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
@@ -186,6 +188,9 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   EXPECT_NE(CGraphics::PartHooks().ready, nullptr);
   EXPECT_NE(GetCombatVoiceLinks().soundClock, nullptr);
   EXPECT_NE(GetCombatVoiceLinks().playVoice, nullptr);
+  EXPECT_NE(GetBattleCameraLinks().currentShot, nullptr);
+  EXPECT_NE(GetBattleCameraLinks().pickDistantShot, nullptr);
+  EXPECT_NE(GetBattleCameraLinks().locationEye, nullptr);
   static CommandLayer layer;
   UIMode::Register(&layer, -1);
   layer.mActive = true;

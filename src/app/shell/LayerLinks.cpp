@@ -5,10 +5,13 @@
 #include "app/audio/CombatVoice.h"
 #include "app/audio/SoundMgr.h"
 #include "app/audio/VoiceBank.h"
+#include "app/cameras/CameraRig.h"
+#include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "battle/BattleCameraLinks.h"
 #include "battle/TacticalInput.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -112,6 +115,21 @@ void InstallVoiceLinks() {
   SetCombatVoiceLinks(links);
 }
 
+// The battle's camera cuts go to the newest camera rig; its eye is the
+// location camera's.
+void InstallBattleCameraLinks() {
+  BattleCameraLinks links;
+  links.currentShot = [] {
+    const CameraRig* rig = CameraRig::Get();
+    return rig ? rig->Current() : CameraRig::kNone;
+  };
+  links.pickDistantShot = [] {
+    if (CameraRig* rig = CameraRig::Get()) rig->PickDistantShot();
+  };
+  links.locationEye = [] { return CLocCam::Eye(); };
+  SetBattleCameraLinks(links);
+}
+
 void InstallRoutingLinks() {
   UIRoutingLinks links;
   links.typingHeld = [] {
@@ -212,6 +230,7 @@ void InstallLayerLinks() {
   InstallCommandReceivers();
   InstallClockLinks();
   InstallVoiceLinks();
+  InstallBattleCameraLinks();
   InstallRoutingLinks();
   InstallRootLinks();
   InstallWidgetLinks();
