@@ -29,6 +29,7 @@
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/HUD.h"
+#include "hud/ShellLinks.h"
 #include "platform/framework/HeadlessFramework.h"
 #include "platform/framework/VirtualKeys.h"
 #include "render/engine/Graphics.h"
@@ -180,6 +181,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   GfxRoot::SetNotificationsFactory(nullptr);
   SetCombatVoiceLinks(CombatVoiceLinks{});
   SetBattleCameraLinks(BattleCameraLinks{});
+  SetShellLinks(ShellLinks{});
   gSeen.clear();
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
@@ -191,6 +193,13 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   EXPECT_NE(GetBattleCameraLinks().currentShot, nullptr);
   EXPECT_NE(GetBattleCameraLinks().pickDistantShot, nullptr);
   EXPECT_NE(GetBattleCameraLinks().locationEye, nullptr);
+  const ShellLinks& shell = GetShellLinks();
+  for (const bool installed :
+       {shell.gameExists != nullptr, shell.gameStopped != nullptr, shell.resumeGame != nullptr,
+        shell.gameIdle != nullptr, shell.saveSlot != nullptr, shell.loadSlot != nullptr, shell.readHeader != nullptr,
+        shell.saveFileLoads != nullptr, shell.titleVariant != nullptr, shell.stopTestCues != nullptr,
+        shell.streamCue != nullptr})
+    EXPECT_TRUE(installed);
   static CommandLayer layer;
   UIMode::Register(&layer, -1);
   layer.mActive = true;

@@ -11,6 +11,7 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "app/shell/ShellState.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/TacticalInput.h"
 #include "core/tweaks/GaitTweaks.h"
@@ -32,6 +33,7 @@
 #include "gui/widgets/ChoiceButtons.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
+#include "hud/ShellLinks.h"
 #include "imaging/faces/DistortMode.h"
 #include "imaging/faces/FaceFactory.h"
 #include "imaging/faces/FaceTexture.h"
@@ -128,6 +130,42 @@ void InstallBattleCameraLinks() {
   };
   links.locationEye = [] { return CLocCam::Eye(); };
   SetBattleCameraLinks(links);
+}
+
+// The HUD, its menus and the save slots ask the game object, the shell's
+// title backdrop and the sound manager.
+void InstallShellLinks() {
+  ShellLinks links;
+  links.gameExists = [] { return Game::Get() != nullptr; };
+  links.gameStopped = [] {
+    const Game* game = Game::Get();
+    return !game || game->mStopped;
+  };
+  links.resumeGame = [] {
+    if (Game* game = Game::Get()) game->mStopped = false;
+  };
+  links.gameIdle = [] {
+    const Game* game = Game::Get();
+    return game && game->mIdleTime >= Game::kIdleLimit;
+  };
+  links.saveSlot = [](int slot) {
+    Game* game = Game::Get();
+    return game && game->SaveSlot(slot, game->SaveName());
+  };
+  links.loadSlot = [](int slot) {
+    Game* game = Game::Get();
+    return game && game->LoadSlot(slot);
+  };
+  links.readHeader = &Game::SerialiseHeader;
+  links.saveFileLoads = &Game::SaveFileLoads;
+  links.titleVariant = [] { return gShell.mTitleVariant; };
+  links.stopTestCues = [] {
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopTestCues();
+  };
+  links.streamCue = [](int cue, bool force, bool repeat) {
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StreamCue(cue, force, repeat);
+  };
+  SetShellLinks(links);
 }
 
 void InstallRoutingLinks() {
@@ -231,6 +269,7 @@ void InstallLayerLinks() {
   InstallClockLinks();
   InstallVoiceLinks();
   InstallBattleCameraLinks();
+  InstallShellLinks();
   InstallRoutingLinks();
   InstallRootLinks();
   InstallWidgetLinks();
