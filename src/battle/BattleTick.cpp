@@ -6,8 +6,8 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/ActorBrain.h"
-#include "battle/BattleCameraLinks.h"
 #include "battle/ActorStats.h"
+#include "battle/BattleCameraLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
