@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "app/cameras/CameraRig.h"
 #include "app/clock/GameClock.h"
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
+#include "battle/BattleCameraLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
@@ -118,10 +118,10 @@ void RBattlefield::Tick(float dt, bool trialStep) {
 
   RArena* arena = RArena::Get();
   if (GameClock::SpeedLevel() >= 3) BattleClock::sCutTimer += GameClock::FrameDelta();
-  CameraRig* rig = CameraRig::Get();
-  if (BattleClock::sCutTimer > kCutInterval && arena && arena->mLiveFlag && rig && rig->Current() >= 0 &&
-      mActionSlots[ACT_CAMERA] == 1) {
-    rig->PickDistantShot();
+  const BattleCameraLinks& cameras = GetBattleCameraLinks();
+  if (BattleClock::sCutTimer > kCutInterval && arena && arena->mLiveFlag && cameras.currentShot &&
+      cameras.currentShot() >= 0 && mActionSlots[ACT_CAMERA] == 1) {
+    if (cameras.pickDistantShot) cameras.pickDistantShot();
     BattleClock::sCutTimer = 0.0f;
   }
 
@@ -251,7 +251,7 @@ void RBattlefield::SetCameraMode(int mode) {
   if (mode < 0) camera = camera == 1 ? 0 : 1;
   else camera = mode;
   if (camera == 1) {
-    if (CameraRig* rig = CameraRig::Get()) rig->PickDistantShot();
+    if (const auto pick = GetBattleCameraLinks().pickDistantShot) pick();
     BattleClock::sCutTimer = 0.0f;
   }
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/audio/VoiceBank.h"
+#include "app/audio/CombatVoice.h"
 #include "core/math/Vec3.h"
 #include "strategy/rules/Rule.h"
 

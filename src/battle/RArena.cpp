@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
+#include "battle/BattleCameraLinks.h"
 #include "battle/TacticalInput.h"
 #include "render/screen/ScreenDraw.h"
 #include "strategy/base/Player.h"
@@ -176,7 +176,9 @@ void RArena::StoreViewPoints() {
     const Vec3 p(ray.origin.x + t * ray.direction.x, ray.origin.y + t * ray.direction.y, kCursorPlane);
     if (std::isfinite(p.x) && std::isfinite(p.y)) input.mSaved.mCursorPoint = p;
   }
-  const Vec3 eye = CLocCam::Eye();
+  const auto locationEye = GetBattleCameraLinks().locationEye;
+  if (!locationEye) return;
+  const Vec3 eye = locationEye();
   if (std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z)) input.mEye = eye;
 }
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/audio/VoiceBank.h"
+#include "app/audio/CombatVoice.h"
 #include "core/math/Vec3.h"
 
 class SArc;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "app/audio/SoundMgr.h"
 #include "app/clock/GameClock.h"
-#include "app/game/Game.h"
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
@@ -14,6 +12,7 @@
 #include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
 #include "hud/HudAtlas.h"
+#include "hud/ShellLinks.h"
 #include "hud/TopBar.h"
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenDraw.h"
@@ -155,7 +154,7 @@ void HUD::ShowScreen(int index) {
     mBigPanel->visible = false;
   } else {
     if (index != old && old < 0 && index > 0) {
-      if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopTestCues();
+      if (const auto stop = GetShellLinks().stopTestCues) stop();
     }
     // UI tree: the popup menu is hidden;
     mBigPanel->visible = true;
@@ -179,8 +178,7 @@ void HUD::ShowScreen(int index) {
 
 bool HUD::CloseScreen() {
   const bool wasShown = mBigPanel->visible;
-  Game* game = Game::Get();
-  if (mScreen == 9 && (!game || game->mStopped)) {
+  if (mScreen == 9 && ShellGameStopped()) {
     // Story: the story sequence is cleared;
     ShowMenu(Menu::BARE5);
     mReturnMenu = Menu::MAIN;
@@ -198,7 +196,7 @@ void HUD::ShowMenu(int index) {
     if (panel) panel->visible = panel == mMenu;
   if (mGameLayer) mGameLayer->visible = mMenu == nullptr;
   if (index == Menu::MAIN)
-    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StreamCue(10, false, true);
+    if (const auto stream = GetShellLinks().streamCue) stream(10, false, true);
 }
 
 void HUD::ShowMenuReturnTo(int index, int returnTo) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/game/Game.h"
-#include "app/shell/ShellState.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "gui/text/MarkupStyles.h"
@@ -16,6 +14,7 @@
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
 #include "hud/SaveSlots.h"
+#include "hud/ShellLinks.h"
 #include "platform/os/Shell.h"
 #include "strategy/difficulty/Difficulty.h"
 
@@ -43,14 +42,9 @@ void DeleteChildren(UIRect& element) {
   }
 }
 
-bool GameStopped() {
-  Game* game = Game::Get();
-  return !game || game->mStopped;
-}
-
 }  // namespace
 
-const TitleVariant& GetTitleVariant() { return kVariants[std::clamp(gShell.mTitleVariant, 0, 2)]; }
+const TitleVariant& GetTitleVariant() { return kVariants[std::clamp(ShellTitleVariant(), 0, 2)]; }
 
 bool CanSaveNow() {
   // Battle: false while the live arena holds a battle record or its tactical view is on;
@@ -211,7 +205,7 @@ void Menu::LayoutTitleColumn() {
     if (!variant.buttonsRight)
       child->x = 96 - 50;
     else
-      child->x = W() - child->width - 146 + (gShell.mTitleVariant == 1 ? 64.0f : 0.0f);
+      child->x = W() - child->width - 146 + (ShellTitleVariant() == 1 ? 64.0f : 0.0f);
   }
 }
 
@@ -252,7 +246,7 @@ bool Menu::OnCommand(const UIEvent& event) {
       if (hud->ReturnMenu() >= 0)
         hud->ShowMenu(hud->ReturnMenu());
       else
-        hud->ShowMenu(GameStopped() ? MAIN : -1);
+        hud->ShowMenu(ShellGameStopped() ? MAIN : -1);
       return true;
     case MENU_NEXT: {
       HelpTopicList* help = HelpTopicList::Get();

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/game/Game.h"
-#include "app/saves/SaveContents.h"
+#include "app/saves/SaveSlotNames.h"
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "gui/tree/Notifications.h"
 #include "hud/HUD.h"
+#include "hud/ShellLinks.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ std::string OpenSlotFile(const std::string& name, std::vector<unsigned char>& he
 bool ReadHeaderName(std::vector<unsigned char>& head, std::string& name, std::string& date) {
   const int running = SaveVersion;
   SArc arc(true, head.data(), head.size());
-  const bool ok = Game::SerialiseHeader(arc, name, date);
+  const auto readHeader = GetShellLinks().readHeader;
+  const bool ok = readHeader && readHeader(arc, name, date);
   SaveVersion = running;
   return ok;
 }
@@ -55,8 +56,6 @@ std::string CappedName(std::string name) {
     if ((static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127) c = ' ';
   return name;
 }
-
-Game* RunningGame() { return Game::Get(); }
 
 bool MenuUp() {
   const HUD* hud = HUD::Get();
@@ -97,7 +96,8 @@ void ReadSlotCatalogue(SlotCatalogue& rows) {
     std::replace_if(row.date.begin(), row.date.end(), [](char c) { return c == '<' || c == '>'; }, ' ');
     // A file cut short, or damaged past its header, is one the load refuses:
     // its row is damaged, not a game a click would not load.
-    if (!Game::SaveFileLoads(SaveSlotName(i))) {
+    const auto loads = GetShellLinks().saveFileLoads;
+    if (!loads || !loads(SaveSlotName(i))) {
       row.damaged = true;
       continue;
     }
@@ -133,26 +133,23 @@ int NextAutosaveSlot(const SlotCatalogue& rows) {
 }
 
 void QuickSave() {
-  Game* game = RunningGame();
-  if (!game || !CanSaveNow() || MenuUp()) return;
-  Notify(game->SaveSlot(0, game->SaveName()) ? kGameSavedText : kSaveFailedText);
+  if (!ShellGameExists() || !CanSaveNow() || MenuUp()) return;
+  Notify(GetShellLinks().saveSlot(0) ? kGameSavedText : kSaveFailedText);
 }
 
 void QuickLoad() {
-  Game* game = RunningGame();
-  if (!game || MenuUp()) return;
+  if (!ShellGameExists() || MenuUp()) return;
   // A refused file says so itself and leaves the game as it was.
-  if (!game->LoadSlot(0)) return;
-  game->mStopped = false;
+  if (!GetShellLinks().loadSlot(0)) return;
+  GetShellLinks().resumeGame();
   Notify(kGameLoadedText);
 }
 
 void Autosave() {
-  Game* game = RunningGame();
-  if (!game) return;
+  if (!ShellGameExists()) return;
   SlotCatalogue rows;
   ReadSlotCatalogue(rows);
-  game->SaveSlot(NextAutosaveSlot(rows), game->SaveName());
+  GetShellLinks().saveSlot(NextAutosaveSlot(rows));
 }
 
 float& AutosaveTimer() {
@@ -161,8 +158,7 @@ float& AutosaveTimer() {
 }
 
 void AutosaveTick(float dt) {
-  const Game* game = RunningGame();
-  if (game && game->mIdleTime >= Game::kIdleLimit) return;
+  if (ShellGameIdle()) return;
   float& timer = AutosaveTimer();
   timer += dt;
   if (timer <= kAutosaveSeconds) return;

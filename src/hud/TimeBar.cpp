@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/cameras/SoftPan.h"
+#include "app/cameras/Easing.h"
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppFixture.h"
+#include "app/audio/CombatVoice.h"
 #include "app/audio/SoundMgr.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -19,6 +20,7 @@
 #include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
 #include "app/shell/Shell.h"
+#include "battle/BattleCameraLinks.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/math/ScreenCoords.h"
@@ -27,6 +29,7 @@
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/HUD.h"
+#include "hud/ShellLinks.h"
 #include "platform/framework/HeadlessFramework.h"
 #include "platform/framework/VirtualKeys.h"
 #include "render/engine/Graphics.h"
@@ -176,12 +179,27 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   SetUIEventReceivers(UIEventReceivers{});
   CGraphics::SetPartHooks(GraphicsPartHooks{});
   GfxRoot::SetNotificationsFactory(nullptr);
+  SetCombatVoiceLinks(CombatVoiceLinks{});
+  SetBattleCameraLinks(BattleCameraLinks{});
+  SetShellLinks(ShellLinks{});
   gSeen.clear();
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
   EXPECT_NE(GfxRoot::Get()->Notifications(), nullptr);  // the interface's queue
   EXPECT_NE(CGraphics::PartHooks().beforeFonts, nullptr);
   EXPECT_NE(CGraphics::PartHooks().ready, nullptr);
+  EXPECT_NE(GetCombatVoiceLinks().soundClock, nullptr);
+  EXPECT_NE(GetCombatVoiceLinks().playVoice, nullptr);
+  EXPECT_NE(GetBattleCameraLinks().currentShot, nullptr);
+  EXPECT_NE(GetBattleCameraLinks().pickDistantShot, nullptr);
+  EXPECT_NE(GetBattleCameraLinks().locationEye, nullptr);
+  const ShellLinks& shell = GetShellLinks();
+  for (const bool installed :
+       {shell.gameExists != nullptr, shell.gameStopped != nullptr, shell.resumeGame != nullptr,
+        shell.gameIdle != nullptr, shell.saveSlot != nullptr, shell.loadSlot != nullptr, shell.readHeader != nullptr,
+        shell.saveFileLoads != nullptr, shell.titleVariant != nullptr, shell.stopTestCues != nullptr,
+        shell.streamCue != nullptr})
+    EXPECT_TRUE(installed);
   static CommandLayer layer;
   UIMode::Register(&layer, -1);
   layer.mActive = true;

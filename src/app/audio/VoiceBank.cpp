@@ -1,6 +1,5 @@
 #include "app/audio/VoiceBank.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -24,11 +23,6 @@ int Position(const std::string& name, const char* (*nameAt)(int)) {
   for (int i = 0; i < N; ++i)
     if (name == nameAt(i)) return i;
   return -1;
-}
-
-float SoundClock() {
-  CSoundMgr* mgr = CSoundMgr::Get();
-  return mgr ? mgr->Clock() : 0.0f;
 }
 
 }  // namespace
@@ -70,31 +64,4 @@ int VoiceBank::Play(int pick, int job, int sex, int kind) {
   const int cue = clips[size_t(set.mNext[kind])];
   if (CSoundMgr* mgr = CSoundMgr::Get()) mgr->PlayCue(cue, 0, false);
   return cue;
-}
-
-void CombatVoice::Reset() {
-  mCooldown = 0.0f;
-  mCooldownSet = SoundClock();
-  for (bool& a : mArmed) a = true;
-}
-
-float CombatVoice::Cooldown() const {
-  return mOwnerCounts ? mCooldown : mCooldown - (SoundClock() - mCooldownSet);
-}
-
-void CombatVoice::CountDown(float dt) {
-  if (mOwnerCounts && dt > 0.0f) mCooldown = std::max(0.0f, mCooldown - dt);
-}
-
-void CombatVoice::Bark(const BarkSpeaker& speaker, int kind) {
-  if (kind < 0 || kind >= kBarkKindCount) return;
-  // if (IsCutscenePlaying() || GameClock::SpeedLevel() == 5) return;
-  if (!mArmed[kind]) return;
-  if (BarkIsCooldownGated(kind) && Cooldown() > 0.000000001f) return;
-  if (speaker.side != 0 || !speaker.hasCrew) return;
-  mCooldown = BarkCooldown(kind);
-  mCooldownSet = SoundClock();
-  if (CSoundMgr* mgr = CSoundMgr::Get())
-    if (VoiceBank* voices = mgr->Voices()) voices->Play(speaker.statId >> 1, speaker.job, speaker.sex, kind);
-  if (BarkIsOneShot(kind)) mArmed[kind] = false;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The crew's combat voices: the voice bank turns a job, a sex and a bark
-// kind into the next clip of one voice, and CombatVoice keeps the barks of
-// one speaker from piling up.
+// kind into the next clip of one voice; CombatVoice (app/audio/CombatVoice.h)
+// keeps the barks of one speaker from piling up.
 
 #include <vector>
 
+#include "app/audio/CombatVoice.h"
 #include "app/audio/SoundCues.h"
 
 struct VoiceSet {
@@ -25,31 +26,4 @@ class VoiceBank {
  private:
   static int Index(int job, int sex) { return 5 * job + sex; }
   std::vector<VoiceSet> mLists[25];
-};
-
-// What a bark needs to know of the battle actor that speaks: its side (0 is
-// the player's) and, when it is a crew member, that member's stat id, job
-// and sex. The battle fills it from the actor and its crew member.
-struct BarkSpeaker {
-  int side = 0;
-  bool hasCrew = false;
-  int statId = 0;
-  int job = 0;
-  int sex = 0;
-};
-
-struct CombatVoice {
-  float mCooldown = 0.0f;     // seconds left when it was set
-  float mCooldownSet = 0.0f;  // the sound manager's clock at that moment
-  bool mArmed[kBarkKindCount] = {true, true, true, true, true, true};
-  // A battle unit's record is counted down by the battle, one unit at a
-  // time (CountDown); any other counts down with the sound manager's clock.
-  bool mOwnerCounts = false;
-
-  void Reset();
-  // Seconds of cooldown left.
-  float Cooldown() const;
-  // A record its owner counts: dt seconds less, not below 0.
-  void CountDown(float dt);
-  void Bark(const BarkSpeaker& speaker, int kind);
 };

@@ -38,16 +38,6 @@ xm::Vector3 FlatUnit(xm::Vector3 v) {
 
 }  // namespace
 
-float SmoothStep(float x) {
-  x = std::clamp(x, 0.0f, 1.0f);
-  return 3.0f * x * x - 2.0f * x * x * x;
-}
-
-void ExpSmooth(float w, xm::Vector3& value, const xm::Vector3& goal) {
-  const float a = std::pow(0.95f, 60.0f * w);
-  value = Sum(Times(value, a), Times(goal, 1.0f - a));
-}
-
 SoftPan& SoftPan::ForMode(int mode) {
   static SoftPanManual manual;
   static SoftPanOrmhold base;

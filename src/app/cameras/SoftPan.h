@@ -6,14 +6,10 @@
 // and one base pan (every other mode), made on first use.
 
 #include "app/cameras/CameraShot.h"
+#include "app/cameras/Easing.h"
 #include "platform/xmath/XMath.h"
 
 class SArc;
-
-// Clamped to [0, 1], then 3x^2 - 2x^3.
-float SmoothStep(float x);
-// value = a value + (1 - a) goal per component, a = 0.95^(60 w).
-void ExpSmooth(float w, xm::Vector3& value, const xm::Vector3& goal);
 
 class SoftPan {
  public:

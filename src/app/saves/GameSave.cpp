@@ -79,11 +79,6 @@ bool ReadCheckedSave(const std::string& path, SaveContents& contents) {
 
 }  // namespace
 
-std::string SaveSlotName(int slot) {
-  if (slot < 0 || slot >= kSaveSlots) return {};
-  return "Save\\Game" + std::to_string(slot) + ".sav";
-}
-
 SaveContents SaveContents::Capture(const Game& game) {
   SaveContents c;
   c.reserved = game.mReserved;

@@ -8,6 +8,7 @@
 
 #include "app/cameras/GameCam.h"
 #include "app/cameras/SoftPan.h"
+#include "app/saves/SaveSlotNames.h"
 #include "battle/TacticalInput.h"
 #include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
@@ -67,14 +68,5 @@ inline bool HasWorldSections(int version) { return version >= kWorldSectionsVers
 static_assert(kCurrentSaveVersion < kWorldSectionsVersion,
               "files of this version carry no world-map or encounter section");
 
-// The slot files "Save\Game0.sav" to "Save\Game12.sav"; empty for any other slot.
-constexpr int kSaveSlots = 13;
-std::string SaveSlotName(int slot);
-constexpr const char* kAutosavePath = "Save\\Auto\\Game.sav";
 // A saved game larger than this is no saved game of ours.
 constexpr size_t kMaxSaveBytes = 64u << 20;
-
-// The notices of the save commands.
-constexpr const char* kGameSavedText = "Game Saved";
-constexpr const char* kSaveFailedText = "Save Failed";
-constexpr const char* kLoadRefusedText = "Saved game not loaded";

@@ -2,11 +2,17 @@
 
 #include <memory>
 
+#include "app/audio/CombatVoice.h"
 #include "app/audio/SoundMgr.h"
+#include "app/audio/VoiceBank.h"
+#include "app/cameras/CameraRig.h"
+#include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "app/shell/ShellState.h"
+#include "battle/BattleCameraLinks.h"
 #include "battle/TacticalInput.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -27,6 +33,7 @@
 #include "gui/widgets/ChoiceButtons.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
+#include "hud/ShellLinks.h"
 #include "imaging/faces/DistortMode.h"
 #include "imaging/faces/FaceFactory.h"
 #include "imaging/faces/FaceTexture.h"
@@ -93,6 +100,72 @@ void InstallClockLinks() {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopAllCues(0);
   };
   GameClock::SetLinks(links);
+}
+
+// A bark's cooldown runs on the sound manager's clock and its clip comes
+// from the manager's voice bank.
+void InstallVoiceLinks() {
+  CombatVoiceLinks links;
+  links.soundClock = [] {
+    const CSoundMgr* sound = CSoundMgr::Get();
+    return sound ? sound->Clock() : 0.0f;
+  };
+  links.playVoice = [](int pick, int job, int sex, int kind) {
+    if (CSoundMgr* sound = CSoundMgr::Get())
+      if (VoiceBank* voices = sound->Voices()) voices->Play(pick, job, sex, kind);
+  };
+  SetCombatVoiceLinks(links);
+}
+
+// The battle's camera cuts go to the newest camera rig; its eye is the
+// location camera's.
+void InstallBattleCameraLinks() {
+  BattleCameraLinks links;
+  links.currentShot = [] {
+    const CameraRig* rig = CameraRig::Get();
+    return rig ? rig->Current() : CameraRig::kNone;
+  };
+  links.pickDistantShot = [] {
+    if (CameraRig* rig = CameraRig::Get()) rig->PickDistantShot();
+  };
+  links.locationEye = [] { return CLocCam::Eye(); };
+  SetBattleCameraLinks(links);
+}
+
+// The HUD, its menus and the save slots ask the game object, the shell's
+// title backdrop and the sound manager.
+void InstallShellLinks() {
+  ShellLinks links;
+  links.gameExists = [] { return Game::Get() != nullptr; };
+  links.gameStopped = [] {
+    const Game* game = Game::Get();
+    return !game || game->mStopped;
+  };
+  links.resumeGame = [] {
+    if (Game* game = Game::Get()) game->mStopped = false;
+  };
+  links.gameIdle = [] {
+    const Game* game = Game::Get();
+    return game && game->mIdleTime >= Game::kIdleLimit;
+  };
+  links.saveSlot = [](int slot) {
+    Game* game = Game::Get();
+    return game && game->SaveSlot(slot, game->SaveName());
+  };
+  links.loadSlot = [](int slot) {
+    Game* game = Game::Get();
+    return game && game->LoadSlot(slot);
+  };
+  links.readHeader = &Game::SerialiseHeader;
+  links.saveFileLoads = &Game::SaveFileLoads;
+  links.titleVariant = [] { return gShell.mTitleVariant; };
+  links.stopTestCues = [] {
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopTestCues();
+  };
+  links.streamCue = [](int cue, bool force, bool repeat) {
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StreamCue(cue, force, repeat);
+  };
+  SetShellLinks(links);
 }
 
 void InstallRoutingLinks() {
@@ -194,6 +267,9 @@ void InstallGraphicsParts() {
 void InstallLayerLinks() {
   InstallCommandReceivers();
   InstallClockLinks();
+  InstallVoiceLinks();
+  InstallBattleCameraLinks();
+  InstallShellLinks();
   InstallRoutingLinks();
   InstallRootLinks();
   InstallWidgetLinks();

@@ -1,0 +1,15 @@
+#pragma once
+// The files of the saved games and the notices of the save commands: fixed
+// names that the save slots of the menus use as well as the shell's saves.
+
+#include <string>
+
+// The slot files "Save\Game0.sav" to "Save\Game12.sav"; empty for any other slot.
+constexpr int kSaveSlots = 13;
+std::string SaveSlotName(int slot);
+constexpr const char* kAutosavePath = "Save\\Auto\\Game.sav";
+
+// The notices of the save commands.
+constexpr const char* kGameSavedText = "Game Saved";
+constexpr const char* kSaveFailedText = "Save Failed";
+constexpr const char* kLoadRefusedText = "Saved game not loaded";
