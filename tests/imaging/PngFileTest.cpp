@@ -74,16 +74,21 @@ struct Decoded {
   std::vector<uint8_t> pixels;  // empty when GetImage failed
 };
 
-// The calling order every reader of the game follows.
-Decoded DecodeStream(FILE* f) {
-  Decoded d;
-  d.init = PngReader::Init(f, &d.width, &d.height);
+// The calling order every reader of the game follows, after an Init that
+// gave `d.init`.
+Decoded FinishDecode(Decoded d) {
   if (d.init != 0) return d;
   d.background = PngReader::GetBackground(&d.bg[0], &d.bg[1], &d.bg[2]);
   const uint8_t* rows = PngReader::GetImage(2.2, &d.channels, &d.rowBytes);
   if (rows) d.pixels.assign(rows, rows + static_cast<size_t>(d.rowBytes) * d.height);
   PngReader::Cleanup(true);
   return d;
+}
+
+Decoded DecodeStream(FILE* f) {
+  Decoded d;
+  d.init = PngReader::Init(f, &d.width, &d.height);
+  return FinishDecode(d);
 }
 
 Decoded Decode(const std::string& path) {
@@ -99,12 +104,7 @@ Decoded Decode(const std::string& path) {
 Decoded DecodeMemory(const std::vector<uint8_t>& file) {
   Decoded d;
   d.init = PngReader::InitMemory(file.data(), file.size(), &d.width, &d.height);
-  if (d.init != 0) return d;
-  d.background = PngReader::GetBackground(&d.bg[0], &d.bg[1], &d.bg[2]);
-  const uint8_t* rows = PngReader::GetImage(2.2, &d.channels, &d.rowBytes);
-  if (rows) d.pixels.assign(rows, rows + static_cast<size_t>(d.rowBytes) * d.height);
-  PngReader::Cleanup(true);
-  return d;
+  return FinishDecode(d);
 }
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
