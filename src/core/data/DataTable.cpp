@@ -6,8 +6,10 @@
 
 #include "core/data/TextNumbers.h"
 #include "platform/os/OsPath.h"
+#include "core/files/FileServices.h"
 #include "core/files/LineReader.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 
 namespace {
 
@@ -109,13 +111,19 @@ void DataTable::Load(const std::string& folder, const std::vector<std::string>* 
 }
 
 void DataTable::ReadRowFile(DataRow& row, const std::string& path) const {
-  ReadDataLines(path.c_str(), [&](const std::string& line) { ReadRowLine(row, line); });
+  std::unique_ptr<char[]> text = ReadFileWhole(path.c_str());
+  if (!text) return;
+  int named = 0;
+  ReadBufferLines(
+      text.get(), [&](const std::string& line) { named += ReadRowLine(row, line) ? 1 : 0; }, nullptr);
+  // The row keeps its defaults; a file that sets none of them is named.
+  if (named == 0 && !mColumns.empty()) ReportUnreadableFile(path, "no line names a column of the table");
 }
 
-void DataTable::ReadRowLine(DataRow& row, const std::string& line) const {
+bool DataTable::ReadRowLine(DataRow& row, const std::string& line) const {
   const std::vector<std::string> fields = SplitFields(line);
   const int column = FindColumn(fields[0]);
-  if (column < 0) return;
+  if (column < 0) return false;
   switch (mColumns[column]->mKind) {
     case DataKey::KIND_VEC4: {
       std::array<float, 4>& value = row.Vec4At(column);
@@ -130,6 +138,7 @@ void DataTable::ReadRowLine(DataRow& row, const std::string& line) const {
       for (size_t i = 1; i < fields.size(); ++i) row.StringAt(column) = WithoutQuotes(fields[i]);
       break;
   }
+  return true;
 }
 
 std::string DataTable::RowText(const DataRow& row) const {
