@@ -6,7 +6,6 @@
 
 #include "core/data/TextNumbers.h"
 #include "platform/os/OsPath.h"
-#include "core/files/FileServices.h"
 #include "core/files/LineReader.h"
 #include "core/files/PakFile.h"
 #include "core/files/UnreadableFiles.h"
@@ -111,13 +110,11 @@ void DataTable::Load(const std::string& folder, const std::vector<std::string>* 
 }
 
 void DataTable::ReadRowFile(DataRow& row, const std::string& path) const {
-  std::unique_ptr<char[]> text = ReadFileWhole(path.c_str());
-  if (!text) return;
   int named = 0;
-  ReadBufferLines(
-      text.get(), [&](const std::string& line) { named += ReadRowLine(row, line) ? 1 : 0; }, nullptr);
+  const bool opened =
+      ReadDataLines(path.c_str(), [&](const std::string& line) { named += ReadRowLine(row, line) ? 1 : 0; });
   // The row keeps its defaults; a file that sets none of them is named.
-  if (named == 0 && !mColumns.empty()) ReportUnreadableFile(path, "no line names a column of the table");
+  if (opened && named == 0 && !mColumns.empty()) ReportUnreadableFile(path, "no line names a column of the table");
 }
 
 bool DataTable::ReadRowLine(DataRow& row, const std::string& line) const {
