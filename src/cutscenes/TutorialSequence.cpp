@@ -4,6 +4,7 @@
 
 #include "app/clock/GameClock.h"
 #include "core/files/LineReader.h"
+#include "core/files/UnreadableFiles.h"
 #include "cutscenes/ScriptLines.h"
 #include "core/files/SArc.h"
 #include "cutscenes/TutorialFacts.h"
@@ -108,7 +109,9 @@ TutorialSequence::TutorialSequence() {
 }
 
 TutorialSequence::TutorialSequence(const char* path) : TutorialSequence() {
-  ReadDataLines(path, [this](const std::string& line) { ReadLine(line); });
+  // Only the root: the file gave no task.
+  if (ReadDataLines(path, [this](const std::string& line) { ReadLine(line); }) && mNodeCount == 1)
+    ReportUnreadableFile(path, "no task in it");
 }
 
 std::unique_ptr<TutorialSequence> TutorialSequence::FromText(const char* text) {

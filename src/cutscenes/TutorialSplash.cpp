@@ -1,6 +1,7 @@
 #include "cutscenes/TutorialSplash.h"
 
 #include "core/files/LineReader.h"
+#include "core/files/UnreadableFiles.h"
 #include "cutscenes/ScriptLines.h"
 #include "gui/text/Tag.h"
 #include "render/textures/IconNames.h"
@@ -55,6 +56,7 @@ std::vector<TutorialSplash> ParseSplashes(const char* text) {
 
 std::vector<TutorialSplash> LoadSplashes(const char* path) {
   std::vector<TutorialSplash> cards;
-  ReadDataLines(path, [&](const std::string& line) { AddSplashLine(cards, line); });
+  if (ReadDataLines(path, [&](const std::string& line) { AddSplashLine(cards, line); }) && cards.empty())
+    ReportUnreadableFile(path, "no splash card in it");
   return cards;
 }

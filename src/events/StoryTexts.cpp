@@ -2,6 +2,7 @@
 // variants, the officers, and the keyed reminder and mission-note files.
 
 #include "core/files/LineReader.h"
+#include "core/files/UnreadableFiles.h"
 #include "events/StoryDB.h"
 #include "research/ResearchTexts.h"
 
@@ -117,10 +118,12 @@ namespace {
 // too, continue the selected text. The field is trimmed once all is read.
 void ReadKeyedTexts(const StoryDB& db, const char* path, std::string StoryEntry::*field) {
   StoryEntry* selected = nullptr;
+  bool keyed = false;
   SkipBlankLines = false;
-  ReadDataLines(path, [&](const std::string& line) {
+  const bool opened = ReadDataLines(path, [&](const std::string& line) {
     std::string key, value;
     if (SplitKeyLine(line, key, value)) {
+      keyed = true;
       selected = db.FindEntry(key);
       if (selected) selected->*field = value;
       return;
@@ -131,6 +134,8 @@ void ReadKeyedTexts(const StoryDB& db, const char* path, std::string StoryEntry:
     text += TrimText(line);
   });
   SkipBlankLines = true;
+  // A file without a single key line gives no entry its text.
+  if (opened && !keyed) ReportUnreadableFile(path, "no line of an event key and a colon");
   for (const auto& entry : db.Entries()) entry.get()->*field = TrimText(entry.get()->*field);
 }
 

@@ -8,6 +8,7 @@
 #include "core/data/TextFile.h"
 #include "core/data/TextNumbers.h"
 #include "core/dev/ProfileTimer.h"
+#include "core/files/UnreadableFiles.h"
 #include "models/TextTokenizer.h"
 #include "render/gfx/RenderStats.h"
 
@@ -60,6 +61,10 @@ void ObjReader::Load(const std::string& path) {
   while (ReadTextLine(file, line)) ParseLine(line);
   DropDanglingCorners();
   file.Close();
+  // Every model the game reads is drawn from its triangles: a file that is
+  // there but gives none (another kind of file, or polygons all refused) is
+  // named, since the model then stays without a mesh.
+  if (mFaces.empty()) ReportUnreadableFile(path, "no polygon that can be drawn");
 }
 
 void ObjReader::ParseText(const std::string& text) {

@@ -27,7 +27,8 @@ class ObjReader {
   // linear; corners shared from farther apart are stored again.
   static constexpr int kCornerSearch = 500;
 
-  // A file that does not open leaves every list empty.
+  // A file that does not open leaves every list empty; one that opens but
+  // gives no triangle is reported once as unreadable.
   void Load(const std::string& path);
   // The text of a whole file; lines may end in LF or CRLF.
   void ParseText(const std::string& text);

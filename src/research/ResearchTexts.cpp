@@ -5,6 +5,7 @@
 
 #include "core/files/FileServices.h"
 #include "core/files/LineReader.h"
+#include "core/files/UnreadableFiles.h"
 #include "research/TechItem.h"
 #include "strategy/rules/Rule.h"
 #include "strategy/rules/RuleBonus.h"
@@ -82,7 +83,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
   return lines;
 }
 
-void ReadResearchText(const char* text) {
+int ReadResearchText(const char* text) {
+  int names = 0;
   std::map<std::string, std::string> blocks;
   TechItem* item = nullptr;
   std::string* current = nullptr;
@@ -106,6 +108,7 @@ void ReadResearchText(const char* text) {
           const std::string key = line.substr(0, 4);
           const std::string value = TrimText(line.substr(5));
           if (key == "Name") {
+            ++names;
             item = TechAt(FindTechIndex(value));
             current = nullptr;
           } else if (key == "Note" && item) {
@@ -134,6 +137,7 @@ void ReadResearchText(const char* text) {
     const std::string note = each->mNote;
     SplitNoteBonuses(note, each->mNote, each->mBonusTexts[0]);
   }
+  return names;
 }
 
 void LoadResearchTexts() {
@@ -142,7 +146,7 @@ void LoadResearchTexts() {
     std::fprintf(stderr, "%s is missing: the items have no notes, descriptions or bonuses\n", kResTextPath);
     return;
   }
-  ReadResearchText(text.get());
+  if (ReadResearchText(text.get()) == 0) ReportUnreadableFile(kResTextPath, "no \"Name:\" line");
 }
 
 void SplitNoteBonuses(const std::string& text, std::string& note, std::string& bonus) {

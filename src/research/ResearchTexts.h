@@ -9,8 +9,9 @@
 class TechItem;
 
 void LoadResearchTexts();
-// Reads the file's text (the loader's line rules apply) into the items.
-void ReadResearchText(const char* text);
+// Reads the file's text (the loader's line rules apply) into the items; the
+// number of "Name:" lines. A file without one is reported as unreadable.
+int ReadResearchText(const char* text);
 void SplitNoteBonuses(const std::string& text, std::string& note, std::string& bonus);
 int CrewCapacityBonus(const std::string& line);
 std::string RewriteBonusAmount(const std::string& line, int amount, bool dropPlus);

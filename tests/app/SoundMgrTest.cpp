@@ -99,6 +99,20 @@ TEST_F(SoundMgrTest, HostileCueFileStaysSilent) {
   EXPECT_EQ(mMgr->PlayCue(8, 0, false), -1);
 }
 
+// A cue file that is there but is no wave the game plays is named once,
+// even when the sounds are loaded again; the cues without a file say nothing.
+TEST_F(SoundMgrTest, ACueFileThatCannotBeReadIsNamedOnce) {
+  testsupport::WriteFile("SFX/Ting.wav", "RIFF\x10\0\0\0WAVEnot a header");
+  testing::internal::CaptureStderr();
+  Start();
+  mMgr.reset();
+  Start();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read SFX/Ting.wav: not a mono 8 or 16 bit PCM WAVE file in the canonical layout\n");
+  EXPECT_EQ(mMgr->CueSound(8), nullptr);
+  EXPECT_NE(mMgr->CueSound(3), nullptr);
+}
+
 TEST_F(SoundMgrTest, NoDeviceRunsSilent) {
   mFake->failOpen = true;
   Start();

@@ -100,6 +100,22 @@ TEST_F(StreamTest, StreamsRefuseWhatTheyCannotPlay) {
   EXPECT_FALSE(stream.IsPlaying());
 }
 
+// A stream file that is there but cannot be played is named once, however
+// often it is opened again; a missing file and a good one say nothing.
+TEST_F(StreamTest, AStreamFileThatCannotBePlayedIsNamedOnce) {
+  COggStream stream;
+  stream.Init();
+  testsupport::WriteFile("Junk.ogg", "OggS but not really a stream at all");
+  testsupport::WriteFile("Surround.ogg", Tone(0.5f, 3, 22050, 300.0f));
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i)
+    for (const char* name : {"Junk.ogg", "Surround.ogg", "Missing.ogg", "A.ogg"}) stream.Open(name);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Junk.ogg: not an Ogg Vorbis stream\n"
+            "ormhold: cannot read Surround.ogg: only mono and stereo streams of 1000 to 192000 Hz are played\n");
+  EXPECT_TRUE(stream.IsOpen());
+}
+
 TEST_F(StreamTest, NewTrackStartsFullWhileTheOldFadesOverEightSeconds) {
   mPair->Play("A.ogg", false, 0.0f);
   Mark(0);

@@ -128,3 +128,19 @@ TEST_F(DataTableTest, WrongColumnsGiveScratchValues) {
   EXPECT_EQ(row.IntAt(-1), 0);
   EXPECT_EQ(row.StringAt(1), "");
 }
+
+// A row file that is there but names no column of the table is named once,
+// however often the table is loaded; a missing row file says nothing.
+TEST_F(DataTableTest, ARowFileThatNamesNoColumnIsNamedOnce) {
+  WriteData("presets/Dusk.csv", "Fog,0.5,0.5,0.5,1\n");
+  WriteData("presets/Noise.csv", std::string("\x1f\x8b\x08\0binary\n\0", 13));
+  const std::vector<std::string> names = {"Dusk", "Noise", "Gone"};
+  testing::internal::CaptureStderr();
+  mTable.Load("presets/", &names);
+  mTable.Load("presets/", &names);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read presets/Noise.csv: no line names a column of the table\n");
+  ASSERT_EQ(mTable.RowCount(), 3);
+  EXPECT_EQ(mTable.Row(0).Vec4At(0)[0], 0.5f);
+  EXPECT_EQ(mTable.Row(1).Vec4At(0)[0], 1.0f);
+}

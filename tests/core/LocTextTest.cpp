@@ -76,3 +76,20 @@ TEST_F(LocFileTest, LoadsTheTableThroughThePackageLayer) {
   file.Load();
   EXPECT_EQ(file.Entry(10742), "PLAY GUIDE");
 }
+
+using LocFileReadTest = DataFixture;
+
+// A table that is there but gives no entry is named once, however often it
+// is loaded; a missing one says nothing.
+TEST_F(LocFileReadTest, ATableWithoutEntriesIsNamedOnce) {
+  LocFile& file = LocFile::Get();
+  testing::internal::CaptureStderr();
+  file.Load();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  WriteData("Text/LocFile.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  testing::internal::CaptureStderr();
+  file.Load();
+  file.Load();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Text/LocFile.csv: no line of an identifier and its text\n");
+}

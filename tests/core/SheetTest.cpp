@@ -181,6 +181,31 @@ TEST_F(SheetFileTest, DocumentsAndCsvSheetsLoadThroughThePackageLayer) {
   EXPECT_EQ(wide.CellText(0, 1), "next");
 }
 
+// A story sheet that is there but gives nothing (a document without a whole
+// table, a CSV sheet without a cell) is named once, however often it is
+// read; missing ones and good ones say nothing.
+TEST_F(SheetFileTest, SheetsThatGiveNothingAreNamedOnce) {
+  const std::string good = Content({{"Story", {Cell("EVENT") + Cell("E1")}}});
+  WriteData("Words/Cut/content.xml", good.substr(0, good.find("</table:table>")));
+  WriteData("Words/Good/content.xml", good);
+  WriteData("Words/Blank.csv", "\r\n\r\n");
+  WriteData("Words/Arcs.csv", "ARC,Start\r\n");
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    for (const char* path : {"Words/Cut/content.xml", "Words/Good/content.xml", "Words/None/content.xml"}) {
+      SheetDocument doc;
+      doc.Load(path);
+    }
+    for (const char* path : {"Words/Blank.csv", "Words/Arcs.csv", "Words/Absent.csv"}) {
+      Sheet sheet;
+      sheet.LoadCSV(path);
+    }
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Words/Cut/content.xml: no whole spreadsheet table in it\n"
+            "ormhold: cannot read Words/Blank.csv: no cell in it\n");
+}
+
 TEST(Sheet, FindsRowsAndColumnsByExactText) {
   Sheet sheet;
   sheet.SetCell(0, 0, "KEY");

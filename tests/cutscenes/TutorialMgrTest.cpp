@@ -218,3 +218,19 @@ TEST_F(TutorialTest, TheHelpTooltipNamesTheTopicOfTheCardOnShow) {
 }
 
 }  // namespace
+
+// Tutorial files that are there but give no card or no task are named once,
+// however often the tutorial is made again; missing ones say nothing.
+TEST_F(TutorialTest, TutorialFilesThatGiveNothingAreNamedOnce) {
+  testing::internal::CaptureStderr();
+  Make();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  WriteData("TSplash.txt", std::string("\x7f" "ELF\x02\x01\x01", 7));
+  WriteData("Sequence.txt", std::string("\x7f" "ELF\x02\x01\x01", 7));
+  testing::internal::CaptureStderr();
+  Make();
+  Make();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Words/Tutorial/Sequence.txt: no task in it\n"
+            "ormhold: cannot read Words/Tutorial/TSplash.txt: no splash card in it\n");
+}

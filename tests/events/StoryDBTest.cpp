@@ -333,3 +333,19 @@ TEST_F(StoryDBTest, ADuplicateNameFindsTheFirstEntryOfTheCurrentOrder) {
 }
 
 }  // namespace
+
+// A keyed text file that is there without a single key line is named once,
+// however often it is read; a missing one and the good ones say nothing.
+TEST_F(StoryDBTest, AKeyedTextFileWithoutKeyLinesIsNamedOnce) {
+  Write("Broken.txt", "O12 Reach the wall\nno colon near the start: here\n");
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    mDB->LoadStoryReminders("Words/Broken.txt");
+    mDB->LoadMissionNotes("Words/Gone.txt");
+    mDB->LoadStoryReminders();
+    mDB->LoadMissionNotes();
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Words/Broken.txt: no line of an event key and a colon\n");
+  EXPECT_EQ(Entry("O12").mReminder, "Reach the wall\nbefore the storm.\n\nthen hold.");
+}

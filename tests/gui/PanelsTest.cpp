@@ -248,6 +248,33 @@ TEST_F(PanelsTest, AListWithACycleOrMoreThanItHoldsIsRefusedWhole) {
   EXPECT_EQ(gui.PanelCount(), 2);
 }
 
+// A list file that is there but refused is named once, however often it is
+// loaded; a missing file says nothing, and the list stays as it was.
+TEST_F(PanelsTest, ARefusedListFileIsNamedOnce) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("panel-list"));
+  Add("A", {{0, 0, 0}});
+  const std::vector<uint8_t> good = SaveToBytes();
+  std::filesystem::create_directories("GUIRenderer");
+  {
+    std::FILE* f = std::fopen("GUIRenderer/Cut.spf", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(good.data(), 1, good.size() - 3, f);
+    std::fclose(f);
+  }
+  GUIRenderer& gui = GUIRenderer::Get();
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(gui.Load("GUIRenderer/Cut.spf"));
+    EXPECT_FALSE(gui.Load("GUIRenderer/Gone.spf"));
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read GUIRenderer/Cut.spf: the panel list is refused: it is shorter than it claims\n");
+  ASSERT_EQ(gui.PanelCount(), 1);
+  EXPECT_EQ(gui.Panel(0)->name, "A");
+  scratch.Remove();
+}
+
 TEST_F(PanelsTest, OutlinesCutAndRoundTheirCorners) {
   GuiPanel p;
   p.points = {{100, 200, 0}, {100, 100, CORNER_BEVEL}, {200, 100, 0}};

@@ -260,16 +260,19 @@ TEST_F(FbxMisreadTest, BinaryAndVersion7FilesAreRefusedSayingSo) {
       {"version 7 properties without a header",
        "Objects:  {\n  Model: \"Model::M\", \"Mesh\" {\n    Properties70:  {\n    }\n  }\n}\n", "an FBX 7.x file"},
   };
+  // Each case in a file of its own: a refused file is named once.
+  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Write("t.fbx", c.text);
+    const std::string path = "t" + std::to_string(n++) + ".fbx";
+    Write(path, c.text);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(mScene.Load("t.fbx"));
+    EXPECT_FALSE(mScene.Load(path));
     RiggedMesh mesh;
-    mesh.sourcePath = "t.fbx";
+    mesh.sourcePath = path;
     EXPECT_FALSE(mScene.FillRig(mesh));
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
+    EXPECT_EQ(said.rfind("ormhold: cannot read " + path + ": " + c.refusal, 0), 0u) << said;
     EXPECT_EQ(said.find("no geometry"), std::string::npos) << said;
     EXPECT_TRUE(mScene.models.empty());
   }
@@ -279,4 +282,18 @@ TEST_F(FbxMisreadTest, BinaryAndVersion7FilesAreRefusedSayingSo) {
   mScene.Load("t.fbx");
   EXPECT_TRUE(mScene.refusal.empty());
   EXPECT_EQ(mScene.models.size(), 1u);
+}
+
+// A refused file is named once on the standard error however often it is
+// read again; a missing file says nothing.
+TEST_F(FbxMisreadTest, ARefusedFileIsNamedOnceAndAMissingOneNotAtAll) {
+  Write("Broken.fbx", std::string("Kaydara FBX Binary  \0\x1a\0\xe8\x1c\0\0", 27));
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mScene.Load("Broken.fbx"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Broken.fbx: a binary FBX file; only ASCII FBX 6 files are read\n");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mScene.Load("Broken.fbx"));
+  EXPECT_FALSE(mScene.Load("Missing.fbx"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }

@@ -163,3 +163,20 @@ TEST_F(ObjReaderFile, ReadsCrlfFilesAndCountsTheLoad) {
   EXPECT_TRUE(missing.mPositions.empty());
   EXPECT_TRUE(missing.mFaces.empty());
 }
+
+// A file that is there but gives no triangle is named once; a missing file
+// and a good one say nothing.
+TEST_F(ObjReaderFile, AFileWithoutTrianglesIsNamedOnce) {
+  Write("NoFaces.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\n");
+  Write("AllRefused.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 x\nf 1 2 9\n");
+  Write("Good.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n");
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 2; ++i)
+    for (const char* name : {"NoFaces.obj", "AllRefused.obj", "Good.obj", "Missing.obj"}) {
+      ObjReader r;
+      r.Load(name);
+    }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read NoFaces.obj: no polygon that can be drawn\n"
+            "ormhold: cannot read AllRefused.obj: no polygon that can be drawn\n");
+}

@@ -138,6 +138,20 @@ TEST_F(FontSetTest, MissingOrBrokenFileLeavesAnEmptyFont) {
   EXPECT_TRUE(font.Glyphs().empty());
 }
 
+// A font file that is there but refused is named once, with the reason,
+// however often the set is loaded; the missing slots and the good ones say
+// nothing.
+TEST_F(FontSetTest, ARefusedFontFileIsNamedOnce) {
+  WriteFont("Fonts/Normal0.Fnt", {'A'});
+  std::ofstream("mods/Fonts/Normal2.Fnt", std::ios::binary) << "short";
+  testing::internal::CaptureStderr();
+  LoadFontSet(Slots().data());
+  LoadFontSet(Slots().data());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ormhold: cannot read Fonts/Normal2.Fnt: file too short\n");
+  EXPECT_FALSE(mFonts[0]->Glyphs().empty());
+  EXPECT_TRUE(mFonts[2]->Glyphs().empty());
+}
+
 TEST_F(FontSetTest, WithoutATextureHandlerOnlyTheGlyphsLoad) {
   WriteFont("Fonts/Normal8.Fnt", {'x'});
   mHandler.reset();

@@ -6,7 +6,10 @@
 #include "TechFixture.h"
 #include "research/ResearchTexts.h"
 #include "strategy/rules/Rule.h"
+#include "core/files/PakFile.h"
 #include "support/RuleWorld.h"
+#include "support/ScratchFolder.h"
+#include "support/TestFiles.h"
 
 using testsupport::FakeWorld;
 using testsupport::TechListBuilder;
@@ -17,6 +20,23 @@ class ResearchTextsTest : public ::testing::Test {
  protected:
   TechListBuilder mTech;
 };
+
+// A research text file that is there without a single "Name:" line is named
+// once, however often it is loaded.
+TEST_F(ResearchTextsTest, AFileWithoutNameLinesIsNamedOnce) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("restext"));
+  PakManager::Get().LoadDirectories();
+  TechItem& drill = mTech.Add("Drill", TT_WEAPON);
+  testsupport::WriteFile("mods/Words/ResText.txt", "Nome: Drill\nDesc: Bores through rock.\n");
+  testing::internal::CaptureStderr();
+  LoadResearchTexts();
+  LoadResearchTexts();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ormhold: cannot read Words/ResText.txt: no \"Name:\" line\n");
+  EXPECT_EQ(drill.mDesc, "");
+  scratch.Remove();
+  PakManager::Get().LoadDirectories();
+}
 
 TEST_F(ResearchTextsTest, KeyedLinesBlocksAndContinuations) {
   TechItem& drill = mTech.Add("Drill", TT_WEAPON);

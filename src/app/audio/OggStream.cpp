@@ -8,6 +8,7 @@
 
 #include "app/settings/SoundSettings.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 #include "platform/os/CRand.h"
 
 using namespace snd;
@@ -46,12 +47,14 @@ bool COggStream::Open(const std::string& path) {
   auto decoder = std::make_unique<OggVorbis_File>();
   if (ov_open_callbacks(file, decoder.get(), nullptr, 0, kPakCallbacks) < 0) {
     PakFClose(file);  // a failed open leaves the file to its owner
+    ReportUnreadableFile(path, "not an Ogg Vorbis stream");
     return false;
   }
   const vorbis_info* info = ov_info(decoder.get(), -1);
   // Mono and stereo streams only, at a rate the output can take.
   if (!info || info->channels < 1 || info->channels > 2 || info->rate < 1000 || info->rate > 192000) {
     ov_clear(decoder.get());
+    ReportUnreadableFile(path, "only mono and stereo streams of 1000 to 192000 Hz are played");
     return false;
   }
   mChannels = info->channels;

@@ -6,6 +6,7 @@
 #include "app/settings/SoundSettings.h"
 #include "core/dev/ProfileTimer.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 #include "core/math/Random.h"
 #include "platform/sound/WavFile.h"
 
@@ -50,7 +51,11 @@ void CSoundMgr::LoadCue(int cue) {
   std::unique_ptr<char[]> bytes = PakReadAll(file, size);
   PakFClose(file);
   WavInfo wav;
-  if (!bytes || !ParseWav(reinterpret_cast<const uint8_t*>(bytes.get()), size, &wav)) return;
+  if (!bytes || !ParseWav(reinterpret_cast<const uint8_t*>(bytes.get()), size, &wav)) {
+    // The cue stays silent; the file is named once.
+    ReportUnreadableFile(row.path, "not a mono 8 or 16 bit PCM WAVE file in the canonical layout");
+    return;
+  }
   mCueFormat[size_t(cue)] = wav.format;
   const int buffers = cue <= 70 ? 4 : 1;
   mDevice->CreateFromMemory(&mCueSound[size_t(cue)], bytes.get() + wav.dataOffset, uint32_t(wav.dataSize),

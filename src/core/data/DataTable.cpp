@@ -8,6 +8,7 @@
 #include "platform/os/OsPath.h"
 #include "core/files/LineReader.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 
 namespace {
 
@@ -109,13 +110,17 @@ void DataTable::Load(const std::string& folder, const std::vector<std::string>* 
 }
 
 void DataTable::ReadRowFile(DataRow& row, const std::string& path) const {
-  ReadDataLines(path.c_str(), [&](const std::string& line) { ReadRowLine(row, line); });
+  int named = 0;
+  const bool opened =
+      ReadDataLines(path.c_str(), [&](const std::string& line) { named += ReadRowLine(row, line) ? 1 : 0; });
+  // The row keeps its defaults; a file that sets none of them is named.
+  if (opened && named == 0 && !mColumns.empty()) ReportUnreadableFile(path, "no line names a column of the table");
 }
 
-void DataTable::ReadRowLine(DataRow& row, const std::string& line) const {
+bool DataTable::ReadRowLine(DataRow& row, const std::string& line) const {
   const std::vector<std::string> fields = SplitFields(line);
   const int column = FindColumn(fields[0]);
-  if (column < 0) return;
+  if (column < 0) return false;
   switch (mColumns[column]->mKind) {
     case DataKey::KIND_VEC4: {
       std::array<float, 4>& value = row.Vec4At(column);
@@ -130,6 +135,7 @@ void DataTable::ReadRowLine(DataRow& row, const std::string& line) const {
       for (size_t i = 1; i < fields.size(); ++i) row.StringAt(column) = WithoutQuotes(fields[i]);
       break;
   }
+  return true;
 }
 
 std::string DataTable::RowText(const DataRow& row) const {

@@ -71,9 +71,11 @@ class DataTable {
   // ".csv" files in the folder on disk. The folder ends in its separator.
   void Load(const std::string& folder, const std::vector<std::string>* names = nullptr);
   // Reads one row file's lines into the row (the line reader drops comments,
-  // indentation and blank lines first).
+  // indentation and blank lines first). A file that is there but names no
+  // column is reported as unreadable.
   void ReadRowFile(DataRow& row, const std::string& path) const;
-  void ReadRowLine(DataRow& row, const std::string& line) const;
+  // True when the line names a column of the table.
+  bool ReadRowLine(DataRow& row, const std::string& line) const;
 
   // Writes every row to its file on disk (CRLF lines). Nothing is written
   // while the program reads from packages; the result is true only when

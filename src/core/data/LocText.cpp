@@ -2,6 +2,7 @@
 
 #include "core/data/TextNumbers.h"
 #include "core/files/FileServices.h"
+#include "core/files/UnreadableFiles.h"
 
 const char* LocText(int, const char* defaultText) { return defaultText; }
 
@@ -86,10 +87,12 @@ void LocFile::Load() {
   size_t size = 0;
   std::unique_ptr<char[]> text = ReadFileWhole("Text/LocFile.csv", &size);
   if (!text) return;
-  LoadText(std::string(text.get(), size));
+  if (LoadText(std::string(text.get(), size)) == 0)
+    ReportUnreadableFile("Text/LocFile.csv", "no line of an identifier and its text");
 }
 
-void LocFile::LoadText(const std::string& text) {
+int LocFile::LoadText(const std::string& text) {
+  int entries = 0;
   size_t at = text.find('\n');  // the header line
   while (at != std::string::npos) {
     const size_t start = at + 1;
@@ -99,12 +102,13 @@ void LocFile::LoadText(const std::string& text) {
     // Lines end with a line feed, optionally after a carriage return.
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.size() <= 5) continue;
-    SetEntry(AtoiC(line.substr(0, 5).c_str()), line.size() > 6 ? line.substr(6) : std::string());
+    if (SetEntry(AtoiC(line.substr(0, 5).c_str()), line.size() > 6 ? line.substr(6) : std::string())) ++entries;
   }
+  return entries;
 }
 
-void LocFile::SetEntry(int id, const std::string& rest) {
-  if (id < kFirstId || id >= kFirstId + kSlotCount) return;
+bool LocFile::SetEntry(int id, const std::string& rest) {
+  if (id < kFirstId || id >= kFirstId + kSlotCount) return false;
   int field = 0;
   bool quoted = false;
   std::string value;
@@ -130,7 +134,9 @@ void LocFile::SetEntry(int id, const std::string& rest) {
     }
     if (field == 2) value += c;
   }
-  if (field >= 2) mSlots[id - kFirstId] = value;
+  if (field < 2) return false;
+  mSlots[id - kFirstId] = value;
+  return true;
 }
 
 const std::string& LocFile::Entry(int id) const {

@@ -29,15 +29,15 @@ class LocFile {
   static LocFile& Get();
 
   // Reads "Text/LocFile.csv" whole and fills the slots; a missing file
-  // leaves them empty.
+  // leaves them empty, one that gives no entry is reported as unreadable.
   void Load();
   // Fills the slots from the file's text: a header line, then lines of a
   // five-digit identifier, a separator and quoted fields, the second of
-  // which is the text.
-  void LoadText(const std::string& text);
+  // which is the text. The number of entries set.
+  int LoadText(const std::string& text);
   // Parses one line's quoted fields into the identifier's slot; identifiers
-  // outside 10000 to 11999 are ignored.
-  void SetEntry(int id, const std::string& rest);
+  // outside 10000 to 11999 are ignored. True when the slot was set.
+  bool SetEntry(int id, const std::string& rest);
 
   // The slot's text, empty when unset or outside the table.
   const std::string& Entry(int id) const;

@@ -6,6 +6,7 @@
 #include "core/data/TextNumbers.h"
 #include "core/files/FileServices.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ void Sheet::LoadCSV(const char* path) {
   if (!stream) return;
   LoadCSV(stream);
   PakFClose(stream);
+  if (mRowCount == 0) ReportUnreadableFile(path, "no cell in it");
 }
 
 void Sheet::LoadCSV(FILE* stream) {
@@ -188,7 +190,9 @@ void SheetDocument::Load(const char* path) {
   size_t size = 0;
   std::unique_ptr<char[]> text = ReadFileWhole(path, &size);
   if (!text) return;
+  const size_t before = mSheets.size();
   LoadText(std::string_view(text.get(), size));
+  if (mSheets.size() == before) ReportUnreadableFile(path, "no whole spreadsheet table in it");
 }
 
 void SheetDocument::LoadText(std::string_view document) {

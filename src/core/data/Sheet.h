@@ -26,7 +26,8 @@ class Sheet {
 
   // One row per line (the header is row 0) and one column per cell; an
   // empty cell is not written but still takes its column, and cells past
-  // kMaxColumns are dropped. A missing file leaves the sheet empty.
+  // kMaxColumns are dropped. A missing file leaves the sheet empty; one that
+  // leaves it without a cell is reported as unreadable.
   void LoadCSV(const char* path);
   void LoadCSV(FILE* stream);
 
@@ -69,7 +70,8 @@ class Sheet {
 class SheetDocument {
  public:
   // Reads the whole file through PakFOpen and appends one sheet per table
-  // found. A missing file adds none.
+  // found. A missing file adds none; one that is there and adds none is
+  // reported as unreadable.
   void Load(const char* path);
   // The same over the file's text.
   void LoadText(std::string_view text);

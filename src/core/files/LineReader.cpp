@@ -64,11 +64,13 @@ void ReadStreamLines(FILE* stream, const DataLineFn& plain, const DataTagFn& tag
 
 void ReadStreamDataLines(FILE* stream, const DataLineFn& plain) { ReadStreamLines(stream, plain, nullptr); }
 
-void ReadTaggedLines(const char* path, const DataLineFn& plain, const DataTagFn& tagged) {
+bool ReadTaggedLines(const char* path, const DataLineFn& plain, const DataTagFn& tagged) {
   std::unique_ptr<char[]> text = ReadFileWhole(path);
-  if (text) ReadBufferLines(text.get(), plain, tagged);
+  if (!text) return false;
+  ReadBufferLines(text.get(), plain, tagged);
+  return true;
 }
 
-void ReadDataLines(const char* path, const DataLineFn& plain) { ReadTaggedLines(path, plain, nullptr); }
+bool ReadDataLines(const char* path, const DataLineFn& plain) { return ReadTaggedLines(path, plain, nullptr); }
 
-void ReadDataTags(const char* path, const DataTagFn& tagged) { ReadTaggedLines(path, nullptr, tagged); }
+bool ReadDataTags(const char* path, const DataTagFn& tagged) { return ReadTaggedLines(path, nullptr, tagged); }

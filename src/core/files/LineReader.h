@@ -15,10 +15,11 @@ using DataTagFn = std::function<void(char tag, const std::string& text)>;
 // (paragraph breaks) clear it around their read and set it again after.
 extern bool SkipBlankLines;
 
-// Exactly one of the callbacks is given. A file that does not open gives no lines.
-void ReadTaggedLines(const char* path, const DataLineFn& plain, const DataTagFn& tagged);
-void ReadDataLines(const char* path, const DataLineFn& plain);
-void ReadDataTags(const char* path, const DataTagFn& tagged);
+// Exactly one of the callbacks is given. A file that does not open gives no
+// lines and false, so a reader can tell a missing file from one it refuses.
+bool ReadTaggedLines(const char* path, const DataLineFn& plain, const DataTagFn& tagged);
+bool ReadDataLines(const char* path, const DataLineFn& plain);
+bool ReadDataTags(const char* path, const DataTagFn& tagged);
 
 // The same over a stream the caller opened (read from its beginning); the
 // caller closes it.

@@ -59,7 +59,8 @@ class GUIRenderer : public UIMode {
   // ---- the panel list file
   // Loads the list, the editor's own save in the working folder before the
   // packaged one; a file that does not open, is short, claims more than it
-  // holds or links its groups in a cycle leaves the list as it was.
+  // holds or links its groups in a cycle leaves the list as it was, and a
+  // file refused so is reported once as unreadable.
   bool Load();
   bool Load(const char* path);
   // Writes a temporary file beside the list, flushed, then renamed over it:
@@ -123,6 +124,11 @@ class GUIRenderer : public UIMode {
   int mEditState = 0;
 
  private:
+  // The panels after the version word; null once they replace the list,
+  // else why the list is refused (and the list as it was).
+  const char* LoadPanels(SArc& arc, int32_t version);
+  // A whole file's list, named as unreadable when refused.
+  bool LoadList(SArc& arc, const char* path);
   GuiPanel* SoloPanel() const { return mSoloPanel; }
   bool IsDrawn(const GuiPanel& panel) const;
   void BeginSlicePass();

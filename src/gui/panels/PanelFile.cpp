@@ -10,6 +10,7 @@
 
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
+#include "core/files/UnreadableFiles.h"
 #include "gui/panels/GUIRenderer.h"
 #include "platform/os/OsPath.h"
 
@@ -113,7 +114,11 @@ bool GUIRenderer::Serialise(SArc& arc) {
     UpdateBounds();
     return !arc.Failed();
   }
-  if (arc.Failed()) return false;
+  return LoadPanels(arc, version) == nullptr;
+}
+
+const char* GUIRenderer::LoadPanels(SArc& arc, int32_t version) {
+  if (arc.Failed()) return "it is shorter than it claims";
   gPanelFileVersion = version;
   const size_t minBytes = kMinPanelBytes + (version >= 2 ? 8 : 0);
   int32_t count = 0;
@@ -129,13 +134,18 @@ bool GUIRenderer::Serialise(SArc& arc) {
     for (auto& p : panels)
       p->parent = p->parentIndex >= 0 && p->parentIndex < count ? panels[size_t(p->parentIndex)].get() : nullptr;
   if (!why) why = Refusal(panels);
-  if (why) {
-    std::printf("GUIRenderer: the panel list is refused: %s\n", why);
-    return false;
-  }
+  if (why) return why;
   mPanels = std::move(panels);
   UpdateBounds();
-  return true;
+  return nullptr;
+}
+
+bool GUIRenderer::LoadList(SArc& arc, const char* path) {
+  int32_t version = kFileVersion;
+  arc.SerialiseInt(version);
+  const char* why = LoadPanels(arc, version);
+  if (why) ReportUnreadableFile(path, std::string("the panel list is refused: ") + why);
+  return !why;
 }
 
 bool GUIRenderer::Load() { return Load(kPanelFile); }
@@ -148,13 +158,16 @@ bool GUIRenderer::Load(const char* path) {
     size_t size = 0;
     std::unique_ptr<char[]> bytes = ReadOpenFileWhole(saved, &size);
     std::fclose(saved);
-    if (!bytes) return false;
+    if (!bytes) {
+      ReportUnreadableFile(path, "it cannot be read whole");
+      return false;
+    }
     SArc arc(true, bytes.get(), size);
-    loaded = Serialise(arc);
+    loaded = LoadList(arc, path);
   } else {
     SArc arc(true, path, kArcPakFile);
     if (!arc.Stream()) return false;
-    loaded = Serialise(arc);
+    loaded = LoadList(arc, path);
   }
   if (!loaded) return false;
   mSelectedPanel = -1;

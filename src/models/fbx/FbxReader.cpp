@@ -8,6 +8,7 @@
 #include "core/data/TextFile.h"
 #include "core/data/TextNumbers.h"
 #include "core/dev/ProfileTimer.h"
+#include "core/files/UnreadableFiles.h"
 #include "models/StaticModelSettings.h"
 #include "models/TextTokenizer.h"
 #include "models/fbx/FbxMesh.h"
@@ -469,9 +470,11 @@ void ReadFbxFile(const std::string& path, FbxScene& scene) {
   scene.currentTakeModel = nullptr;
   file.Close();
   if (!refusal.empty()) {
-    // Nothing of a refused file is kept; the reason stays for the loader.
+    // Nothing of a refused file is kept; the reason stays for the loader,
+    // and the file is named once.
     scene.Clear();
     scene.refusal = refusal;
+    ReportUnreadableFile(path, refusal);
   }
 }
 

@@ -14,7 +14,8 @@
 // named on the standard error.
 // A binary file, an FBX 7 file and keys that cannot be baked (cubic ones, a
 // take past kMaxFbxTakeFrames) refuse the whole file: the scene is left
-// empty with the reason in FbxScene::refusal, which FbxScene::Load reports.
+// empty with the reason in FbxScene::refusal, and the file is reported once
+// as unreadable (core/files/UnreadableFiles.h).
 //
 // Lines are read whole, blocks nest at most kMaxBlockDepth deep (deeper ones
 // are skipped), and a connection that would make a model its own ancestor

@@ -101,7 +101,6 @@ bool FbxScene::Load(const std::string& path) {
   Clear();
   StaticModelSettings::sCurrentScene = this;
   ReadFbxFile(path, *this);
-  if (!refusal.empty()) ReportFbxProblem(path, refusal);
   controlPoints.clear();
   normals.clear();
   polygonVertexIndex.clear();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 
 FontGlyphs::FontGlyphs() { Reset(); }
 
@@ -32,18 +33,23 @@ bool FontGlyphs::Load(const char* fileName) {
   size_t size = 0;
   const std::unique_ptr<char[]> bytes = PakReadAll(file, size);
   PakFClose(file);
-  return LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.get()), size);
+  const FontFileError error = Read(reinterpret_cast<const uint8_t*>(bytes.get()), size);
+  if (error != FontFileError::kNone) ReportUnreadableFile(fileName, DescribeFontFileError(error));
+  return error == FontFileError::kNone;
 }
 
-bool FontGlyphs::LoadFromMemory(const uint8_t* data, size_t size) {
+bool FontGlyphs::LoadFromMemory(const uint8_t* data, size_t size) { return Read(data, size) == FontFileError::kNone; }
+
+FontFileError FontGlyphs::Read(const uint8_t* data, size_t size) {
   Reset();
   FontFileData font;
-  if (ReadFontFile(data, size, font) != FontFileError::kNone) {
+  const FontFileError error = ReadFontFile(data, size, font);
+  if (error != FontFileError::kNone) {
     Clear();
-    return false;
+    return error;
   }
   Adopt(std::move(font));
-  return true;
+  return FontFileError::kNone;
 }
 
 void FontGlyphs::Adopt(FontFileData&& font) {

@@ -28,7 +28,8 @@ class FontGlyphs {
 
   // Reads the file through the package file functions. A missing, short or
   // inconsistent file leaves an empty font (no glyphs, zero sprites, size 0)
-  // and returns false.
+  // and returns false; a file that is there but refused is reported once as
+  // unreadable.
   bool Load(const char* fileName);
   // The same from a file image already in memory.
   bool LoadFromMemory(const uint8_t* data, size_t size);
@@ -47,6 +48,7 @@ class FontGlyphs {
   const std::vector<int32_t>& CodeTable() const { return mCodeTable; }
 
  private:
+  FontFileError Read(const uint8_t* data, size_t size);
   void Clear();
   void Adopt(FontFileData&& font);
   const Glyph* Find(int32_t code) const;
