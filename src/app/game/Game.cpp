@@ -141,7 +141,8 @@ void Game::Update(float frameStep) {
 
 void Game::PostUpdate(float) {
   AutosaveTick(GameClock::FrameDelta());
-  // HUD: the tooltip is marked for rebuilding;
+  // During play the tooltip's text follows the values it shows.
+  if (HUD* hud = HUD::Get()) hud->Tooltip().rebuild = true;
   CPlayer::Get().Update(GameClock::FrameDelta());
   // The campaign's days run with the game speed while a campaign runs; the
   // event scheduler's AdvanceGameTime takes this step over once it exists.

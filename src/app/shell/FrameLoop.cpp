@@ -20,6 +20,7 @@
 #include "gui/tree/UIRouting.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/TooltipText.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
@@ -235,7 +236,7 @@ void FrameRender() {
     if (UIRoot* ui = UIRoot::Get()) ui->Update();
   }
   Gfx::SetColour(kWhite);
-  // HUD: TooltipText::Build();
+  if (HUD* hud = HUD::Get()) TooltipText::Build(hud->Tooltip());
   if (!menuOpen) {
     // Cutscenes: the current cutscene draws itself;
     // HUD: ScreenFlash::Over();

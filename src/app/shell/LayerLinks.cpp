@@ -11,6 +11,7 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "app/settings/Settings.h"
 #include "app/shell/ShellState.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/TacticalInput.h"
@@ -159,6 +160,7 @@ void InstallShellLinks() {
   links.readHeader = &Game::SerialiseHeader;
   links.saveFileLoads = &Game::SaveFileLoads;
   links.titleVariant = [] { return gShell.mTitleVariant; };
+  links.largeTooltips = [] { return GetGameplaySwitches().largeTooltips; };
   links.stopTestCues = [] {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopTestCues();
   };
