@@ -8,6 +8,7 @@
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattleScreenLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
@@ -257,7 +258,8 @@ void RBattlefield::SetCameraMode(int mode) {
 }
 
 void RBattlefield::MegaBomb() {
-  // ScreenFlash over the UI 0xFFFFFFFF -> 0x0088DDFF in 0.75 s, under it 0x88FF8800 -> 0x00FF0000 in 3 s.
+  BattleScreenFlash(true, 0xFFFFFFFFu, 0x0088DDFFu, 0.75f);
+  BattleScreenFlash(false, 0x88FF8800u, 0x00FF0000u, 3.0f);
   PostProcess::Flash() = 2.0f;
   const float b = (InsightBonus(9) + InsightBonus(10)) * 0.01f * 0.5f;
   static int sItem = -2;
@@ -275,7 +277,8 @@ void RBattlefield::MegaBomb() {
 }
 
 void RBattlefield::EmpBlast() {
-  // ScreenFlash over the UI 0xFFFFFFFF -> 0x0088DDFF in 0.2 s, under it 0x88000055 -> 0x000088FF in 0.6 s.
+  BattleScreenFlash(true, 0xFFFFFFFFu, 0x0088DDFFu, 0.2f);
+  BattleScreenFlash(false, 0x88000055u, 0x000088FFu, 0.6f);
   PostProcess::Flash() = 1.0f;
   const float b = InsightBonus(12) * 0.01f;
   static int sItem = -2;

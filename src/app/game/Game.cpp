@@ -23,6 +23,7 @@
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
+#include "hud/ScreenFlash.h"
 #include "hud/SaveSlots.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
@@ -186,7 +187,9 @@ void Game::NewGame(int keepFaces, int difficulty) {
   // Events: the event scheduler's status text becomes "START";
   // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = false;
-  // HUD: ScreenFlash under the UI opaque black over 0.1 s, over the UI over 2 s;
+  // The new campaign fades in from black.
+  ScreenFlash::Under().Start(0xFF000000u, 0, 0.1f);
+  ScreenFlash::Over().Start(0xFF000000u, 0, 2.0f);
 }
 
 void Game::ForwardPlayerStep(float step) { CPlayer::Get().DailyUpdate(step); }

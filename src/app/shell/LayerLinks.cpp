@@ -14,6 +14,7 @@
 #include "app/settings/Settings.h"
 #include "app/shell/ShellState.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattleScreenLinks.h"
 #include "battle/TacticalInput.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -34,6 +35,7 @@
 #include "gui/widgets/ChoiceButtons.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
+#include "hud/ScreenFlash.h"
 #include "hud/ShellLinks.h"
 #include "imaging/faces/DistortMode.h"
 #include "imaging/faces/FaceFactory.h"
@@ -131,6 +133,11 @@ void InstallBattleCameraLinks() {
   };
   links.locationEye = [] { return CLocCam::Eye(); };
   SetBattleCameraLinks(links);
+  BattleScreenLinks screen;
+  screen.flash = [](bool over, uint32_t from, uint32_t to, float duration) {
+    (over ? ScreenFlash::Over() : ScreenFlash::Under()).Start(from, to, duration);
+  };
+  SetBattleScreenLinks(screen);
 }
 
 // The HUD, its menus and the save slots ask the game object, the shell's
