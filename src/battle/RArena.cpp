@@ -5,6 +5,9 @@
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/TacticalInput.h"
+#include "effects/labels/WorldLabels.h"
+#include "effects/lights/TransientLights.h"
+#include "effects/weapons/FXMgr.h"
 #include "render/screen/ScreenDraw.h"
 #include "strategy/base/Player.h"
 
@@ -79,7 +82,10 @@ RArena* RArena::Get() { return GetAt(gCurrentArena); }
 
 int RArena::CurrentIndex() { return gCurrentArena; }
 
-void RArena::SetCurrent(int index) { gCurrentArena = index; }
+void RArena::SetCurrent(int index) {
+  gCurrentArena = index;
+  TransientLights::SetCurrentState(index);
+}
 
 void RArena::CreateBoth(RArena** table) {
   for (int i = 0; i < kCount; ++i) {
@@ -126,7 +132,7 @@ void RArena::UpdateAll() {
     // ParticleSystem::Update(GameClock::EffectDelta());
     if (pass == 0) {
       if (GameClock::SpeedLevel() == 2) {
-        // FXMgr::Update(GameClock::EffectDelta());
+        if (FXMgr* fx = FXMgr::Get()) fx->Update(GameClock::EffectDelta());
         continue;
       }
       const RArena* other = GetAt(1);
@@ -141,7 +147,7 @@ void RArena::UpdateAll() {
 void RArena::StepCurrent() {
   RArena* arena = Get();
   if (!arena) return;
-  // gHeadless = arena->mSimulationFlag;
+  WorldLabels::SetSimulating(arena->mSimulationFlag != 0);
   const float saved = GameClock::GameDelta();
   const bool simulating = arena->mSimulationFlag != 0;
   int steps = 1;
@@ -161,7 +167,7 @@ void RArena::Step() {
   RArena* arena = Get();
   if (!arena) return;
   arena->mField.Tick(GameClock::GameDelta(), true);
-  // FXMgr::Update(GameClock::GameDelta());
+  if (FXMgr* fx = FXMgr::Get()) fx->Update(GameClock::GameDelta());
   // if (CurrentIndex() == 0 && !arena->mSimulationFlag && arena->mBattle && arena->mBattle->mState == -1) arena->mBattle = nullptr;
   StoreViewPoints();
 }

@@ -1,6 +1,6 @@
 #include "effects/labels/WorldLabels.h"
 
-#include <cstdlib>
+#include "platform/os/CRand.h"
 
 #include "app/clock/GameClock.h"
 
@@ -8,7 +8,7 @@ namespace {
 WorldLabels* gLabels = nullptr;
 bool gSimulating = false;
 
-float CrtUnit() { return static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX); }
+float CrtUnit() { return static_cast<float>(os::CRand()) / static_cast<float>(os::CRAND_MAX); }
 }  // namespace
 
 WorldLabels::WorldLabels() { gLabels = this; }

@@ -22,6 +22,10 @@ int PlayPositionalSound(const Vec3& at, int cue) {
   return gSound.play(cue, PositionalVolumeOffset(gSound.eye(), at));
 }
 
+void StopPositionalSound(int buffer) {
+  if (buffer >= 0 && gSound.stop) gSound.stop(buffer);
+}
+
 void FXShot::Reset() {
   mDone = false;
   mOwner = nullptr;
