@@ -80,7 +80,7 @@ void WeaponState::FireEffects(int style, Vec3 from, const Vec3& to) {
       mBurstFinished = false;
       if (mShotsInBurst == 0) {
         mBurstClock = mBurstSep;
-        if (mSounds[0] < 0) mSounds[0] = mSounds[1] = PlayPositionalSound(from, kMachinegunLoop);
+        if (mSounds[1] < 0) StartLoop(kMachinegunLoop, from);
       }
       if (mBurstSep <= mBurstClock) {
         if (mShotsInBurst % 4 == 0) Fire(FX_MUZZLEFLASH, from, to, nullptr);
@@ -99,7 +99,7 @@ void WeaponState::FireEffects(int style, Vec3 from, const Vec3& to) {
       if (mCooldown >= -mPreShoot) return;
       if (mShotsInBurst == 0) {
         mBurstClock = mBurstSep;
-        if (mSounds[0] < 0) mSounds[0] = mSounds[1] = PlayPositionalSound(from, kMinigunLoop);
+        if (mSounds[1] < 0) StartLoop(kMinigunLoop, from);
       }
       if (mBurstSep <= mBurstClock) {
         // The muzzle query of the unit's model is not built: the barrels stay
@@ -151,6 +151,11 @@ void WeaponState::FireEffects(int style, Vec3 from, const Vec3& to) {
   EndShot(style, from);
 }
 
+void WeaponState::StartLoop(int cue, const Vec3& at) {
+  mSounds[1] = PlayPositionalSound(at, cue);
+  mSounds[0] = mSounds[1] >= 0 ? cue : -1;
+}
+
 void WeaponState::EndShot(int style, const Vec3& from) {
   if (!mBursting) {
     mTrigger = false;
@@ -163,7 +168,7 @@ void WeaponState::EndShot(int style, const Vec3& from) {
   mBurstFinished = true;
   mTrigger = false;
   if (style == FX_MINIGUN) PlayPositionalSound(from, kMinigunSpinDown);
-  if (mSounds[0] >= 0) StopPositionalSound(mSounds[0]);
+  StopPositionalSound(mSounds[0], mSounds[1]);
   mSounds[0] = mSounds[1] = -1;
 }
 

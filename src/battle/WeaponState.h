@@ -68,7 +68,7 @@ class WeaponState : public FXShotOwner {
   bool mBurstFinished = true;
   bool mBurstPending = false;
   int32_t mShotsInBurst = 0;
-  int32_t mSounds[2] = {-1, -1};
+  int32_t mSounds[2] = {-1, -1};  // a looping cue and its buffer
   float mPause = 0.0f;
   int32_t mMulti = 0;
   int32_t mBurst = 0;
@@ -91,6 +91,9 @@ class WeaponState : public FXShotOwner {
   void InstantHit(const Vec3& from, Vec3& to);
   void FireEffects(int style, Vec3 from, const Vec3& to);
   void EndShot(int style, const Vec3& from);
+  // A looping cue: its number and its buffer are kept so that the burst's
+  // end can stop it.
+  void StartLoop(int cue, const Vec3& at);
   RuleQuery OwnerQuery() const;
 };
 

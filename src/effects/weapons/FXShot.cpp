@@ -22,8 +22,8 @@ int PlayPositionalSound(const Vec3& at, int cue) {
   return gSound.play(cue, PositionalVolumeOffset(gSound.eye(), at));
 }
 
-void StopPositionalSound(int buffer) {
-  if (buffer >= 0 && gSound.stop) gSound.stop(buffer);
+void StopPositionalSound(int cue, int buffer) {
+  if (buffer >= 0 && gSound.stop) gSound.stop(cue, buffer);
 }
 
 void FXShot::Reset() {

@@ -48,7 +48,7 @@ struct FXSoundLinks {
   Vec3 (*eye)() = nullptr;
   // cue, volume offset in hundredths of a decibel; the buffer or -1.
   int (*play)(int cue, int offset) = nullptr;
-  void (*stop)(int buffer) = nullptr;
+  void (*stop)(int cue, int buffer) = nullptr;
 };
 void SetFXSoundLinks(const FXSoundLinks& links);
 
@@ -57,5 +57,5 @@ void SetFXSoundLinks(const FXSoundLinks& links);
 int PositionalVolumeOffset(const Vec3& eye, const Vec3& at);
 // The cue at the point, quieter with distance; -1 when nothing plays.
 int PlayPositionalSound(const Vec3& at, int cue);
-// Stops a looping sound that PlayPositionalSound started; -1 does nothing.
-void StopPositionalSound(int buffer);
+// Stops a looping cue that PlayPositionalSound started; buffer -1 does nothing.
+void StopPositionalSound(int cue, int buffer);
