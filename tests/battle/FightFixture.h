@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,7 +113,7 @@ class FightTest : public ResearchDataFixture {
   }
   static void SetStat(RActor* unit, int i, float value) { unit->mStats->AddToStat(i, value - unit->mStats->Get(i)); }
   static void SetDebugOptions(const char* text) {
-    std::ofstream("DebugOpts.txt") << text;
+    WriteData("DebugOpts.txt", text);
     LoadDebugOpts();
   }
 
