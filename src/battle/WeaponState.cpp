@@ -3,6 +3,9 @@
 
 #include "battle/WeaponState.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/os/CRand.h"
 
 #include "battle/ActorStats.h"
@@ -16,6 +19,8 @@
 namespace {
 // The centre a shot aims at and a hit scan tests: this far above the unit.
 constexpr float kCentreLift = 1.0f;
+// The most shots one cycle of a weapon fires.
+constexpr float kMaxBurst = 1000.0f;
 
 Vec3 Raised(const RActor& unit) {
   const Vec3 p = unit.Position();
@@ -66,8 +71,9 @@ void WeaponState::Reset() {
   if (item && fx && style >= 0 && fx->HasRow(style)) {
     const FXWeaponParams& p = *fx->Params(style);
     mPause = p.mPause;
-    mMulti = static_cast<int32_t>(p.mMulti);
-    mBurst = static_cast<int32_t>(p.mBurst);
+    // The table's values are finite; counts are held to a sane burst.
+    mMulti = static_cast<int32_t>(std::clamp(p.mMulti, 0.0f, kMaxBurst));
+    mBurst = static_cast<int32_t>(std::clamp(p.mBurst, 0.0f, kMaxBurst));
     mBurstSep = p.mBurstSep;
     mPreShoot = p.mPreShoot;
     mBursting = mBurst > 1;
@@ -86,7 +92,8 @@ void WeaponState::Reset() {
     const int charges = item->GetMedicalCharges(mOwner && mOwner->mEnemy);
     mUnlimited = item->HasFlag(TF_FALLBACK) || charges == 0;
     static RuleHandle sAmmo("AmmoRule");
-    mShots = mShotsLeft = static_cast<int32_t>(sAmmo.Apply(static_cast<float>(charges), OwnerQuery()));
+    const float shots = sAmmo.Apply(static_cast<float>(charges), OwnerQuery());
+    mShots = mShotsLeft = std::isfinite(shots) ? static_cast<int32_t>(std::clamp(shots, 0.0f, 1e6f)) : 0;
   }
   mSounds[0] = mSounds[1] = -1;
   mBurstPending = false;
