@@ -11,6 +11,7 @@ FXSoundLinks gSound;
 }  // namespace
 
 void SetFXSoundLinks(const FXSoundLinks& links) { gSound = links; }
+const FXSoundLinks& GetFXSoundLinks() { return gSound; }
 
 int PositionalVolumeOffset(const Vec3& eye, const Vec3& at) {
   const float d = std::clamp(vecops::Distance(eye, at) - 50.0f, 0.0f, 160.0f);

@@ -51,6 +51,7 @@ struct FXSoundLinks {
   void (*stop)(int cue, int buffer) = nullptr;
 };
 void SetFXSoundLinks(const FXSoundLinks& links);
+const FXSoundLinks& GetFXSoundLinks();
 
 // Full volume within 50 units of the eye, falling linearly to -3000
 // (-30 dB) at 210 units and beyond.
