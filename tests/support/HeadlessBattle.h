@@ -50,7 +50,7 @@ struct BattleResult {
   int survivors[2] = {0, 0};  // living units on the field, the player's and the enemy's
   bool sideGone = false;      // ended because one side had nobody left
   bool finite = true;         // no NaN or infinity in any position or pool
-  bool onOpenCells = true;    // every living walker stands on open ground
+  bool onOpenCells = true;    // every walker on the field, living or fallen, stands on open ground
   double checksum = 0.0;      // positions and health of every unit at the end
 };
 
@@ -200,7 +200,7 @@ class HeadlessBattle {
       for (float v : {p.x, p.y, p.z, unit->mHealth, unit->mShield, unit->mArmourDurability})
         if (!std::isfinite(v)) result.finite = false;
       result.checksum += double(p.x) * 1.7 + double(p.y) * 3.1 + double(unit->mHealth) * 0.37;
-      if (!unit->mAlive || unit->mInactive || unit->IsFlyingKind() || !map) continue;
+      if (unit->mInactive || unit->IsFlyingKind() || !map) continue;
       if (map->TypeAt(RArena::CellCoord(p.x), RArena::CellCoord(p.y)) != kCellOpen) result.onOpenCells = false;
     }
   }

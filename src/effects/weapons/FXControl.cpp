@@ -9,7 +9,9 @@ void FXControl::Start(FXShot& shot) {
   const Vec3 d = vecops::Sub(shot.mTarget, shot.mSource);
   shot.mDirection = vecops::Unit(d);
   const float length = vecops::Length(d);
-  if (mSpeed > 0.0f && length > 0.0f) shot.mDuration = length / mSpeed;
+  // Rockets fly at the firing unit's missile speed.
+  const float speed = mSmokeTrail && mSpeed > 0.0f ? MissileSpeedFor(shot, mSpeed) : mSpeed;
+  if (speed > 0.0f && length > 0.0f) shot.mDuration = length / speed;
   shot.mLinger = mLinger;
 }
 

@@ -4,6 +4,7 @@
 
 #include "effects/lights/TransientLights.h"
 #include "effects/weapons/FXMgr.h"
+#include "effects/weapons/FXShotOwner.h"
 #include "effects/weapons/VecOps.h"
 
 namespace {
@@ -25,6 +26,14 @@ int PlayPositionalSound(const Vec3& at, int cue) {
 
 void StopPositionalSound(int cue, int buffer) {
   if (buffer >= 0 && gSound.stop) gSound.stop(cue, buffer);
+}
+
+float CloudDurationFor(const FXShot& shot, float base) {
+  return shot.mOwner ? shot.mOwner->CloudDuration(base) : base;
+}
+
+float MissileSpeedFor(const FXShot& shot, float base) {
+  return shot.mOwner ? shot.mOwner->MissileSpeed(base) : base;
 }
 
 void FXShot::Reset() {

@@ -41,6 +41,11 @@ struct FXShot {
   void PlayCue(int slot, const Vec3& at) const;
 };
 
+// The firing unit's rules for a shot's base cloud duration and missile
+// speed; the base itself for a shot without a weapon.
+float CloudDurationFor(const FXShot& shot, float base);
+float MissileSpeedFor(const FXShot& shot, float base);
+
 // The sound the battle's effects play and the eye they are heard from; the
 // shell installs both when the sound manager exists. Without them nothing
 // plays.
