@@ -5,6 +5,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/TacticalInput.h"
+#include "core/tweaks/Tweaks.h"
 #include "effects/labels/WorldLabels.h"
 #include "effects/lights/TransientLights.h"
 #include "effects/weapons/FXMgr.h"
@@ -48,11 +49,30 @@ RArena::RArena() {
   mTerrainFlag = 0;
 }
 
+namespace {
+// The structure lights' sets and colours, live in the tweak registry; the
+// registry's city entries are left out, as no light reads them.
+void OfferLightTweaks() {
+  static bool sDone = false;
+  if (sDone) return;
+  sDone = true;
+  static const float kMin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  static const float kMax[4] = {100.0f, 100.0f, 100.0f, 10.0f};
+  Tweaks::AddParam("als.gBunkerParam", TransientLights::sMainSet, kMin, kMax, "Height", "Radius", "Sep", "Intensity");
+  Tweaks::AddParam("als.gAmbientParam", TransientLights::sSecondarySet, kMin, kMax, "Height", "Radius", "Sep",
+                   "Intensity");
+  Tweaks::AddColour("als.gBunkerCol", TransientLights::sMainColour);
+  Tweaks::AddColour("als.gAmbientCol", TransientLights::sSecondaryColour);
+}
+}  // namespace
+
 void RArena::ApplyLocation(const GenCtx& ctx) {
+  OfferLightTweaks();
   mLiveFlag = ctx.Live;
   mTerrainFlag = ctx.Terrain ? 1 : 0;
   mRockKind = ctx.Config.CliffMode;
   mGenCtx = ctx;
+  TransientLights::SetMapParams(ctx.Config.Structure, ctx.Config.Land);
 }
 
 namespace {

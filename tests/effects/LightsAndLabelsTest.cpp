@@ -5,6 +5,7 @@
 
 #include "effects/labels/WorldLabels.h"
 #include "effects/lights/TransientLights.h"
+#include "terrain/GenCtx.h"
 
 namespace {
 
@@ -63,6 +64,31 @@ TEST_F(Lights, InactiveSlotsAndAnIdleCircleUploadBlack) {
   EXPECT_FLOAT_EQ(mPositions[slot][3], 0.2f);
   EXPECT_GT(mColours[slot][0], 0.0f);
   EXPECT_FLOAT_EQ(mColours[slot][1], 0.0f);
+}
+
+TEST_F(Lights, StructureLightsTakeTheLocationsSetsAboveTheGround) {
+  LookRecord bunker, land;
+  bunker.Colour[0] = 0.5f, bunker.Colour[1] = 0.25f, bunker.Colour[2] = 1.0f;
+  bunker.Height = 3.0f, bunker.Radius = 20.0f, bunker.Intensity = 2.0f;
+  land.Height = 9.0f, land.Radius = 40.0f, land.Intensity = 1.0f;
+  TransientLights::SetMapParams(bunker, land);
+  TransientLights& lights = TransientLights::Get();
+  const int main = lights.FindFree(0);
+  const int ambient = lights.FindFree(0);
+  lights.Set(main, Vec3(10, 10, 0), 1.0f, 0, 1.0f);
+  lights.Set(ambient, Vec3(20, 10, 0), 1.0f, 0, 1.0f);
+  lights.SetBehaviour(main, LB_MAIN_STRUCTURE);
+  lights.SetBehaviour(ambient, LB_SECONDARY_STRUCTURE);
+  LightFrame f;
+  f.mGroundHeight = [](float x, float) { return x * 0.1f; };
+  TransientLights::Get().Compute(f, mPositions, mColours);
+  EXPECT_FLOAT_EQ(mPositions[main][3], 1.0f / 20.0f);
+  EXPECT_FLOAT_EQ(mPositions[ambient][3], 1.0f / 40.0f);
+  // Flicker moves a light by at most 1.5 up or down around ground + height.
+  EXPECT_NEAR(mPositions[main][2], 1.0f + 3.0f, 1.5f);
+  EXPECT_NEAR(mPositions[ambient][2], 2.0f + 9.0f, 1.5f);
+  EXPECT_GT(mColours[main][2], mColours[main][0]) << "the bunker colour, blue over red";
+  EXPECT_FLOAT_EQ(mColours[main][1] * 2.0f, mColours[main][0]);
 }
 
 TEST(WorldLabelsTest, LabelsExpireByTheirKind) {

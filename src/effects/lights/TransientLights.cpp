@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/math/Noise.h"
+#include "terrain/GenCtx.h"
 
 namespace {
 int gState = 0;
@@ -16,8 +17,8 @@ void ToFloats(uint32_t argb, float out[4]) {
 }
 }  // namespace
 
-LightParamSet TransientLights::sMainSet{4.0f, 22.0f, 22.0f, 1.0f};
-LightParamSet TransientLights::sSecondarySet{6.0f, 32.0f, 0.0f, 1.0f};
+float TransientLights::sMainSet[4] = {4.0f, 22.0f, 22.0f, 1.0f};
+float TransientLights::sSecondarySet[4] = {6.0f, 32.0f, 0.0f, 1.0f};
 float TransientLights::sMainColour[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 float TransientLights::sSecondaryColour[4] = {0.0f, 1.0f, 0.0f, 1.0f};
 
@@ -72,6 +73,10 @@ void TransientLights::Set(int slot, const Vec3& position, float radius, uint32_t
   s.mIntensity = intensity;
 }
 
+void TransientLights::SetBehaviour(int slot, int behaviour) {
+  if (slot >= 0 && slot < kSlots) mSlots[slot].mBehaviour = behaviour;
+}
+
 int TransientLights::Spawn(const Vec3& position, float size, uint32_t colour) {
   const int slot = FindFree(2);
   if (slot < 0) return -1;
@@ -79,6 +84,20 @@ int TransientLights::Spawn(const Vec3& position, float size, uint32_t colour) {
   mSlots[slot].mBehaviour = LB_FLASH;
   mSlots[slot].mAge = 0.0f;
   return slot;
+}
+
+void TransientLights::SetMapParams(const LookRecord& main, const LookRecord& secondary) {
+  const LookRecord* records[2] = {&main, &secondary};
+  float* sets[2] = {sMainSet, sSecondarySet};
+  float* colours[2] = {sMainColour, sSecondaryColour};
+  for (int i = 0; i < 2; ++i) {
+    const LookRecord& r = *records[i];
+    for (int k = 0; k < 4; ++k) colours[i][k] = r.Colour[k];
+    sets[i][LP_HEIGHT] = r.Height;
+    sets[i][LP_RADIUS] = r.Radius;
+    sets[i][LP_SEP] = r.Sep;
+    sets[i][LP_INTENSITY] = r.Intensity;
+  }
 }
 
 void TransientLights::Compute(const LightFrame& frame, float positions[kSlots][4], float colours[kSlots][4]) {
@@ -127,13 +146,13 @@ void TransientLights::Compute(const LightFrame& frame, float positions[kSlots][4
         case LB_MAIN_STRUCTURE:
         case LB_SECONDARY_STRUCTURE: {
           const bool main = s.mBehaviour == LB_MAIN_STRUCTURE;
-          const LightParamSet& set = main ? sMainSet : sSecondarySet;
+          const float* set = main ? sMainSet : sSecondarySet;
           const float* colour = main ? sMainColour : sSecondaryColour;
-          radius = set.mRadius;
-          intensity = set.mIntensity;
+          radius = set[LP_RADIUS];
+          intensity = set[LP_INTENSITY];
           c[0] = colour[0], c[1] = colour[1], c[2] = colour[2], c[3] = 1.0f;
           const float ground = frame.mGroundHeight ? frame.mGroundHeight(p.x, p.y) : 0.0f;
-          p.z = ground + set.mHeight;
+          p.z = ground + set[LP_HEIGHT];
           break;
         }
         case LB_FLASH:

@@ -4,8 +4,8 @@
 // simulations). Explosions flash short-lived lights, lightning holds one,
 // the arena places steady ones at its structures. Each frame the table
 // becomes eight position and eight colour vectors; handing them to the
-// shader comes with the effect visuals and is not built yet, and neither
-// are the tweak-registry entries of the structure lights.
+// shader comes with the effect visuals and is not built yet. The battle
+// offers the structure lights' sets to the tweak registry under "als.".
 
 #include <cstdint>
 
@@ -32,11 +32,11 @@ struct LightSlot {
   float mAge = 0.0f;
 };
 
+struct LookRecord;
+
 // Height, radius, separation (unused by the lights) and intensity of a
-// structure light set.
-struct LightParamSet {
-  float mHeight, mRadius, mSep, mIntensity;
-};
+// structure light set, as the tweak registry edits them.
+enum LightParam : int { LP_HEIGHT, LP_RADIUS, LP_SEP, LP_INTENSITY };
 
 // What a frame's lights are computed from, gathered by the battle.
 struct LightFrame {
@@ -68,15 +68,20 @@ class TransientLights {
   void Claim(int slot);
   void Release(int slot);
   void Set(int slot, const Vec3& position, float radius, uint32_t colour, float intensity);
+  // What a claimed slot does each frame (LightBehaviour).
+  void SetBehaviour(int slot, int behaviour);
   // A fading flash: tag 2, raised 4 x size, radius 12 x size.
   int Spawn(const Vec3& position, float size, uint32_t colour);
+  // A location's structure light and land light become the main and the
+  // secondary structure sets and colours.
+  static void SetMapParams(const LookRecord& main, const LookRecord& secondary);
   // The frame's eight position and colour vectors (x, y, z, 1 / radius)
   // and (r, g, b, a) scaled; ages the flashes.
   void Compute(const LightFrame& frame, float positions[kSlots][4], float colours[kSlots][4]);
 
   const LightSlot& Slot(int i) const { return mSlots[i]; }
 
-  static LightParamSet sMainSet, sSecondarySet;
+  static float sMainSet[4], sSecondarySet[4];
   static float sMainColour[4], sSecondaryColour[4];
 
  private:
