@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "research/TechItem.h"
 #include "support/HeadlessBattle.h"
 
 namespace {
@@ -50,6 +51,21 @@ TEST_F(FightProperty, FiftyBattlesEndByAnEndRuleWithSoundNumbersOnOpenGround) {
   }
   // The battles are fights: most end with one side gone, not by the clock.
   EXPECT_GE(decided, 40);
+}
+
+TEST_F(FightProperty, EveryWeaponEffectOfTheItemTableHasItsRow) {
+  const FXMgr* fx = FXMgr::Get();
+  ASSERT_NE(fx, nullptr);
+  int styles = 0;
+  for (const TechItem* item : GetTechList()) {
+    if (item->mFX < 1) continue;
+    ++styles;
+    EXPECT_TRUE(fx->HasRow(item->mFX)) << item->mName << ": " << FXTypeName(item->mFX);
+    EXPECT_GT(fx->Params(item->mFX)->mRL, 0.0f) << item->mName;
+  }
+  EXPECT_GT(styles, 40);
+  // The effect items the battle defines are all in the table.
+  EXPECT_EQ(InitEffectDefinitions(), 0);
 }
 
 TEST_F(FightProperty, TheSameSeedFightsTheSameBattle) {
