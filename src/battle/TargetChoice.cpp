@@ -102,7 +102,6 @@ void ChooseFiringCell(Vec3& out, RActor* unit, const RActor* target) {
     const int x1 = std::min({ax + m + 1, tx1, map->mWidth}), y1 = std::min({ay + m + 1, ty1, map->mHeight});
     const int ownCell = map->CellIndexAt(a);
     float best = 0.0f;
-    bool found = false;
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         if ((x + y) % 2 != 0) continue;
@@ -132,12 +131,10 @@ void ChooseFiringCell(Vec3& out, RActor* unit, const RActor* target) {
         if (y * map->mWidth + x == ownCell) score += 8.0f;
         if (score > best) {
           best = score;
-          found = true;
           out = q;
         }
       }
     }
-    (void)found;
   }
   SetReplanTimer(unit, out);
 }

@@ -7,7 +7,7 @@
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/files/SArc.h"
-#include "effects/weapons/FXTypes.h"
+#include "effects/weapons/FXMgr.h"
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/rules/Rule.h"
@@ -172,7 +172,23 @@ const char* ResearchCategoryName(int category) {
 }
 
 bool GetWeaponFxValues(int fx, WeaponFxValues& out) {
-  if (fx < 0 || !CSLibrary::Get()) return false;
+  if (fx < 0) return false;
+  // With the effect manager built, its rows are the ones the battle fights
+  // with: a row it refused gives no values here either.
+  if (const FXMgr* mgr = FXMgr::Get()) {
+    if (!mgr->HasRow(fx)) return false;
+    const FXWeaponParams& p = *mgr->Params(fx);
+    out.mPause = p.mPause;
+    out.mPreShoot = p.mPreShoot;
+    out.mMulti = p.mMulti;
+    out.mBurst = p.mBurst;
+    out.mBurstSep = p.mBurstSep;
+    out.mCriticals = p.mCriticals;
+    out.mRangeLong = p.mRL;
+    out.mRangeMax = p.mRM;
+    return true;
+  }
+  if (!CSLibrary::Get()) return false;
   NamePool& names = NamePool::Get();
   const uint32_t index = names.Intern("Index");
   for (int i = 0; i < FXCount(); ++i) {

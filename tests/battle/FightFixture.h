@@ -48,7 +48,8 @@ class FightTest : public ResearchDataFixture {
               "12,Clip Gun,Weapon,KINETIC,10,3,RIFLE\n"
               "13,Medkit,UnitEquip,RECOVERY,0,2,\n"
               "14,Timeshift,Ability,TEMPORAL|BUFF,0,,\n"
-              "15,Terror,Ability,PSI,0,,\n");
+              "15,Terror,Ability,PSI,0,,\n"
+              "16,Flat Gun,Weapon,KINETIC,10,,MACHINEGUN\n");
     //                   Pause Crit Multi Burst Sep Pre Insta RL RM RS HitMod Scatter AoE
     WriteData("FX.csv",
               "UID,Index,Pause,Criticals,Multi,Burst,BurstSep,PreShoot,Insta,RL,RM,RS,HitMod,Scatter,AoE\n"
@@ -61,9 +62,12 @@ class FightTest : public ResearchDataFixture {
               "VORTEX,19,1,0,1,1,0,0,0,30,10,0,0.5,1,0\n"
               "PLASMA,20,1,0,1,1,0,0,0,30,10,0,0.5,1,0\n"
               "LASER,21,1,0,1,1,0,0,1,30,10,0,0.5,1,0\n"
-              "SONIC,24,1,0,1,1,0,0,0,30,10,0,0.5,1,0\n");
+              "SONIC,24,1,0,1,1,0,0,0,30,10,0,0.5,1,0\n"
+              "MACHINEGUN,7,1,0,1,8,0.1,0,0,24,14,0,0.4,0,0\n");  // Scatter 0: refused
     Load();
+    testing::internal::CaptureStderr();
     mEffects = std::make_unique<FXMgr>();
+    mLoadLog = testing::internal::GetCapturedStderr();
     mLabels = std::make_unique<WorldLabels>();
     RArena::SetCurrent(0);
     RArena* arena = RArena::Get();
@@ -119,6 +123,7 @@ class FightTest : public ResearchDataFixture {
 
   std::unique_ptr<FXMgr> mEffects;
   std::unique_ptr<WorldLabels> mLabels;
+  std::string mLoadLog;  // what the effect manager said of the table
 };
 
 }  // namespace fighttest

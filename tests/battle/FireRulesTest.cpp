@@ -123,6 +123,16 @@ TEST_F(FightTest, AnInstantHitThatMissesEndsBesideTheTarget) {
   EXPECT_GT(hits, 0);
 }
 
+TEST_F(FightTest, ARefusedEffectRowArmsNothingAndShowsNoRateOfFire) {
+  EXPECT_NE(mLoadLog.find("MACHINEGUN: Scatter"), std::string::npos) << mLoadLog;
+  EXPECT_FLOAT_EQ(TechAt(Index("Rifle"))->GetFireCycle(), 1.0f);
+  EXPECT_FLOAT_EQ(TechAt(Index("Flat Gun"))->GetFireCycle(), 0.0f) << "the item texts follow the manager";
+  RActor* u = Add(1, Vec3(0, 0, 0));
+  DeedWeapon* flat = Arm(u, "Flat Gun");
+  EXPECT_FLOAT_EQ(flat->MaxRange(), 0.0f);
+  EXPECT_FLOAT_EQ(u->mBrain->mDeeds->MaxRange(), 0.0f);
+}
+
 TEST_F(FightTest, APlanStopsAtAUsableDeedThatIsNotReady) {
   RActor* u = Add(1, Vec3(0, 0, 0));
   Add(2, Vec3(15, 0, 0));
