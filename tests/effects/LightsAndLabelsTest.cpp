@@ -64,6 +64,19 @@ TEST_F(Lights, InactiveSlotsAndAnIdleCircleUploadBlack) {
   EXPECT_FLOAT_EQ(mPositions[slot][3], 0.2f);
   EXPECT_GT(mColours[slot][0], 0.0f);
   EXPECT_FLOAT_EQ(mColours[slot][1], 0.0f);
+  // The circling city light is dark without the mode flag, red and steady with it.
+  const int circle = lights.FindFree(0);
+  lights.SetBehaviour(circle, LB_CITY_CIRCLING);
+  LightFrame f;
+  f.mTime = 0.0f;
+  f.mPlayerFlag12 = true;
+  lights.Compute(f, mPositions, mColours);
+  EXPECT_FLOAT_EQ(mColours[circle][0], 0.0f);
+  f.mModeFlag = true;
+  lights.Compute(f, mPositions, mColours);
+  EXPECT_FLOAT_EQ(mColours[circle][0], 7.0f * 0.54f) << "no flicker: f = (0, 0, 0, 1), k = 3 + 4";
+  EXPECT_FLOAT_EQ(mPositions[circle][1], 90.0f + 14.61f) << "cos 0 along y from the centre";
+  EXPECT_FLOAT_EQ(mPositions[circle][3], 1.0f / 14.44f);
 }
 
 TEST_F(Lights, StructureLightsTakeTheLocationsSetsAboveTheGround) {
