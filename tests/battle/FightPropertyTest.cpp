@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "battle/DeedSet.h"
 #include "research/TechItem.h"
 #include "support/HeadlessBattle.h"
 
@@ -20,13 +21,18 @@ constexpr float kTimeLimit = 300.0f;
 // Groups the battles draw from: raiders, riders, engineers and creatures,
 // walkers, hoverers and flyers, with pistols, shotguns, rifles, launchers,
 // lasers and bites among them.
-const BattleGroup kGroups[] = {{5, 0}, {5, 1}, {5, 2}, {7, 0}, {7, 1}, {20, 0}, {20, 1},
-                               {0, 1}, {1, 0}, {3, 0}, {6, 1}, {12, 1}, {13, 0}, {11, 1}};
+const BattleGroup kGroups[] = {{5, 0}, {5, 1}, {5, 2}, {7, 0}, {7, 1}, {20, 0}, {20, 1}, {0, 1}, {1, 0},
+                               {3, 0}, {6, 1}, {12, 1}, {13, 0}, {11, 1}, {CritterClass::kCrew, -1, "Rifle"},
+                               {CritterClass::kCrew, -1, "Shotgun"}, {CritterClass::kCrew, -1, "Grenade Launcher"}};
 constexpr int kGroupCount = sizeof(kGroups) / sizeof(kGroups[0]);
 
+// Crew members fight on the player's side only.
 std::vector<BattleGroup> Pick(uint32_t seed, int count, int salt) {
   std::vector<BattleGroup> out;
-  for (int i = 0; i < count; ++i) out.push_back(kGroups[(seed * 7 + uint32_t(i) * 5 + uint32_t(salt) * 3) % kGroupCount]);
+  for (int i = 0; out.size() < size_t(count); ++i) {
+    const BattleGroup& g = kGroups[(seed * 7 + uint32_t(i) * 5 + uint32_t(salt) * 3) % kGroupCount];
+    if (!g.crewWeapon || salt == 0) out.push_back(g);
+  }
   return out;
 }
 
@@ -51,6 +57,24 @@ TEST_F(FightProperty, FiftyBattlesEndByAnEndRuleWithSoundNumbersOnOpenGround) {
   }
   // The battles are fights: most end with one side gone, not by the clock.
   EXPECT_GE(decided, 40);
+}
+
+TEST_F(FightProperty, ArmedCrewFightRaidersToAnEnd) {
+  const std::vector<BattleGroup> crew = {{CritterClass::kCrew, -1, "Rifle"}, {CritterClass::kCrew, -1, "Rifle"},
+                                         {CritterClass::kCrew, -1, "Shotgun"}};
+  const BattleResult r = HeadlessBattle::Fight(10, 5, crew, {{5, 0}, {5, 1}}, kTimeLimit);
+  EXPECT_TRUE(r.sideGone);
+  EXPECT_TRUE(r.finite);
+  int leaders = 0;
+  for (RActor* unit : RBattlefield::Get()->List(1)) {
+    if (unit->mGroupRole != 0) continue;
+    ++leaders;
+    // A carried weapon, the sidearm and the medkit, and the jacket worn.
+    EXPECT_GE(unit->mBrain->mDeeds->mDeeds.size(), 2u);
+    EXPECT_GT(unit->mArmourDurabilityMax, 0.0f);
+    EXPECT_NE(unit->mBrain->mDeeds->BestWeapon(), nullptr);
+  }
+  EXPECT_EQ(leaders, 3);
 }
 
 TEST_F(FightProperty, EveryWeaponEffectOfTheItemTableHasItsRow) {

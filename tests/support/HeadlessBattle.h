@@ -31,6 +31,8 @@
 #include "effects/weapons/FXMgr.h"
 #include "platform/os/CRand.h"
 #include "research/RResearch.h"
+#include "research/TechItem.h"
+#include "strategy/crew/CUnit.h"
 #include "strategy/insights/Insight.h"
 #include "support/RunFolder.h"
 #include "terrain/GenCtx.h"
@@ -39,10 +41,13 @@
 
 namespace testsupport {
 
-// One group: a class and the position of its unit row in the class's list.
+// One group: a class and the position of its unit row in the class's list;
+// for the crew class, a crew member carrying the named weapon, a flak
+// jacket and a medkit.
 struct BattleGroup {
   int classIndex;
   int unitPosition;
+  const char* crewWeapon = nullptr;
 };
 
 struct BattleResult {
@@ -75,6 +80,7 @@ class HeadlessBattle {
   void Unload() {
     RArena::SetCurrent(0);
     RBattlefield::Get()->ClearActors();
+    Crew().clear();
     RArena::Get()->mFightFlag = 0;
     RArena::Get()->mTerrainFlag = 0;
     RArena::Get()->mMap.Resize(GridSize{0, 0});
@@ -136,7 +142,16 @@ class HeadlessBattle {
     for (int side = 1; side <= 2; ++side) {
       const Vec3 main = side == 1 ? arena.mPlayerMain : arena.mEnemyMain;
       for (const BattleGroup& g : side == 1 ? player : enemy) {
-        MakeActorGroup(group, BlankCrewUnit(), side, g.classIndex, g.unitPosition, -1);
+        CUnit* crew = BlankCrewUnit();
+        if (g.crewWeapon) {
+          Crew().push_back(std::make_unique<CUnit>(static_cast<int32_t>(Crew().size()), -1));
+          crew = Crew().back().get();
+          crew->mJob = JOB_SOLDIER;
+          crew->mSlots[0].mContent = FindTechIndex(g.crewWeapon);
+          crew->mSlots[kArmourSlot].mContent = FindTechIndex("Flak Jacket");
+          crew->mSlots[3].mContent = FindTechIndex("Medkit");  // the first carried slot
+        }
+        MakeActorGroup(group, crew, side, g.classIndex, g.unitPosition, -1);
         field.AddGroup(group);
         for (RActor* unit : group) {
           const float a = 2.399963f * float(placed);
@@ -154,6 +169,12 @@ class HeadlessBattle {
         }
       }
     }
+  }
+
+  // The crew members of the battles fought, kept until the data goes.
+  static std::vector<std::unique_ptr<CUnit>>& Crew() {
+    static std::vector<std::unique_ptr<CUnit>> crew;
+    return crew;
   }
 
   // A whole battle from the seed.
