@@ -1,8 +1,8 @@
-// A headless battle of the first story mission's size (four groups a side,
-// as the mission's four raider points) on a generated map, fought to its
-// end, the map and the set-up included: how many battle seconds one
-// wall-clock second fights. The goal is 200
-// or more on one core. There is no second way of doing the same work to set
+// A headless battle of the first story mission's size (four armed crew
+// members against four raider groups, as the mission's four raider points)
+// on a generated map, fought to its end, the map and the set-up included:
+// how many battle seconds one wall-clock second fights. The goal is 200 or
+// more on one core. There is no second way of doing the same work to set
 // beside it, so the benchmark reports throughput.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "battle/CritterClass.h"
 #include "support/HeadlessBattle.h"
 
 namespace {
@@ -18,7 +19,10 @@ namespace {
 using testsupport::BattleGroup;
 using testsupport::HeadlessBattle;
 
-const std::vector<BattleGroup> kCrewSide = {{5, 2}, {5, 1}, {7, 0}, {20, 0}};
+const std::vector<BattleGroup> kCrewSide = {{CritterClass::kCrew, -1, "Rifle"},
+                                            {CritterClass::kCrew, -1, "Rifle"},
+                                            {CritterClass::kCrew, -1, "Shotgun"},
+                                            {CritterClass::kCrew, -1, "Grenade Launcher"}};
 const std::vector<BattleGroup> kRaiders = {{5, 0}, {5, 1}, {5, 1}, {5, 2}};
 
 void FirstMissionBattle(benchmark::State& state) {
