@@ -16,6 +16,7 @@
 #include "battle/RMotor.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/Random.h"
+#include "effects/weapons/FXMgr.h"
 #include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
 #include "platform/os/OsTime.h"
@@ -61,7 +62,7 @@ void RBattlefield::Begin(bool full) {
   SetPageDirty();
   os::CSRand(static_cast<unsigned>(os::HighResCounter()) + static_cast<unsigned>(os::CRand()));
   // StartEncounterBattle(RArena::Get()->mGenCtx.mSeed);
-  // FXMgr::ClearShots();
+  if (FXMgr* fx = FXMgr::Get()) fx->ClearShots();
   ClearActors();
   BattleClock::Zero();
 
@@ -74,6 +75,8 @@ void RBattlefield::Begin(bool full) {
       for (int x = std::max(cx - 6, 0); x <= std::min(cx + 6, map->mWidth - 1); ++x) map->CellAt(x, y).Occupants = 1;
   }
   if (!full) return;
+  // Units of a fully begun battle fight, a battle request or not.
+  if (arena) arena->mFightFlag = 1;
 
   // if (arena->mLiveFlag && arena->mBattle) TrialMgr::BuildBattle();
   if (arena && arena->mSimulationFlag) {

@@ -18,6 +18,8 @@
 #include "battle/TacticalInput.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "cutscenes/TutorialMgr.h"
+#include "effects/labels/WorldLabels.h"
+#include "effects/weapons/FXMgr.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/SimpleScroll.h"
@@ -57,8 +59,25 @@
 
 namespace {
 
-// The face generator lives as long as the graphics object.
+// The face generator and the weapon-effect manager live as long as the
+// graphics object.
 std::unique_ptr<FaceFactory> gFaceFactory;
+std::unique_ptr<FXMgr> gFXMgr;
+
+// The battle's effects play their cues through the sound manager, heard
+// from the game camera's eye.
+void InstallEffectSound() {
+  FXSoundLinks links;
+  links.eye = [] { return Vec3(CLocCam::Eye()); };
+  links.play = [](int cue, int offset) {
+    CSoundMgr* sound = CSoundMgr::Get();
+    return sound ? sound->PlayCue(cue, offset, false) : -1;
+  };
+  links.stop = [](int cue, int buffer) {
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopCueBuffer(cue, buffer);
+  };
+  SetFXSoundLinks(links);
+}
 
 void InstallCommandReceivers() {
   UIEventReceivers receivers;
@@ -247,6 +266,7 @@ void InstallGraphicsParts() {
   hooks.beforeFonts = [] {
     gFaceFactory = std::make_unique<FaceFactory>();
     RegisterTags();
+    gFXMgr = std::make_unique<FXMgr>();
   };
   hooks.fontsLoaded = [](FontGlyphs* const* fonts) {
     SetTextFonts(fonts);
@@ -258,7 +278,10 @@ void InstallGraphicsParts() {
     GUIRenderer::Get().Init();
     UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
   };
-  hooks.releaseFirst = [] { gFaceFactory.reset(); };
+  hooks.releaseFirst = [] {
+    gFaceFactory.reset();
+    gFXMgr.reset();
+  };
   hooks.releaseAfterFonts = [] {
     ClearTags();
     GUIRenderer::Get().Release();
@@ -278,6 +301,7 @@ void InstallLayerLinks() {
   InstallClockLinks();
   InstallVoiceLinks();
   InstallBattleCameraLinks();
+  InstallEffectSound();
   InstallShellLinks();
   InstallRoutingLinks();
   InstallRootLinks();
@@ -304,5 +328,6 @@ void InstallLayerLinks() {
     return hud ? hud->CurrentScreenIndex() : -1;
   });
   GfxRoot::SetNotificationsFactory(&MakeNotifications);
+  GfxRoot::SetWorldLabelsFactory([]() -> std::unique_ptr<GfxRootPart> { return std::make_unique<WorldLabels>(); });
   GfxRoot::SetUIMouseStep([](float) { UIRoot::UpdateMouseEvent(); });
 }
