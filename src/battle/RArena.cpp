@@ -5,6 +5,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/TacticalInput.h"
+#include "effects/particles/ParticleSystem.h"
 #include "render/screen/ScreenDraw.h"
 #include "strategy/base/Player.h"
 
@@ -123,7 +124,7 @@ void RArena::UpdateAll() {
     RArena* arena = GetAt(pass);
     if (!arena) continue;
     if (pass == 1 && !arena->mSimulationFlag) continue;
-    // ParticleSystem::Update(GameClock::EffectDelta());
+    if (ParticleSystem* particles = ParticleSystem::Get()) particles->Update(GameClock::EffectDelta());
     if (pass == 0) {
       if (GameClock::SpeedLevel() == 2) {
         // FXMgr::Update(GameClock::EffectDelta());

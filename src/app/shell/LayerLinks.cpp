@@ -13,6 +13,11 @@
 #include "app/input/InputTranslate.h"
 #include "app/shell/ShellState.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/RArena.h"
+#include "core/tweaks/Tweaks.h"
+#include "effects/particles/ParticleLinks.h"
+#include "effects/particles/ParticleSystem.h"
+#include "effects/puffs/PuffTypes.h"
 #include "battle/TacticalInput.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -56,6 +61,40 @@ namespace {
 
 // The face generator lives as long as the graphics object.
 std::unique_ptr<FaceFactory> gFaceFactory;
+// So does the battle's particle system.
+std::unique_ptr<ParticleSystem> gParticleSystem;
+
+// What the particles read of the battle and the camera, and where the puff
+// types' tweaks go. The arenas have no fog colour of their own yet and the
+// transient lights are not built, so those two links stay at their defaults
+// (the effect's fog colour, no light).
+void InstallParticleLinks() {
+  ParticleLinks links;
+  links.headlessSimulation = [] {
+    const RArena* arena = RArena::Get();
+    return arena && arena->mSimulationFlag != 0;
+  };
+  links.cellTypeAt = [](const Vec3& p) {
+    const RArena* arena = RArena::Get();
+    return arena && arena->mLiveFlag ? arena->CellTypeAt(p) : 0;
+  };
+  links.cameraAxes = [](Vec3& right, Vec3& up, Vec3& look) {
+    right = CLocCam::Right();
+    up = CLocCam::Up();
+    look = CLocCam::Look();
+  };
+  links.addBattleCloud = [](const Vec3& centre, float radius, float duration, int kind) {
+    if (RArena* arena = RArena::Get()) arena->mField.AddCloudZone(centre, radius, duration, kind);
+  };
+  SetParticleLinks(links);
+  PuffTweakSink sink;
+  sink.addParam = [](const char* name, float* values, const float minimum[4], const float maximum[4],
+                     const char* label0, const char* label1, const char* label2, const char* label3) {
+    Tweaks::AddParam(name, values, minimum, maximum, label0, label1, label2, label3);
+  };
+  sink.addColour = &Tweaks::AddColour;
+  SetPuffTweakSink(sink);
+}
 
 void InstallCommandReceivers() {
   UIEventReceivers receivers;
@@ -245,11 +284,19 @@ void InstallGraphicsParts() {
   };
   // The GUI renderer (toggled by GUI_EDITOR) with its device objects, and
   // the face-distortion editor (toggled by FACE_EDITOR).
+  // The battle's particle system, with the puff types read from their files
+  // (the smoke-puff generator, which reads them when it is made, is not
+  // built yet).
   hooks.ready = [] {
     GUIRenderer::Get().Init();
     UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
+    gParticleSystem = std::make_unique<ParticleSystem>();
+    LoadOrSavePuffs(true);
   };
-  hooks.releaseFirst = [] { gFaceFactory.reset(); };
+  hooks.releaseFirst = [] {
+    gParticleSystem.reset();
+    gFaceFactory.reset();
+  };
   hooks.releaseAfterFonts = [] {
     ClearTags();
     GUIRenderer::Get().Release();
@@ -274,6 +321,7 @@ void InstallLayerLinks() {
   InstallRootLinks();
   InstallWidgetLinks();
   InstallGraphicsParts();
+  InstallParticleLinks();
   SetGaitTweakRegistration(&RegisterGaitTweaks);
   TutorialLinks tutorial;
   tutorial.reset = [] {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/files/FileServices.h"
+#include "effects/puffs/PuffTypes.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
@@ -190,11 +191,20 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // Battle: "Out/EncPower.csv" with the header "Enc,Losses,Damage,Threat\n";
       return true;
     case FLUID_INIT:
+    case FLUID_LOAD:
+      // The puff types come back from their files; the smoke-puff
+      // generator's frames, which these commands also rebuild, are not
+      // built yet.
+      LoadOrSavePuffs(true);
+      return true;
+    case FLUID_SAVE:
+      // The puff types go to "Out/Particles/Puffs/"; the generator's frames
+      // are not built yet.
+      LoadOrSavePuffs(false);
+      return true;
     case FLUID_CAPTURE:
     case FLUID_FILTER:
-    case FLUID_SAVE:
-    case FLUID_LOAD:
-      // Particles: the smoke-puff generator's frames are built, captured, filtered, saved or loaded;
+      // The smoke-puff generator's capture and filters are not built yet.
       return true;
     case TEST_BONUS:
       if (RuleRegistry* rules = RuleRegistry::Get()) {
