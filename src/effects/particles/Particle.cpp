@@ -5,11 +5,12 @@
 
 namespace {
 
-// The offsets of the 16 cells of the cloud-puff atlas: four rows of four,
-// each an eighth of the width and a quarter of the height.
+// The offsets of the 16 cells of the cloud-puff sheet ("Particles/Cloud.BMP",
+// 8 cells a row): the first two rows, each cell an eighth of the width and a
+// quarter of the height.
 void CloudCellOffset(int cell, float& u, float& v) {
-  u = float(cell % 4) * 0.125f;
-  v = float(cell / 4) * 0.25f;
+  u = float(cell % 8) * 0.125f;
+  v = float(cell / 8) * 0.25f;
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ struct Particle {
   // Smash streaks: ages only.
   static void AgeOnly(Particle& p, float dt);
 
-  // The texture rectangle of cell (i mod 16) of the cloud-puff atlas: an
-  // eighth of the width and a quarter of the height.
+  // The texture rectangle of cell (i mod 16) of the cloud-puff sheet (8
+  // cells a row): an eighth of the width and a quarter of the height.
   void SetCloudCell(int i);
   // A random texture offset from the C runtime's generator: 0..20 each.
   void ScatterUV();

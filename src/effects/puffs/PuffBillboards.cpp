@@ -44,6 +44,10 @@ PuffFrame LookupPuffFrame(float age, float life, float timeScale, float phase, f
   if (key0.sections[PS_META][2] > 0.5f) h = -h;
   float x = std::fmod(50.0f * h + 64.0f * phase, 64.0f);
   if (x < 0.0f) x += 64.0f;
+  // Float rounding leaves an exact frame a hair short of it (64 - 60.000002
+  // for h = -1.2): within 1e-4 of a whole frame, x is that frame.
+  const float whole = std::round(x);
+  if (std::fabs(x - whole) < 1e-4f) x = whole >= 64.0f ? 0.0f : whole;
   PuffFrame result;
   // A non-finite age or life falls back to the first frame.
   if (x >= 0.0f && x < 64.0f) {
