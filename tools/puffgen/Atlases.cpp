@@ -8,6 +8,10 @@
 //    front surface's distance from the ball's centre.
 //  - "Out/Fluid/SmokeAnim.BMP" (512 x 512, 256 frames in 32 x 32 cells):
 //    lit grey smoke with its coverage as alpha.
+// The game's textures keep the picture's rows from the bottom, so texture v
+// runs up the picture: the billow draw gives a cell's smaller v to the top
+// of its quad (the atlas is stored upside down, frame rows from the bottom),
+// the smoky draw its larger v (frames upright, rows from the bottom).
 
 #include <algorithm>
 #include <cmath>
@@ -98,14 +102,15 @@ void BillowFrame(Canvas& c, int frame) {
       }
       p.r = Clamp01(0.5f + 0.5f * Dot(s.normal, kLightA));
       p.g = Clamp01(0.5f + 0.5f * Dot(s.normal, kLightB));
-      p.b = Clamp01(s.thickness / 1.1f);
+      // Thin at the rim and soft: the coverage fades in over the edge.
+      p.b = std::pow(Clamp01(s.thickness / 1.1f), 1.6f);
       p.a = std::sqrt(Clamp01(s.distance / 0.85f));
     }
 }
 
 void SmokeFrame(Canvas& c, int frame) {
   const Ball ball{2.0f * std::numbers::pi_v<float> * float(frame) / 256.0f, 0.55f, 0.6f, 777u};
-  const int x0 = (frame % 16) * 32, y0 = (frame / 16) * 32;
+  const int x0 = (frame % 16) * 32, y0 = (15 - frame / 16) * 32;
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
       const float u = (float(x) + 0.5f) / 16.0f - 1.0f;
@@ -121,6 +126,8 @@ void SmokeFrame(Canvas& c, int frame) {
 bool WriteAtlases(const std::string& outDir) {
   Canvas billow(1024, 1024, Colour{0.0f, 0.0f, 0.0f, 1.0f});
   for (int frame = 0; frame < 64; ++frame) BillowFrame(billow, frame);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 1024; ++x) std::swap(billow.At(x, y), billow.At(x, 1023 - y));
   bool ok = texgen::WriteBmp(billow, outDir, "Out/Fluid/Billow/Anim.BMP");
   ok = texgen::WriteBmpAlpha(billow, outDir, "Out/Fluid/Billow/Anim.BMP") && ok;
   Canvas smoke(512, 512, Colour{0.0f, 0.0f, 0.0f, 0.0f});

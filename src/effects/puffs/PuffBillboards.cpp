@@ -7,7 +7,7 @@
 #include "effects/particles/FxVec.h"
 #include "effects/particles/ParticleLinks.h"
 #include "platform/gfx/Effect.h"
-#include "render/engine/Graphics.h"
+#include "render/engine/VertexTypes.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/DrawCalls.h"
 #include "render/gfx/Gfx.h"
@@ -118,8 +118,7 @@ void BindBillowTexture() {
 void BeginSmokyPass() {
   gfx::Effect* fx = Gfx::GetEffect();
   if (fx) fx->SetMatrix("g_mWVP", &Gfx::GetWorldViewProj().m[0][0]);
-  if (D3DDevice && gGraphics)
-    if (const gfx::VertexDecl* decl = gGraphics->GetVertexDecl(VertexKind::Puff)) D3DDevice->SetVertexDecl(decl);
+  if (const gfx::VertexDecl* decl = GetPuffVertexDecl(); decl && D3DDevice) D3DDevice->SetVertexDecl(decl);
   if (fx && fx->SetTechnique("Smoky3")) {
     fx->Begin();
     fx->BeginPass(0);

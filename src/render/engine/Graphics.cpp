@@ -180,12 +180,14 @@ void CGraphics::CreateVertexDeclarations() {
     mDecls[size_t(k)] = D3DDevice->CreateVertexDecl(VertexElementsOf(VertexKind(k)));
   SetSimpVertexDecl(GetVertexDecl(VertexKind::Simp));
   SetCtnVertexDecl(GetVertexDecl(VertexKind::Ctn));
+  SetPuffVertexDecl(GetVertexDecl(VertexKind::Puff));
   Gfx::SetCtnVertexDecl(GetVertexDecl(VertexKind::Ctn));
 }
 
 void CGraphics::ReleaseVertexDeclarations() {
   SetSimpVertexDecl(nullptr);
   SetCtnVertexDecl(nullptr);
+  SetPuffVertexDecl(nullptr);
   Gfx::SetCtnVertexDecl(nullptr);
   // The device must not keep reading a declaration that is gone.
   if (D3DDevice)
