@@ -284,14 +284,12 @@ void InstallGraphicsParts() {
   };
   // The GUI renderer (toggled by GUI_EDITOR) with its device objects, and
   // the face-distortion editor (toggled by FACE_EDITOR).
-  // The battle's particle system, with the puff types read from their files
-  // (the smoke-puff generator, which reads them when it is made, is not
-  // built yet).
+  // The battle's particle system (the puff types are read from their files
+  // when the smoke-puff generator is made, at the top bar's first frame).
   hooks.ready = [] {
     GUIRenderer::Get().Init();
     UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
     gParticleSystem = std::make_unique<ParticleSystem>();
-    LoadOrSavePuffs(true);
   };
   hooks.releaseFirst = [] {
     gParticleSystem.reset();

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/files/FileServices.h"
-#include "effects/puffs/PuffTypes.h"
+#include "effects/puffs/PuffEffect.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
@@ -190,21 +190,21 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
     case DUMP_ENC_POWER:
       // Battle: "Out/EncPower.csv" with the header "Enc,Losses,Damage,Threat\n";
       return true;
+    // The smoke-puff generator (effects/puffs/PuffEffect.h).
     case FLUID_INIT:
-    case FLUID_LOAD:
-      // The puff types come back from their files; the smoke-puff
-      // generator's frames, which these commands also rebuild, are not
-      // built yet.
-      LoadOrSavePuffs(true);
-      return true;
-    case FLUID_SAVE:
-      // The puff types go to "Out/Particles/Puffs/"; the generator's frames
-      // are not built yet.
-      LoadOrSavePuffs(false);
+      PuffEffect::Get().Reset(true);
       return true;
     case FLUID_CAPTURE:
+      PuffEffect::Get().StartCapture();
+      return true;
     case FLUID_FILTER:
-      // The smoke-puff generator's capture and filters are not built yet.
+      // The frame filters and the atlas builders are not built yet.
+      return true;
+    case FLUID_SAVE:
+      PuffEffect::Get().LoadOrSavePuffs(false);
+      return true;
+    case FLUID_LOAD:
+      PuffEffect::Get().LoadOrSavePuffs(true);
       return true;
     case TEST_BONUS:
       if (RuleRegistry* rules = RuleRegistry::Get()) {
