@@ -1,7 +1,10 @@
 // The fluid sprite generator's particles, its capture count and its editor
 // frame.
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 #include <numbers>
 
 #include "EffectsFixture.h"
@@ -34,10 +37,20 @@ class FluidTest : public ParticleWorld {
     SetPuffTweakSink(sink);
     PuffEffect::Get().Reset(false);
   }
+  // Runs a capture to its end with no particles and no way to write its
+  // files (a file named "Out" stands where the folder would go), so it costs
+  // little; what it would have said goes to a string.
+  static void FinishCapture() {
+    SetDebugOptions("_EDIT_FLUID 0\n");
+    std::ofstream("Out") << "in the way";
+    PuffEffect::Get().Particles().clear();
+    testing::internal::CaptureStdout();
+    while (PuffEffect::Get().CaptureFrame() >= 0) PuffEffect::Get().Update();
+    testing::internal::GetCapturedStdout();
+  }
   void TearDown() override {
     // A capture left running would carry into the next test.
-    SetDebugOptions("_EDIT_FLUID 0\n");
-    while (PuffEffect::Get().CaptureFrame() >= 0) PuffEffect::Get().Update();
+    FinishCapture();
     SetPuffTweakSink(PuffTweakSink{});
     Gfx::SetEndHook(nullptr);
     D3DDevice = nullptr;
@@ -104,13 +117,20 @@ TEST_F(FluidTest, AnEditorFrameDrawsTheBoxAndThreePassesOfDots) {
 
 TEST_F(FluidTest, ACaptureRunsFiveHundredTwelveFramesOverTwoTimeUnits) {
   SetDebugOptions("_EDIT_FLUID 0\n");
+  std::ofstream("Out") << "in the way";
   PuffEffect& fx = PuffEffect::Get();
+  fx.Particles().clear();
   fx.StartCapture();
   std::vector<float> times;
+  testing::internal::CaptureStdout();
   while (fx.CaptureFrame() >= 0 && times.size() < 600) {
     fx.Update();
     times.push_back(fx.Time());
   }
+  const std::string said = testing::internal::GetCapturedStdout();
+  // Every file that could not be written is reported: four sets a frame.
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4 * 512);
+  EXPECT_NE(said.find("Out/Fluid/Billow/Proximity/Frame0511.BMP"), std::string::npos);
   ASSERT_EQ(times.size(), 512u);
   EXPECT_EQ(times[0], 0.0f);
   EXPECT_FLOAT_EQ(times[1], 1.0f / 256.0f);

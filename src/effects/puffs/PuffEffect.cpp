@@ -159,9 +159,10 @@ void PuffEffect::Update() {
   mPreviewCentre = Vec2{a.x + (b.x - a.x) / 2.0f, a.y + (b.y - a.y) / 2.0f};
   mPreviewScale = (b.x - a.x) / 3.0f;
   DrawEditor();
-  // Rendering the captured frame into its files is not built yet; the
-  // capture only counts its frames.
-  if (mCaptureFrame >= 0 && ++mCaptureFrame >= FrameCount()) mCaptureFrame = -1;
+  if (mCaptureFrame >= 0) {
+    RenderFrame(mCaptureFrame, 256, 256);
+    if (++mCaptureFrame >= FrameCount()) mCaptureFrame = -1;
+  }
 }
 
 void PuffEffect::DrawEditor() {

@@ -8,10 +8,10 @@
 // The top bar's frame step calls Update; the developer commands FLUID_INIT,
 // FLUID_CAPTURE, FLUID_SAVE and FLUID_LOAD drive it.
 //
-// Not built yet: rendering a captured frame into its frame files and the
-// filters that pack them into the atlas (RenderFrame, Filter). A capture
-// runs its 512 frames and writes nothing; the atlas the game draws is made
-// at build time by tools/puffgen.
+// A capture renders one frame a frame into its files under "Out/Fluid/"
+// (FluidFrames.h). Not built yet: the filters that pack the frames into the
+// animation atlas (Filter); the atlas the game draws is made at build time
+// by tools/puffgen.
 
 #include <vector>
 
@@ -56,6 +56,9 @@ class PuffEffect {
   void Step(float dt);
   // The puff files (the seven types), read or written.
   int LoadOrSavePuffs(bool load);
+  // Renders the particles into the frame's images and writes them
+  // (FluidFrames.cpp); the generator passes its capture frame and 256 x 256.
+  void RenderFrame(int frame, int w, int h);
 
   float Time() const { return mTime; }
   int CaptureFrame() const { return mCaptureFrame; }
