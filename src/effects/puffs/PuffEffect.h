@@ -9,9 +9,10 @@
 // FLUID_CAPTURE, FLUID_SAVE and FLUID_LOAD drive it.
 //
 // A capture renders one frame a frame into its files under "Out/Fluid/"
-// (FluidFrames.h). Not built yet: the filters that pack the frames into the
-// animation atlas (Filter); the atlas the game draws is made at build time
-// by tools/puffgen.
+// (FluidFrames.h); FLUID_FILTER packs them into the animation atlas
+// "Out/Fluid/Billow/Anim.BMP" (FluidFilters.h). The atlas the game ships is
+// made at build time by tools/puffgen: a whole capture of the generator
+// takes far too long for a build.
 
 #include <vector>
 
@@ -59,6 +60,8 @@ class PuffEffect {
   // Renders the particles into the frame's images and writes them
   // (FluidFrames.cpp); the generator passes its capture frame and 256 x 256.
   void RenderFrame(int frame, int w, int h);
+  // The style's filter pipeline over the captured frames (FluidFilters.cpp).
+  void Filter();
 
   float Time() const { return mTime; }
   int CaptureFrame() const { return mCaptureFrame; }

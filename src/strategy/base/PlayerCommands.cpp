@@ -198,7 +198,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       PuffEffect::Get().StartCapture();
       return true;
     case FLUID_FILTER:
-      // The frame filters and the atlas builders are not built yet.
+      PuffEffect::Get().Filter();
       return true;
     case FLUID_SAVE:
       PuffEffect::Get().LoadOrSavePuffs(false);
