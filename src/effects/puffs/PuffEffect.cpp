@@ -166,7 +166,12 @@ void PuffEffect::Update() {
 }
 
 void PuffEffect::DrawEditor() {
-  if (D3DDevice) D3DDevice->SetTexture(0, nullptr);
+  if (!D3DDevice) return;
+  // The dots wind the other way round from the box: nothing is culled here,
+  // and the caller's culling comes back at the end.
+  const uint32_t cull = D3DDevice->GetRenderState(gfx::RenderState::CullMode);
+  D3DDevice->SetCull(gfx::Cull::None);
+  D3DDevice->SetTexture(0, nullptr);
   Vec2 a, b;
   PixelToScreen(a, Vec2{0.0f, 0.0f});
   PixelToScreen(b, Vec2{256.0f, 256.0f});
@@ -183,7 +188,8 @@ void PuffEffect::DrawEditor() {
   Quad(a.x, a.y, b.x, b.y);
   Gfx::End();
   DrawPuffPreview(float(GameClock::EffectTime()));
-  if (D3DDevice) D3DDevice->SetTexture(0, nullptr);
+  D3DDevice->SetTexture(0, nullptr);
+  D3DDevice->SetCull(gfx::Cull::None);
   // The particles as dots, three passes from solid to faint, the view turned
   // slowly about the vertical axis.
   const float phi = 0.25f * std::sin(0.2f * mTime);
@@ -205,4 +211,5 @@ void PuffEffect::DrawEditor() {
     }
     Gfx::End();
   }
+  D3DDevice->SetRenderState(gfx::RenderState::CullMode, cull);
 }

@@ -3,7 +3,13 @@
 // cloud with muzzle smoke, smoky clouds and trail sprites over the ground.
 
 #include "EffectsGLFixture.h"
+#include <fstream>
+
+#include "core/data/DebugOpts.h"
+#include "core/math/Noise.h"
+#include "core/math/ScreenCoords.h"
 #include "effects/particles/SpriteSpawns.h"
+#include "effects/puffs/PuffEffect.h"
 #include "effects/puffs/PuffBursts.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
@@ -75,6 +81,50 @@ TEST_F(ShippedEffectsGL, SmokeOverThePlainGround) {
   // Grey smoke over brown ground: less red, no less blue.
   EXPECT_LT(smoky[0], plain[0] - 8.0);
   EXPECT_GE(smoky[2], plain[2] - 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The fluid editor as a 1280 x 720 interface would show it, squeezed into
+// the picture: the particle box at the top left with the smoke ball's
+// particles, the status quad, and the edited puff type's preview tiles.
+TEST_F(ShippedEffectsGL, TheFluidEditor) {
+  if (!mDevice) return;
+  std::ofstream("mods/DebugOpts.txt") << "CACHE_TEX 0\nCACHE_MODELS 0\n_EDIT_FLUID 0\n";
+  LoadDebugOpts();
+  InitNoise();
+  const UIScreenSizeRecord oldSize = UIScreenSize;
+  UIScreenSize = {1280, 720};
+  Gfx::MatrixMode(Gfx::GFX_PROJECTION);
+  Gfx::LoadMatrix(xm::OrthoOffCenterLH(-16.0f / 9.0f, 16.0f / 9.0f, -1, 1, 0, 1));
+  Gfx::MatrixMode(Gfx::GFX_VIEW);
+  Gfx::LoadIdentity();
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::LoadIdentity();
+  Gfx::SetClearColour(0.3f, 0.3f, 0.35f, 1);
+  Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
+  Gfx::SetShaderActive(false);
+  Gfx::Disable(Gfx::GFX_DEPTH_TEST);
+  Gfx::Enable(Gfx::GFX_BLEND);
+  Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
+  PuffEffect& fx = PuffEffect::Get();
+  fx.Reset(false);
+  fx.Update();
+  const gfx::ReadbackImage img = Snapshot("fluid-editor");
+  UIScreenSize = oldSize;
+  Gfx::Enable(Gfx::GFX_DEPTH_TEST);
+  // The particle box: the ball of dots bright in its middle, its corner black.
+  double middle[3], corner[3];
+  Mean(img, 26, 36, 38, 48, middle);
+  Mean(img, 56, 76, 62, 84, corner);
+  EXPECT_GT(middle[2], 150);
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 10);
+  // Outside it the clear colour stays (right of the box, above the tiles).
+  double clear[3];
+  Mean(img, 200, 20, 230, 40, clear);
+  EXPECT_NEAR(clear[0], 0.3 * 255, 3);
 }
 
 }  // namespace
