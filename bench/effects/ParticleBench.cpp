@@ -7,7 +7,9 @@
 //  - 20,000 billow puffs sorted and drawn through the puff billboards,
 //    against drawing their prepared vertices in one call;
 //  - the per-frame update of 5,000 particles headless, against a plain
-//    loop over an array doing the same integration.
+//    loop over an array doing the same integration;
+//  - one captured frame of the fluid generator (seconds per frame; a whole
+//    capture is 512 of them).
 // Each frame waits for the device (glFinish), so "ms_per_frame" is the
 // whole frame's cost. Runs with SDL's offscreen driver and needs no display.
 
@@ -23,6 +25,7 @@
 
 #include "core/data/DebugOpts.h"
 #include "core/files/PakFile.h"
+#include "core/math/Noise.h"
 #include "core/math/Random.h"
 #include "effects/particles/ParticleDraw.h"
 #include "effects/particles/ParticleLinks.h"
@@ -31,6 +34,7 @@
 #include "effects/particles/SpriteSpawns.h"
 #include "effects/puffs/PuffBillboards.h"
 #include "effects/puffs/PuffBursts.h"
+#include "effects/puffs/PuffEffect.h"
 #include "effects/puffs/PuffTypes.h"
 #include "platform/gfx/Effect.h"
 #include "platform/gfx/GLDevice.h"
@@ -303,6 +307,30 @@ void BM_UpdateFiveThousandParticlesHeadless(benchmark::State& state) {
   ParticleSystem::ClearAll();
 }
 BENCHMARK(BM_UpdateFiveThousandParticlesHeadless)->Unit(benchmark::kMicrosecond);
+
+// One captured frame of the fluid generator (128 noise-carved balls into
+// four 256 x 256 frame files), and from it the time of a whole 512-frame
+// capture. No plain way of doing the same work exists: throughput only.
+void BM_FluidCaptureFrame(benchmark::State& state) {
+  InitNoise();
+  const fs::path dir = fs::temp_directory_path() / ("ormhold-fluid-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  PuffEffect& fx = PuffEffect::Get();
+  fx.Reset(false);
+  int frame = 0;
+  for (auto _ : state) {
+    fx.Step(0.0f);
+    fx.RenderFrame(frame++ % 4, 256, 256);
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(double(frame), benchmark::Counter::kIsRate);
+  state.counters["capture_frames"] = double(FrameCount());
+  fs::current_path(old);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_FluidCaptureFrame)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace
 
