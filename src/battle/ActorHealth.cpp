@@ -14,6 +14,7 @@
 #include "battle/RBattlefield.h"
 #include "battle/RMotor.h"
 #include "core/data/DebugOpts.h"
+#include "effects/puffs/PuffBursts.h"
 #include "strategy/rules/Rule.h"
 
 float DefenceHealthAfter(float health, float delta, int defenders, int32_t serial, float healthMax) {
@@ -134,10 +135,10 @@ void RActor::UpdateStatus(float dt) {
       const bool deploy = StatSet(AS_DEPLOY_FIRST + i - 1);
       if (deploy && follower->mInactive) {
         RedeployFollower(i);
-        // PuffBursts::ShieldBreak(follower->Position());
+        PuffBursts::SpawnShieldBreak(follower->Position());
       } else if (!deploy && !follower->mInactive) {
         follower->mInactive = true;
-        // PuffBursts::ShieldBreak(follower->Position());
+        PuffBursts::SpawnShieldBreak(follower->Position());
       }
     }
   }

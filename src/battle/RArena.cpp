@@ -9,6 +9,7 @@
 #include "effects/labels/WorldLabels.h"
 #include "effects/lights/TransientLights.h"
 #include "effects/weapons/FXMgr.h"
+#include "effects/particles/ParticleSystem.h"
 #include "render/screen/ScreenDraw.h"
 #include "strategy/base/Player.h"
 
@@ -149,7 +150,7 @@ void RArena::UpdateAll() {
     RArena* arena = GetAt(pass);
     if (!arena) continue;
     if (pass == 1 && !arena->mSimulationFlag) continue;
-    // ParticleSystem::Update(GameClock::EffectDelta());
+    if (ParticleSystem* particles = ParticleSystem::Get()) particles->Update(GameClock::EffectDelta());
     if (pass == 0) {
       if (GameClock::SpeedLevel() == 2) {
         if (FXMgr* fx = FXMgr::Get()) fx->Update(GameClock::EffectDelta());

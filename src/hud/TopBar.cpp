@@ -5,6 +5,7 @@
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialMgr.h"
+#include "effects/puffs/PuffEffect.h"
 #include "events/EventCodes.h"
 #include "gui/pages/Tabs.h"
 #include "gui/panels/PanelColours.h"
@@ -157,7 +158,8 @@ void TopBar::Layout() {
 }
 
 void TopBar::Draw(const Vec2& position) {
-  // Effects: the smoke-puff generator's frame step;
+  // The smoke-puff generator's editor frame (nothing unless _EDIT_FLUID is off).
+  PuffEffect::Get().Update();
   const HUD* hud = HUD::Get();
   const int screen = hud ? hud->CurrentScreenIndex() : -1;
   const bool panelShown = hud && hud->GetBigPanel() && hud->GetBigPanel()->visible;

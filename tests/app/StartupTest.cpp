@@ -21,6 +21,8 @@
 #include "app/shell/Main.h"
 #include "app/shell/Shell.h"
 #include "battle/BattleCameraLinks.h"
+#include "effects/particles/ParticleLinks.h"
+#include "effects/particles/ParticleSystem.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/math/ScreenCoords.h"
@@ -142,6 +144,7 @@ TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
     EXPECT_NE(gGraphics, nullptr);
     EXPECT_NE(FXMgr::Get(), nullptr) << "made with the graphics core";
     EXPECT_NE(WorldLabels::Get(), nullptr) << "made with the renderer's root";
+    EXPECT_NE(ParticleSystem::Get(), nullptr);  // made with the graphics core
     EXPECT_EQ(GetInputState().receiver, &InputEvent);
     // Stage 1 made the sound manager; the headless run has no sound system.
     EXPECT_NE(CSoundMgr::Get(), nullptr);
@@ -173,6 +176,7 @@ TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
   EXPECT_EQ(gGraphics, nullptr);
   EXPECT_EQ(FXMgr::Get(), nullptr);
   EXPECT_EQ(WorldLabels::Get(), nullptr);
+  EXPECT_EQ(ParticleSystem::Get(), nullptr);
   EXPECT_EQ(CSLibrary::Get(), nullptr);
   EXPECT_FALSE(NamePool::Exists());
   EXPECT_EQ(GfxRoot::Get(), nullptr);
@@ -190,6 +194,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   SetCombatVoiceLinks(CombatVoiceLinks{});
   SetBattleCameraLinks(BattleCameraLinks{});
   SetShellLinks(ShellLinks{});
+  SetParticleLinks(ParticleLinks{});
   gSeen.clear();
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
@@ -205,6 +210,11 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   EXPECT_NE(GetBattleCameraLinks().currentShot, nullptr);
   EXPECT_NE(GetBattleCameraLinks().pickDistantShot, nullptr);
   EXPECT_NE(GetBattleCameraLinks().locationEye, nullptr);
+  const ParticleLinks& particles = GetParticleLinks();
+  EXPECT_NE(particles.headlessSimulation, nullptr);
+  EXPECT_NE(particles.cellTypeAt, nullptr);
+  EXPECT_NE(particles.cameraAxes, nullptr);
+  EXPECT_NE(particles.addBattleCloud, nullptr);
   const ShellLinks& shell = GetShellLinks();
   for (const bool installed :
        {shell.gameExists != nullptr, shell.gameStopped != nullptr, shell.resumeGame != nullptr,

@@ -15,10 +15,15 @@
 #include "app/shell/ShellState.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/BattleScreenLinks.h"
+#include "battle/RArena.h"
 #include "battle/TacticalInput.h"
 #include "core/tweaks/GaitTweaks.h"
+#include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
 #include "effects/labels/WorldLabels.h"
+#include "effects/particles/ParticleLinks.h"
+#include "effects/particles/ParticleSystem.h"
+#include "effects/puffs/PuffTypes.h"
 #include "effects/weapons/FXMgr.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ComboButton.h"
@@ -59,10 +64,11 @@
 
 namespace {
 
-// The face generator and the weapon-effect manager live as long as the
-// graphics object.
+// The face generator, the weapon-effect manager and the particle system
+// live as long as the graphics object.
 std::unique_ptr<FaceFactory> gFaceFactory;
 std::unique_ptr<FXMgr> gFXMgr;
+std::unique_ptr<ParticleSystem> gParticleSystem;
 
 // The battle's effects play their cues through the sound manager, heard
 // from the game camera's eye.
@@ -77,6 +83,38 @@ void InstallEffectSound() {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopCueBuffer(cue, buffer);
   };
   SetFXSoundLinks(links);
+}
+
+// What the particles read of the battle and the camera, and where the puff
+// types' tweaks go. The arenas have no fog colour of their own yet, so that
+// link stays at its default (the effect's fog colour); the particles' light
+// flashes go to the battle's transient lights by default.
+void InstallParticleLinks() {
+  ParticleLinks links;
+  links.headlessSimulation = [] {
+    const RArena* arena = RArena::Get();
+    return arena && arena->mSimulationFlag != 0;
+  };
+  links.cellTypeAt = [](const Vec3& p) {
+    const RArena* arena = RArena::Get();
+    return arena && arena->mLiveFlag ? arena->CellTypeAt(p) : 0;
+  };
+  links.cameraAxes = [](Vec3& right, Vec3& up, Vec3& look) {
+    right = CLocCam::Right();
+    up = CLocCam::Up();
+    look = CLocCam::Look();
+  };
+  links.addBattleCloud = [](const Vec3& centre, float radius, float duration, int kind) {
+    if (RArena* arena = RArena::Get()) arena->mField.AddCloudZone(centre, radius, duration, kind);
+  };
+  SetParticleLinks(links);
+  PuffTweakSink sink;
+  sink.addParam = [](const char* name, float* values, const float minimum[4], const float maximum[4],
+                     const char* label0, const char* label1, const char* label2, const char* label3) {
+    Tweaks::AddParam(name, values, minimum, maximum, label0, label1, label2, label3);
+  };
+  sink.addColour = &Tweaks::AddColour;
+  SetPuffTweakSink(sink);
 }
 
 void InstallCommandReceivers() {
@@ -274,11 +312,15 @@ void InstallGraphicsParts() {
   };
   // The GUI renderer (toggled by GUI_EDITOR) with its device objects, and
   // the face-distortion editor (toggled by FACE_EDITOR).
+  // The battle's particle system (the puff types are read from their files
+  // when the smoke-puff generator is made, at the top bar's first frame).
   hooks.ready = [] {
     GUIRenderer::Get().Init();
     UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
+    gParticleSystem = std::make_unique<ParticleSystem>();
   };
   hooks.releaseFirst = [] {
+    gParticleSystem.reset();
     gFaceFactory.reset();
     gFXMgr.reset();
   };
@@ -307,6 +349,7 @@ void InstallLayerLinks() {
   InstallRootLinks();
   InstallWidgetLinks();
   InstallGraphicsParts();
+  InstallParticleLinks();
   SetGaitTweakRegistration(&RegisterGaitTweaks);
   TutorialLinks tutorial;
   tutorial.reset = [] {

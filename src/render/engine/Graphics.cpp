@@ -54,8 +54,9 @@ CGraphics::CGraphics() {
   InitNoise();
 
   // Singletons of the layers above, in this order: the face generator and
-  // the markup tags, then, once they are built, the battle particle system
-  // (ParticleSystem) and the weapon-effect manager (FXMgr).
+  // the markup tags here; the battle particle system (ParticleSystem) with
+  // the UI modes at the end; the weapon-effect manager (FXMgr) once it is
+  // built.
   if (gPartHooks.beforeFonts) gPartHooks.beforeFonts();
 
   for (auto& font : mFonts) font = new FontGlyphs;
@@ -83,7 +84,8 @@ CGraphics::CGraphics() {
 
   // Then the UI modes: the GUI renderer (toggled by GUI_EDITOR, 157) with
   // its device objects, and the face-distortion editor (toggled by
-  // FACE_EDITOR, 144).
+  // FACE_EDITOR, 144); and the particle system, whose kinds load their
+  // textures.
   if (gPartHooks.ready) gPartHooks.ready();
 }
 
@@ -178,12 +180,14 @@ void CGraphics::CreateVertexDeclarations() {
     mDecls[size_t(k)] = D3DDevice->CreateVertexDecl(VertexElementsOf(VertexKind(k)));
   SetSimpVertexDecl(GetVertexDecl(VertexKind::Simp));
   SetCtnVertexDecl(GetVertexDecl(VertexKind::Ctn));
+  SetPuffVertexDecl(GetVertexDecl(VertexKind::Puff));
   Gfx::SetCtnVertexDecl(GetVertexDecl(VertexKind::Ctn));
 }
 
 void CGraphics::ReleaseVertexDeclarations() {
   SetSimpVertexDecl(nullptr);
   SetCtnVertexDecl(nullptr);
+  SetPuffVertexDecl(nullptr);
   Gfx::SetCtnVertexDecl(nullptr);
   // The device must not keep reading a declaration that is gone.
   if (D3DDevice)

@@ -54,3 +54,6 @@ void SetSimpVertexDecl(const gfx::VertexDecl* decl);
 void SetCtnVertexDecl(const gfx::VertexDecl* decl);
 const gfx::VertexDecl* GetSimpVertexDecl();
 const gfx::VertexDecl* GetCtnVertexDecl();
+// The smoke puffs' 64-byte declaration, likewise.
+void SetPuffVertexDecl(const gfx::VertexDecl* decl);
+const gfx::VertexDecl* GetPuffVertexDecl();

@@ -6,6 +6,7 @@
 // End hands to the device in one user-pointer draw; the batch is flushed
 // early only when it is nearly full.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gfx/Device.h"
@@ -206,6 +207,12 @@ inline void Vertex3(float x, float y, float z) {
 }
 
 inline void Vertex2(float x, float y) { Vertex3(x, y, detail::gBatch.depth); }
+
+// The batch's vertex memory, lent whole to a drawer that writes vertices of
+// its own layout there (the puff billboards, 64-byte vertices); no
+// immediate-mode drawing may run while it is lent.
+inline constexpr size_t kBatchBytes = sizeof(Vertex) * size_t(kBatchSize);
+inline void* BatchMemory() { return detail::gVertices; }
 
 inline void SetColour(uint32_t argb) { detail::gBatch.colour = argb; }
 inline uint32_t GetColour() { return detail::gBatch.colour; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/files/FileServices.h"
+#include "effects/puffs/PuffEffect.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
@@ -189,12 +190,21 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
     case DUMP_ENC_POWER:
       // Battle: "Out/EncPower.csv" with the header "Enc,Losses,Damage,Threat\n";
       return true;
+    // The smoke-puff generator (effects/puffs/PuffEffect.h).
     case FLUID_INIT:
+      PuffEffect::Get().Reset(true);
+      return true;
     case FLUID_CAPTURE:
+      PuffEffect::Get().StartCapture();
+      return true;
     case FLUID_FILTER:
+      PuffEffect::Get().Filter();
+      return true;
     case FLUID_SAVE:
+      PuffEffect::Get().LoadOrSavePuffs(false);
+      return true;
     case FLUID_LOAD:
-      // Particles: the smoke-puff generator's frames are built, captured, filtered, saved or loaded;
+      PuffEffect::Get().LoadOrSavePuffs(true);
       return true;
     case TEST_BONUS:
       if (RuleRegistry* rules = RuleRegistry::Get()) {
