@@ -35,7 +35,9 @@
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/screen/GfxRoot.h"
+#include "research/ResearchView.h"
 #include "strategy/links/AchievementLinks.h"
+#include "strategy/links/ScreenLinks.h"
 
 namespace {
 
@@ -182,6 +184,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   SetCombatVoiceLinks(CombatVoiceLinks{});
   SetBattleCameraLinks(BattleCameraLinks{});
   SetShellLinks(ShellLinks{});
+  ScreenLinks::SetResearchMouse(nullptr);
   gSeen.clear();
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
@@ -193,6 +196,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   EXPECT_NE(GetBattleCameraLinks().currentShot, nullptr);
   EXPECT_NE(GetBattleCameraLinks().pickDistantShot, nullptr);
   EXPECT_NE(GetBattleCameraLinks().locationEye, nullptr);
+  EXPECT_EQ(ScreenLinks::InstalledResearchMouse(), &ResearchMouseButton);
   const ShellLinks& shell = GetShellLinks();
   for (const bool installed :
        {shell.gameExists != nullptr, shell.gameStopped != nullptr, shell.resumeGame != nullptr,

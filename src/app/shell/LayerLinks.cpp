@@ -41,6 +41,7 @@
 #include "render/engine/Graphics.h"
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenInputs.h"
+#include "research/ResearchView.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -294,6 +295,7 @@ void InstallLayerLinks() {
     const HUD* hud = HUD::Get();
     return hud ? hud->CurrentScreenIndex() : -1;
   });
+  ScreenLinks::SetResearchMouse(&ResearchMouseButton);
   GfxRoot::SetNotificationsFactory(&MakeNotifications);
   GfxRoot::SetUIMouseStep([](float) { UIRoot::UpdateMouseEvent(); });
 }
