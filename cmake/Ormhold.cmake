@@ -27,19 +27,20 @@ function(ormhold_layer LAYER)
 endfunction()
 
 # ormhold_subsystem(NAME [SOURCES path...] [DEPENDS lib...] [PRIVATE lib...]
-#                   [UPWARD lib...] [LIBS target...])
+#                   [LIBS target...])
 # SOURCES are files or folders below src/ (by default the folder of the
 # calling CMakeLists.txt); a file belongs to the library with the longest
 # SOURCES entry that leads to it, so a folder may hold several libraries and
 # a library may take in a neighbouring folder. DEPENDS are libraries whose
 # headers this library's headers include, PRIVATE those only its .cpp files
-# use. UPWARD names the higher libraries that the upward includes still
-# listed in scripts/layers-allowed need: they are linked into every program
-# that links this library, but they are no dependency of the library itself.
-# The sources are gathered by ormhold_subsystem_sources once every library is
+# use; a call up to a higher library goes through an interface that the
+# higher one installs. The sources are gathered by ormhold_subsystem_sources once every library is
 # declared.
 function(ormhold_subsystem NAME)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE;UPWARD;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE;LIBS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "library ${NAME}: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   get_property(layer GLOBAL PROPERTY ORMHOLD_LAYER_OF_${NAME})
   if(layer STREQUAL "")
     message(FATAL_ERROR "library ${NAME} is on no layer of src/CMakeLists.txt")
@@ -72,9 +73,8 @@ function(ormhold_subsystem NAME)
     target_link_libraries(ormhold_${NAME} PRIVATE ormhold_${dep})
   endforeach()
   set_property(GLOBAL APPEND PROPERTY ORMHOLD_SUBSYSTEMS ${NAME})
-  set_property(GLOBAL PROPERTY ORMHOLD_DEPS_${NAME} ${ARG_DEPENDS} ${ARG_PRIVATE} ${ARG_UPWARD})
+  set_property(GLOBAL PROPERTY ORMHOLD_DEPS_${NAME} ${ARG_DEPENDS} ${ARG_PRIVATE})
   set_property(GLOBAL PROPERTY ORMHOLD_SOURCES_${NAME} ${ARG_SOURCES})
-  set_property(GLOBAL PROPERTY ORMHOLD_UPWARD_${NAME} ${ARG_UPWARD})
 endfunction()
 
 # Gives every library the .cpp and .c files it owns (see ormhold_subsystem).
@@ -135,24 +135,13 @@ endfunction()
 
 # A program of each library and its closure alone, with no code of its own:
 # it links only when no object of the closure calls into a library above
-# (a function a lower header declares but a higher library defines). The
-# libraries with UPWARD links are left out until those are broken.
+# (a function a lower header declares but a higher library defines).
 function(ormhold_link_checks)
   get_property(all GLOBAL PROPERTY ORMHOLD_SUBSYSTEMS)
   foreach(name IN LISTS all)
-    ormhold_closure(closure ${name})
-    set(upward FALSE)
-    foreach(lib IN LISTS closure)
-      get_property(up GLOBAL PROPERTY ORMHOLD_UPWARD_${lib})
-      if(up)
-        set(upward TRUE)
-      endif()
-    endforeach()
-    if(NOT upward)
-      add_executable(linkcheck_${name} ${PROJECT_SOURCE_DIR}/cmake/linkcheck.cpp)
-      set_target_properties(linkcheck_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/linkcheck)
-      ormhold_link(linkcheck_${name} ${name})
-    endif()
+    add_executable(linkcheck_${name} ${PROJECT_SOURCE_DIR}/cmake/linkcheck.cpp)
+    set_target_properties(linkcheck_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/linkcheck)
+    ormhold_link(linkcheck_${name} ${name})
   endforeach()
 endfunction()
 

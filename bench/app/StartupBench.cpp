@@ -1,8 +1,11 @@
 // The whole game process from its start to the running game, headless and on
 // the offscreen OpenGL driver, each against a run of the same program that
 // stops once loading state 1 (the data, the graphics core and the textures)
-// is done. A run of a set number of frames skips the logo and title waits,
-// so the running game begins in frame 6.
+// is done, and against one that stops after its first frame (the process,
+// the window and device, the packages opened, before any loading state).
+// A run of a set number of frames skips the logo and title waits, so the
+// running game begins in frame 6. Most of the loading happens in state 1, so
+// "running_vs_first_frame" is the ratio that shows the loading's cost.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -53,30 +56,35 @@ double RunGame(bool headless, int frames) {
 
 constexpr int kRunningFrames = 7;  // the first running frame is frame 6
 constexpr int kLoadingFrames = 2;  // loading state 1 runs in frame 2
+constexpr int kFirstFrame = 1;     // no loading state has run
 
 void StartupToRunning(benchmark::State& state, bool headless) {
   if (chdir(ORMHOLD_RUN_DIR) != 0) {
     state.SkipWithError("no run folder");
     return;
   }
-  double running = 0, loading = 0;
+  double running = 0, loading = 0, first = 0;
   int64_t n = 0;
   for (auto _ : state) {
     // Alternate which side runs first.
     const bool runningFirst = n % 2 == 0;
     const double a = RunGame(headless, runningFirst ? kRunningFrames : kLoadingFrames);
     const double b = RunGame(headless, runningFirst ? kLoadingFrames : kRunningFrames);
-    if (a < 0 || b < 0) {
+    const double c = RunGame(headless, kFirstFrame);
+    if (a < 0 || b < 0 || c < 0) {
       state.SkipWithError("the game failed");
       return;
     }
     running += runningFirst ? a : b;
     loading += runningFirst ? b : a;
+    first += c;
     ++n;
   }
   state.counters["running_ms"] = running / double(n) * 1000.0;
   state.counters["state1_ms"] = loading / double(n) * 1000.0;
+  state.counters["first_frame_ms"] = first / double(n) * 1000.0;
   state.counters["running_vs_state1"] = loading > 0 ? running / loading : 0;
+  state.counters["running_vs_first_frame"] = first > 0 ? running / first : 0;
 }
 
 void BM_StartupHeadless(benchmark::State& state) { StartupToRunning(state, true); }

@@ -41,7 +41,7 @@ void RMotor::GetSeparationPosition(Vec3& out) const { GetPosition(out); }
 
 void RMotor::AddWallPush(const Vec3&) {}
 
-void RMotor::ApplyOrientation() {}
+void RMotor::ApplyOrientation(xm::Matrix&) {}
 
 bool RMotor::IsManoeuvring() const { return false; }
 

@@ -37,8 +37,11 @@ class RMotor {
   virtual void AddPush(const Vec3& v);
   virtual void GetSeparationPosition(Vec3& out) const;
   virtual void AddWallPush(const Vec3& v);
-  // Turns the current drawing matrix to the motor's orientation.
-  virtual void ApplyOrientation();
+  // Turns a drawing matrix to the motor's orientation: world := rotation x
+  // world, as the drawing matrix stack's own rotations do. The actor drawing
+  // passes the top of the world stack and loads the result; the battle
+  // itself draws nothing.
+  virtual void ApplyOrientation(xm::Matrix& world);
   virtual bool IsManoeuvring() const;
   virtual void UpdatePose(float dt) = 0;
   virtual void OnHit();

@@ -11,7 +11,6 @@
 #include "battle/TargetChoice.h"
 #include "core/math/Random.h"
 #include "platform/os/CRand.h"
-#include "render/gfx/Gfx.h"
 #include "terrain/CCubeMap.h"
 
 namespace {
@@ -92,7 +91,8 @@ void RMotorFly::RandomPointNear(Vec3& out, int radius) {
 
 void RMotorFly::DebugDrawHook() {}
 
-void RMotorFly::ApplyOrientation() { Gfx::RotateQuaternion(mOrientation); }
+// By the orientation quaternion, as Gfx::RotateQuaternion turns the stack.
+void RMotorFly::ApplyOrientation(xm::Matrix& world) { world = xm::Multiply(xm::RotationQuaternion(mOrientation), world); }
 
 bool RMotorFly::IsManoeuvring() const { return mGoalBehind != 0 || std::fabs(mBank) > 0.2f; }
 

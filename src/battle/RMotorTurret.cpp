@@ -44,7 +44,7 @@ void RMotorTurret::SetFacing(const Vec3& d) {
 
 void RMotorTurret::RandomPointNear(Vec3& out, int) { out = mPosition; }
 
-void RMotorTurret::ApplyOrientation() {
+void RMotorTurret::ApplyOrientation(xm::Matrix&) {
   // Without a battle map a turret with a defence slot stands on that slot's mount.
   if (RArena::Get()->Map() || !mOwner) return;
   const int slot = mOwner->mStructureSlot;

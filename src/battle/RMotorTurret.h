@@ -19,7 +19,7 @@ class RMotorTurret : public RMotor {
   // In a battle without a map a turret with a defence slot (0..7) belongs on
   // that slot's mount; the mounts of the city ring are not placed yet, so
   // the turret stays where it was set.
-  void ApplyOrientation() override;
+  void ApplyOrientation(xm::Matrix& world) override;
   // The aim point follows the brain's.
   void UpdatePose(float dt) override;
   // Keeps a living turret's brain in the engage state.

@@ -10,7 +10,6 @@
 #include "battle/RBattlefield.h"
 #include "battle/VOSteer.h"
 #include "core/math/Random.h"
-#include "render/gfx/Gfx.h"
 #include "terrain/CCubeMap.h"
 
 namespace {
@@ -130,7 +129,10 @@ void RMotorVO::RandomPointNear(Vec3& out, int radius) {
 
 void RMotorVO::DebugDrawHook() { mDebugHeight = mPosition.z + 1.0f; }
 
-void RMotorVO::ApplyOrientation() { Gfx::RotateRad(mAngle.current, 0.0f, 0.0f, 1.0f); }
+// About z by the current angle, as Gfx::RotateRad turns the stack.
+void RMotorVO::ApplyOrientation(xm::Matrix& world) {
+  world = xm::Multiply(xm::RotationAxis(xm::Vector3{0.0f, 0.0f, 1.0f}, -mAngle.current), world);
+}
 
 bool RMotorVO::IsManoeuvring() const { return mMoving != 0 && mDwellTime < 1.0f; }
 

@@ -27,7 +27,7 @@ class RMotorVO : public RMotor {
   void SetFacing(const Vec3& d) override;
   void RandomPointNear(Vec3& out, int radius) override;
   void DebugDrawHook() override;
-  void ApplyOrientation() override;
+  void ApplyOrientation(xm::Matrix& world) override;
   bool IsManoeuvring() const override;
   void UpdatePose(float dt) override;
   void Stop() override;

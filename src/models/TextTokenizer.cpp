@@ -12,12 +12,23 @@ std::string TrimString(const std::string& text, const char* set) {
   return text.substr(first, last - first + 1);
 }
 
+namespace {
+
+bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
 std::string CleanLine(const std::string& line) {
   if (!line.empty() && line[0] == ';') return std::string();
-  std::string out = line;
+  // The blanks at either end go first, then the tabs and line ends left
+  // inside become spaces: the same text as turning them first, one copy less.
+  size_t first = 0, last = line.size();
+  while (first < last && IsLineBlank(line[first])) ++first;
+  while (last > first && IsLineBlank(line[last - 1])) --last;
+  std::string out(line, first, last - first);
   for (char& c : out)
     if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-  return TrimString(out, " ");
+  return out;
 }
 
 bool HasNoColonOrBrace(const std::string& line) { return line.find_first_of(":}") == std::string::npos; }
@@ -61,9 +72,8 @@ bool ReadTextLine(TextFile& file, std::string& line) {
 std::string TextTokenizer::ReadCleanLine() {
   std::string line;
   while (mEndCount < kAtEnd) {
-    std::string raw;
-    if (!ReadTextLine(mSource, raw)) ++mEndCount;
-    line = CleanLine(raw);
+    if (!ReadTextLine(mSource, mRaw)) ++mEndCount;
+    line = CleanLine(mRaw);
     if (!line.empty()) break;
   }
   return line;
@@ -75,7 +85,7 @@ void TextTokenizer::Advance() {
     mNext = ReadCleanLine();
     mPrimed = true;
   } else {
-    mCurrent = mNext;
+    mCurrent.swap(mNext);
     mNext = ReadCleanLine();
   }
 }
@@ -85,7 +95,11 @@ bool TokenReader::NextInLine() {
   size_t end = mPos;
   while (end < mText.size() && mText[end] != ',' && mText[end] != 0) ++end;
   if (end == mPos) return false;
-  mToken = TrimString(mText.substr(mPos, end - mPos), " \"");
+  // The field without the blanks and quotes at its ends, trimmed in place.
+  size_t first = mPos, last = end;
+  while (first < last && (mText[first] == ' ' || mText[first] == '"')) ++first;
+  while (last > first && (mText[last - 1] == ' ' || mText[last - 1] == '"')) --last;
+  mToken.assign(mText, first, last - first);
   ++mIndex;
   // Past the comma; a field that ended the text leaves nothing to scan.
   mPos = end < mText.size() && mText[end] == ',' ? end + 1 : mText.size();

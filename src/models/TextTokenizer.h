@@ -46,6 +46,7 @@ class TextTokenizer {
   TextFile& mSource;
   std::string mCurrent;
   std::string mNext;
+  std::string mRaw;  // the file's line being read, kept for its room
   int32_t mEndCount = 0;
   bool mPrimed = false;
 };

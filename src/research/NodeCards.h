@@ -31,14 +31,6 @@ struct ResearchNodeCard {
 void DrawResearchCards();
 // The icon shader's clip rectangle: the icon's atlas cell shrunk by inset / 1024.
 void DrawIconClip(int icon, float inset);
-// The research page's view switch, set by the research view command: the
-// page shows the selected item's preview instead of the sphere map, and the
-// selected card gets its label.
-void SetResearchViewSwitch(bool on);
-bool IsResearchTreeState();
-// Player flag 23, which the same command flips with argument 2: the sphere
-// map names the project under each bar.
-inline constexpr int kResearchViewFlag = 23;
 // A label text under the selected node: the module kinds shortened, upper
 // case, a blank after every hyphen (the first blank splits it in two lines).
 std::string ResearchLabelText(std::string text);

@@ -1,14 +1,14 @@
 #include "research/RResearch.h"
 
 #include "gui/tree/UIRouting.h"
-#include "research/ResearchDraw.h"
 #include "research/ResearchSphere.h"
-#include "research/ResearchView.h"
 #include "research/TechItem.h"
+#include "strategy/links/ScreenLinks.h"
 
 namespace {
 RResearch* gResearch = nullptr;
 int gSelectedTech = -1;
+bool gResearchViewSwitch = false;
 }  // namespace
 
 RResearch::RResearch() {
@@ -29,13 +29,12 @@ RResearch::~RResearch() {
 RResearch* RResearch::Get() { return gResearch; }
 
 bool RResearch::OnMouseButton(int button, bool released) {
-  ResearchMouseButton(button, released, GetUIMousePosition());
+  ScreenLinks::ResearchMouse(button, released, GetUIMousePosition());
   return false;
 }
 
-void RResearch::DrawTree(ResearchView& view) { DrawResearchTree(view); }
-
-void RResearch::DrawPreview(int item, const Vec2& origin, const Vec2& size) { DrawResearchPreview(item, origin, size); }
-
 int GetSelectedTech() { return gSelectedTech; }
 void SetSelectedTech(int index) { gSelectedTech = index; }
+
+void SetResearchViewSwitch(bool on) { gResearchViewSwitch = on; }
+bool IsResearchTreeState() { return gResearchViewSwitch; }

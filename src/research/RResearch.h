@@ -15,7 +15,6 @@
 
 class SArc;
 class TechItem;
-struct ResearchView;
 
 enum FlowRow : int {
   FLOW_GAIN_MISC,
@@ -41,14 +40,15 @@ class RResearch : public UIMode {
   RResearch& operator=(const RResearch&) = delete;
   static RResearch* Get();
 
-  // The tree's and the map's presses and releases; never takes the input.
+  // The tree's and the map's presses and releases, passed to the research
+  // screen above (ScreenLinks::ResearchMouse); never takes the input.
   bool OnMouseButton(int button, bool released) override;
   // The wheel does not zoom the tree.
   bool OnWheel(int) override { return false; }
-  // Research debug menu: OnUIEvent takes the developer commands 221 to 230, DebugText gives the menu;
-  // The tree view of a page's node widget, and one item alone.
-  static void DrawTree(ResearchView& view);
-  static void DrawPreview(int item, const Vec2& origin, const Vec2& size);
+  // Research debug menu: OnUIEvent takes the developer commands 221 to 230, DebugText gives the menu.
+  // The tree view and the single-item preview are drawn by the research
+  // screen (DrawResearchTree, DrawResearchPreview in research/ResearchDraw.h),
+  // which sits on the screens layer above the research mode.
 
   // Builds the tech list from the "SortedTech" sheet and "Words/ResText.txt".
   void LoadTechTable();
@@ -125,6 +125,14 @@ struct ResearchSaved {
 // The item selected on the research screen, -1 at start.
 int GetSelectedTech();
 void SetSelectedTech(int index);
+// The research page's view switch, set by the research view command: the
+// page shows the selected item's preview instead of the sphere map, and the
+// selected card gets its label.
+void SetResearchViewSwitch(bool on);
+bool IsResearchTreeState();
+// Player flag 23, which the same command flips with argument 2: the sphere
+// map names the project under each bar.
+inline constexpr int kResearchViewFlag = 23;
 
 // Marks the item and every child whose first parent is the item being
 // marked, recursively, in the items' visible bytes (all cleared first).

@@ -7,6 +7,7 @@
 #include "render/gfx/Gfx.h"
 #include "research/NodeCards.h"
 #include "research/RResearch.h"
+#include "research/ResearchDraw.h"
 #include "research/ResearchView.h"
 #include "research/SphereMap.h"
 #include "research/TechItem.h"
@@ -29,7 +30,7 @@ void ResearchScreenPage::Draw(const Vec2& position) {
   const float side = width * 0.36f;
   const Vec2 treeOrigin{position.x + side + 8, position.y + 64};
   ResearchView view(root, treeOrigin, Vec2{width - side - 24, height - 88}, mFitRequest);
-  RResearch::DrawTree(view);
+  DrawResearchTree(view);
   mFitRequest = false;
 
   const Vec2 panel{position.x + 72, position.y + 64};
@@ -42,7 +43,7 @@ void ResearchScreenPage::Draw(const Vec2& position) {
     ResearchViewState& state = GetResearchViewState();
     const float scale = state.mScale;
     const Vec2 pan = state.mPan, centre = state.mCentre;
-    RResearch::DrawPreview(item, panel, previewSize);
+    DrawResearchPreview(item, panel, previewSize);
     state.mScale = scale, state.mPan = pan, state.mCentre = centre;
     state.mCurrent = view;
     ResearchApplyFilter(view);

@@ -14,6 +14,7 @@
 #include "hud/HudAtlas.h"
 #include "render/gfx/Gfx.h"
 #include "research/NodeCards.h"
+#include "research/RResearch.h"
 #include "research/ResearchDraw.h"
 #include "research/ResearchSphere.h"
 #include "research/ResearchView.h"

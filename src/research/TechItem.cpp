@@ -1,5 +1,6 @@
 #include "research/TechItem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "core/data/NamePool.h"
 #include "core/files/SArc.h"
 #include "effects/weapons/FXMgr.h"
+#include "research/ResearchSphere.h"
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/rules/Rule.h"
@@ -354,4 +356,46 @@ float TechItem::ProdReq() const {
   query.mJobFilter = 5;
   query.mItem = mIndex;
   return prodReq.Evaluate(query).mMultiplier;
+}
+
+int TechItem::KindIcon() const {
+  if (HasFlag(TF_POWERED)) return 836;
+  if (HasFlag(TF_SHIELD)) return 65;
+  if (HasFlag(TF_SCAV)) return 875;
+  if (mType == TT_ABILITY) {
+    if (!mResearched || HasFlag(TF_STORM)) return 648;
+    return HasFlag(TF_BUFF) ? 774 : 775;
+  }
+  if (mType == TT_ROBOTICS || mType == TT_SYNTHETICS) return 777;
+  if (mType < 0) return 104;
+  if (mResearched && mType == TT_WEAPON) {
+    if (HasFlag(TF_STORM)) return 649;
+    switch (GetWeaponClass()) {
+      case 8: return 1002;
+      case 9: return 1003;
+      case 10: return 514;
+      case 11: return 961;
+      default: break;
+    }
+  }
+  if (mResearched && mType == TT_MODULE) {
+    if (HasFlag(TF_RES)) return 104;
+    if (HasFlag(TF_PROD)) return 103;
+    if (HasFlag(TF_MED)) return 846;
+    return 292;
+  }
+  static const int kByType[TT_COUNT] = {811, 847, 992, 779, 911, 805, -1, -1, 292, 642, 750, 517, 903, 879, 879, 451, 803};
+  return mType < TT_COUNT ? kByType[mType] : -1;
+}
+
+bool TechItem::NeedsModuleAlert() const {
+  if (!mResearched || mType != TT_MODULE || CountActiveBaseModulesOfType(mIndex) != 0) return false;
+  return std::any_of(mChildren.begin(), mChildren.end(),
+                     [](const TechItem* child) { return child->mLocked || !child->mResearched; });
+}
+
+float TechItem::RemainingDays() const {
+  if (mResearched) return 0.0f;
+  const float rate = ResearcherRate();
+  return rate > 0.0f ? float(GetResearchCost()) * (1.0f - mResearchProgress) / rate : 0.0f;
 }

@@ -39,7 +39,9 @@
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/screen/GfxRoot.h"
+#include "research/ResearchView.h"
 #include "strategy/links/AchievementLinks.h"
+#include "strategy/links/ScreenLinks.h"
 
 namespace {
 
@@ -195,6 +197,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   SetBattleCameraLinks(BattleCameraLinks{});
   SetShellLinks(ShellLinks{});
   SetParticleLinks(ParticleLinks{});
+  ScreenLinks::SetResearchMouse(nullptr);
   gSeen.clear();
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
@@ -215,6 +218,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   EXPECT_NE(particles.cellTypeAt, nullptr);
   EXPECT_NE(particles.cameraAxes, nullptr);
   EXPECT_NE(particles.addBattleCloud, nullptr);
+  EXPECT_EQ(ScreenLinks::InstalledResearchMouse(), &ResearchMouseButton);
   const ShellLinks& shell = GetShellLinks();
   for (const bool installed :
        {shell.gameExists != nullptr, shell.gameStopped != nullptr, shell.resumeGame != nullptr,

@@ -219,3 +219,23 @@ TEST(MotorTurret, StandsStillWithOneOfEightHeadings) {
   turret.GetFacing(p);
   ExpectVec(p, 0, 1, 0);
 }
+
+// The actor drawing turns its world matrix by the motor: the motor's own
+// rotation goes in front, so a model point is turned first and then placed.
+// A quarter turn towards +y takes the model's x axis onto +y, for the walker
+// (about z by its angle) and the flyer (by its quaternion) alike.
+TEST(MotorOrientation, TurnsTheDrawingMatrixBeforeItsPlacement) {
+  RMotorVO walker;
+  RMotorFly fly;
+  struct Case {
+    RMotor* motor;
+    Vec3 place, want;
+  };
+  for (const Case& c : {Case{&walker, Vec3(10, 0, 0), Vec3(10, 1, 0)}, Case{&fly, Vec3(0, 0, 5), Vec3(0, 1, 5)}}) {
+    c.motor->SetFacing(Vec3(0.0f, 2.0f, 0.0f));
+    xm::Matrix world = xm::Translation(c.place.x, c.place.y, c.place.z);
+    c.motor->ApplyOrientation(world);
+    const xm::Vector3 p = xm::TransformCoord(xm::Vector3{1, 0, 0}, world);
+    ExpectVec(Vec3(p.x, p.y, p.z), c.want.x, c.want.y, c.want.z);
+  }
+}

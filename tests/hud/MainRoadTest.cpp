@@ -13,6 +13,8 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/input/InputTranslate.h"
+#include "app/shell/UIScale.h"
+#include "cutscenes/TutorialMgr.h"
 #include "app/game/Game.h"
 #include "app/shell/Main.h"
 #include "events/EventCodes.h"
@@ -339,4 +341,57 @@ TEST_F(MainRoadTest, APageClosesWithItsRedXOrTheKeyEAndTheHelpKeysOpenTheManual)
   ASSERT_TRUE(hud->IsMenuOpen());
   EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::INGAME);
   SetInputReceiver(nullptr);
+}
+
+// A tip card takes every click while it is up: the interface sees the mouse
+// far away. Once it has gone, a click on the red X closes the page though
+// the pointer has rested on the X since before the card went (it stayed far
+// away until the pointer next moved, so such clicks went nowhere).
+TEST_F(MainRoadTest, TheRedXTakesAClickOnceACardHasGoneThoughThePointerRestedOnIt) {
+  mMain = std::make_unique<Main>();
+  HUD* hud = HUD::Get();
+  ASSERT_NE(hud, nullptr);
+  delete HelpTopicList::Get();
+  HelpTopicList manual("PLAY GUIDE\n* 1. Home Base\nThe base.\n* 1.1 Crew Status\nThe crew.\n");
+  hud->Build();
+  PostUIEvent(UIEvent{START_GAME, -1}, 1);
+  PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+  ASSERT_TRUE(DeferredEvent::Get().Poll());
+  ASSERT_TRUE(DeferredEvent::Get().Arm());
+  ASSERT_FALSE(DeferredEvent::Get().Poll());
+  PostUIEvent(UIEvent{HIT_TOP, 1}, 1);  // the crew tab
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + 1);
+  mRoot->Update();
+  UIExitButton* exit = hud->GetTopBar()->ExitButton();
+  ASSERT_TRUE(exit->visible);
+  TutorialMgr* tutorial = TutorialMgr::Get();
+  ASSERT_NE(tutorial, nullptr);
+  const bool wasEnabled = TutorialMgr::IsEnabled();
+  TutorialMgr::SetEnabled(true);  // the cards fade only with the tutorial on
+  tutorial->ShowTopicTip(1);
+  ASSERT_TRUE(tutorial->IsTipShowing());
+
+  // The pointer comes to rest on the X while the card is up.
+  const int x = int((exit->x + 32) / gUI.scale), y = int((exit->y + 48) / gUI.scale);
+  InputTranslate(fw::WM_MOUSEMOVE, 0, fw::MakeLParam(x, y));
+  EXPECT_EQ(GetInputState().mouseX, -1000);
+  // The card is closed and fades out over the next frames, each of which
+  // begins with no hovered link, as the frame's rendering does.
+  PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+  uint32_t now = 1000;
+  for (int frame = 0; frame < 100 && tutorial->IsTipShowing(); ++frame) {
+    GameClock::Step(now += 50, false, false);
+    ResetHoveredLink();
+    tutorial->DrawTipAndProgress();
+  }
+  ResetHoveredLink();
+  ASSERT_FALSE(tutorial->IsTipShowing());
+  EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + 1);
+
+  // A click with the pointer where it rested closes the page.
+  InputTranslate(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(x, y));
+  InputTranslate(fw::WM_LBUTTONUP, 0, fw::MakeLParam(x, y));
+  EXPECT_EQ(hud->CurrentScreenIndex(), -1);
+  EXPECT_FALSE(hud->GetBigPanel()->visible);
+  TutorialMgr::SetEnabled(wasEnabled);
 }

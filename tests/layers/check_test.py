@@ -74,16 +74,9 @@ class LayerCheckTest(unittest.TestCase):
             ('a library on no layer',
              {'src/extra/CMakeLists.txt': 'ormhold_subsystem(extra)\n'},
              ['library extra is on no layer']),
-            ('an allowed upward include that is gone',
-             {'scripts/layers-allowed': '# reason\nsrc/low/Low.cpp -> high/High.h\n'},
-             ['scripts/layers-allowed:2', 'no longer an upward include']),
-            ('an allowed upward include without its UPWARD link',
-             {'src/low/Low.cpp': '#include "high/High.h"\n',
-              'scripts/layers-allowed': 'src/low/Low.cpp -> high/High.h\n'},
-             ['low lacks UPWARD high']),
-            ('an UPWARD link that nothing needs',
+            ('an upward link list, which no longer exists',
              {'src/low/CMakeLists.txt': 'ormhold_subsystem(low UPWARD high)\n'},
-             ['low names UPWARD high, which no include']),
+             ['src/low/CMakeLists.txt: library low names UPWARD, which is no keyword']),
         ]
         for name, change, expected in cases:
             with self.subTest(name):
@@ -91,13 +84,6 @@ class LayerCheckTest(unittest.TestCase):
                 self.assertEqual(code, 1, err)
                 for text in expected:
                     self.assertIn(text, err)
-
-    def test_an_allowed_upward_include_with_its_link_passes(self):
-        code, err = run({**BASE,
-                         'src/low/CMakeLists.txt': 'ormhold_subsystem(low UPWARD high)\n',
-                         'src/low/Low.cpp': '#include "high/High.h"\n',
-                         'scripts/layers-allowed': 'src/low/Low.cpp -> high/High.h  # not yet broken\n'})
-        self.assertEqual(code, 0, err)
 
     def test_a_file_belongs_to_the_longest_sources_entry(self):
         # low/Service.h is the library service's, on the bottom layer with

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Under an X server, with the mouse: starts the game, New Game, a difficulty,
-# the crew page closed with the key E, the help opened and closed with "i",
-# a speed button, the in-game menu, saves to slot 1, quits to the title menu
-# and loads slot 1 from its load list; then a quick save with F5 (the saves'
-# step, mainroad_saves.sh), and asks the game to quit. The save files must
-# appear with the game's save name and date, the game must say it loaded
-# slot 1, and its last frame must show the "Game Saved" notice.
+# the crew page closed with its red X and again with the key E, the help
+# opened and closed with "i", a speed button, the in-game menu, saves to
+# slot 1, quits to the title menu and loads slot 1 from its load list; then
+# a quick save with F5 (the saves' step, mainroad_saves.sh), and asks the
+# game to quit. The save files must appear with the game's save name and
+# date, the game must say it loaded slot 1, and its last frame must show the
+# "Game Saved" notice.
 #   mainroad_run.sh GAME SCREENSHOT CHECK_PNG
 # The window covers a 1280 x 720 monitor; every position below comes from the
 # menus' layout rules at that size.
@@ -46,7 +47,8 @@ click $((W / 2 - 50)) $(( (1 - 2) * 120 + H / 2 + 24 ))
 poll said "New game at difficulty 1" || fail "no new game started"
 
 # ---- A page and the help -------------------------------------------------
-# The crew tab opens its page, the key E closes it, "i" opens the help at
+# The crew tab opens its page, the red X closes it and so does the key E
+# once it is opened again, "i" opens the help at
 # the main view's topic and "i" again closes it. What shows is read from the
 # screen: the red X over the tab row, the help index's highlighted row.
 rgb() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
@@ -68,10 +70,15 @@ crew_page() {
   reddish "$plate_x" "$exit_y"
 }
 poll crew_page || fail "the crew page shows no red X"
-# The key E closes the page (the red X's click, which the unit tests drive
-# through the same input path, is left out here: in this run it stopped
-# closing the page once campaign days had passed, a fault still open).
+# The red X closes the page. The pointer goes there once and rests: the
+# card closed by the last click may still be fading, and the game must take
+# the click where the pointer rests once the card has gone.
 dark() { local r g b; read -r r g b < <(rgb "$1" "$2"); [ -n "$r" ] && [ $((r + g + b)) -lt 40 ]; }
+xdotool mousemove --window "$wid" "$exit_x" "$exit_y"
+click_exit() { xdotool click 1; sleep 0.5; dark "$plate_x" "$exit_y"; }
+poll click_exit || fail "the red X did not close the page"
+# Opened again, the key E closes it.
+poll crew_page || fail "the crew page did not open again"
 close_page() { xdotool key e; sleep 0.5; dark "$plate_x" "$exit_y"; }
 poll close_page || fail "the key E did not close the page"
 # The help: an index of 24-pixel rows down the left; the third, "Home Base"

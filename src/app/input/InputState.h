@@ -13,7 +13,8 @@ enum MouseButton : uint8_t { MOUSE_LEFT = 1, MOUSE_MIDDLE = 2, MOUSE_RIGHT = 4 }
 using InputReceiver = void (*)(const GameInputEvent&);
 
 struct InputState {
-  int mouseX = 0, mouseY = 0;  // UI units
+  int mouseX = 0, mouseY = 0;  // UI units, as the interface sees the mouse
+  int pointerX = 0, pointerY = 0;  // UI units, where the pointer itself rests
   uint8_t mouseButtons = 0;
   fw::WParam lastWord = 0;        // of the last mouse or key message
   fw::WParam lastButtonWord = 0;  // of the last button message

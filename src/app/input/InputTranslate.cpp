@@ -14,12 +14,14 @@ void Deliver(int32_t type, int32_t a, int32_t b) {
 }
 
 void Press(uint8_t button, fw::WParam w) {
+  RefreshMousePosition();
   GetInputState().mouseButtons |= button;
   GetInputState().lastButtonWord = w;
   OnMouseDown(button, static_cast<float>(GetInputState().mouseX), static_cast<float>(GetInputState().mouseY));
 }
 
 void Release(uint8_t button, fw::WParam w) {
+  RefreshMousePosition();
   GetInputState().mouseButtons &= static_cast<uint8_t>(~button);
   GetInputState().lastButtonWord = w;
   OnMouseUp(button, static_cast<float>(GetInputState().mouseX), static_cast<float>(GetInputState().mouseY));
@@ -36,19 +38,26 @@ void MoveTo(fw::WParam w, fw::LParam l) {
     x = static_cast<int>(static_cast<float>(x) * scale);
     y = static_cast<int>(static_cast<float>(y) * scale);
   }
-  GetInputState().mouseX = x;
-  GetInputState().mouseY = y;
-  // A tip card takes every click: the interface behind sees the mouse far away.
-  if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) {
-    const HUD* hud = HUD::Get();
-    if (!hud || !hud->IsMenuOpen()) GetInputState().mouseX = GetInputState().mouseY = -1000;
-  }
-  ScreenInputs& screen = GetScreenInputs();
-  screen.mouseX = GetInputState().mouseX;
-  screen.mouseY = GetInputState().mouseY;
+  GetInputState().pointerX = x;
+  GetInputState().pointerY = y;
+  RefreshMousePosition();
 }
 
 }  // namespace
+
+void RefreshMousePosition() {
+  InputState& input = GetInputState();
+  input.mouseX = input.pointerX;
+  input.mouseY = input.pointerY;
+  // A tip card takes every click: the interface behind sees the mouse far away.
+  if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) {
+    const HUD* hud = HUD::Get();
+    if (!hud || !hud->IsMenuOpen()) input.mouseX = input.mouseY = -1000;
+  }
+  ScreenInputs& screen = GetScreenInputs();
+  screen.mouseX = input.mouseX;
+  screen.mouseY = input.mouseY;
+}
 
 fw::WParam GetLastWord() { return GetInputState().lastWord; }
 void SetInputReceiver(InputReceiver receiver) { GetInputState().receiver = receiver; }

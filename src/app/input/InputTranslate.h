@@ -13,6 +13,10 @@
 void InputTranslate(uint32_t msg, fw::WParam wParam, fw::LParam lParam);
 // The game key code of a virtual key (0 for keys without one).
 int TranslateKey(int virtualKey);
+// Where the interface sees the mouse: where the pointer rests, or far away
+// while a tip card is up. Worked out at every move, press and release and
+// each frame, since a card comes and goes while the pointer rests.
+void RefreshMousePosition();
 fw::WParam GetLastWord();
 void SetInputReceiver(InputReceiver receiver);
 

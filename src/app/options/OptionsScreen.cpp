@@ -205,7 +205,7 @@ void OptionsScreen::MsgProc(uint32_t msg, fw::WParam w, fw::LParam l) {
     int x = fw::GetXLParam(l), y = fw::GetYLParam(l);
     if (gUI.scale != 1.0f) x = int(float(x) * gUI.scale), y = int(float(y) * gUI.scale);
     InputState& input = GetInputState();
-    input.mouseX = x, input.mouseY = y;
+    input.pointerX = input.mouseX = x, input.pointerY = input.mouseY = y;
     if (msg == fw::WM_MOUSEMOVE)
       dialog->MouseMove(float(x), float(y));
     else if (msg == fw::WM_LBUTTONDOWN || msg == fw::WM_LBUTTONDBLCLK)

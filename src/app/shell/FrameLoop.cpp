@@ -179,6 +179,7 @@ void FrameUpdate() {
   if (GfxRoot* root = GfxRoot::Get()) root->Update(frameDelta);
   ClearMouseOverUI();
   if (game && !IsInterfaceHidden()) {
+    RefreshMousePosition();
     const InputState& input = GetInputState();
     UpdateHoverAt(static_cast<float>(input.mouseX), static_cast<float>(input.mouseY));
   }

@@ -51,6 +51,7 @@
 #include "render/engine/Graphics.h"
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenInputs.h"
+#include "research/ResearchView.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -370,6 +371,7 @@ void InstallLayerLinks() {
     const HUD* hud = HUD::Get();
     return hud ? hud->CurrentScreenIndex() : -1;
   });
+  ScreenLinks::SetResearchMouse(&ResearchMouseButton);
   GfxRoot::SetNotificationsFactory(&MakeNotifications);
   GfxRoot::SetWorldLabelsFactory([]() -> std::unique_ptr<GfxRootPart> { return std::make_unique<WorldLabels>(); });
   GfxRoot::SetUIMouseStep([](float) { UIRoot::UpdateMouseEvent(); });

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 #include <stdlib.h>
 
@@ -49,6 +50,14 @@ int AtoiC(const char* text) {
 
 double AtofC(const char* text) {
   if (!text) return 0;
+  // A plain decimal number goes through from_chars, which rounds it exactly
+  // as strtod does and several times faster (the model files hold millions).
+  // What from_chars reads otherwise or not at all goes to strtod: leading
+  // white space or a plus sign, hexadecimal, values out of range, and NaN,
+  // whose payload strtod keeps.
+  double value = 0;
+  const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
+  if (error == std::errc() && end != text && *end != 'x' && *end != 'X' && !std::isnan(value)) return value;
   return strtod_l(text, nullptr, CLocale());
 }
 

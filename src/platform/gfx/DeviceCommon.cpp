@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/gfx/Effect.h"
 
@@ -154,15 +155,19 @@ DepthSurfaceImpl::DepthSurfaceImpl(DeviceCommon* dev, int w, int h)
 
 DepthSurfaceImpl::~DepthSurfaceImpl() { Retire(); }
 
+BufferStore::BufferStore(size_t bytes) : mBytes(static_cast<uint8_t*>(std::calloc(bytes, 1))), mByteCount(bytes) {
+  if (!mBytes && bytes > 0) throw std::bad_alloc();
+}
+
 void* BufferStore::Lock(size_t offset, size_t size, unsigned flags) {
-  if (mLocked || offset > mBytes.size()) return nullptr;
-  if (size == 0) size = mBytes.size() - offset;
-  if (size > mBytes.size() - offset) return nullptr;
+  if (mLocked || offset > mByteCount) return nullptr;
+  if (size == 0) size = mByteCount - offset;
+  if (size > mByteCount - offset) return nullptr;
   mLocked = true;
   mOffset = offset;
   mSize = size;
   mFlags = flags;
-  return mBytes.data() + offset;
+  return mBytes.get() + offset;
 }
 
 bool BufferStore::Unlock(size_t& offset, size_t& size) {
@@ -200,7 +205,7 @@ void IndexBufferImpl::Unlock() {
 uint32_t IndexBufferImpl::MaxIndex(int first, int count) {
   if (mScanVersion == store.Version() && mScanFirst == first && mScanCount == count) return mScanMax;
   uint32_t m = 0;
-  const uint8_t* p = store.Bytes().data();
+  const uint8_t* p = store.Data();
   if (mFormat == IndexFormat::U16) {
     for (int i = 0; i < count; ++i) {
       uint16_t v;

@@ -5,7 +5,9 @@
 // OpenGL device adds the drawing through the Backend* hooks.
 
 #include <array>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +32,10 @@ class Resource {
   void Detach() { mDevice = nullptr; }
   uint32_t gl = 0;      // the OpenGL object (texture, renderbuffer, buffer)
   uint32_t glFbo = 0;   // render targets: their framebuffer, made on first use
+  // Managed textures: the levels (a bit each) whose OpenGL storage holds no
+  // pixels yet; each is zero-filled before the texture is first used unless
+  // an upload has filled it by then.
+  uint32_t glUnfilled = 0;
 
  protected:
   // Derived destructors call this first, while they are still whole.
@@ -95,18 +101,27 @@ class DepthSurfaceImpl final : public DepthSurface, public Resource {
 
 // The memory copy, the lock bookkeeping and the range checks of both kinds
 // of buffer.
+// A buffer's bytes, all zeros until written. They come from calloc, so a
+// large buffer is fresh zero pages that cost memory only where they are
+// written (the batch builders' buffers hold tens of megabytes, mostly
+// never filled).
 class BufferStore {
  public:
-  explicit BufferStore(size_t bytes) : mBytes(bytes) {}
+  explicit BufferStore(size_t bytes);
   void* Lock(size_t offset, size_t size, unsigned flags);
   // The range to upload, or false when nothing is to be uploaded.
   bool Unlock(size_t& offset, size_t& size);
-  const std::vector<uint8_t>& Bytes() const { return mBytes; }
+  const uint8_t* Data() const { return mBytes.get(); }
+  size_t Size() const { return mByteCount; }
   uint64_t Version() const { return mVersion; }
   unsigned LockFlags() const { return mFlags; }
 
  private:
-  std::vector<uint8_t> mBytes;
+  struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t, FreeBytes> mBytes;
+  size_t mByteCount;
   bool mLocked = false;
   size_t mOffset = 0, mSize = 0;
   unsigned mFlags = 0;
@@ -117,7 +132,7 @@ class VertexBufferImpl final : public VertexBuffer, public Resource {
  public:
   VertexBufferImpl(DeviceCommon* dev, size_t bytes, BufferUsage usage);
   ~VertexBufferImpl() override;
-  size_t Size() const override { return store.Bytes().size(); }
+  size_t Size() const override { return store.Size(); }
   void* Lock(size_t offset, size_t size, unsigned flags) override { return store.Lock(offset, size, flags); }
   void Unlock() override;
   BufferUsage Usage() const { return mUsage; }
@@ -131,7 +146,7 @@ class IndexBufferImpl final : public IndexBuffer, public Resource {
  public:
   IndexBufferImpl(DeviceCommon* dev, size_t bytes, IndexFormat format, BufferUsage usage);
   ~IndexBufferImpl() override;
-  size_t Size() const override { return store.Bytes().size(); }
+  size_t Size() const override { return store.Size(); }
   IndexFormat Format() const override { return mFormat; }
   void* Lock(size_t offset, size_t size, unsigned flags) override { return store.Lock(offset, size, flags); }
   void Unlock() override;

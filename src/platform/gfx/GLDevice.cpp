@@ -2,9 +2,13 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/gfx/Effect.h"
 #include "platform/gfx/GLShaders.h"
@@ -627,8 +631,35 @@ void GLDevice::ApplyRaster() {
   }
 }
 
+void GLDevice::FillUnfilledLevels(const Resource* res) {
+  if (!res || !res->glUnfilled || res->ResourceType() != Resource::Type::Texture) return;
+  const auto* t = static_cast<const TextureImpl*>(res);
+  // One block of zeros from calloc, grown to the largest level asked for; it
+  // is never written, so its pages stay the system's zero page.
+  static std::unique_ptr<uint8_t, decltype(&std::free)> zeros(nullptr, &std::free);
+  static size_t zeroBytes = 0;
+  BindScratch(GL_TEXTURE_2D, t->gl);
+  for (int l = 0; l < t->Levels() && l < 32; ++l) {
+    if (!(t->glUnfilled & (uint32_t{1} << l))) continue;
+    const size_t bytes = size_t(t->LevelWidth(l)) * size_t(t->LevelHeight(l)) * 4;
+    if (bytes > zeroBytes) {
+      zeros.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+      zeroBytes = zeros ? bytes : 0;
+    }
+    if (zeros)
+      glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, t->LevelWidth(l), t->LevelHeight(l), GL_BGRA, GL_UNSIGNED_BYTE,
+                      zeros.get());
+    else  // no room for the zeros: the level's own copy, made of zeros
+      glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, t->LevelWidth(l), t->LevelHeight(l), GL_BGRA, GL_UNSIGNED_BYTE,
+                      t->LevelBytes(l).data());
+  }
+  BindScratch(GL_TEXTURE_2D, 0);
+  const_cast<Resource*>(res)->glUnfilled = 0;
+}
+
 void GLDevice::BindUnitTexture(int unit, const BaseTexture* tex) {
   const Resource* res = tex ? dynamic_cast<const Resource*>(tex) : nullptr;
+  FillUnfilledLevels(res);
   const uint32_t name = res ? res->gl : 0;
   const bool cube = tex && tex->Kind() == TextureKind::Cube;
   const uint32_t want2D = cube ? 0 : name, wantCube = cube ? name : 0;
@@ -804,6 +835,8 @@ bool GLDevice::BackendCopy(const TextureImpl* src, TextureImpl* dst, bool linear
   if (!mOk) return false;
   const int sw = src ? src->Width() : mWidth, sh = src ? src->Height() : mHeight;
   const int dw = dst ? dst->Width() : mWidth, dh = dst ? dst->Height() : mHeight;
+  FillUnfilledLevels(src);
+  FillUnfilledLevels(dst);
   const GLuint from = FboFor(src ? src->gl : mBackColour, 0);
   const GLuint to = FboFor(dst ? dst->gl : mBackColour, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -818,6 +851,7 @@ bool GLDevice::BackendCopy(const TextureImpl* src, TextureImpl* dst, bool linear
 bool GLDevice::BackendReadPixels(const TextureImpl* target, std::vector<uint8_t>& bgra) {
   if (!mOk) return false;
   const int w = target ? target->Width() : mWidth, h = target ? target->Height() : mHeight;
+  FillUnfilledLevels(target);
   const GLuint fbo = FboFor(target ? target->gl : mBackColour, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
   mGL.fbo = ~0u;
@@ -838,9 +872,13 @@ void GLDevice::BackendCreate(Resource* res) {
       BindScratch(GL_TEXTURE_2D, t->gl);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->Levels() - 1);
+      // Storage only: a managed texture's levels are all zeros until written,
+      // and nearly every one is uploaded right after it is made, so the
+      // zeros are given only to a level still unfilled at the first use.
       for (int l = 0; l < t->Levels(); ++l)
         glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, t->LevelWidth(l), t->LevelHeight(l), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     t->IsRenderTarget() ? nullptr : t->LevelBytes(l).data());
+                     nullptr);
+      t->glUnfilled = t->IsRenderTarget() ? 0 : uint32_t((uint64_t{1} << std::min(t->Levels(), 32)) - 1);
       BindScratch(GL_TEXTURE_2D, 0);
       break;
     }
@@ -872,7 +910,7 @@ void GLDevice::BackendCreate(Resource* res) {
       const BufferUsage usage = vb ? static_cast<VertexBufferImpl*>(res)->Usage() : static_cast<IndexBufferImpl*>(res)->Usage();
       glGenBuffers(1, &res->gl);
       glBindBuffer(GL_COPY_WRITE_BUFFER, res->gl);
-      glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(store.Bytes().size()), store.Bytes().data(),
+      glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(store.Size()), store.Data(),
                    usage == BufferUsage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
       glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
       break;
@@ -924,6 +962,7 @@ void GLDevice::BackendUpload(Resource* res, int face, int level) {
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, t->LevelWidth(level), t->LevelHeight(level), GL_BGRA,
                     GL_UNSIGNED_BYTE, t->LevelBytes(level).data());
     BindScratch(GL_TEXTURE_2D, 0);
+    if (level >= 0 && level < 32) t->glUnfilled &= ~(uint32_t{1} << level);
   } else if (res->ResourceType() == Resource::Type::Cube) {
     auto* c = static_cast<CubeTextureImpl*>(res);
     BindScratch(GL_TEXTURE_CUBE_MAP, c->gl);
@@ -941,9 +980,9 @@ void GLDevice::BackendBufferUpload(Resource* res, size_t offset, size_t size, bo
   // A discarding lock lets OpenGL hand over fresh storage instead of waiting
   // for draws that still read the old contents.
   if (discard)
-    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(store.Bytes().size()), nullptr,
+    glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(store.Size()), nullptr,
                  usage == BufferUsage::Dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-  glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(size), store.Bytes().data() + offset);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(offset), GLsizeiptr(size), store.Data() + offset);
   glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
 }
 

@@ -70,6 +70,8 @@ class GLDevice : public DeviceCommon {
   void ApplyStages();
   void ApplyVertexInput(const DrawCall& call);
   void BindUnitTexture(int unit, const BaseTexture* tex);
+  // Zero-fills the levels of a managed texture that no upload has filled.
+  void FillUnfilledLevels(const Resource* res);
   void BindScratch(uint32_t target, uint32_t tex);
   void SetUniform(Program& p, int loc, int kind, const void* data, int count);
   void ForgetBindings();

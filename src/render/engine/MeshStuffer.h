@@ -9,7 +9,10 @@
 // triangles of an immediate batch beyond the end) and counted.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 #include "render/engine/VertexTypes.h"
 #include "render/gfx/MeshBuffer.h"
@@ -26,11 +29,22 @@ class CMetaData {
 template <class V>
 class CMetaDataT : public CMetaData {
  public:
-  explicit CMetaDataT(int capacity) : mVerts(new V[size_t(capacity > 0 ? capacity : 0)]()), mCapacity(capacity > 0 ? capacity : 0) {}
+  // The vertices start as zeros. They come from calloc (the vertex types are
+  // plain floats and words, all zero bits being zero), so the builders' large
+  // stores cost memory only as far as they are filled.
+  static_assert(std::is_trivially_copyable_v<V> && std::is_trivially_default_constructible_v<V>);
+  explicit CMetaDataT(int capacity)
+      : mVerts(static_cast<V*>(std::calloc(size_t(capacity > 0 ? capacity : 0), sizeof(V)))),
+        mCapacity(capacity > 0 ? capacity : 0) {
+    if (!mVerts && mCapacity > 0) throw std::bad_alloc();
+  }
   V* Vertices() { return mVerts.get(); }
   const V* Vertices() const { return mVerts.get(); }
 
-  std::unique_ptr<V[]> mVerts;
+  struct FreeVerts {
+    void operator()(V* p) const { std::free(p); }
+  };
+  std::unique_ptr<V, FreeVerts> mVerts;
   int32_t mCapacity = 0;  // vertices
   int32_t mCount = 0;     // vertices
 };

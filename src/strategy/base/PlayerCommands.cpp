@@ -9,7 +9,6 @@
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
-#include "research/NodeCards.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"

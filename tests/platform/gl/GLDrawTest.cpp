@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/gfx/DeviceCommon.h"
+
 #include "GLTestContext.h"
 
 namespace gltest {
@@ -11,6 +13,7 @@ using gfx::RenderState;
 using gfx::SamplerState;
 using gfx::StageState;
 
+constexpr uint32_t kRedTexel = 0xffff0000u;
 constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kBlack{0, 0, 0, 255},
     kWhite{255, 255, 255, 255};
 
@@ -386,6 +389,35 @@ TEST_F(GLDraw, MipFilterPicksTheLevelsFilledOneByOne) {
     Quad(ClipX(-0.5f), ClipY(3.5f), ClipX(3.5f), ClipY(-0.5f), 0.5f, 0xffffffffu);
     EXPECT_TRUE(Area(Snapshot("_" + std::to_string(int(mip))), 0, 0, 4, 4, want)) << "mip filter " << int(mip);
   }
+}
+
+// A managed texture's levels are given storage only when made; a level no
+// upload has filled is zero-filled when the texture is first used, so it
+// samples as zeros as it did when every level was uploaded as zeros at once.
+TEST_F(GLDraw, ALevelNeverUploadedSamplesAsZerosAndUploadsSkipTheZeroFill) {
+  auto tex = Dev().CreateTexture(8, 8, 0);
+  ASSERT_EQ(tex->Levels(), 4);
+  const auto* res = dynamic_cast<const gfx::Resource*>(tex.get());
+  ASSERT_NE(res, nullptr);
+  EXPECT_EQ(res->glUnfilled, 0xFu);
+  gfx::LockedRect r = tex->Lock(0);
+  for (int i = 0; i < 64; ++i) std::memcpy(r.bits + 4 * i, &kRedTexel, 4);
+  tex->Unlock(0);
+  EXPECT_EQ(res->glUnfilled, 0xEu);  // level 0 uploaded, 1 to 3 still to fill
+  Dev().SetTexture(0, tex.get());
+  // Half the texture's size on screen with the point mip filter: level 1,
+  // transparent black over a blue frame, where level 0 shows red.
+  Dev().SetSamplerState(0, SamplerState::MipFilter, uint32_t(gfx::Filter::Point));
+  for (auto [size, want] : {std::pair{8.0f, Rgba{255, 0, 0, 255}}, std::pair{4.0f, Rgba{0, 0, 0, 0}}}) {
+    Dev().Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xff0000ffu, 1.0f, 0);
+    Quad(ClipX(-0.5f), ClipY(size - 0.5f), ClipX(size - 0.5f), ClipY(-0.5f), 0.5f, 0xffffffffu);
+    const Rgba got = At(Snapshot("_unfilled" + std::to_string(int(size))), 1, 1);
+    EXPECT_EQ(got.r, want.r) << "size " << size;
+    EXPECT_EQ(got.g, want.g) << "size " << size;
+    EXPECT_EQ(got.b, want.b) << "size " << size;
+    EXPECT_EQ(res->glUnfilled, 0u);  // filled by the first draw that used it
+  }
+  Dev().SetTexture(0, nullptr);
 }
 
 TEST_F(GLDraw, ColourWriteMaskAndFillMode) {
