@@ -6,6 +6,7 @@
 #include "app/audio/Music.h"
 #include "app/commands/DeveloperProvider.h"
 #include "app/game/EventLinksProvider.h"
+#include "app/game/StoryLinksProvider.h"
 #include "app/game/ForecastProvider.h"
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
@@ -18,6 +19,9 @@
 #include "cutscenes/TutorialMgr.h"
 #include "events/StoryDB.h"
 #include "events/TriggerRegistry.h"
+#include "events/story/CampaignCallbacks.h"
+#include "events/story/CampaignWiring.h"
+#include "events/story/StoryProgress.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/scheduler/EventScheduler.h"
 #include "gui/tree/ModalMgr.h"
@@ -68,6 +72,7 @@ Game::Game() {
   InstallBattleLinks();
   InstallForecastLinks();
   InstallEventLinks();
+  InstallStoryLinks();
   InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen, not built yet), which makes the builder object;
@@ -80,7 +85,7 @@ Game::Game() {
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
   new TriggerRegistry;
-  // Events: WireCampaignScript();
+  WireCampaignScript();
   // Dev tools: new AutoPlay;
   // Dev tools: new RangeTest;
   new TutorialMgr;  // reads its task script and its splash cards
@@ -103,6 +108,7 @@ Game::~Game() {
   CritterClass::FreeAll();
   RemoveDeveloperLinks();
   RemoveForecastLinks();
+  RemoveStoryLinks();
   RemoveEventLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
@@ -148,7 +154,7 @@ void Game::PostUpdate(float) {
   if (!mStopped) AdvanceCampaign(GameClock::DayDelta());
   // Events: EventScheduler::Update();
   RArena::UpdateAll();
-  // Events: the campaign script's frame step;
+  CheckTrueMission();
 }
 
 void Game::ResetState() {
@@ -166,25 +172,31 @@ void Game::ResetState() {
 void Game::NewGame(int keepFaces, int difficulty) {
   ResetState();
   GameCalendar::Get().Init();
-  if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = true;
-  // Events: the event screen is reset;
-  EventScheduler::Get().Clear();
-  if (HUD* hud = HUD::Get()) {
-    hud->ShowScreen(-1);
-    hud->ShowMenuReturnTo(-1, -1);
+  {
+    // Nothing the set-up does fires the campaign's actions, whichever way it ends.
+    const TriggerMute mute;
+    // Events: the event screen is reset;
+    EventScheduler::Get().Clear();
+    if (HUD* hud = HUD::Get()) {
+      hud->ShowScreen(-1);
+      hud->ShowMenuReturnTo(-1, -1);
+    }
+    if (StoryDB* story = StoryDB::Get()) story->Reset();
+    // Dev tools: AutoPlay::Stop();
+    // World map: the world map is reset;
+    RResearch::Get()->ResetProgress();
+    ResearchSphere::ResetAll();
+    CPlayer::Get().NewPlayer(keepFaces != 0);
+    if (difficulty < 0) difficulty = kDefaultDifficulty;
+    CPlayer::Get().mDifficulty = difficulty;
+    // World map: the sites are rebuilt, and its new-game step makes the cleared story entries locked:
+    if (StoryDB* story = StoryDB::Get()) story->OpenEntries();
+    RunStoryPass("START");
+    // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   }
-  if (StoryDB* story = StoryDB::Get()) story->Reset();
-  // Dev tools: AutoPlay::Stop();
-  // World map: the world map is reset;
-  RResearch::Get()->ResetProgress();
-  ResearchSphere::ResetAll();
-  CPlayer::Get().NewPlayer(keepFaces != 0);
-  if (difficulty < 0) difficulty = kDefaultDifficulty;
-  CPlayer::Get().mDifficulty = difficulty;
-  // World map: the sites are rebuilt;
-  // Events: the event scheduler's status text becomes "START";
-  // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
-  if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = false;
+  // Cutscenes: StartCutscene(0); the intro cutscene unlocks "INTRO" and shows "INTRO:0". While
+  // there are no cutscenes the new game unlocks it itself.
+  UnlockMissionByName("INTRO");
   // HUD: ScreenFlash under the UI opaque black over 0.1 s, over the UI over 2 s;
 }
 
