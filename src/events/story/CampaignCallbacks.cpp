@@ -144,7 +144,7 @@ void MortuaryRecycling(const std::string& trigger) {
   for (CUnit* unit : CPlayer::Get().mCrew) {
     if (moved >= 20) break;
     if (unit->mState != CS_DEAD) continue;
-    unit->mState = unit->mTargetState = CS_GONE;
+    unit->SetState(CS_GONE, true);
     ++moved;
   }
   CPlayer::Get().SetDirty();

@@ -53,7 +53,7 @@ void CryoBatch::Invoke(const std::string&) {
   for (CUnit* unit : player.mCrew) {
     if (left <= 0) break;
     if (unit->mState != CS_RESERVE) continue;
-    unit->mState = unit->mTargetState = CS_CRYO;
+    unit->SetState(CS_CRYO, true);
     --left;
   }
   player.SetDirty();
@@ -187,8 +187,8 @@ EventStub* MessageFactory(IMessage* listener, int32_t kind, const std::string& c
   const int32_t speaker = kind == 0 ? PortraitIndex(5, 1) : PortraitIndex(4, 1);
   auto* stub = new EventStub(speaker, category + ": " + item, text, firstChoice.c_str(), "Continue");
   stub->mListener = listener;
-  // Handed over unheld: the queue's reference is the only one it keeps.
-  stub->AddRef("MessageFactory");
+  // The stub is made holding one reference, the factory's; it lets go of it
+  // so that the queue's reference is the only one the message keeps.
   stub->Unref("MessageFactory");
   return stub;
 }

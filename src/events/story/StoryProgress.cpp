@@ -113,8 +113,8 @@ void StoryEntry::QueueStage(int stage) {
   const bool urgent = stage == 1 && SameSpeakerAtOnce(*this);
   const int queue = urgent ? EventScheduler::kUrgentQueue : EventScheduler::kMainQueue;
   // Events: when urgent, EventScheduler::FlushResolved() first removes every resolved card from the event screen;
+  // Made holding one reference, this step's own, until the queue holds it.
   auto* message = new EventStory(this, stage);
-  message->AddRef("EventStory");
   const int delay = stage == 1 ? mOutcomeDelay : mIntroDelay;
   const int today = Today();
   if (ImmediateStory) {
