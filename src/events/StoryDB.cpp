@@ -210,8 +210,10 @@ void StoryDB::Reset() {
 }
 
 void StoryDB::OpenEntries() {
+  // Entries without a name are chart cells only: saves find entries by name,
+  // so those stay as the reset left them and a loaded game matches its save.
   for (const auto& entry : mEntries)
-    if (entry->mStatus == STORY_CLEARED) entry->mStatus = STORY_LOCKED;
+    if (entry->mStatus == STORY_CLEARED && !entry->mName.empty()) entry->mStatus = STORY_LOCKED;
 }
 
 std::string StoryDB::LatestMissionTitle() const {

@@ -154,6 +154,9 @@ void Game::PostUpdate(float) {
   if (!mStopped) AdvanceCampaign(GameClock::DayDelta());
   // Events: EventScheduler::Update();
   RArena::UpdateAll();
+  // Without the world map and the intro cutscene, the first frame of a
+  // campaign opens the story in their place.
+  if (!mStopped) OpenClearedStory();
   CheckTrueMission();
 }
 
@@ -189,14 +192,11 @@ void Game::NewGame(int keepFaces, int difficulty) {
     CPlayer::Get().NewPlayer(keepFaces != 0);
     if (difficulty < 0) difficulty = kDefaultDifficulty;
     CPlayer::Get().mDifficulty = difficulty;
-    // World map: the sites are rebuilt, and its new-game step makes the cleared story entries locked:
-    if (StoryDB* story = StoryDB::Get()) story->OpenEntries();
-    RunStoryPass("START");
+    // World map: the sites are rebuilt; its new-game step makes the cleared story entries locked;
+    // Events: the event scheduler's status text becomes "START";
     // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   }
-  // Cutscenes: StartCutscene(0); the intro cutscene unlocks "INTRO" and shows "INTRO:0". While
-  // there are no cutscenes the new game unlocks it itself.
-  UnlockMissionByName("INTRO");
+  // Cutscenes: StartCutscene(0); the intro cutscene unlocks "INTRO" and shows "INTRO:0";
   // HUD: ScreenFlash under the UI opaque black over 0.1 s, over the UI over 2 s;
 }
 

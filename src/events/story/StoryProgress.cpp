@@ -208,6 +208,15 @@ void RunStoryPass(const std::string& status) {
     if (entry->mStatus == STORY_LOCKED && !entry->mName.empty() && entry->CanTrigger()) entry->Advance();
 }
 
+void OpenClearedStory() {
+  StoryDB* db = StoryDB::Get();
+  const StoryEntry* intro = db ? db->FindEntry("INTRO") : nullptr;
+  if (!intro || intro->mStatus != STORY_CLEARED) return;
+  db->OpenEntries();
+  RunStoryPass("START");
+  UnlockMissionByName("INTRO");
+}
+
 void FinishStory(StoryEntry& entry) {
   RunStoryPass("FinishStory: " + entry.mName);
   FireTrigger("MISSION COMPLETE:" + entry.mName);

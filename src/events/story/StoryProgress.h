@@ -22,6 +22,11 @@ void CompleteMissionByName(const std::string& name);
 // The scheduler's status text, the active-encounter counts recounted, then
 // every locked entry whose conditions hold unlocks.
 void RunStoryPass(const std::string& status);
+// The opening of a campaign whose story is still cleared (its "INTRO" at
+// -1): the entries become locked, the "START" pass runs and "INTRO"
+// unlocks. The world map's new-game step and the intro cutscene do this
+// once they exist; until then the Game calls it each frame of a campaign.
+void OpenClearedStory();
 // After a done entry: the story pass, "MISSION COMPLETE:" and the crew's
 // morale for it.
 void FinishStory(StoryEntry& entry);
