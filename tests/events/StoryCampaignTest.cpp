@@ -636,3 +636,53 @@ TEST(StoryMarkup, TypographyAndNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoryCampaignTest, FragmentsStandOnTheVaultChart) {
+  const Fragment* foundry = nullptr;
+  const Fragment* survey = nullptr;
+  for (const auto& f : mDB->Fragments()) {
+    if (f->mDesignation == "3M-b") foundry = f.get();
+    if (f->mDesignation == "1A-b") survey = f.get();
+  }
+  ASSERT_NE(foundry, nullptr);
+  ASSERT_NE(survey, nullptr);
+  // The Mechanist books: a two-column grid from (0.82, 0.06), step 0.108,
+  // pushed right by a quarter of the spread.
+  EXPECT_NEAR(foundry->ChartPosition(0.0f).x, 0.928f, 1e-5f);
+  EXPECT_NEAR(foundry->ChartPosition(0.0f).y, 0.06f, 1e-5f);
+  EXPECT_NEAR(foundry->ChartPosition(2.0f).x, 1.428f, 1e-5f);
+  // The Terran mission data: a circle of three around (0.12, 0.12), pushed left.
+  const ChartPoint s = survey->ChartPosition(1.0f);
+  const ChartPoint c = CirclePoint(1.0f, 3.0f, {0.12f, 0.12f}, 0.06f);
+  EXPECT_NEAR(s.x, c.x - 0.25f, 1e-5f);
+  EXPECT_NEAR(s.y, c.y, 1e-5f);
+  EXPECT_EQ(survey->Icon(), 232);
+  EXPECT_EQ(foundry->Icon(), 235);
+  EXPECT_TRUE(survey->DisplayText().empty());  // locked
+}
+
+TEST(VaultChart, CircleGridCurveAndZigZag) {
+  const ChartPoint first = CirclePoint(0.0f, 3.0f, {0.12f, 0.12f}, 0.06f);
+  EXPECT_NEAR(first.x, 0.0680385f, 1e-6f);
+  EXPECT_NEAR(first.y, 0.09f, 1e-6f);
+  const ChartPoint grid = GridPoint(3, {0.82f, 0.24f}, 0.108f);
+  EXPECT_NEAR(grid.x, 0.928f, 1e-6f);
+  EXPECT_NEAR(grid.y, 0.348f, 1e-6f);
+  EXPECT_NEAR(GridPoint(-1, {0.0f, 0.0f}, 1.0f).x, -1.0f, 1e-6f);  // the remainder keeps a's sign
+  const ChartPoint start = CurvePoint(0, {0.5f, 0.4f}, 0.24f);
+  EXPECT_NEAR(start.x, 0.273004f, 1e-5f);
+  EXPECT_NEAR(start.y, 0.283108f, 1e-5f);
+  const ChartPoint end = CurvePoint(17, {0.5f, 0.4f}, 0.24f);
+  EXPECT_NEAR(end.x, 0.726996f, 1e-4f);
+  EXPECT_NEAR(end.y, 0.516892f, 1e-4f);
+  // The points between go along the curve, each after the one before.
+  const ChartPoint mid = CurvePoint(8, {0.5f, 0.4f}, 0.24f);
+  EXPECT_FALSE(mid.x == start.x && mid.y == start.y);
+  const ChartPoint zig = ZigZagPoint(2, {1.0f, 1.0f}, 2.0f);
+  EXPECT_NEAR(zig.x, 0.25f, 1e-6f);
+  EXPECT_NEAR(zig.y, 4.5f, 1e-6f);
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include "events/story/Fragments.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 #include "events/StoryDB.h"
@@ -279,4 +281,98 @@ void StoryDB::ShowTechEvent(const std::string& key) {
                                      builders->Simple(record.mPortrait, "Tech Update: " + record.mName, record.mMessage));
       return;
     }
+}
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+ChartPoint CurveAt(float t) {
+  const float u = std::sin(2.0f * kPi * t / 17.0f) * 0.75f + t;
+  const float a = -2.0f * kPi * (u + 1.0f) / 19.0f;
+  const float m = std::clamp((u / 17.0f - 0.4f) / 0.2f, 0.0f, 1.0f);
+  const float r = 1.0f - 2.0f * (3.0f - 2.0f * m) * m * m;
+  return {-std::cos(a) * r, r * r * std::sin(a) * 1.5f};
+}
+
+// The 18 points of the unit curve: its start, 16 points at equal arc
+// lengths (the last sample before each length is passed) and its end.
+const std::array<ChartPoint, 18>& UnitCurve() {
+  static const std::array<ChartPoint, 18> points = [] {
+    std::vector<ChartPoint> samples;
+    std::vector<float> lengths;
+    float total = 0.0f;
+    for (int i = 0; i <= 1700; ++i) {
+      const ChartPoint p = CurveAt(static_cast<float>(i) * 0.01f);
+      if (!samples.empty()) total += std::hypot(p.x - samples.back().x, p.y - samples.back().y);
+      samples.push_back(p);
+      lengths.push_back(total);
+    }
+    std::array<ChartPoint, 18> out{};
+    out[0] = samples.front();
+    size_t at = 0;
+    for (int i = 1; i <= 16; ++i) {
+      const float target = total * static_cast<float>(i) / 17.0f;
+      while (at + 1 < lengths.size() && lengths[at + 1] <= target) ++at;
+      out[static_cast<size_t>(i)] = samples[at];
+    }
+    out[17] = samples.back();
+    return out;
+  }();
+  return points;
+}
+
+}  // namespace
+
+ChartPoint CirclePoint(float a, float b, ChartPoint c, float r) {
+  const float t = -2.0f * kPi * a / b - 2.0943952f;
+  return {c.x + r * std::sin(t), c.y + r * std::cos(t)};
+}
+
+ChartPoint GridPoint(int a, ChartPoint c, float s) {
+  return {c.x + static_cast<float>(a % 2) * s, c.y + static_cast<float>(a / 2) * s};
+}
+
+ChartPoint CurvePoint(int n, ChartPoint c, float s) {
+  const ChartPoint p = UnitCurve()[static_cast<size_t>(std::clamp(n, 0, 17))];
+  return {c.x + p.x * s, c.y + p.y * s};
+}
+
+ChartPoint ZigZagPoint(int i, ChartPoint c, float w) {
+  static constexpr ChartPoint kOffsets[6] = {{0.375f, 0.0f},  {-0.375f, 0.75f}, {-0.375f, 1.75f},
+                                             {0.375f, 2.5f},  {0.375f, 3.5f},   {-0.375f, 4.25f}};
+  const ChartPoint o = kOffsets[((i % 6) + 6) % 6];
+  return {c.x + w * o.x, c.y + w * o.y};
+}
+
+ChartPoint Fragment::ChartPosition(float spread) const {
+  const int f = mGroup ? mGroup->mFaction : -1;
+  const int g = mGroup ? mGroup->mOrderInFaction : 0;
+  const int n = mOrder;
+  ChartPoint p;
+  float k = 0.0f;
+  if (f == 0) {
+    p = CurvePoint(n, {0.5f, 0.4f}, 0.24f);
+  } else if (f == 1 && g != 0) {
+    p = {static_cast<float>(n - 1) * 0.2f + 0.5f, 0.95f};
+  } else if (f == 1) {
+    p = CirclePoint(static_cast<float>(n), 3.0f, {0.12f, 0.12f}, 0.06f);
+    k = -1.0f;
+  } else if (f == 2) {
+    p = CirclePoint(static_cast<float>(n), 3.0f, {0.12f, static_cast<float>(g) * 0.25f + 0.5f}, 0.06f);
+    k = -0.5f;
+  } else if (f == 3) {
+    p = GridPoint(n, {0.82f, static_cast<float>(g) * 0.18f + 0.06f}, 0.108f);
+    k = 1.0f;
+  } else if (f == 4 && n > 2) {
+    p = CirclePoint(static_cast<float>(n - 3), 3.0f, {0.88f, 0.765f}, 0.06f);
+    k = 0.5f;
+  } else if (f == 4) {
+    p = CirclePoint(0.5f - static_cast<float>(n), 3.0f, {0.88f, 0.6f}, 0.06f);
+    k = 0.5f;
+  } else {
+    p = CirclePoint(static_cast<float>(n), 3.0f,
+                    {static_cast<float>(g % 2) * 0.24f - 0.12f + 0.5f, static_cast<float>(g / 2) * 0.25f + 0.2f}, 0.06f);
+  }
+  return {p.x + spread * k * 0.25f, p.y};
 }

@@ -10,6 +10,18 @@
 
 struct FragmentGroup;
 
+struct ChartPoint {
+  float x = 0.0f, y = 0.0f;
+};
+// Point a of b on a circle of radius r around c, the first at the top left.
+ChartPoint CirclePoint(float a, float b, ChartPoint c, float r);
+// Point a of a two-column grid of step s from c.
+ChartPoint GridPoint(int a, ChartPoint c, float s);
+// Point n (0..17) of the Arcane curve of scale s around c.
+ChartPoint CurvePoint(int n, ChartPoint c, float s);
+// The other chart layout: centre + w x one of six fixed offsets (i mod 6).
+ChartPoint ZigZagPoint(int i, ChartPoint c, float w);
+
 struct Fragment {
   std::string mDesignation;
   std::string mFaction;
@@ -33,6 +45,10 @@ struct Fragment {
   // Empty while locked: the heading as a title, the grouping, the item name.
   std::string DisplayText() const;
   int32_t Icon() const;
+  // The place on the vault chart (0..1 across) by faction, the group's
+  // place in its faction and the fragment's place in its group; spread moves
+  // some factions' books sideways.
+  ChartPoint ChartPosition(float spread) const;
 };
 
 struct FragmentGroup {
