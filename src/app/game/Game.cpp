@@ -4,13 +4,15 @@
 #include <cmath>
 
 #include "app/audio/Music.h"
+#include "app/cameras/GameCam.h"
+#include "app/clock/GameClock.h"
+#include "app/clock/GameClock.h"
 #include "app/commands/DeveloperProvider.h"
 #include "app/game/EventLinksProvider.h"
-#include "app/game/StoryLinksProvider.h"
 #include "app/game/ForecastProvider.h"
-#include "app/cameras/GameCam.h"
+#include "app/game/SceneView.h"
+#include "app/game/StoryLinksProvider.h"
 #include "app/profile/Profile.h"
-#include "app/clock/GameClock.h"
 #include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
 #include "battle/RArena.h"
@@ -19,11 +21,11 @@
 #include "cutscenes/TutorialMgr.h"
 #include "events/StoryDB.h"
 #include "events/TriggerRegistry.h"
+#include "events/builders/EventsGeneric.h"
+#include "events/scheduler/EventScheduler.h"
 #include "events/story/CampaignCallbacks.h"
 #include "events/story/CampaignWiring.h"
 #include "events/story/StoryProgress.h"
-#include "events/builders/EventsGeneric.h"
-#include "events/scheduler/EventScheduler.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -31,9 +33,8 @@
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
-#include "strategy/base/ProductionQueue.h"
-#include "app/clock/GameClock.h"
 #include "strategy/base/Player.h"
+#include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/insights/Insight.h"
@@ -53,7 +54,7 @@ Game::Game() {
   // Dev tools: new AnimEditor;
   new HelpTopicList;  // reads "readme.orig"
   new NameBank;
-  // World map: new CRenderMap;
+  new CRenderMap;  // the scene view
   new Profile;  // Profile: reads the profile file
   // Terrain: the environment presets;
   LoadCData();
@@ -117,7 +118,7 @@ Game::~Game() {
   CDatumRegistry::Get().Clear();
   // Terrain: the environment presets;
   delete Profile::Get();  // Profile
-  // World map: delete CRenderMap;
+  delete CRenderMap::Get();
   delete RResearch::Get();
   delete RuleRegistry::Get();
   delete NameBank::Get();
