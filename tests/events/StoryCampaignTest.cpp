@@ -244,7 +244,9 @@ TEST_F(StoryCampaignTest, StoreAndVaultConditions) {
     const char* text;
     bool holds;
   } cases[] = {{"Fact1", true}, {"Fact2", false}, {"Food1", false}, {"Res4", true}, {"Res5", false},
-               {"Vx0", true},   {"NOSUCH", false}, {"O1", true},     {"O3", false}};
+               {"Vx0", true},   {"NOSUCH", false}, {"O1", true},     {"O3", false},
+               // Short texts are read only as far as they go.
+               {"Store", true}, {"Vn", true},       {"V", false},     {"", false}};
   for (const auto& c : cases) EXPECT_EQ(EvalStoryRequirement(c.text), c.holds) << c.text;
   ActiveEncounterCounts[2] = 2;
   EXPECT_FALSE(EvalStoryRequirement("Vx1"));
@@ -304,6 +306,20 @@ TEST_F(StoryCampaignTest, StageDelaysShortAndLong) {
   EXPECT_EQ(o14->mDueDay, 28);
   EXPECT_EQ(o14->mDelay, 0.0f);
   EXPECT_EQ(Titles(EventScheduler::kMainQueue).back(), o14->Title());
+  // Once the base flies, a delayed stage of a mission with an encounter
+  // waits for the pacing day: 100 of 200 encounters fought spread it to day
+  // 1460 of 2920.
+  StoryEntry& o17 = Entry("O17");  // also "L"
+  o17.mEncCode.mEncounter = 12;
+  CPlayer::Get().SetFlag(12);
+  mWorld.mFinished = 100;
+  EXPECT_EQ(StoryPacingDay(12), 1460);
+  o17.mStatus = STORY_LOCKED;
+  o17.Advance();
+  ASSERT_NE(Queued("O17:0"), nullptr);
+  EXPECT_EQ(Queued("O17:0")->mDueDay, 1460);
+  mWorld.mFinished = 300;
+  EXPECT_EQ(StoryPacingDay(12), 2920);
 }
 
 TEST_F(StoryCampaignTest, AnUrgentOutcomeGoesToItsOwnQueue) {
@@ -368,6 +384,9 @@ TEST_F(StoryCampaignTest, WiringRunsItsRowsInOrder) {
   // "O12" with an encounter (the table that binds it is not built).
   StoryEntry& o12 = Entry("O12");
   o12.mEncCode.mEncounter = 41;
+  // No claimed groundsite of the kind: the encounter stays.
+  FireTrigger("MISSION CHOICE:O12:0");
+  EXPECT_TRUE(mWorld.mMoves.empty());
   mWorld.mClaimed[4] = mWorld.mClaimed[5] = 1;
   FireTrigger("MISSION CHOICE:O12:0");
   FireTrigger("MISSION CHOICE:O12:1");
