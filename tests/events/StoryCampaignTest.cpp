@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/CDatum.h"
+#include "core/data/CSLibrary.h"
+#include "core/data/NamePool.h"
 #include "core/files/PakFile.h"
 #include "events/StoryDB.h"
 #include "events/StorySection.h"
@@ -29,6 +32,8 @@
 #include "events/story/StoryLinks.h"
 #include "events/story/StoryProgress.h"
 #include "events/story/StoryWorld.h"
+#include "research/RResearch.h"
+#include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CUnit.h"
@@ -702,6 +707,56 @@ TEST(VaultChart, CircleGridCurveAndZigZag) {
   const ChartPoint zig = ZigZagPoint(2, {1.0f, 1.0f}, 2.0f);
   EXPECT_NEAR(zig.x, 0.25f, 1e-6f);
   EXPECT_NEAR(zig.y, 4.5f, 1e-6f);
+}
+
+}  // namespace
+
+namespace {
+
+// With the tech table loaded before the script is wired, as the Game makes
+// them, the research rows find their items.
+class StoryResearchTest : public StoryCampaignTest {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path old = testsupport::EnterPackedRunFolder();
+    ASSERT_FALSE(old.empty());
+    mNames = std::make_unique<NamePool>();
+    mLibrary = std::make_unique<CSLibrary>();
+    mResearch = std::make_unique<RResearch>();
+    std::filesystem::current_path(old);
+    StoryCampaignTest::SetUp();
+  }
+  void TearDown() override {
+    StoryCampaignTest::TearDown();
+    mResearch.reset();
+    mLibrary.reset();
+    CDatumRegistry::Get().Clear();
+    mNames.reset();
+  }
+  std::unique_ptr<NamePool> mNames;
+  std::unique_ptr<CSLibrary> mLibrary;
+  std::unique_ptr<RResearch> mResearch;
+};
+
+TEST_F(StoryResearchTest, ACompletionRunsItsRowsInRegistrationOrder) {
+  TechItem* turbo = TechAt(FindTechIndex("Turbo Jet"));
+  ASSERT_NE(turbo, nullptr);
+  ASSERT_FALSE(turbo->IsAvailable());
+  AddCrew(3, CS_RESERVE);
+  FireTrigger("MISSION COMPLETE:O5");
+  // The cryo batch's message first, then the research the same completion opens.
+  const std::vector<std::string> titles = Titles(EventScheduler::kMainQueue);
+  ASSERT_GE(titles.size(), 2u);
+  EXPECT_EQ(titles.front(), "New Cryo Cluster Online");
+  EXPECT_EQ(titles[1], "Research: Turbo Jet");  // its ancestors' reminders after it
+  EXPECT_TRUE(turbo->IsAvailable());
+  EXPECT_EQ(turbo->mBlueprint, 1.0f);  // raised
+  // Already available: a second unlock changes nothing and posts nothing.
+  const size_t count = titles.size();
+  turbo->mBlueprint = 0.0f;
+  FireTrigger("MISSION COMPLETE:O5");
+  EXPECT_EQ(turbo->mBlueprint, 0.0f);
+  EXPECT_EQ(Titles(EventScheduler::kMainQueue).size(), count);
 }
 
 }  // namespace
