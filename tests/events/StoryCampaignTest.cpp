@@ -760,3 +760,35 @@ TEST_F(StoryResearchTest, ACompletionRunsItsRowsInRegistrationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped vault and tech updates hold what the script names: a record
+// for every tech-update key, and books of every faction numbered "(n of m)".
+TEST_F(StoryCampaignTest, TheShippedVaultAndTechUpdatesHoldWhatTheScriptNames) {
+  for (const char* key : {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "b1", "b2", "b3", "b4", "b6"}) {
+    bool found = false;
+    for (const TechEventRecord& r : mDB->TechEvents())
+      if (r.mKey == key) {
+        found = true;
+        EXPECT_FALSE(r.mMessage.empty()) << key;
+        EXPECT_GE(r.mPortrait, 0) << key << ": " << r.mOfficer;
+      }
+    EXPECT_TRUE(found) << key;
+  }
+  bool faction[6] = {};
+  for (const auto& f : mDB->Fragments()) {
+    ASSERT_NE(f->mGroup, nullptr);
+    const int g = f->mGroup->mFaction;
+    ASSERT_GE(g, 0) << f->mDesignation;
+    faction[g] = true;
+    EXPECT_GE(f->mOrder, 0) << f->mDesignation << ": " << f->mGrouping;
+    EXPECT_NE(f->mGrouping.find(" of "), std::string::npos) << f->mDesignation;
+    EXPECT_FALSE(f->mText.empty()) << f->mDesignation;
+    // Every first-grouping fragment is unlocked by a mission that exists.
+    if (!f->mCode.empty()) EXPECT_NE(mDB->FindEntry(f->mCode), nullptr) << f->mDesignation << ": " << f->mCode;
+  }
+  for (int g = 0; g < 6; ++g) EXPECT_TRUE(faction[g]) << g;
+}
+
+}  // namespace
