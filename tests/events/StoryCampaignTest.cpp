@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@
 #include "events/TriggerRegistry.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventStub.h"
+#include "events/messages/MessageArchive.h"
+#include "core/files/SArc.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/story/CalendarStory.h"
 #include "events/story/CampaignCallbacks.h"
@@ -789,6 +792,71 @@ TEST_F(StoryCampaignTest, TheShippedVaultAndTechUpdatesHoldWhatTheScriptNames) {
     if (!f->mCode.empty()) EXPECT_NE(mDB->FindEntry(f->mCode), nullptr) << f->mDesignation << ": " << f->mCode;
   }
   for (int g = 0; g < 6; ++g) EXPECT_TRUE(faction[g]) << g;
+}
+
+}  // namespace
+
+namespace {
+
+// A story message in a save: its entry by name, its stage; a stage other
+// than 0 or 1 and an entry gone from the story are handled.
+TEST_F(StoryCampaignTest, StoryMessagesRoundTripThroughTheMessageArchive) {
+  auto* card = new EventStory(&Entry("O6"), 1);
+  card->mDueDay = 19;
+  card->AddRef("mRegister");
+  card->Unref("new");
+  std::vector<unsigned char> bytes(1 << 12);
+  std::vector<EventMessage*> held = {card};
+  {
+    SArc arc(false, bytes.data(), bytes.size());
+    SerialiseMessageVector(arc, held, nullptr);
+    ASSERT_FALSE(arc.Failed());
+    bytes.resize(arc.Cursor());
+  }
+  const auto load = [](std::vector<unsigned char> b, std::vector<EventMessage*>& out, MessageLoad& messages) {
+    SArc arc(true, b.data(), b.size());
+    SerialiseMessageVector(arc, out, &messages);
+    return !arc.Failed() && arc.Remaining() == 0;
+  };
+  {
+    MessageLoad messages;
+    std::vector<EventMessage*> out;
+    ASSERT_TRUE(load(bytes, out, messages));
+    ASSERT_EQ(out.size(), 1u);
+    auto* loaded = dynamic_cast<EventStory*>(out[0]);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->mEntry, &Entry("O6"));
+    EXPECT_EQ(loaded->mStage, 1);
+    EXPECT_EQ(loaded->mName, "O6:1");
+    EXPECT_EQ(loaded->mDueDay, 19);
+  }
+  {
+    // The stage is the body's last int.
+    std::vector<unsigned char> bad = bytes;
+    const int32_t two = 2;
+    std::memcpy(bad.data() + bad.size() - 4, &two, 4);
+    MessageLoad messages;
+    std::vector<EventMessage*> out;
+    EXPECT_FALSE(load(bad, out, messages));
+  }
+  {
+    // An entry that is no longer in the story (its name, just before the
+    // stage, made "Z9"): the card reads as an empty, resolved message with
+    // one "Continue...".
+    std::vector<unsigned char> gone = bytes;
+    gone[gone.size() - 6] = 'Z';
+    gone[gone.size() - 5] = '9';
+    MessageLoad messages;
+    std::vector<EventMessage*> out;
+    ASSERT_TRUE(load(gone, out, messages));
+    const EventMessage& orphan = *out[0];
+    EXPECT_TRUE(orphan.IsResolved());
+    EXPECT_EQ(orphan.ChoiceCount(), 1);
+    EXPECT_EQ(orphan.ChoiceLabel(0), "Continue...");
+    EXPECT_EQ(orphan.Body(), "");
+    EXPECT_EQ(orphan.Speaker(), -1);
+  }
+  RefCount::Release(card, "mRegister");
 }
 
 }  // namespace
