@@ -39,6 +39,7 @@
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/links/CampaignLinks.h"
 #include "strategy/crew/CUnit.h"
 #include "support/RunFolder.h"
 
@@ -61,7 +62,6 @@ class FakeWorld : public StoryWorld {
     mMoves.push_back({encounter, site, o12->mOutcomeVariant});
   }
   void RetireSite(int32_t site) override { mRetired.push_back(site); }
-  int32_t EncountersFinished() const override { return mFinished; }
 
   struct Move {
     int32_t encounter, site, variantThen;
@@ -70,7 +70,6 @@ class FakeWorld : public StoryWorld {
   int mClaimed[6] = {};
   std::vector<Move> mMoves;
   std::vector<int32_t> mRetired;
-  int32_t mFinished = 0;
 };
 
 std::vector<int> gScreens;
@@ -112,6 +111,8 @@ class StoryCampaignTest : public ::testing::Test {
     for (CUnit* unit : player.mCrew) delete unit;
     player.mCrew.clear();
     player.mFlags = 0;
+    gEncountersFinished = 0;
+    ActiveEncounterCounts = {};
     GameCalendar::Get().Init();
     if (!mOldDir.empty()) std::filesystem::current_path(mOldDir);
     PakManager::Get().LoadDirectories();
@@ -320,14 +321,15 @@ TEST_F(StoryCampaignTest, StageDelaysShortAndLong) {
   StoryEntry& o17 = Entry("O17");  // also "L"
   o17.mEncCode.mEncounter = 12;
   CPlayer::Get().SetFlag(12);
-  mWorld.mFinished = 100;
+  gEncountersFinished = 100;
   EXPECT_EQ(StoryPacingDay(12), 1460);
   o17.mStatus = STORY_LOCKED;
   o17.Advance();
   ASSERT_NE(Queued("O17:0"), nullptr);
   EXPECT_EQ(Queued("O17:0")->mDueDay, 1460);
-  mWorld.mFinished = 300;
+  gEncountersFinished = 300;
   EXPECT_EQ(StoryPacingDay(12), 2920);
+  gEncountersFinished = 0;
 }
 
 TEST_F(StoryCampaignTest, AnUrgentOutcomeGoesToItsOwnQueue) {

@@ -63,10 +63,9 @@ bool EvalStoryRequirement(const std::string& text) {
 
 int StoryPacingDay(int) {
   if (!CPlayer::Get().IsFlag12()) return Today();
-  const int32_t fought = gWorld ? gWorld->EncountersFinished() : gEncountersFinished;
   // In floating point: a whole-number division would give 0 until the
   // 200th encounter.
-  const float e = std::clamp(static_cast<float>(fought) / 200.0f, 0.0f, 1.0f);
+  const float e = std::clamp(static_cast<float>(gEncountersFinished) / 200.0f, 0.0f, 1.0f);
   return static_cast<int>(e * 2920.0f);
 }
 

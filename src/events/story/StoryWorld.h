@@ -25,6 +25,4 @@ class StoryWorld {
   virtual void MoveEncounterToSite(int32_t encounter, int32_t site) = 0;
   // The site's retired flag is set: the groundsite is lost.
   virtual void RetireSite(int32_t site) = 0;
-  // Encounters finished so far in this campaign.
-  virtual int32_t EncountersFinished() const = 0;
 };
