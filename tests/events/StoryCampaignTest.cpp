@@ -38,6 +38,7 @@
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
+#include "strategy/base/RModule.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/crew/CUnit.h"
@@ -762,6 +763,23 @@ TEST_F(StoryResearchTest, ACompletionRunsItsRowsInRegistrationOrder) {
   FireTrigger("MISSION COMPLETE:O5");
   EXPECT_EQ(turbo->mBlueprint, 0.0f);
   EXPECT_EQ(Titles(EventScheduler::kMainQueue).size(), count);
+}
+
+TEST_F(StoryResearchTest, TheLaunchFliesTheBaseOnTheRaven) {
+  TechItem* raven = TechAt(FindTechIndex("Raven"));
+  ASSERT_NE(raven, nullptr);
+  const int32_t built = raven->mBuiltCount;
+  LaunchOrmhold();
+  CPlayer& player = CPlayer::Get();
+  EXPECT_TRUE(player.IsFlag(12));
+  EXPECT_TRUE(player.IsFlag(5));
+  EXPECT_EQ(player.ModuleById(58)->mTarget, raven->mIndex);
+  EXPECT_TRUE(player.ModuleById(58)->mDone);
+  EXPECT_EQ(raven->mBuiltCount, built + 1);
+  // From now on January brings the storms.
+  YearlyStormEvent(1);
+  EXPECT_EQ(Titles(EventScheduler::kMainQueue), std::vector<std::string>{"High Winds"});
+  player.ModuleById(58)->Reset();
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ void LaunchOrmhold() {
   CPlayer& player = CPlayer::Get();
   player.SetFlag(12);
   player.SetFlag(5);
-  // Player: the item "Raven" goes into slot 58 of the slot table, marked filled, its count one higher;
+  player.InstallModule(58, "Raven");  // the launched base's hull, filled, its built count one higher
   // World map: the site on cell 900 gets site flag 1, then RWorldMap::Rebuild with the upgrades and the map is marked changed;
   player.SetDirty();
 }
