@@ -103,6 +103,8 @@ Game::~Game() {
   // Events: delete REvents, which deletes the builder object;
   delete GetEventsGeneric();
   SetEventsGeneric(nullptr);
+  // The queued story messages point into the story database: they go first.
+  EventScheduler::Get().Clear();
   delete StoryDB::Get();
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
