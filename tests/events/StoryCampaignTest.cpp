@@ -74,6 +74,7 @@ class FakeWorld : public StoryWorld {
 };
 
 std::vector<int> gScreens;
+std::vector<std::string> gReported;
 bool gTutorialUnseen = false;
 bool gEarlyGame = false;
 
@@ -93,12 +94,15 @@ class StoryCampaignTest : public ::testing::Test {
     WireCampaignScript();
     StoryWorld::Install(&mWorld);
     gScreens.clear();
+    gReported.clear();
     gTutorialUnseen = false;
     gEarlyGame = false;
     StoryLinks links;
     links.showScreen = [](int index) { gScreens.push_back(index); };
     links.tutorialUnseen = [](int) { return gTutorialUnseen; };
     links.earlyGame = [] { return gEarlyGame; };
+    links.reportMission = [](const std::string& name) { gReported.push_back(name); };
+    links.reportEnding = [](int kind) { gReported.push_back("ending " + std::to_string(kind)); };
     SetStoryLinks(links);
   }
   void TearDown() override {
@@ -197,6 +201,7 @@ TEST_F(StoryCampaignTest, TheOpeningRunsByTheScript) {
   EXPECT_EQ(gScreens.back(), -1);
   Read("INTRO:1", 0);
   EXPECT_EQ(Entry("INTRO").mStatus, STORY_DONE);
+  EXPECT_EQ(gReported, std::vector<std::string>{"INTRO"});
   EXPECT_EQ(Entry("TRUEMISSION").mStatus, STORY_INTRO_QUEUED);
 
   EXPECT_FALSE(CPlayer::Get().IsFlag(2));
@@ -230,6 +235,8 @@ TEST_F(StoryCampaignTest, AnArcMissionWaitsForTheOneBeforeIt) {
   EXPECT_EQ(o12.mStatus, STORY_INTRO_QUEUED);
   EXPECT_EQ(o12.mNumber, EncounterActivationCounter);
   EXPECT_EQ(EventScheduler::Get().mStatus, "FinishStory: O11");
+  // "O1" has no condition and unlocks in the same pass.
+  EXPECT_EQ(EventScheduler::Get().mDebugList, "Story Trigger: O1 []\nStory Trigger: O12 []\n");
   // "O1" needs only its trigger text; the fixed entries never unlock so.
   EXPECT_TRUE(Entry("O1").CanTrigger());
   EXPECT_FALSE(Entry("OUTRO").CanTrigger());
@@ -464,6 +471,8 @@ TEST_F(StoryCampaignTest, TheEndingTable) {
     CPlayer::Get().mFate.mFailDay = c.fail;
     EXPECT_EQ(EndingKind(), c.kind) << c.done.size() << " " << c.early << " " << c.fail;
   }
+  FireTrigger("CUTSCENE FINISHED:OUTRO");  // with the last case: none of the two
+  EXPECT_EQ(gReported, std::vector<std::string>{"ending 0"});
   CPlayer::Get().mFate.mFailDay = -1;
 }
 

@@ -50,7 +50,8 @@ void InstallStoryLinks() {
   // Screens: links.openItemReport = OpenItemReport (the research item report is not built);
   // Screens: links.selectBuildItem = the build page's selection (kind 2, page flag set; not built);
   links.showCredits = &ShowCredits;
-  links.unlockAchievement = [](int row) { CStatsAndAchievements::Get().Unlock(row); };
+  links.reportMission = [](const std::string& name) { CStatsAndAchievements::Get().OnMissionComplete(name); };
+  links.reportEnding = [](int kind) { CStatsAndAchievements::Get().OnEnding(kind); };
   links.tutorialUnseen = &TutorialUnseen;
   links.earlyGame = &IsEarlyGame;
   links.endGame = &EndGame;

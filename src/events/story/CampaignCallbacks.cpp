@@ -195,8 +195,7 @@ int EndingKind() {
 void PlayEnding(const std::string&) {
   const int k = EndingKind();
   const StoryLinks& links = GetStoryLinks();
-  if (links.unlockAchievement && k == 1) links.unlockAchievement(12);
-  if (links.unlockAchievement && k == 2) links.unlockAchievement(13);
+  if (links.reportEnding) links.reportEnding(k);
   // Cutscenes: StartCutscene(18 + k) ("E1", "E2" or "E3");
 }
 

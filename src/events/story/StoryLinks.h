@@ -6,6 +6,7 @@
 // achievement unlocks and the tutorial reads as seen.
 
 #include <cstdint>
+#include <string>
 
 struct StoryLinks {
   // HUD::ShowScreen; -1 closes the big panel.
@@ -18,7 +19,10 @@ struct StoryLinks {
   void (*selectBuildItem)(int32_t tech) = nullptr;
   // Opens menu panel 4 on the "Credits" help topic; false when no such topic.
   bool (*showCredits)() = nullptr;
-  void (*unlockAchievement)(int row) = nullptr;
+  // The achievements: a completed mission, and the ending played (1 and 2
+  // unlock their achievements, rows 12 and 13).
+  void (*reportMission)(const std::string& name) = nullptr;
+  void (*reportEnding)(int kind) = nullptr;
   bool (*tutorialUnseen)(int step) = nullptr;
   // Whether the campaign is still early (the time bar's reading).
   bool (*earlyGame)() = nullptr;

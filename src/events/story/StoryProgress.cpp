@@ -197,14 +197,19 @@ void CompleteMissionByName(const std::string& name) {
 }
 
 void RunStoryPass(const std::string& status) {
-  EventScheduler::Get().mStatus = status;
+  EventScheduler& scheduler = EventScheduler::Get();
+  scheduler.mStatus = status;
+  scheduler.mDebugList.clear();
   StoryDB* db = StoryDB::Get();
   if (!db) return;
   db->CountActiveEncounters();
-  // Battle: the encounters of running entries are activated as story encounters, stamped with the entry's number;
   // An unlock queues a message and fires no trigger, so the list stands still while it is walked.
-  for (const auto& entry : db->Entries())
-    if (entry->mStatus == STORY_LOCKED && !entry->mName.empty() && entry->CanTrigger()) entry->Advance();
+  for (const auto& entry : db->Entries()) {
+    if (entry->mStatus != STORY_LOCKED || entry->mName.empty() || !entry->CanTrigger()) continue;
+    scheduler.mDebugList += "Story Trigger: " + entry->mName + " [" + entry->mTrigger + "]\n";
+    entry->Advance();
+  }
+  // Battle: the encounters of running entries are activated as story encounters, stamped with the entry's number;
 }
 
 void OpenClearedStory() {
@@ -219,7 +224,7 @@ void OpenClearedStory() {
 void FinishStory(StoryEntry& entry) {
   RunStoryPass("FinishStory: " + entry.mName);
   FireTrigger("MISSION COMPLETE:" + entry.mName);
-  // App: the completed mission is reported to the achievements;
+  if (const auto report = GetStoryLinks().reportMission) report(entry.mName);
   // The crew's morale rises for it (the scheduler and the player state count it as morale).
   CPlayer& player = CPlayer::Get();
   player.mMorale.Add(0.05f, 180);

@@ -20,7 +20,8 @@ int StoryPacingDay(int encounter);
 void UnlockMissionByName(const std::string& name);
 void CompleteMissionByName(const std::string& name);
 // The scheduler's status text, the active-encounter counts recounted, then
-// every locked entry whose conditions hold unlocks.
+// every locked entry whose conditions hold unlocks, each named in the
+// scheduler's debug list as "Story Trigger: O12 [O11]".
 void RunStoryPass(const std::string& status);
 // The opening of a campaign whose story is still cleared (its "INTRO" at
 // -1): the entries become locked, the "START" pass runs and "INTRO"
