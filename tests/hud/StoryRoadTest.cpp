@@ -98,6 +98,9 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   }
   EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_DONE);
   EXPECT_LT(number("O1"), number("O2"));
+  EXPECT_LT(number("O2"), number("O3"));
+  EXPECT_LT(number("O3"), number("O4"));
+  EXPECT_LT(number("O4"), number("O5"));
   EXPECT_LT(number("INTRO"), number("TRUEMISSION"));
   EXPECT_EQ(story.FindEntry("O1")->mStatus, STORY_DONE);
   EXPECT_GT(cards, 4);
