@@ -6,6 +6,7 @@
 
 #include "core/math/Vec3.h"
 
+class Deed;
 class DeedSet;
 class RActor;
 
@@ -23,12 +24,8 @@ enum BrainState : int32_t {
   BS_COUNT
 };
 
-// Not built yet, they come with the fight: the brain's Tick, Think,
-// ChooseState and Replan, the deed ranges MaxRange and ClosingRange, and the
-// motors' GroundCircleBlocked. Nothing steps the brain, so a unit stays in
-// the state it was given (an ordered walker in state 0 does not move); the
-// order point, the side points, the squad alert and the state tests below
-// are built.
+// The unit's tick steps its brain: every two seconds in a state it chooses
+// its state again, and once a second it may fire and re-plan its course.
 class ActorBrain {
  public:
   explicit ActorBrain(RActor* owner);
@@ -43,6 +40,17 @@ class ActorBrain {
   // The gathering point the order kind names, else the unit's own position.
   void GetSidePoint(Vec3& out) const;
   void GoToSidePoint(int32_t kind, int32_t value);
+
+  void Tick(float dt);
+  void Think();
+  void ChooseState();
+  void Replan(bool force);
+  // The deed set's engagement range and closing range.
+  float MaxRange() const;
+  float ClosingRange() const;
+  // Aims the weapon deed at the target (1.5 above its feet), no farther
+  // than the weapon's long range, and pulls its trigger.
+  void AimShot(Deed* deed, const RActor* target);
 
   // An attacked unit of the player's side that was holding back joins the
   // fight, and its squad with it, unless it holds its position or its order
@@ -76,3 +84,7 @@ class ActorBrain {
   int32_t mState = BS_INITIAL;
   uint8_t mFrameFlags[2] = {0, 0};
 };
+
+// Whether a circle of radius 0.3 at p touches blocked cells of the current
+// arena's map; false in the open field.
+bool GroundCircleBlocked(const Vec3& p);

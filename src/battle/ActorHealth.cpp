@@ -5,6 +5,7 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/ActorBrain.h"
+#include "battle/AttackRecord.h"
 #include "battle/ActorStats.h"
 #include "battle/ActorVisual.h"
 #include "battle/CritterClass.h"
@@ -35,9 +36,7 @@ float RActor::GetTimeScale() const {
 void RActor::Tick() {
   const float dt = GetTimeScale();
   UpdateStatus(dt);
-  // Not built yet: the brain's tick (its choice of state and its re-plans)
-  // and the visual's tick come with the fight. Until then a unit keeps the
-  // state it was given and only its status and its motor run.
+  if (mBrain) mBrain->Tick(dt);
   if (mMotor) mMotor->Update(dt);
 }
 
@@ -75,16 +74,20 @@ void RActor::Kill() {
   Bark(BARK_DEATH);
 }
 
-void RActor::Attack(ShotRecord* shot, float factor) {
+bool RActor::Attack(WeaponState* shot, float factor) {
   const RArena* arena = RArena::Get();
-  if (!arena || !arena->mBattle) return;
+  if (!arena || !arena->FightRuns() || !shot) return false;
   const float before = TotalPoints();
-  // AttackRecord(shot, this, factor).Resolve();
-  (void)shot;
-  (void)factor;
+  const AttackRecord record(this, shot, factor);
   const float lost = before - TotalPoints();
-  // if (lost > 0.0f) mVisual->AddDamage(lost);
-  (void)lost;
+  if (lost > 0.0f && mVisual) mVisual->mDamageCounter += lost;
+  return record.Hit();
+}
+
+void RActor::DecoyHit() {
+  mHealth -= 0.1f * mHealthMax;
+  // The shield-break burst at its place comes with the puff bursts.
+  if (mHealth < 0.0f) mInactive = true;
 }
 
 void RActor::UpdateStatus(float dt) {

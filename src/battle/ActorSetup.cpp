@@ -4,6 +4,7 @@
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
 #include "battle/CritterClass.h"
+#include "battle/DeedSet.h"
 #include "battle/FactionTable.h"
 #include "battle/RActor.h"
 #include "battle/RMotor.h"
@@ -34,12 +35,15 @@ void RActor::InitStats() {
   delete mResolution;
   mResolution = MakeStatResolution(*this).release();
   mResolution->ApplyItems(*this);
-  // mBrain->mDeeds->Setup();
+  mBrain->mDeeds->RefreshWeights();
   mHealthMax = mHealth = mResolution->Health() * mStrength;
   mHealPool = mResolution->HealPool();
   mEvasion = mResolution->Evasion();
   mMoveSpeed = mResolution->Speed(mCanSprint);
-  // mBrain->mDeeds->SetupRules(query valid on the player's side, naming the crew member and the unit);
+  RuleQuery query;
+  query.mValid = mEnemy ? 0 : 1;
+  query.SetBattleUnit(this);
+  mBrain->mDeeds->BindRules(query);
 }
 
 void RActor::SetArmourItem(int32_t item) {
@@ -56,7 +60,7 @@ void RActor::SetArmourItem(int32_t item) {
 
 void RActor::AddShieldItem(int32_t item) {
   if (item < 0) return;
-  // mBrain->mDeeds->AddWeapon(item, -1);
+  mBrain->mDeeds->AddWeapon(item, -1);
   const TechItem* tech = TechAt(item);
   if (!tech || !tech->HasFlag(TF_SHIELD)) return;
   float c = static_cast<float>(tech->mSecondary) * 400.0f / 100.0f;

@@ -8,6 +8,7 @@
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattleScreenLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
@@ -15,6 +16,7 @@
 #include "battle/RMotor.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/Random.h"
+#include "effects/weapons/FXMgr.h"
 #include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
 #include "platform/os/OsTime.h"
@@ -60,7 +62,7 @@ void RBattlefield::Begin(bool full) {
   SetPageDirty();
   os::CSRand(static_cast<unsigned>(os::HighResCounter()) + static_cast<unsigned>(os::CRand()));
   // StartEncounterBattle(RArena::Get()->mGenCtx.mSeed);
-  // FXMgr::ClearShots();
+  if (FXMgr* fx = FXMgr::Get()) fx->ClearShots();
   ClearActors();
   BattleClock::Zero();
 
@@ -73,6 +75,8 @@ void RBattlefield::Begin(bool full) {
       for (int x = std::max(cx - 6, 0); x <= std::min(cx + 6, map->mWidth - 1); ++x) map->CellAt(x, y).Occupants = 1;
   }
   if (!full) return;
+  // Units of a fully begun battle fight, a battle request or not.
+  if (arena) arena->mFightFlag = 1;
 
   // if (arena->mLiveFlag && arena->mBattle) TrialMgr::BuildBattle();
   if (arena && arena->mSimulationFlag) {
@@ -257,7 +261,8 @@ void RBattlefield::SetCameraMode(int mode) {
 }
 
 void RBattlefield::MegaBomb() {
-  // ScreenFlash over the UI 0xFFFFFFFF -> 0x0088DDFF in 0.75 s, under it 0x88FF8800 -> 0x00FF0000 in 3 s.
+  BattleScreenFlash(true, 0xFFFFFFFFu, 0x0088DDFFu, 0.75f);
+  BattleScreenFlash(false, 0x88FF8800u, 0x00FF0000u, 3.0f);
   PostProcess::Flash() = 2.0f;
   const float b = (InsightBonus(9) + InsightBonus(10)) * 0.01f * 0.5f;
   static int sItem = -2;
@@ -275,7 +280,8 @@ void RBattlefield::MegaBomb() {
 }
 
 void RBattlefield::EmpBlast() {
-  // ScreenFlash over the UI 0xFFFFFFFF -> 0x0088DDFF in 0.2 s, under it 0x88000055 -> 0x000088FF in 0.6 s.
+  BattleScreenFlash(true, 0xFFFFFFFFu, 0x0088DDFFu, 0.2f);
+  BattleScreenFlash(false, 0x88000055u, 0x000088FFu, 0.6f);
   PostProcess::Flash() = 1.0f;
   const float b = InsightBonus(12) * 0.01f;
   static int sItem = -2;

@@ -18,7 +18,7 @@ class ActorVisual;
 class CUnit;
 class RMotor;
 class StatResolution;
-struct ShotRecord;
+class WeaponState;
 class CritterClass;
 class CritterUnit;
 
@@ -87,13 +87,17 @@ class RActor {
   void GetDebugLabel(std::string& out) const;
 
   // ---- actions
-  // One step: status effects and the motor. The brain and the visual are not
-  // stepped yet (see ActorHealth.cpp).
+  // One step: status effects, the brain and the motor. The visual's tick
+  // comes with the unit drawing.
   void Tick();
   float GetTimeScale() const;
   void ChangeHealth(float delta, bool silent = false);
   void Kill();
-  void Attack(ShotRecord* shot, float factor);
+  // One attack of the weapon with the damage factor, while a fight runs;
+  // true when it hit (the target did not evade).
+  bool Attack(WeaponState* shot, float factor);
+  // A decoy (first follower) absorbs a hit at a tenth of its health.
+  void DecoyHit();
   void RedeployFollower(int i);
   void UpdateStatus(float dt);
   static void ResetShotClock();

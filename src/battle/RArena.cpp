@@ -5,6 +5,10 @@
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/TacticalInput.h"
+#include "core/tweaks/Tweaks.h"
+#include "effects/labels/WorldLabels.h"
+#include "effects/lights/TransientLights.h"
+#include "effects/weapons/FXMgr.h"
 #include "render/screen/ScreenDraw.h"
 #include "strategy/base/Player.h"
 
@@ -45,11 +49,30 @@ RArena::RArena() {
   mTerrainFlag = 0;
 }
 
+namespace {
+// The structure lights' sets and colours, live in the tweak registry; the
+// registry's city entries are left out, as no light reads them.
+void OfferLightTweaks() {
+  static bool sDone = false;
+  if (sDone) return;
+  sDone = true;
+  static const float kMin[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  static const float kMax[4] = {100.0f, 100.0f, 100.0f, 10.0f};
+  Tweaks::AddParam("als.gBunkerParam", TransientLights::sMainSet, kMin, kMax, "Height", "Radius", "Sep", "Intensity");
+  Tweaks::AddParam("als.gAmbientParam", TransientLights::sSecondarySet, kMin, kMax, "Height", "Radius", "Sep",
+                   "Intensity");
+  Tweaks::AddColour("als.gBunkerCol", TransientLights::sMainColour);
+  Tweaks::AddColour("als.gAmbientCol", TransientLights::sSecondaryColour);
+}
+}  // namespace
+
 void RArena::ApplyLocation(const GenCtx& ctx) {
+  OfferLightTweaks();
   mLiveFlag = ctx.Live;
   mTerrainFlag = ctx.Terrain ? 1 : 0;
   mRockKind = ctx.Config.CliffMode;
   mGenCtx = ctx;
+  TransientLights::SetMapParams(ctx.Config.Structure, ctx.Config.Land);
 }
 
 namespace {
@@ -79,7 +102,10 @@ RArena* RArena::Get() { return GetAt(gCurrentArena); }
 
 int RArena::CurrentIndex() { return gCurrentArena; }
 
-void RArena::SetCurrent(int index) { gCurrentArena = index; }
+void RArena::SetCurrent(int index) {
+  gCurrentArena = index;
+  TransientLights::SetCurrentState(index);
+}
 
 void RArena::CreateBoth(RArena** table) {
   for (int i = 0; i < kCount; ++i) {
@@ -126,7 +152,7 @@ void RArena::UpdateAll() {
     // ParticleSystem::Update(GameClock::EffectDelta());
     if (pass == 0) {
       if (GameClock::SpeedLevel() == 2) {
-        // FXMgr::Update(GameClock::EffectDelta());
+        if (FXMgr* fx = FXMgr::Get()) fx->Update(GameClock::EffectDelta());
         continue;
       }
       const RArena* other = GetAt(1);
@@ -141,7 +167,7 @@ void RArena::UpdateAll() {
 void RArena::StepCurrent() {
   RArena* arena = Get();
   if (!arena) return;
-  // gHeadless = arena->mSimulationFlag;
+  WorldLabels::SetSimulating(arena->mSimulationFlag != 0);
   const float saved = GameClock::GameDelta();
   const bool simulating = arena->mSimulationFlag != 0;
   int steps = 1;
@@ -161,7 +187,7 @@ void RArena::Step() {
   RArena* arena = Get();
   if (!arena) return;
   arena->mField.Tick(GameClock::GameDelta(), true);
-  // FXMgr::Update(GameClock::GameDelta());
+  if (FXMgr* fx = FXMgr::Get()) fx->Update(GameClock::GameDelta());
   // if (CurrentIndex() == 0 && !arena->mSimulationFlag && arena->mBattle && arena->mBattle->mState == -1) arena->mBattle = nullptr;
   StoreViewPoints();
 }

@@ -98,6 +98,11 @@ class RArena {
   RBattlefield mField;
   // The running battle request, null while no battle is under way.
   RBattle* mBattle = nullptr;
+  // Set by a full RBattlefield::Begin: its units fight whether or not a
+  // battle request runs (the request is not built yet).
+  uint8_t mFightFlag = 0;
+  // Attacks land: a battle request runs, or a begun battle fights.
+  bool FightRuns() const { return mBattle != nullptr || mFightFlag != 0; }
   std::vector<Vec3> mPlayerSpawns;
   std::vector<Vec3> mEnemySpawns;
   Vec3 mPlayerMain{0.0f, 0.0f, 0.0f};

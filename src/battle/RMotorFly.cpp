@@ -5,8 +5,10 @@
 
 #include "battle/ActorBrain.h"
 #include "battle/CritterClass.h"
+#include "battle/DeedSet.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
+#include "battle/TargetChoice.h"
 #include "core/math/Random.h"
 #include "platform/os/CRand.h"
 #include "render/gfx/Gfx.h"
@@ -132,8 +134,7 @@ void RMotorFly::Tick(float dt) {
   Vec3 goal;
   RActor* target = nullptr;
   if (unit.mAlive) {
-    // The target finder is not built: the brain's target stands as it is.
-    // brain.mTarget = FindTarget(&unit);
+    brain.mTarget = FindTarget(&unit);
     target = brain.mTarget;
     if (target) {
       target->GetPosition(goal);
@@ -153,12 +154,9 @@ void RMotorFly::Tick(float dt) {
   const float dist = xm::Length(toGoal);
   mDesired = xm::Normalise(toGoal);
   // Hover units back off inside their shortest reach; anything with a target
-  // in reach fights from the air. The deed set gives no reach yet, so for
-  // now no flyer is too close or in range.
-  const bool tooClose = false;
-  const bool inRange = false;
-  // tooClose = (unit.mKindFlags & AMK_MASK) == AMK_HOVER && brain.mDeeds->MinRange() > dist;
-  // inRange = target && 1.1f * brain.mDeeds->MaxRange() > dist;
+  // in reach fights from the air.
+  const bool tooClose = (unit.mKindFlags & AMK_MASK) == AMK_HOVER && brain.mDeeds->MinRange() > dist;
+  const bool inRange = target && 1.1f * brain.mDeeds->MaxRange() > dist;
   float speedGoal = mGoalBehind ? top : 0.5f * top;
   if (tooClose) speedGoal = 0.5f;
   brain.mState = flat < 4.0f ? (inRange ? BS_AIR_ENGAGE : BS_AIR_IDLE) : (inRange ? BS_AIR_CLOSE_IN : BS_AIR_APPROACH);

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "battle/ActorBrain.h"
 #include "battle/CritterClass.h"
+#include "battle/DeedSet.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
@@ -175,9 +177,9 @@ void SpawnPlayerSide() {
       continue;  // only drones and creatures serve from the base slots
     }
     MakeActorGroup(group, BlankCrewUnit(), 1, classIndex, -1, -1);
-    (void)weapon;
     for (RActor* unit : group) {
-      // Deeds: DeedSet::AddWeapon(weapon, -1), then (weapon, 2), on the unit's deed set;
+      unit->mBrain->mDeeds->AddWeapon(weapon, -1);
+      unit->mBrain->mDeeds->AddWeapon(weapon, 2);
       unit->mArmourItem = armour;
       unit->SetArmourItem(armour);
       unit->mStrength = damage;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/ActorBrain.h"
 #include "battle/CritterClass.h"
+#include "battle/DeedSet.h"
 #include "battle/RActor.h"
 #include "research/TechItem.h"
 #include "research/TechUtil.h"
@@ -66,7 +68,10 @@ float StatPlayer::Speed(bool& canSprint) {
 }
 
 void StatPlayer::ApplyItems(RActor& unit) {
-  // deeds.AddWeapon(mCrew->SlotItem(0), 0); AddWeapon(mCrew->SlotItem(1), 1); AddWeapon(unit.GetSidearm(), 2) when >= 0
+  DeedSet& deeds = *unit.mBrain->mDeeds;
+  deeds.AddWeapon(mCrew->SlotItem(0), 0);
+  deeds.AddWeapon(mCrew->SlotItem(1), 1);
+  deeds.AddWeapon(unit.GetSidearm(), 2);
   for (int n = kFirstCarriedSlot; n <= kLastCarriedSlot; ++n) unit.AddShieldItem(mCrew->SlotItem(n));
   unit.SetArmourItem(mCrew->SlotItem(kArmourSlot));
 }
@@ -110,7 +115,9 @@ float StatCritter::HealPool() { return Scale() * 200.0f * CritterRatingFactor(Ra
 
 void StatCritter::ApplyItems(RActor& unit) {
   if (!mUnit) return;
-  // deeds.AddWeapon(mUnit->mWeapon, 0); AddWeapon(unit.GetSidearm(), 2) when >= 0
+  DeedSet& deeds = *unit.mBrain->mDeeds;
+  deeds.AddWeapon(mUnit->mWeapon, 0);
+  deeds.AddWeapon(unit.GetSidearm(), 2);
   unit.mRank = mUnit->mRank;
   unit.AddShieldItem(mUnit->mShield);
   unit.mShieldMax = unit.mShield;

@@ -97,8 +97,8 @@ void HUD::Build() {
   mGameLayer->SetRect(0, 0, w, h);
   AddChild(mGameLayer);
   HudAtlas::Build();
-  GetTextServices().mSetTooltip = [](int id, int argument) {
-    if (HUD* hud = HUD::Get()) hud->SetTooltip(id, argument);
+  GetTextServices().mSetTooltip = [](int id, int argument, const float* rect) {
+    if (HUD* hud = HUD::Get()) hud->Tooltip().Ask(id, argument, rect);
   };
 
   for (int i = 0; i < Menu::COUNT; ++i) {
@@ -252,13 +252,16 @@ void HUD::StepSkipButton() {
 }
 
 void HUD::Update() {
-  mTooltip = TooltipRequest{};
   if (UIScreenSize.w != gSeenW || UIScreenSize.h != gSeenH) {
     gSeenW = UIScreenSize.w;
     gSeenH = UIScreenSize.h;
     Build();
   }
   ShowScreen(mScreen);
+  // The requests of the last frame's draw meet the pointer's rest delay.
+  float mx = 0, my = 0;
+  if (!GetTextServices().mMouse || !GetTextServices().mMouse(mx, my)) mx = my = -1;
+  mTooltip.Track(mx, my);
   StepSkipButton();
 }
 

@@ -10,18 +10,13 @@
 #include "gui/tree/UIRect.h"
 #include "hud/Menu.h"
 #include "hud/RenameField.h"
+#include "hud/TooltipRequest.h"
 
 class BigPanel;
 class TopBar;
 class UIButton;
 class UITopButton;
 class ProtoPage;
-
-// The tooltip asked for this frame: (id, argument), -1 for none.
-struct TooltipRequest {
-  int id = -1;
-  int argument = -1;
-};
 
 class HUD : public UIRect {
  public:
@@ -61,8 +56,9 @@ class HUD : public UIRect {
   UIButton* SkipButton() const { return mSkipButton; }
   UITopButton* HelpButton() const { return mHelpButton; }
   // Every element and text tag asking for a tooltip this frame comes here;
-  // the last request of the frame wins.
-  void SetTooltip(int id, int argument) { mTooltip = {id, argument}; }
+  // the last request of the frame wins. (-1, -1) clears it.
+  void SetTooltip(int id, int argument) { mTooltip.Ask(id, argument, nullptr); }
+  TooltipRequest& Tooltip() { return mTooltip; }
   const TooltipRequest& Tooltip() const { return mTooltip; }
   // The rename field's text-entry target.
   HUDTextControl& Rename() { return mRename; }

@@ -71,6 +71,16 @@ float CappedWidth() {
 
 const char* CombatActionName(int id) { return (id >= 0 && id < 18) ? kActions[id].name : ""; }
 
+int CombatActionIcon(int id) {
+  static const int kIcons[18] = {257, 259, 544, 545, 546, 547, 545, 548, 553, 551, 552, 549, 550, 966, 968, 452, 363, 363};
+  return (id >= 0 && id < 18) ? kIcons[id] : -1;
+}
+
+const char* FireteamSettingName(int kind) {
+  static const char* const kNames[4] = {"Style", "Attack", "Target Priority", "Formation"};
+  return (kind >= 0 && kind < 4) ? kNames[kind] : "";
+}
+
 const char* CombatActionText(int id) { return (id >= 0 && id < 16) ? kActions[id].text : ""; }
 
 std::string CombatActionTip(int id) {

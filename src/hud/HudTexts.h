@@ -18,6 +18,11 @@ float CappedWidth();
 const char* CombatActionName(int id);
 // Ids 0..15; "" outside (the display toggles have no description).
 const char* CombatActionText(int id);
+// The HUD icon of combat actions 0..17; -1 outside.
+int CombatActionIcon(int id);
+// The four settings of a fireteam chooser, kinds 0..3 ("Style", "Attack",
+// "Target Priority", "Formation"); "" outside.
+const char* FireteamSettingName(int kind);
 // The tooltip text of a combat action.
 std::string CombatActionTip(int id);
 // Types 0..5; "" outside.

@@ -33,6 +33,8 @@ struct ShellLinks {
   // The sound manager's test cues stopped, and a streamed cue started.
   void (*stopTestCues)() = nullptr;
   void (*streamCue)(int cue, bool force, bool repeat) = nullptr;
+  // The player's setting for the larger tooltip font.
+  bool (*largeTooltips)() = nullptr;
 };
 void SetShellLinks(const ShellLinks& links);
 const ShellLinks& GetShellLinks();

@@ -7,6 +7,7 @@
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/files/SArc.h"
+#include "effects/weapons/FXMgr.h"
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/rules/Rule.h"
@@ -76,21 +77,6 @@ const Category kCategories[9] = {{"Science", 837},  {"Mechanics", 807},   {"Biol
                                  {"Chemistry", 834}, {"Arcane", 778},      {"Robotics", 836},
                                  {"Cybernetics", 870}, {"Synthetics", 808}, {"Nanotech", 768}};
 
-// The 39 weapon-effect types; an item's "RFX" text is looked up among them.
-const char* const kWeaponEffects[] = {
-    "DEFAULTNULL",       "MUZZLEFLASH",         "DONUT",
-    "PISTOL",            "RIFLE",               "BITE",
-    "SHOTGUN",           "MACHINEGUN",          "MINIGUN",
-    "SNIPER",            "GRENADELAUNCHER",     "SMOKELAUNCHER",
-    "POISONLAUNCHER",    "ROCKETLAUNCHER",      "HOMINGROCKET",
-    "CANNON",            "MORTAR",              "TORPEDO",
-    "ZERORAY",           "VORTEX",              "PLASMA",
-    "LASER",             "RAILGUN",             "STORMSTAFF",
-    "SONIC",             "BOMB",                "MINE",
-    "EXPLODE_CITY",      "SPELL_VOLGAR_BUFF",   "SPELL_VOLGAR_ATTACK",
-    "SPELL_DOMINION_TIME", "SPELL_DOMINION_ATTACK", "SPELL_DOMINION_HEAL",
-    "SPELL_ORDER_FIRE_BREATH", "SPELL_ORDER_FIREBALL", "SPELL_ORDER_ICE",
-    "ENERGY_SHIELD_PERSONAL", "ENERGY_SHIELD_BUILDING", "LIGHTNING_NATURAL"};
 const char* const kWeaponStyles[] = {"RIFLE", "STUB", "PISTOL", "HEAVY", "MASSIVE"};
 
 // A float turned into a whole number without leaving the int range (NaN gives 0).
@@ -179,13 +165,30 @@ int SlotClassFor(int type, const std::string& name, const std::string& slotName)
 }
 
 int WeaponStyleFromName(const std::string& name) { return PositionOf(name, kWeaponStyles); }
-int WeaponEffectFromName(const std::string& name) { return PositionOf(name, kWeaponEffects); }
+// An item's "RFX" text names one of the effect manager's types.
+int WeaponEffectFromName(const std::string& name) { return FXTypeFromName(name); }
 const char* ResearchCategoryName(int category) {
   return category >= 0 && category < 9 ? kCategories[category].mName : "";
 }
 
 bool GetWeaponFxValues(int fx, WeaponFxValues& out) {
-  if (fx < 0 || !CSLibrary::Get()) return false;
+  if (fx < 0) return false;
+  // With the effect manager built, its rows are the ones the battle fights
+  // with: a row it refused gives no values here either.
+  if (const FXMgr* mgr = FXMgr::Get()) {
+    if (!mgr->HasRow(fx)) return false;
+    const FXWeaponParams& p = *mgr->Params(fx);
+    out.mPause = p.mPause;
+    out.mPreShoot = p.mPreShoot;
+    out.mMulti = p.mMulti;
+    out.mBurst = p.mBurst;
+    out.mBurstSep = p.mBurstSep;
+    out.mCriticals = p.mCriticals;
+    out.mRangeLong = p.mRL;
+    out.mRangeMax = p.mRM;
+    return true;
+  }
+  if (!CSLibrary::Get()) return false;
   NamePool& names = NamePool::Get();
   const uint32_t index = names.Intern("Index");
   for (int i = 0; i < FXCount(); ++i) {

@@ -24,6 +24,8 @@
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/math/ScreenCoords.h"
+#include "effects/labels/WorldLabels.h"
+#include "effects/weapons/FXMgr.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRect.h"
@@ -138,6 +140,8 @@ TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
     EXPECT_NE(CSLibrary::Get(), nullptr);
     EXPECT_TRUE(NamePool::Exists());
     EXPECT_NE(gGraphics, nullptr);
+    EXPECT_NE(FXMgr::Get(), nullptr) << "made with the graphics core";
+    EXPECT_NE(WorldLabels::Get(), nullptr) << "made with the renderer's root";
     EXPECT_EQ(GetInputState().receiver, &InputEvent);
     // Stage 1 made the sound manager; the headless run has no sound system.
     EXPECT_NE(CSoundMgr::Get(), nullptr);
@@ -167,6 +171,8 @@ TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
   EXPECT_EQ(UIRoot::Get(), nullptr);
   EXPECT_EQ(CSoundMgr::Get(), nullptr);
   EXPECT_EQ(gGraphics, nullptr);
+  EXPECT_EQ(FXMgr::Get(), nullptr);
+  EXPECT_EQ(WorldLabels::Get(), nullptr);
   EXPECT_EQ(CSLibrary::Get(), nullptr);
   EXPECT_FALSE(NamePool::Exists());
   EXPECT_EQ(GfxRoot::Get(), nullptr);
@@ -179,6 +185,8 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   SetUIEventReceivers(UIEventReceivers{});
   CGraphics::SetPartHooks(GraphicsPartHooks{});
   GfxRoot::SetNotificationsFactory(nullptr);
+  GfxRoot::SetWorldLabelsFactory(nullptr);
+  SetFXSoundLinks(FXSoundLinks{});
   SetCombatVoiceLinks(CombatVoiceLinks{});
   SetBattleCameraLinks(BattleCameraLinks{});
   SetShellLinks(ShellLinks{});
@@ -186,6 +194,10 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
   EXPECT_NE(GfxRoot::Get()->Notifications(), nullptr);  // the interface's queue
+  EXPECT_NE(GfxRoot::Get()->WorldLabels(), nullptr);
+  EXPECT_NE(GetFXSoundLinks().play, nullptr);
+  EXPECT_NE(GetFXSoundLinks().eye, nullptr);
+  EXPECT_NE(GetFXSoundLinks().stop, nullptr);
   EXPECT_NE(CGraphics::PartHooks().beforeFonts, nullptr);
   EXPECT_NE(CGraphics::PartHooks().ready, nullptr);
   EXPECT_NE(GetCombatVoiceLinks().soundClock, nullptr);

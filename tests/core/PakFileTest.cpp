@@ -139,6 +139,30 @@ TEST_F(PakFileTest, AFileAddedToASettledFolderIsFoundAtOnce) {
   EXPECT_EQ(ReadEntry("words/new.txt"), "<null>");
 }
 
+TEST_F(PakFileTest, AFolderMadeAgainWithTheOldInodeAndTimeIsListedAfresh) {
+  WriteFile("mods/Old.txt", "old");
+  Settle({".", "mods"});
+  EXPECT_EQ(ReadEntry("old.txt"), "old");
+  struct stat before;
+  ASSERT_EQ(stat("mods", &before), 0);
+  std::filesystem::remove_all("mods");
+  // File systems hand a freed inode out again soon; without that there is
+  // nothing to show.
+  bool reused = false;
+  for (int i = 0; i < 200 && !reused; ++i) {
+    std::filesystem::create_directory("mods");
+    struct stat now;
+    ASSERT_EQ(stat("mods", &now), 0);
+    reused = now.st_ino == before.st_ino && now.st_dev == before.st_dev;
+    if (!reused) std::filesystem::remove("mods");
+  }
+  if (!reused) GTEST_SKIP() << "the file system gave the new folder another inode";
+  WriteFile("mods/New.txt", "new");
+  Settle({"mods"});
+  EXPECT_EQ(ReadEntry("new.txt"), "new");
+  EXPECT_EQ(ReadEntry("old.txt"), "<null>");
+}
+
 TEST_F(PakFileTest, ListingsOfOneFolderDoNotAnswerForAnotherOfTheSameName) {
   WriteFile("a/mods/Only.txt", "A");
   WriteFile("b/mods/ONLY.txt", "B");

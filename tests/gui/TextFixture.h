@@ -84,7 +84,7 @@ class TextTest : public ::testing::Test {
       return true;
     };
     GetTextServices().mSetHoveredLink = [](int code, int arg) { sLink = {code, arg}; };
-    GetTextServices().mSetTooltip = [](int id, int arg) { sTooltip = {id, arg}; };
+    GetTextServices().mSetTooltip = [](int id, int arg, const float*) { sTooltip = {id, arg}; };
   }
 
   void TearDown() override {

@@ -139,10 +139,10 @@ TEST_F(HudTest, AHoveredButtonAsksTheHudForItsTooltipForOneFrame) {
   TimeButton* fast = mHud->GetTopBar()->GetTimeBar()->SpeedButton(2);
   fast->hover = true;
   fast->Draw(Vec2{10, 10});
-  EXPECT_EQ(mHud->Tooltip().id, 14);
-  EXPECT_EQ(mHud->Tooltip().argument, 4);
+  EXPECT_EQ(mHud->Tooltip().Requested().id, 14);
+  EXPECT_EQ(mHud->Tooltip().Requested().argument, 4);
   mHud->Update();
-  EXPECT_EQ(mHud->Tooltip().id, -1);
+  EXPECT_EQ(mHud->Tooltip().Requested().id, -1);
 }
 
 TEST(NotificationLinesTest, ARevealedLineShowsOneDotPerStartedThird) {

@@ -29,6 +29,7 @@
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
+#include "hud/ScreenFlash.h"
 #include "hud/SaveSlots.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
@@ -150,7 +151,8 @@ void Game::Update(float frameStep) {
 
 void Game::PostUpdate(float) {
   AutosaveTick(GameClock::FrameDelta());
-  // HUD: the tooltip is marked for rebuilding;
+  // During play the tooltip's text follows the values it shows.
+  if (HUD* hud = HUD::Get()) hud->Tooltip().rebuild = true;
   CPlayer::Get().Update(GameClock::FrameDelta());
   // The campaign's days run with the game speed while a campaign runs; the
   // event scheduler's AdvanceGameTime takes this step over once it exists.
@@ -200,7 +202,9 @@ void Game::NewGame(int keepFaces, int difficulty) {
     // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   }
   // Cutscenes: StartCutscene(0); the intro cutscene unlocks "INTRO" and shows "INTRO:0";
-  // HUD: ScreenFlash under the UI opaque black over 0.1 s, over the UI over 2 s;
+  // The new campaign fades in from black.
+  ScreenFlash::Under().Start(0xFF000000u, 0, 0.1f);
+  ScreenFlash::Over().Start(0xFF000000u, 0, 2.0f);
 }
 
 void Game::ForwardPlayerStep(float step) { CPlayer::Get().DailyUpdate(step); }

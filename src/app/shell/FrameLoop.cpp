@@ -21,6 +21,8 @@
 #include "gui/tree/UIRouting.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/ScreenFlash.h"
+#include "hud/TooltipText.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
@@ -231,16 +233,16 @@ void FrameRender() {
   ResetRenderStates();
   if (!menuOpen) {
     // World map: the world map and the scavenging view get their pending draw requests;
-    // HUD: ScreenFlash::Under();
+    ScreenFlash::Under().Draw();
   }
   if ((!IsInterfaceHidden() || menuOpen) && IsDebugOpt(DBG_UI)) {
     if (UIRoot* ui = UIRoot::Get()) ui->Update();
   }
   Gfx::SetColour(kWhite);
-  // HUD: TooltipText::Build();
+  if (HUD* hud = HUD::Get()) TooltipText::Build(hud->Tooltip());
   if (!menuOpen) {
     // Cutscenes: the current cutscene draws itself;
-    // HUD: ScreenFlash::Over();
+    ScreenFlash::Over().Draw();
   }
   if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->DrawTipAndProgress();
   if (GfxRoot* root = GfxRoot::Get()) root->Render();

@@ -11,11 +11,15 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/input/InputTranslate.h"
+#include "app/settings/Settings.h"
 #include "app/shell/ShellState.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattleScreenLinks.h"
 #include "battle/TacticalInput.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "cutscenes/TutorialMgr.h"
+#include "effects/labels/WorldLabels.h"
+#include "effects/weapons/FXMgr.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/SimpleScroll.h"
@@ -33,6 +37,7 @@
 #include "gui/widgets/ChoiceButtons.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
+#include "hud/ScreenFlash.h"
 #include "hud/ShellLinks.h"
 #include "imaging/faces/DistortMode.h"
 #include "imaging/faces/FaceFactory.h"
@@ -54,8 +59,25 @@
 
 namespace {
 
-// The face generator lives as long as the graphics object.
+// The face generator and the weapon-effect manager live as long as the
+// graphics object.
 std::unique_ptr<FaceFactory> gFaceFactory;
+std::unique_ptr<FXMgr> gFXMgr;
+
+// The battle's effects play their cues through the sound manager, heard
+// from the game camera's eye.
+void InstallEffectSound() {
+  FXSoundLinks links;
+  links.eye = [] { return Vec3(CLocCam::Eye()); };
+  links.play = [](int cue, int offset) {
+    CSoundMgr* sound = CSoundMgr::Get();
+    return sound ? sound->PlayCue(cue, offset, false) : -1;
+  };
+  links.stop = [](int cue, int buffer) {
+    if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopCueBuffer(cue, buffer);
+  };
+  SetFXSoundLinks(links);
+}
 
 void InstallCommandReceivers() {
   UIEventReceivers receivers;
@@ -130,6 +152,11 @@ void InstallBattleCameraLinks() {
   };
   links.locationEye = [] { return CLocCam::Eye(); };
   SetBattleCameraLinks(links);
+  BattleScreenLinks screen;
+  screen.flash = [](bool over, uint32_t from, uint32_t to, float duration) {
+    (over ? ScreenFlash::Over() : ScreenFlash::Under()).Start(from, to, duration);
+  };
+  SetBattleScreenLinks(screen);
 }
 
 // The HUD, its menus and the save slots ask the game object, the shell's
@@ -159,6 +186,7 @@ void InstallShellLinks() {
   links.readHeader = &Game::SerialiseHeader;
   links.saveFileLoads = &Game::SaveFileLoads;
   links.titleVariant = [] { return gShell.mTitleVariant; };
+  links.largeTooltips = [] { return GetGameplaySwitches().largeTooltips; };
   links.stopTestCues = [] {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StopTestCues();
   };
@@ -238,6 +266,7 @@ void InstallGraphicsParts() {
   hooks.beforeFonts = [] {
     gFaceFactory = std::make_unique<FaceFactory>();
     RegisterTags();
+    gFXMgr = std::make_unique<FXMgr>();
   };
   hooks.fontsLoaded = [](FontGlyphs* const* fonts) {
     SetTextFonts(fonts);
@@ -249,7 +278,10 @@ void InstallGraphicsParts() {
     GUIRenderer::Get().Init();
     UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
   };
-  hooks.releaseFirst = [] { gFaceFactory.reset(); };
+  hooks.releaseFirst = [] {
+    gFaceFactory.reset();
+    gFXMgr.reset();
+  };
   hooks.releaseAfterFonts = [] {
     ClearTags();
     GUIRenderer::Get().Release();
@@ -269,6 +301,7 @@ void InstallLayerLinks() {
   InstallClockLinks();
   InstallVoiceLinks();
   InstallBattleCameraLinks();
+  InstallEffectSound();
   InstallShellLinks();
   InstallRoutingLinks();
   InstallRootLinks();
@@ -295,5 +328,6 @@ void InstallLayerLinks() {
     return hud ? hud->CurrentScreenIndex() : -1;
   });
   GfxRoot::SetNotificationsFactory(&MakeNotifications);
+  GfxRoot::SetWorldLabelsFactory([]() -> std::unique_ptr<GfxRootPart> { return std::make_unique<WorldLabels>(); });
   GfxRoot::SetUIMouseStep([](float) { UIRoot::UpdateMouseEvent(); });
 }

@@ -16,6 +16,7 @@ struct Listing {
   dev_t mDevice = 0;
   ino_t mInode = 0;
   timespec mModified{};
+  timespec mChanged{};
   std::vector<std::string> mNames;
 };
 
@@ -50,14 +51,17 @@ const std::vector<std::string>* NamesIn(const std::string& folder) {
   clock_gettime(CLOCK_REALTIME, &now);
   const bool settled = now.tv_sec - st.st_mtim.tv_sec > 2;
   // The same folder (a relative name may point elsewhere after a change of
-  // working folder), untouched since it was listed.
+  // working folder), untouched since it was listed. A folder removed and
+  // made again can get the old one's inode and, set by hand, its modified
+  // time; its change time is its own.
   if (settled && listing.mDevice == st.st_dev && listing.mInode == st.st_ino &&
-      SameTime(listing.mModified, st.st_mtim))
+      SameTime(listing.mModified, st.st_mtim) && SameTime(listing.mChanged, st.st_ctim))
     return &listing.mNames;
   listing.mNames.clear();
   listing.mDevice = st.st_dev;
   listing.mInode = st.st_ino;
   listing.mModified = settled ? st.st_mtim : timespec{};
+  listing.mChanged = st.st_ctim;
   if (DIR* d = opendir(path)) {
     while (dirent* e = readdir(d)) {
       const std::string name = e->d_name;

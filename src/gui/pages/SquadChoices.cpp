@@ -89,8 +89,7 @@ void ComboButtonFormation::Draw(const Vec2& p) {
   const Vec2 m = GetUIMousePosition();
   mButtonPart->SetRect(0, 0, width, height);
   if (TooltipsAllowed() && mTooltip.code != -1 && PointIn(m, p, width, height)) {
-    RequestTooltip(mTooltip.code, mTooltip.argument);
-    // HUD: the tooltip's anchor rectangle becomes the button's rect;
+    RequestTooltipBeside(mTooltip.code, mTooltip.argument, p, width, height);
   }
   const int n = OptionCount();
   mListPart->SetRect(0, mOpensDown ? 0 : -28.0f * float(n), 220, 28.0f * float(n + 1));

@@ -183,7 +183,7 @@ class TagTip : public Tag {
       Vec2 m;
       PixelToScreen(m, Vec2{mx, my});
       if (m.x >= mStartX && m.x < endX && m.y >= mStartY && m.y < endY && GetTextServices().mSetTooltip)
-        GetTextServices().mSetTooltip(mId, mArg);
+        GetTextServices().mSetTooltip(mId, mArg, nullptr);
     }
     mId = -1, mArg = -1;
   }

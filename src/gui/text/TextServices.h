@@ -12,8 +12,10 @@ struct TextServices {
   bool (*mMouse)(float& x, float& y) = nullptr;
   // A link tag under the pointer; a release posts (code, argument).
   void (*mSetHoveredLink)(int code, int argument) = nullptr;
-  // A tooltip region under the pointer requests (id, argument) this frame.
-  void (*mSetTooltip)(int id, int argument) = nullptr;
+  // A tooltip region under the pointer requests (id, argument) this frame;
+  // an element that asks gives its rectangle in UI pixels (x, y, width,
+  // height) for tooltips placed beside it, else null.
+  void (*mSetTooltip)(int id, int argument, const float* anchorRect) = nullptr;
   // HUD atlas sprite n over a rectangle in UI pixels in the current colour.
   void (*mDrawAtlasSprite)(int sprite, float x, float y, float w, float h) = nullptr;
   // The face atlas's texture rectangle of crew tile n; false when unknown.

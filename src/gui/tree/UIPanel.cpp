@@ -22,7 +22,8 @@ void UIPanel::FitIntoParent() {
 
 void UIPanel::Draw(const Vec2& position) {
   if (hover && mTooltip.code != -1) {
-    if (auto set = GetTextServices().mSetTooltip) set(mTooltip.code, mTooltip.argument);
+    const float rect[4] = {position.x, position.y, width, height};
+    if (auto set = GetTextServices().mSetTooltip) set(mTooltip.code, mTooltip.argument, rect);
   }
   if ((mStyleBits & STYLE_WRAPPED) && parent) {
     FitIntoParent();

@@ -91,7 +91,7 @@ void UIButton::Draw(const Vec2& p) {
   if (hover) {
     Gfx::SetColour(0xFFFFFFFFu);
     if (mSprite != -1) DrawHudSprite(1, p, s);
-    if (mTooltip.code != -1) RequestTooltip(mTooltip.code, mTooltip.argument);
+    if (mTooltip.code != -1) RequestTooltipBeside(mTooltip.code, mTooltip.argument, p, s.x, s.y);
   }
   Gfx::SetColour(0xFFFFFFFFu);
   if (mSprite != -1) {
@@ -178,7 +178,7 @@ UICloseButton::UICloseButton() : UIButton("", 35, -1) {
 void UICloseButton::Draw(const Vec2& p) {
   if (!visible) return;
   DrawCloseIcon(p.x, p.y, hover);
-  if (hover && mTooltip.code != -1) RequestTooltip(mTooltip.code, mTooltip.argument);
+  if (hover && mTooltip.code != -1) RequestTooltipBeside(mTooltip.code, mTooltip.argument, p, width, height);
 }
 
 void DrawCloseIcon(float x, float y, bool hovered) {

@@ -13,7 +13,12 @@ void DrawHudSprite(int sprite, const Vec2& position, const Vec2& size) {
 }
 
 void RequestTooltip(int id, int argument) {
-  if (auto set = GetTextServices().mSetTooltip) set(id, argument);
+  if (auto set = GetTextServices().mSetTooltip) set(id, argument, nullptr);
+}
+
+void RequestTooltipBeside(int id, int argument, const Vec2& position, float width, float height) {
+  const float rect[4] = {position.x, position.y, width, height};
+  if (auto set = GetTextServices().mSetTooltip) set(id, argument, rect);
 }
 
 void SetEffectVector(const char* name, float x, float y, float z, float w) {

@@ -11,6 +11,8 @@
 void DrawHudSprite(int sprite, const Vec2& position, const Vec2& size);
 // This frame's tooltip request (id, argument).
 void RequestTooltip(int id, int argument);
+// The same, with the asking element's rectangle (UI pixels) as the anchor.
+void RequestTooltipBeside(int id, int argument, const Vec2& position, float width, float height);
 // A four-float effect parameter; nothing without an effect.
 void SetEffectVector(const char* name, float x, float y, float z, float w);
 void SetEffectColour(const char* name, uint32_t argb);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/framework/DeviceFallbacks.h"
 #include "platform/framework/Display.h"
 #include "platform/os/OsTime.h"
 
@@ -47,12 +48,6 @@ bool SdlFramework::CreateAppWindow(const std::string& title, bool borderless) {
   return true;
 }
 
-namespace {
-// The client size a device falls back to when the one asked for opens no
-// window (the game's own default).
-constexpr int kFallbackWidth = 1280, kFallbackHeight = 720;
-}  // namespace
-
 DeviceSettings SdlFramework::FittedToDisplay(DeviceSettings settings) const {
   const int displays = SDL_GetNumVideoDisplays();
   const int display = settings.adapter >= 0 && settings.adapter < displays ? settings.adapter : 0;
@@ -65,20 +60,11 @@ DeviceSettings SdlFramework::FittedToDisplay(DeviceSettings settings) const {
 }
 
 int SdlFramework::OpenDeviceFallingBack(DeviceSettings settings) {
-  DeviceSettings tries[3];
-  int count = 0;
-  tries[count++] = FittedToDisplay(settings);
-  if (settings.multisampleSamples != 0) {
-    settings.multisampleSamples = 0;
-    tries[count++] = FittedToDisplay(settings);
-  }
-  settings.width = kFallbackWidth;
-  settings.height = kFallbackHeight;
-  settings = FittedToDisplay(settings);
-  if (settings.width != tries[count - 1].width || settings.height != tries[count - 1].height) tries[count++] = settings;
-  for (int i = 0; i < count; ++i) {
+  const std::vector<DeviceSettings> tries =
+      DeviceFallbackTries(settings, [this](DeviceSettings s) { return FittedToDisplay(s); });
+  for (size_t i = 0; i < tries.size(); ++i) {
     mSettings = tries[i];
-    if (OpenDevice(tries[i], i + 1 == count)) return i + 1;
+    if (OpenDevice(tries[i], i + 1 == tries.size())) return int(i) + 1;
   }
   return 0;
 }

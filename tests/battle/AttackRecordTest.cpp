@@ -1,0 +1,194 @@
+// One attack through evasion, hit chance, criticals, shields and armour
+// into damage: cases on the weapons of the fight fixture, each attack made
+// from a seeded gameplay stream so that two attacks differ only by what the
+// case changes.
+
+#include <cmath>
+
+#include "FightFixture.h"
+#include "battle/AttackRecord.h"
+
+namespace {
+
+using fighttest::FightTest;
+
+class AttackTest : public FightTest {
+ protected:
+  void SetUp() override {
+    FightTest::SetUp();
+    mShooter = Add(1, Vec3(0, 0, 0));
+    mTarget = Add(2, Vec3(5, 0, 0));
+  }
+  // The health one attack of the item takes from the target, from the seed.
+  float Loss(const char* item, RActor* target, uint32_t seed = 7) {
+    DeedWeapon* deed = Arm(mShooter, item);
+    SeedGameRand(static_cast<int32_t>(seed));
+    const float before = target->mHealth;
+    target->Attack(&deed->mState, 1.0f);
+    return before - target->mHealth;
+  }
+  RActor* mShooter = nullptr;
+  RActor* mTarget = nullptr;
+};
+
+TEST_F(AttackTest, TheHitChanceScalesTheDamageFromNothingToDouble) {
+  // Skill 0 gives a hit chance of 10; the shooter's stat 0 adds to it.
+  SetStat(mShooter, AS_HIT_BONUS, 40.0f);
+  const float half = Loss("Rifle", mTarget);
+  ASSERT_GT(half, 0.0f);
+  const struct {
+    float bonus;
+    float share;  // of the damage at a 50 % chance
+  } cases[] = {{90.0f, 2.0f}, {190.0f, 2.0f}, {15.0f, 0.5f}};
+  for (const auto& c : cases) {
+    SetStat(mShooter, AS_HIT_BONUS, c.bonus);
+    EXPECT_NEAR(Loss("Rifle", mTarget), c.share * half, 1e-3f * half) << "bonus " << c.bonus;
+  }
+  // Beyond the long range a HitMod of 0 leaves no chance: no damage and no
+  // status effect either.
+  TechItem* spit = TechAt(Index("Bio Spit"));
+  spit->AddEffectStat(AS_HEALTH_DRAIN, 5.0f);
+  spit->mEffectDuration = 3.0f;
+  RActor* far = Add(2, Vec3(40, 0, 0));
+  EXPECT_EQ(Loss("Bio Spit", far), 0.0f);
+  EXPECT_TRUE(far->mStats->Effects().empty());
+  EXPECT_GT(Loss("Bio Spit", mTarget), 0.0f);
+  EXPECT_EQ(mTarget->mStats->Effects().size(), 1u);
+}
+
+TEST_F(AttackTest, EvasionAboveNinetyStillLetsATenthOfTheAttacksLand) {
+  mTarget->mEvasion = 1e4f;
+  DeedWeapon* deed = Arm(mShooter, "Rifle");
+  SeedGameRand(11);
+  int hits = 0;
+  for (int i = 0; i < 600; ++i) {
+    deed->mState.mHitFlag = false;
+    mTarget->Attack(&deed->mState, 1.0f);
+    if (deed->mState.mHitFlag) ++hits;
+  }
+  EXPECT_GT(hits, 30);  // 60 expected
+  EXPECT_LT(hits, 95);
+}
+
+TEST_F(AttackTest, BioPsiTemporalAndEmpPassShieldsWhileOthersAreAbsorbed) {
+  const struct {
+    const char* item;
+    bool passes;
+  } cases[] = {{"Rifle", false}, {"Blaster", false}, {"Bio Spit", true},
+               {"Mind Bolt", true}, {"Time Gun", true}, {"Pulse", true}};
+  for (const auto& c : cases) {
+    mTarget->mShield = mTarget->mShieldMax = 500.0f;
+    mTarget->mHealth = 1000.0f;
+    const float loss = Loss(c.item, mTarget);
+    if (c.passes) {
+      EXPECT_GT(loss, 0.0f) << c.item;
+      EXPECT_EQ(mTarget->mShield, 500.0f) << c.item;
+    } else {
+      EXPECT_EQ(loss, 0.0f) << c.item;
+      EXPECT_LT(mTarget->mShield, 500.0f) << c.item;
+    }
+  }
+}
+
+TEST_F(AttackTest, ACriticalHitSpendsTheShieldAndStillDealsItsFullDamage) {
+  DeedWeapon* deed = Arm(mShooter, "Crit Rifle");
+  int criticals = 0;
+  for (uint32_t seed = 1; seed < 400 && criticals < 3; ++seed) {
+    mTarget->mShield = 500.0f;
+    mTarget->mHealth = 1000.0f;
+    SeedGameRand(static_cast<int32_t>(seed));
+    const AttackRecord record(mTarget, &deed->mState, 1.0f);
+    const float spent = 500.0f - mTarget->mShield;
+    const float lost = 1000.0f - mTarget->mHealth;
+    if (record.mCritical) {
+      ++criticals;
+      EXPECT_GT(lost, 0.0f) << seed;
+      EXPECT_NEAR(lost, spent, 1e-3f) << "the shield took the hit and the unit took it too, seed " << seed;
+    } else {
+      EXPECT_EQ(lost, 0.0f) << seed;
+    }
+  }
+  EXPECT_EQ(criticals, 3) << "criticals come at 5 % with no skill";
+}
+
+TEST_F(AttackTest, ArmourBreakingLetsTheHitThroughAndSaysBreak) {
+  const float bare = Loss("Rifle", mTarget);
+  mTarget->mHealth = 1000.0f;
+  mTarget->mArmourValue = 10.0f;
+  mTarget->mArmourDurability = mTarget->mArmourDurabilityMax = 0.001f;
+  EXPECT_FLOAT_EQ(Loss("Rifle", mTarget), bare);
+  EXPECT_EQ(mTarget->mArmourDurability, 0.0f);
+  const auto& labels = mLabels->List(1);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels.front().mText, "BREAK");
+  EXPECT_EQ(labels.front().mKind, 2);
+  EXPECT_EQ(labels.front().mColour, 0xFF88CCFFu);
+  EXPECT_FLOAT_EQ(labels.front().mAnchor.z, 2.0f);
+}
+
+TEST_F(AttackTest, ArmourStopsUnpenetratedHitsAndLetsPenetrationThrough) {
+  const float bareRocket = Loss("Rocket", mTarget);
+  ASSERT_GT(bareRocket, 0.0f);
+  mTarget->mHealth = 1000.0f;
+  mTarget->mArmourValue = 10.0f;
+  mTarget->mArmourDurability = mTarget->mArmourDurabilityMax = 1e6f;
+  EXPECT_EQ(Loss("Rifle", mTarget), 0.0f) << "no penetration: the armour takes it all";
+  EXPECT_LT(mTarget->mArmourDurability, 1e6f) << "and wears";
+  // ANTIARMOR penetrates by 0.25: a quarter gets through.
+  EXPECT_NEAR(Loss("Rocket", mTarget), 0.25f * bareRocket, 1e-3f * bareRocket);
+  EXPECT_FLOAT_EQ(ArmourPassThrough(0.0f), 0.0f);
+  EXPECT_FLOAT_EQ(ArmourPassThrough(0.6f), 0.6f);
+  EXPECT_FLOAT_EQ(ArmourPassThrough(1.5f), 1.0f);
+}
+
+TEST_F(AttackTest, LateInABattleOnlyTheEnemiesTakeEscalatingDamage) {
+  RActor* enemyShooter = Add(2, Vec3(0, 2, 0));
+  RActor* ally = Add(1, Vec3(5, 2, 0));
+  DeedWeapon* enemyRifle = Arm(enemyShooter, "Rifle");
+  auto allyLoss = [&] {
+    SeedGameRand(7);
+    const float before = ally->mHealth;
+    ally->Attack(&enemyRifle->mState, 1.0f);
+    return before - ally->mHealth;
+  };
+  const float early = Loss("Rifle", mTarget);
+  const float allyEarly = allyLoss();
+  BattleClock::sElapsed = 120.0f;
+  EXPECT_NEAR(Loss("Rifle", mTarget) / early, 1.0f + 2.0f * (75.0f / 45.0f) * (75.0f / 45.0f), 1e-3f);
+  EXPECT_NEAR(allyLoss(), allyEarly, 1e-4f);
+  BattleClock::sElapsed = 90.0f;
+  EXPECT_FLOAT_EQ(LateBattleEscalation(), 3.0f);
+  BattleClock::sElapsed = 45.0f;
+  EXPECT_FLOAT_EQ(LateBattleEscalation(), 1.0f);
+}
+
+TEST_F(AttackTest, StealthArmourFadesTheHitChanceFromEightToTwentySixUnits) {
+  DeedWeapon* deed = Arm(mShooter, "Rifle");
+  const struct {
+    float distance;
+    bool stealth;
+    float factor;
+  } cases[] = {
+      {5.0f, true, 1.0f},                           // inside the medium range and within 8
+      {17.0f, false, 0.825f},                       // 0.5 x 0.35 + 0.65 of the range falloff
+      {17.0f, true, 0.825f * 0.55f},                // halfway from 8 to 26
+      {40.0f, true, 0.5f * 0.1f},                   // beyond both
+  };
+  for (const auto& c : cases) {
+    RActor* t = Add(2, Vec3(c.distance, 0, 0));
+    if (c.stealth) t->mArmourFlags[0] |= 1u << TF_STEALTH;
+    EXPECT_NEAR(WeaponRangeFactor(deed->mState, *t), c.factor, 1e-5f) << c.distance;
+  }
+}
+
+TEST_F(AttackTest, ADecoyAbsorbsTheHitAtATenthOfItsHealth) {
+  RActor* decoy = Add(2, Vec3(6, 0, 0), 50.0f);
+  decoy->mGroupRole = 1;
+  Loss("Rifle", decoy);
+  EXPECT_FLOAT_EQ(decoy->mHealth, 45.0f);
+  decoy->mHealth = 2.0f;
+  Loss("Rifle", decoy);
+  EXPECT_TRUE(decoy->mInactive);
+}
+
+}  // namespace
