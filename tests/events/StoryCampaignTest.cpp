@@ -86,6 +86,8 @@ class StoryCampaignTest : public ::testing::Test {
     GameCalendar::Get().Init();
     EventScheduler::Get().Clear();
     CPlayer::Get().mFlags = 0;
+    CPlayer::Get().mMorale.Reset();
+    CPlayer::Get().mRage.Reset();
     SetEventsGeneric(&mBuilders);
     mDB = std::make_unique<StoryDB>();
     mDB->Reset();
@@ -116,6 +118,8 @@ class StoryCampaignTest : public ::testing::Test {
     for (CUnit* unit : player.mCrew) delete unit;
     player.mCrew.clear();
     player.mFlags = 0;
+    player.mMorale.Reset();
+    player.mRage.Reset();
     gEncountersFinished = 0;
     ActiveEncounterCounts = {};
     GameCalendar::Get().Init();
@@ -202,6 +206,11 @@ TEST_F(StoryCampaignTest, TheOpeningRunsByTheScript) {
   Read("INTRO:1", 0);
   EXPECT_EQ(Entry("INTRO").mStatus, STORY_DONE);
   EXPECT_EQ(gReported, std::vector<std::string>{"INTRO"});
+  // A finished story raises the crew's morale (not the rage tracker).
+  ASSERT_EQ(CPlayer::Get().mMorale.mEvents.size(), 1u);
+  EXPECT_EQ(CPlayer::Get().mMorale.mEvents[0].mAmount, 0.05f);
+  EXPECT_EQ(CPlayer::Get().mMorale.mEvents[0].mDuration, 180);
+  EXPECT_TRUE(CPlayer::Get().mRage.mEvents.empty());
   EXPECT_EQ(Entry("TRUEMISSION").mStatus, STORY_INTRO_QUEUED);
 
   EXPECT_FALSE(CPlayer::Get().IsFlag(2));
