@@ -59,9 +59,9 @@ void StoryDB::Load() {
   LoadStoryReminders();
   LoadMissionNotes();
   mMinistories.Load("Words/Ministories/content.xml");
-  // Events: LoadFragments(mMinistories) builds the fragments and their groups;
+  LoadFragments(mMinistories);
   mTechEvents.Load("Words/TechEvents/content.xml");
-  // Events: LoadTechEvents(mTechEvents) builds the tech events;
+  LoadTechEvents(mTechEvents);
 }
 
 void StoryDB::BuildEntries() {
@@ -202,7 +202,18 @@ void StoryDB::Reset() {
     entry->mEncSuppressed = false;
   }
   EncounterActivationCounter = 0;
-  // Events: every fragment becomes locked and unread;
+  for (auto& fragment : mFragments) {
+    fragment->mUnlocked = false;
+    fragment->mUnread = true;
+  }
+  MostRecentFragment = -1;
+}
+
+void StoryDB::OpenEntries() {
+  // Entries without a name are chart cells only: saves find entries by name,
+  // so those stay as the reset left them and a loaded game matches its save.
+  for (const auto& entry : mEntries)
+    if (entry->mStatus == STORY_CLEARED && !entry->mName.empty()) entry->mStatus = STORY_LOCKED;
 }
 
 std::string StoryDB::LatestMissionTitle() const {

@@ -12,6 +12,7 @@
 
 #include "core/data/Sheet.h"
 #include "events/StoryEntry.h"
+#include "events/story/Fragments.h"
 
 class StoryDB {
  public:
@@ -51,12 +52,32 @@ class StoryDB {
   // Exact, case-sensitive; null when none.
   StoryEntry* FindEntry(const std::string& name) const;
   StoryEntry* FindEntryByTravelPrefix(const std::string& prefix) const;
-  // A new game: every entry's progress cleared and the counter at 0.
+  // A new game: every entry's progress cleared and the counter at 0, every
+  // fragment locked and unread.
   void Reset();
+  // The cleared entries become locked, ready to unlock (the world map's
+  // new-game step, once its sites stand).
+  void OpenEntries();
+  // The largest number of the done entries whose name begins with the
+  // letter ("O15" counts 15); 0 when none.
+  int HighestDoneNumber(char letter) const;
   // The title of the done entry unlocked last, cut to 25 characters and "...".
   std::string LatestMissionTitle() const;
 
   const std::vector<std::unique_ptr<StoryEntry>>& Entries() const { return mEntries; }
+
+  // The vault and the tech events (story/Fragments.cpp).
+  void LoadFragments(const SheetDocument& document);
+  void LoadTechEvents(const SheetDocument& document);
+  // The fragments of a finished mission; "O29" opens the whole vault.
+  void UnlockFragments(const std::string& name);
+  void UnlockAllFragments();
+  int CountUnreadFragments() const;
+  // The record of that key as a "Tech Update: " message in the main queue.
+  void ShowTechEvent(const std::string& key);
+  const std::vector<std::unique_ptr<Fragment>>& Fragments() const { return mFragments; }
+  const std::vector<std::unique_ptr<FragmentGroup>>& Groups() const { return mGroups; }
+  const std::vector<TechEventRecord>& TechEvents() const { return mTechEventRecords; }
 
   Sheet mStoryArcs;
   Sheet mEncTree;
@@ -68,6 +89,9 @@ class StoryDB {
   void IndexNames();
 
   std::vector<std::unique_ptr<StoryEntry>> mEntries;
+  std::vector<std::unique_ptr<Fragment>> mFragments;
+  std::vector<std::unique_ptr<FragmentGroup>> mGroups;
+  std::vector<TechEventRecord> mTechEventRecords;
   // The first entry of each name in the order of mEntries, so that a sheet
   // of many rows costs one look-up per row.
   std::unordered_map<std::string, StoryEntry*> mByName;
@@ -98,8 +122,8 @@ struct OfficerMark {
 };
 // False for a name outside the list when others are not allowed.
 bool ReadOfficer(const std::string& officer, bool allowOthers, OfficerMark& mark);
-// The portrait number of the officer: -1 for now, as the portrait table
-// that numbers (speaker, mood) pairs is not there yet.
+// The portrait number of the officer's (speaker, mood) pair in force now,
+// -1 for a name outside the list when others are not allowed.
 int ParseOfficer(const std::string& officer, bool allowOthers);
 // How often the story texts name each of speakers 0 and 2 to 6, by mood.
 extern std::array<std::array<int32_t, 4>, 7> OfficerUseCounts;

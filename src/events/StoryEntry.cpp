@@ -3,6 +3,7 @@
 #include "battle/FactionTable.h"
 #include "core/data/TextNumbers.h"
 #include "events/StoryDB.h"
+#include "events/story/SpeakerPortraits.h"
 
 std::string MissionCodeOf(const std::string& arcText) {
   const std::string code = arcText.substr(0, arcText.find(':'));
@@ -74,5 +75,5 @@ std::string StoryEntry::ChartText() const {
 void StoryEntry::ResolveSpeakers() {
   mIntroPortrait = ParseOfficer(mIntroOfficer, false);
   mOutcomePortrait = ParseOfficer(mOutcomeOfficer, false);
-  // World map: for "V6", mIntroPortrait = CRenderMap::PortraitIndex(1, 0);
+  if (mName == "V6") mIntroPortrait = PortraitIndex(1, 0);
 }

@@ -55,6 +55,26 @@ class StoryEntry {
   const std::string& Title() const { return mTitle; }
   bool IsDone() const { return mStatus > STORY_OUTCOME_QUEUED; }
 
+  // What a stage message shows (stage 0 intro, 1 outcome), read at the
+  // moment it is asked (story/StoryStages.cpp).
+  int32_t Portrait(int stage) const;
+  // The title, or the name when there is none.
+  std::string CardTitle() const;
+  std::string StageText(int stage) const;
+  std::string ReminderText(int stage) const;
+  int32_t ChoiceCount(int stage) const;
+  std::string ChoiceLabel(int stage, int32_t i) const;
+
+  // The state machine (story/StoryProgress.cpp).
+  void Advance();
+  bool CanTrigger() const;
+  void QueueStage(int stage);
+  void StartMission();
+  void OnChoice(int stage, int32_t choice);
+  void OnMissionChoice(int32_t choice);
+  void Finish();
+  void HookToGroundsite(int kind);
+
   std::string mArcText;
   std::string mName;
   std::string mArcNote, mArcDetail;

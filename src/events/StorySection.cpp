@@ -13,7 +13,9 @@ StorySection StorySection::Capture(const StoryDB* db) {
     section.entries.push_back({entry->mName, entry->mNumber, entry->mChosenOption, entry->mOutcomeVariant,
                                entry->mStatus, entry->mEncSuppressed});
   section.activationCounter = EncounterActivationCounter;
-  // Events: each fragment's unlocked and unread flags and unlock day;
+  for (const auto& fragment : db->Fragments())
+    section.fragments.push_back(
+        {fragment->mDesignation, fragment->mUnlocked, fragment->mUnread, fragment->mUnlockDay});
   return section;
 }
 
@@ -40,9 +42,14 @@ void StorySection::Serialise(SArc& arc) {
   if (SaveVersion >= 105) arc.SerialiseInt(activationCounter);
   if (SaveVersion < 108) return;
   count = static_cast<int32_t>(fragments.size());
-  if (!arc.SerialiseCount(count, kNoLimit, 1 + 1 + 4)) return;
+  // Version 138 files name each fragment by its designation. No game before
+  // them wrote a fragment record (the count was always 0), so the records
+  // of earlier versions keep their old form and go by position.
+  const bool named = SaveVersion >= 138;
+  if (!arc.SerialiseCount(count, kNoLimit, (named ? 4 : 0) + 1 + 1 + 4)) return;
   if (arc.IsLoading()) fragments.assign(static_cast<size_t>(count), FragmentFlags{});
   for (FragmentFlags& f : fragments) {
+    if (named) arc.SerialiseString(f.designation);
     arc.SerialiseBool(f.unlocked);
     arc.SerialiseBool(f.unread);
     arc.SerialiseFloat(f.unlockDay);
@@ -66,5 +73,21 @@ void StorySection::Apply(StoryDB* db) const {
     entry->mEncSuppressed = p.encSuppressed;
   }
   EncounterActivationCounter = activationCounter;
-  // Events: the fragments take the flags in their loaded order; flags past the last fragment are dropped;
+  const auto& all = db->Fragments();
+  std::vector<bool> given(all.size(), false);
+  for (size_t i = 0; i < fragments.size(); ++i) {
+    const FragmentFlags& f = fragments[i];
+    Fragment* target = nullptr;
+    if (f.designation.empty()) {
+      // An older file: by position; flags past the last fragment are dropped.
+      if (i < all.size() && !given[i]) target = all[i].get(), given[i] = true;
+    } else {
+      for (size_t j = 0; j < all.size() && !target; ++j)
+        if (!given[j] && all[j]->mDesignation == f.designation) target = all[j].get(), given[j] = true;
+    }
+    if (!target) continue;
+    target->mUnlocked = f.unlocked;
+    target->mUnread = f.unread;
+    target->mUnlockDay = f.unlockDay;
+  }
 }

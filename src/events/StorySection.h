@@ -21,6 +21,7 @@ struct StorySection {
     bool encSuppressed = false;  // in files from version 111
   };
   struct FragmentFlags {
+    std::string designation;  // in files from version 138
     bool unlocked = false;
     bool unread = true;
     float unlockDay = 0.0f;
@@ -28,7 +29,7 @@ struct StorySection {
 
   std::vector<Progress> entries;
   int32_t activationCounter = 0;  // in files from version 105
-  std::vector<FragmentFlags> fragments;  // in files from version 108; none captured yet
+  std::vector<FragmentFlags> fragments;  // in files from version 108
 
   // The database's entries in its order (none without a database).
   static StorySection Capture(const StoryDB* db);
@@ -36,7 +37,9 @@ struct StorySection {
   // to 5 and unlock days that are not finite.
   void Serialise(SArc& arc);
   // Each record goes to the entry of its name (records naming none are
-  // dropped); the counter is set. There are no fragments yet, so their
-  // flags are read and dropped.
+  // dropped); the counter is set. Fragment flags go to the fragment of their
+  // designation (the first of that designation not yet given flags), so an
+  // edited sheet never moves flags onto other fragments; files before
+  // version 138 name none and give them in the fragments' order.
   void Apply(StoryDB* db) const;
 };

@@ -4,6 +4,7 @@
 #include "core/files/LineReader.h"
 #include "core/files/UnreadableFiles.h"
 #include "events/StoryDB.h"
+#include "events/story/SpeakerPortraits.h"
 #include "research/ResearchTexts.h"
 
 const char* const kSpeakerNames[kSpeakerCount] = {"Sparks", "5pArkz", "Patch",   "Duster", "Hammer", "Athena",
@@ -44,8 +45,7 @@ int ParseOfficer(const std::string& officer, bool allowOthers) {
   OfficerMark mark;
   if (!ReadOfficer(officer, allowOthers, mark)) return -1;
   if (mark.speaker == 0 || (mark.speaker >= 2 && mark.speaker <= 6)) ++OfficerUseCounts[mark.speaker][mark.mood];
-  // World map: return CRenderMap::PortraitIndex(mark.speaker, mark.mood);
-  return -1;
+  return PortraitIndex(mark.speaker, mark.mood);
 }
 
 int MarkerMode(const std::string& line) {

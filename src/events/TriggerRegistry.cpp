@@ -1,5 +1,7 @@
 #include "events/TriggerRegistry.h"
 
+#include "events/story/CalendarStory.h"
+#include "events/story/CampaignCallbacks.h"
 #include "gui/tree/Notifications.h"
 
 namespace {
@@ -13,9 +15,8 @@ class EventCampaignLinks : public CampaignLinks {
     if (gRegistry) gRegistry->Fire(name);
   }
   void Notify(const std::string& text) override { ::Notify(text.c_str()); }
-  void MonthlyStoryHook(int, int) override {
-    // Events: MonthlyStoryHook(year, month) queues the calendar's story events;
-  }
+  void MonthlyStoryHook(int year, int month) override { ::MonthlyStoryHook(year, month); }
+  void CompleteO16() override { ::CompleteO16(); }
 };
 EventCampaignLinks gCampaignLinks;
 
@@ -52,6 +53,17 @@ void TriggerRegistry::Fire(const std::string& name) {
 }
 
 TriggerRegistry* GetTriggerRegistry() { return gRegistry; }
+
+TriggerMute::TriggerMute() : mRegistry(gRegistry) {
+  if (!mRegistry) return;
+  mWasMuted = mRegistry->mMuted;
+  mRegistry->mMuted = true;
+}
+
+TriggerMute::~TriggerMute() {
+  // The registry may have gone while muted (a Game torn down inside the scope).
+  if (mRegistry && mRegistry == gRegistry) mRegistry->mMuted = mWasMuted;
+}
 
 void RegisterTrigger(const std::string& name, ScriptFunctor* functor) {
   if (gRegistry) gRegistry->Register(name, functor);

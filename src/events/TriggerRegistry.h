@@ -50,6 +50,20 @@ class TriggerRegistry {
   std::map<std::string, std::vector<ScriptFunctor*>> mActions;
 };
 
+// Mutes the registry for its lifetime and restores the mute it found, on
+// every way out of the scope.
+class TriggerMute {
+ public:
+  TriggerMute();
+  ~TriggerMute();
+  TriggerMute(const TriggerMute&) = delete;
+  TriggerMute& operator=(const TriggerMute&) = delete;
+
+ private:
+  TriggerRegistry* mRegistry;
+  bool mWasMuted = false;
+};
+
 TriggerRegistry* GetTriggerRegistry();
 void RegisterTrigger(const std::string& name, ScriptFunctor* functor);
 void RegisterTriggerFn(const std::string& name, ScriptAction::Fn fn);

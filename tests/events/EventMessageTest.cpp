@@ -220,7 +220,7 @@ TEST(EventMessageTest, HostileMessageFormsAreRefusedAndLeaveNothing) {
     cases.push_back({name, b});
   };
   with("kind 99", [&](Bytes& b) { PutInt(b, kFirstKind, 99); });
-  with("kind 16, the story message not built", [&](Bytes& b) { PutInt(b, kFirstKind, 16); });
+  with("kind 16, a stub's body read as a story card", [&](Bytes& b) { PutInt(b, kFirstKind, 16); });
   with("an inflated vector count", [&](Bytes& b) { PutInt(b, 0, 3); });
   with("a count past the int", [&](Bytes& b) { PutInt(b, 0, std::numeric_limits<int32_t>::max()); });
   with("an inflated name length", [&](Bytes& b) { PutInt(b, kFirstBody + 4 + 1 + 4 + 4 + 1 + 1 + 1 + 4, 4000); });

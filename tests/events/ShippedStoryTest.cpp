@@ -71,9 +71,13 @@ TEST_F(ShippedStoryTest, TheEntriesTheCampaignNamesHaveTheirWords) {
     EXPECT_FALSE(mDB->FindEntry(name)->mOutcomeB.empty()) << name;
     EXPECT_NE(mDB->FindEntry(name)->mOutcomeA, mDB->FindEntry(name)->mOutcomeB) << name;
   }
-  // Script-only entries, and the travel upgrades the missions grant.
-  for (const char* name : {"INTRO", "TRUEMISSION", "OUTRO", "O9", "X1", "X2", "X3"})
+  // Script-only entries, and the travel upgrades the missions grant. The
+  // intro is unlocked by script too, but its choice must queue its outcome
+  // at once (a "Script" entry without encounter would wait for a completing
+  // action that nothing registers), so its trigger text is empty.
+  for (const char* name : {"TRUEMISSION", "OUTRO", "O9", "X1", "X2", "X3"})
     EXPECT_EQ(mDB->FindEntry(name)->mTrigger, "Script") << name;
+  EXPECT_EQ(mDB->FindEntry("INTRO")->mTrigger, "");
   EXPECT_EQ(mDB->FindEntry("O9")->mUpgradeGranted, 2);
   EXPECT_EQ(mDB->FindEntry("O13")->mUpgradeGranted, 3);
   EXPECT_EQ(mDB->FindEntry("O28")->mUpgradeGranted, 6);

@@ -74,7 +74,7 @@ TEST_F(StorySectionTest, RecordsOfUnknownNamesAreDroppedAndFragmentsRead) {
   StorySection section;
   section.entries = {{"GONE", 5, 1, 1, STORY_DONE, true}, {"V6", 2, 1, 0, STORY_INTRO_READ, false}};
   section.activationCounter = 4;
-  section.fragments = {{true, false, 12.5f}, {false, true, 3.0f}};
+  section.fragments = {{"1A-a", true, false, 12.5f}, {"2V-b", false, true, 3.0f}};
   StorySection loaded;
   ASSERT_TRUE(LoadSection(Save(section), loaded));
   ASSERT_EQ(loaded.fragments.size(), 2u);
@@ -82,6 +82,7 @@ TEST_F(StorySectionTest, RecordsOfUnknownNamesAreDroppedAndFragmentsRead) {
   EXPECT_FALSE(loaded.fragments[0].unread);
   EXPECT_EQ(loaded.fragments[0].unlockDay, 12.5f);
   EXPECT_EQ(loaded.fragments[1].unlockDay, 3.0f);
+  EXPECT_EQ(loaded.fragments[1].designation, "2V-b");
   loaded.Apply(mDB.get());
   EXPECT_EQ(mDB->FindEntry("V6")->mStatus, STORY_INTRO_READ);
   EXPECT_EQ(mDB->FindEntry("O12")->mStatus, STORY_LOCKED);
@@ -92,7 +93,7 @@ TEST_F(StorySectionTest, OlderVersionsLackTheirLaterFields) {
   StorySection section;
   section.entries = {{"V6", 2, 1, 1, STORY_DONE, true}};
   section.activationCounter = 6;
-  section.fragments = {{true, true, 1.0f}};
+  section.fragments = {{"", true, true, 1.0f}};
   const struct {
     int version;
     size_t bytes;
@@ -122,7 +123,7 @@ TEST_F(StorySectionTest, OlderVersionsLackTheirLaterFields) {
 TEST_F(StorySectionTest, HostileSectionsAreRefused) {
   StorySection section;
   section.entries = {{"V6", 2, 1, 1, STORY_DONE, false}, {"O12", 1, 0, 0, STORY_LOCKED, false}};
-  section.fragments = {{true, true, 1.0f}};
+  section.fragments = {{"", true, true, 1.0f}};
   const std::vector<unsigned char> good = Save(section);
   auto patched = [&](size_t at, const void* value, size_t size) {
     std::vector<unsigned char> bytes = good;
@@ -143,8 +144,9 @@ TEST_F(StorySectionTest, HostileSectionsAreRefused) {
       {"status below cleared", patched(4 + 4 + 2 + 12, &tooLow, 4)},
       {"a name longer than the section", patched(secondRecord, &twoMillion, 4)},
       {"one fragment more than written", patched(fragmentsAt, &fragmentsMore, 4)},
-      {"unlock day not a number", patched(fragmentsAt + 4 + 2, &nan, 4)},
-      {"unlock day infinite", patched(fragmentsAt + 4 + 2, &inf, 4)},
+      // Past the count, the empty designation's length and the two flags.
+      {"unlock day not a number", patched(fragmentsAt + 4 + 4 + 2, &nan, 4)},
+      {"unlock day infinite", patched(fragmentsAt + 4 + 4 + 2, &inf, 4)},
       {"cut inside the counter", std::vector<unsigned char>(good.begin(), good.begin() + fragmentsAt - 2)},
   };
   StorySection loaded;

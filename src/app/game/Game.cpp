@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "app/audio/Music.h"
+#include "app/cameras/GameCam.h"
+#include "app/clock/GameClock.h"
+#include "app/clock/GameClock.h"
 #include "app/commands/DeveloperProvider.h"
 #include "app/game/EventLinksProvider.h"
 #include "app/game/ForecastProvider.h"
-#include "app/cameras/GameCam.h"
+#include "app/game/SceneView.h"
+#include "app/game/StoryLinksProvider.h"
 #include "app/profile/Profile.h"
-#include "app/clock/GameClock.h"
 #include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
 #include "battle/RArena.h"
@@ -20,6 +23,9 @@
 #include "events/TriggerRegistry.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/story/CampaignCallbacks.h"
+#include "events/story/CampaignWiring.h"
+#include "events/story/StoryProgress.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -28,9 +34,8 @@
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/ResearchTexts.h"
-#include "strategy/base/ProductionQueue.h"
-#include "app/clock/GameClock.h"
 #include "strategy/base/Player.h"
+#include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/insights/Insight.h"
@@ -50,7 +55,7 @@ Game::Game() {
   // Dev tools: new AnimEditor;
   new HelpTopicList;  // reads "readme.orig"
   new NameBank;
-  // World map: new CRenderMap;
+  new CRenderMap;  // the scene view
   new Profile;  // Profile: reads the profile file
   // Terrain: the environment presets;
   LoadCData();
@@ -69,6 +74,7 @@ Game::Game() {
   InstallBattleLinks();
   InstallForecastLinks();
   InstallEventLinks();
+  InstallStoryLinks();
   InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen, not built yet), which makes the builder object;
@@ -81,7 +87,7 @@ Game::Game() {
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
   new TriggerRegistry;
-  // Events: WireCampaignScript();
+  WireCampaignScript();
   // Dev tools: new AutoPlay;
   // Dev tools: new RangeTest;
   new TutorialMgr;  // reads its task script and its splash cards
@@ -98,12 +104,15 @@ Game::~Game() {
   // Events: delete REvents, which deletes the builder object;
   delete GetEventsGeneric();
   SetEventsGeneric(nullptr);
+  // The queued story messages point into the story database: they go first.
+  EventScheduler::Get().Clear();
   delete StoryDB::Get();
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
   RemoveDeveloperLinks();
   RemoveForecastLinks();
+  RemoveStoryLinks();
   RemoveEventLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
@@ -112,7 +121,7 @@ Game::~Game() {
   CDatumRegistry::Get().Clear();
   // Terrain: the environment presets;
   delete Profile::Get();  // Profile
-  // World map: delete CRenderMap;
+  delete CRenderMap::Get();
   delete RResearch::Get();
   delete RuleRegistry::Get();
   delete NameBank::Get();
@@ -150,7 +159,10 @@ void Game::PostUpdate(float) {
   if (!mStopped) AdvanceCampaign(GameClock::DayDelta());
   // Events: EventScheduler::Update();
   RArena::UpdateAll();
-  // Events: the campaign script's frame step;
+  // Without the world map and the intro cutscene, the first frame of a
+  // campaign opens the story in their place.
+  if (!mStopped) OpenClearedStory();
+  CheckTrueMission();
 }
 
 void Game::ResetState() {
@@ -168,25 +180,28 @@ void Game::ResetState() {
 void Game::NewGame(int keepFaces, int difficulty) {
   ResetState();
   GameCalendar::Get().Init();
-  if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = true;
-  // Events: the event screen is reset;
-  EventScheduler::Get().Clear();
-  if (HUD* hud = HUD::Get()) {
-    hud->ShowScreen(-1);
-    hud->ShowMenuReturnTo(-1, -1);
+  {
+    // Nothing the set-up does fires the campaign's actions, whichever way it ends.
+    const TriggerMute mute;
+    // Events: the event screen is reset;
+    EventScheduler::Get().Clear();
+    if (HUD* hud = HUD::Get()) {
+      hud->ShowScreen(-1);
+      hud->ShowMenuReturnTo(-1, -1);
+    }
+    if (StoryDB* story = StoryDB::Get()) story->Reset();
+    // Dev tools: AutoPlay::Stop();
+    // World map: the world map is reset;
+    RResearch::Get()->ResetProgress();
+    ResearchSphere::ResetAll();
+    CPlayer::Get().NewPlayer(keepFaces != 0);
+    if (difficulty < 0) difficulty = kDefaultDifficulty;
+    CPlayer::Get().mDifficulty = difficulty;
+    // World map: the sites are rebuilt; its new-game step makes the cleared story entries locked;
+    // Events: the event scheduler's status text becomes "START";
+    // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   }
-  if (StoryDB* story = StoryDB::Get()) story->Reset();
-  // Dev tools: AutoPlay::Stop();
-  // World map: the world map is reset;
-  RResearch::Get()->ResetProgress();
-  ResearchSphere::ResetAll();
-  CPlayer::Get().NewPlayer(keepFaces != 0);
-  if (difficulty < 0) difficulty = kDefaultDifficulty;
-  CPlayer::Get().mDifficulty = difficulty;
-  // World map: the sites are rebuilt;
-  // Events: the event scheduler's status text becomes "START";
-  // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
-  if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = false;
+  // Cutscenes: StartCutscene(0); the intro cutscene unlocks "INTRO" and shows "INTRO:0";
   // The new campaign fades in from black.
   ScreenFlash::Under().Start(0xFF000000u, 0, 0.1f);
   ScreenFlash::Over().Start(0xFF000000u, 0, 2.0f);

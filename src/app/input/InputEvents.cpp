@@ -5,9 +5,10 @@
 #include "app/commands/Observers.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/game/SceneView.h"
 #include "app/input/InputTranslate.h"
-#include "battle/TacticalInput.h"
 #include "app/shell/FrameLoop.h"
+#include "battle/TacticalInput.h"
 #include "events/EventCodes.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
@@ -95,7 +96,7 @@ void OnMouseWheel(int direction) {
   // HUD: while screen 42 (the event message page) shows, the page scrolls by direction instead;
   if (!UIModes::OnWheel(direction)) {
     // HUD: the popup menu is hidden (only with no menu panel and no screen up, and no scripted battle shot);
-    // World map: CRenderMap zooms by +1 for a positive direction, else -1;
+    if (CRenderMap* view = CRenderMap::Get()) view->Zoom(direction < 1 ? -1 : 1);
     GameClock::HoldForWheel();
   }
   // The frame's wheel total, which the frame render clears.

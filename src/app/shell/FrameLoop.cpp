@@ -7,11 +7,12 @@
 #include "app/audio/SoundMgr.h"
 #include "app/clock/GameClock.h"
 #include "app/game/Game.h"
+#include "app/game/SceneView.h"
 #include "app/input/InputTranslate.h"
 #include "app/options/OptionsHost.h"
 #include "app/shell/LoadingStates.h"
-#include "app/stats/StatsAndAchievements.h"
 #include "app/shell/ShellState.h"
+#include "app/stats/StatsAndAchievements.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
 #include "core/tweaks/Tweaks.h"
@@ -177,6 +178,7 @@ void FrameUpdate() {
   Game* game = Game::Get();
   if (game) game->Update(frameDelta);
   if (GfxRoot* root = GfxRoot::Get()) root->Update(frameDelta);
+  if (CRenderMap* view = CRenderMap::Get()) view->Update();
   ClearMouseOverUI();
   if (game && !IsInterfaceHidden()) {
     RefreshMousePosition();

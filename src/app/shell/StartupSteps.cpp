@@ -10,6 +10,7 @@
 #include "core/data/NamePool.h"
 #include "core/dev/ProfileTimer.h"
 #include "core/tweaks/Tweaks.h"
+#include "events/story/SpeakerPortraits.h"
 #include "gui/tree/UIRoot.h"
 #include "render/engine/Font.h"
 #include "render/engine/Graphics.h"
@@ -41,7 +42,7 @@ void StagedInit(int state) {
   timer.Start("initgame");
   if (state == 1) {
     SetInputReceiver(InputEvent);
-    // World map: "RHead::Get();" builds the region table (timed);
+    Timed("RHead::Get();", [] { RHead::Get(); });  // the speaker-portrait table of event cards
     Texturehandler* textures = Texturehandler::Get();
     Timed("Texturehandler::loadtextures();", [textures] {
       if (textures) textures->loadtextures();

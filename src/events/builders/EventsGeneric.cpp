@@ -3,16 +3,13 @@
 #include "events/builders/ChoiceCallbacks.h"
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventLinks.h"
+#include "events/story/SpeakerPortraits.h"
 
 namespace {
 
 EventsGeneric* gBuilders = nullptr;
 
-// The speaker-portrait table is not built: every row and column gives -1.
-int32_t Speaker(int32_t /*row*/, int32_t /*column*/) {
-  // World map: return CRenderMap::PortraitIndex (row, column);
-  return -1;
-}
+int32_t Speaker(int32_t row, int32_t column) { return PortraitIndex(row, column); }
 
 // A combat warning: "ENGAGE!", the "STATUS" tag, the result form, shown at
 // once, the combat choice and icon.

@@ -5,9 +5,8 @@
 // stub and hands it over at count 0, tagged with the builder's name, so that
 // its first holder owns it.
 //
-// Speakers are portraits of the speaker-portrait table (row, column), which
-// is not built yet: every stub built here has speaker -1 until it is, and
-// the row each asks for is noted at its builder. The battle outcome builders
+// Speakers are portraits of the speaker-portrait table (row, column) in
+// force when the message is built. The battle outcome builders
 // (the post-battle report and event) are not built yet either.
 
 #include <cstdint>

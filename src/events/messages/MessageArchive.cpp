@@ -6,6 +6,7 @@
 #include "core/files/SArc.h"
 #include "events/messages/EventCard.h"
 #include "events/messages/EventStub.h"
+#include "events/story/EventStory.h"
 
 namespace {
 // The smallest mention: the "first" flag and a kind or an identity.
@@ -18,6 +19,8 @@ EventMessage* CreateMessageByKind(int32_t kind) {
       return new EventCard();
     case kMessageStub:
       return new EventStub();
+    case kMessageStory:
+      return new EventStory();
     default:
       return nullptr;
   }

@@ -13,9 +13,8 @@
 class EventMessage;
 class SArc;
 
-// 14 a new card, 15 a new empty stub; any other kind gives none. Kind 16,
-// the story message, is not built yet, so it gives none as well and a save
-// that holds one is refused.
+// 14 a new card, 15 a new empty stub, 16 a new story message without its
+// entry; any other kind gives none.
 EventMessage* CreateMessageByKind(int32_t kind);
 
 class MessageLoad {

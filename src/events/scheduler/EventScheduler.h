@@ -14,10 +14,10 @@
 // built at all yet: the operations that need the event screen (ShowNamed,
 // FlushResolved) or the battle record (ResumeBattleAfterMessage), the
 // developer's DebugText, and the campaign bookkeeping over the encounter
-// table (ActivateEncounter, SetStatusText with its story refresh,
-// OnBattleWon, FinishEncounter, FinishStory, UnlockMissionByName,
-// CompleteMissionByName); the quota that bookkeeping applies is built
-// (EncounterQuota.h). The Game does not run campaign time through Update
+// table (ActivateEncounter, OnBattleWon, FinishEncounter); the quota that
+// bookkeeping applies is built (EncounterQuota.h). The story's part of it
+// (the story pass, FinishStory, UnlockMissionByName, CompleteMissionByName)
+// is in events/story/StoryProgress.h. The Game does not run campaign time through Update
 // yet: its frame still advances the calendar and the player itself.
 
 #include <array>

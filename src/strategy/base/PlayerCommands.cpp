@@ -77,8 +77,9 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // Battle: the battle request is built from the selected mission or site;
       return true;
     case SEND_DECOY:
-      SendDecoy();
-      // HUD: the BigPanel page is hidden;
+      // The campaign completes "O16", sends the decoys and closes the panel.
+      if (CampaignLinks* campaign = CampaignLinks::Get()) campaign->CompleteO16();
+      else SendDecoy();
       return true;
     case CRYO_THAW:
       // Only while the page's selection is the crew member (selection kind 0).
@@ -228,7 +229,6 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
 }
 
 void CPlayer::SendDecoy() {
-  // Events: CompleteMissionByName("O16") when the story entry waits for this step;
   std::string names;
   for (int id = kFirstDecoyId; id <= 99; ++id) {
     const ItemRef ref = mSlots[id - kFirstSquadId].mRef;

@@ -37,6 +37,9 @@ class CampaignLinks {
   virtual void Notify(const std::string& text) = 0;
   // The story of a new month: year offset from 2072, month 0..11.
   virtual void MonthlyStoryHook(int year, int month) = 0;
+  // The player's "SEND_DECOY": the story's "O16" completes, the decoy squad
+  // leaves and the panel closes.
+  virtual void CompleteO16() {}
 };
 
 // The defaults when nothing is installed.

@@ -1,0 +1,14 @@
+#include "events/story/StoryLinks.h"
+
+namespace {
+StoryLinks gLinks;
+}  // namespace
+
+void SetStoryLinks(const StoryLinks& links) { gLinks = links; }
+const StoryLinks& GetStoryLinks() { return gLinks; }
+
+void StoryShowScreen(int index) {
+  if (gLinks.showScreen) gLinks.showScreen(index);
+}
+
+int StoryScreenIndex() { return gLinks.screenIndex ? gLinks.screenIndex() : 0; }
