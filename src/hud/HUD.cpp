@@ -14,6 +14,7 @@
 #include "hud/HudAtlas.h"
 #include "hud/ShellLinks.h"
 #include "hud/TopBar.h"
+#include "hud/UIEventList.h"
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenDraw.h"
 
@@ -134,7 +135,9 @@ void HUD::Build() {
   mSkipButton->mDoubleText = true;
   mSkipButton->visible = false;
   AddChild(mSkipButton);
-  // Events: the UIEvents element draws the event cards;
+  auto* events = new UIEvents;
+  events->SetRect(0, 0, w, h);
+  mGameLayer->AddChild(events);
   // UI tree: the popup menu, hidden, goes onto the game layer;
 
   const int keepReturn = mReturnMenu;
@@ -260,6 +263,7 @@ void HUD::Update() {
   }
   ShowScreen(mScreen);
   StepSkipButton();
+  UIEvents::UpdateActive();
 }
 
 void HUD::DrawBackdrop(uint32_t colour) {

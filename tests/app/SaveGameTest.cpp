@@ -654,7 +654,7 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
     if (c.version < 132)
       for (int i = 0; i < 6; ++i) section.WriteInt(0x3F800000);
     saved.story.Serialise(section);
-    SerialiseEventScreenSection(section);
+    saved.screen.Serialise(section, nullptr);
     saved.scheduler.Serialise(section, nullptr);
     ASSERT_FALSE(section.Failed());
     testsupport::WriteFile(Slot(3), std::string(reinterpret_cast<char*>(bytes), size) +

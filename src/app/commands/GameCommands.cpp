@@ -15,6 +15,7 @@
 #include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
 
@@ -34,6 +35,15 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       break;
     case SHOW_PANEL:
       if (hud) hud->ShowScreen(p);
+      break;
+    case EVENT_CHOICE:
+      ChooseEventOption(p);
+      break;
+    case EVENT_NEXT_PAGE:
+      if (UIMessage* page = UIMessage::Get()) page->NextPage();
+      break;
+    case EVENT_PREV_PAGE:
+      if (UIMessage* page = UIMessage::Get()) page->PrevPage();
       break;
     case HIT_TOP:  // a top-bar tab, as the page tap handler passes it on
       ShowPageGroup(p, button);

@@ -20,6 +20,7 @@
 #include "events/TriggerRegistry.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -70,8 +71,7 @@ Game::Game() {
   InstallEventLinks();
   InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
-  // Events: new REvents (the event screen, not built yet), which makes the builder object;
-  SetEventsGeneric(new EventsGeneric);
+  new REvents;  // the event screen, which makes the builder object and the deck
   new ProductionQueue;
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   // Battle: EncTable::Build();
@@ -94,9 +94,7 @@ Game::~Game() {
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   // Battle: the encounter tables are cleared;
-  // Events: delete REvents, which deletes the builder object;
-  delete GetEventsGeneric();
-  SetEventsGeneric(nullptr);
+  delete REvents::Get();  // with the builder object and the deck
   delete StoryDB::Get();
   // Cutscenes: the cutscene objects are deleted;
   CritterUnit::FreeAll();
@@ -143,10 +141,9 @@ void Game::PostUpdate(float) {
   AutosaveTick(GameClock::FrameDelta());
   // HUD: the tooltip is marked for rebuilding;
   CPlayer::Get().Update(GameClock::FrameDelta());
-  // The campaign's days run with the game speed while a campaign runs; the
-  // event scheduler's AdvanceGameTime takes this step over once it exists.
-  if (!mStopped) AdvanceCampaign(GameClock::DayDelta());
-  // Events: EventScheduler::Update();
+  // While a campaign runs the event scheduler keeps its time: it hands out
+  // due messages and moves the days on only while none is due.
+  if (!mStopped) EventScheduler::Get().Update();
   RArena::UpdateAll();
   // Events: the campaign script's frame step;
 }
@@ -167,7 +164,7 @@ void Game::NewGame(int keepFaces, int difficulty) {
   ResetState();
   GameCalendar::Get().Init();
   if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = true;
-  // Events: the event screen is reset;
+  if (REvents* screen = REvents::Get()) screen->Clear();
   EventScheduler::Get().Clear();
   if (HUD* hud = HUD::Get()) {
     hud->ShowScreen(-1);
@@ -189,11 +186,3 @@ void Game::NewGame(int keepFaces, int difficulty) {
 }
 
 void Game::ForwardPlayerStep(float step) { CPlayer::Get().DailyUpdate(step); }
-
-void Game::AdvanceCampaign(float days) {
-  if (days <= 0.0f) return;
-  GameCalendar& calendar = GameCalendar::Get();
-  calendar.Advance(days);
-  CPlayer::Get().Tick(days, GameClock::SpeedLevel(), GameClock::FrameDelta());
-  if (calendar.mDayChanged) ForwardPlayerStep(days);
-}

@@ -17,6 +17,7 @@
 #include "core/tweaks/GaitTweaks.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
+#include "events/scheduler/EventScheduler.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/pages/Slots.h"
@@ -85,6 +86,9 @@ void InstallClockLinks() {
     if (BigPanelShown() && (screen == HUD::kScavenge || screen == HUD::kMessage)) return true;
     return hud->IsMenuOpen();
   };
+  // A lander event waiting in the scheduler's queue 0 holds time until
+  // its battle takes it.
+  links.holds[1] = [] { return EventScheduler::Get().PendingLanderEvent() != nullptr; };
   links.holds[2] = [] {
     const TutorialMgr* tutorial = TutorialMgr::Get();
     return tutorial && tutorial->IsTipShowing();

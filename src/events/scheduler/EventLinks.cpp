@@ -21,3 +21,7 @@ void EventHidePanel() {
 void EventLinkStinger(int cue) {
   if (gLinks.queueStinger) gLinks.queueStinger(cue);
 }
+void EventShowMessage(EventMessage* message) {
+  if (gLinks.showMessage) gLinks.showMessage(message);
+}
+EventMessage* EventHoveredCard() { return gLinks.hoveredCard ? gLinks.hoveredCard() : nullptr; }
