@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "app/clock/GameClock.h"
-#include "app/input/InputState.h"
 #include "core/math/ScreenCoords.h"
 #include "events/messages/EventMessage.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
+#include "gui/tree/UIRouting.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
@@ -146,8 +146,7 @@ Visitor::Visitor(REvents& screen, float dt) : mScreen(screen), mDt(dt) {
 }
 
 void Visitor::VisitAll() {
-  const InputState& input = GetInputState();
-  const Vec2 mouse{float(input.mouseX), float(input.mouseY)};
+  const Vec2 mouse = GetUIMousePosition();
   // A copy: a visit never changes the list, but the list must not move under it.
   const std::vector<EventMessage*> cards = mScreen.InPlay();
   for (EventMessage* card : cards) {

@@ -29,6 +29,18 @@ bool PageOpen() {
   return hud && hud->GetBigPanel() && hud->GetBigPanel()->visible && hud->CurrentScreenIndex() == HUD::kMessage;
 }
 
+// The page's frame: the text column's left edge and top, and where the
+// buttons start.
+struct PageFrame {
+  float left, top, buttons;
+};
+PageFrame Frame() {
+  const float w = float(UIScreenSize.w), h = float(UIScreenSize.h);
+  const float left = std::max(20.0f, (w - kPageWidth) / 2 - 20.0f);
+  const float top = std::max(60.0f, h / 2 - 200.0f);
+  return {left, top, top + 60.0f + 4 * kLineHeight + 30.0f};
+}
+
 }  // namespace
 
 UIMessage::UIMessage() {
@@ -55,6 +67,7 @@ void UIMessage::ShowMessage(EventMessage* message) {
   message->mSeen = true;
   message->OnShown();
   SplitTextPages(mPages, message->Body());
+  visible = true;
   ShowPage(0);
 }
 
@@ -92,8 +105,11 @@ void UIMessage::LayoutButtons() {
     for (int i = 0; i < message->ChoiceCount(); ++i)
       mButtons.push_back(new UIButton(message->ChoiceLabel(i), EVENT_CHOICE, i));
   }
+  float y = Frame().buttons;
   for (UIButton* button : mButtons) {
     button->hitTestable = true;
+    button->SetRect(Frame().left, y, 360, 32);
+    y += 40.0f;
     AddChild(button);
   }
 }
@@ -101,10 +117,9 @@ void UIMessage::LayoutButtons() {
 void UIMessage::Draw(const Vec2&) {
   EventMessage* message = Shown();
   if (!message) return;
-  const float w = float(UIScreenSize.w), h = float(UIScreenSize.h);
-  const float left = std::max(20.0f, (w - kPageWidth) / 2 - 20.0f);
-  const float top = std::max(60.0f, h / 2 - 200.0f);
-  const float bottom = top + 60.0f + 4 * kLineHeight + 40.0f + 40.0f * float(std::max<size_t>(1, mButtons.size()));
+  const PageFrame frame = Frame();
+  const float left = frame.left, top = frame.top;
+  const float bottom = frame.buttons + 40.0f * float(std::max<size_t>(1, mButtons.size()));
   FillSolid(Vec2{left - 20, top - 20}, Vec2{kPageWidth + 80, bottom - top + 40}, 0xDD000000u);
   const TextStyle small(4, 0.0f), body(9, 20.0f);
   Gfx::SetColour(GetUIColour(3));
@@ -124,11 +139,6 @@ void UIMessage::Draw(const Vec2&) {
     Gfx::SetColour(GetUIColour(3));
     DrawTextAt(std::to_string(page + 1) + " / " + std::to_string(mPages.size()),
                Vec2{left + kPageWidth - 40, top + 4}, small);
-  }
-  float by = top + 60.0f + 4 * kLineHeight + 30.0f;
-  for (UIButton* button : mButtons) {
-    button->SetRect(left, by, 360, 32);
-    by += 40.0f;
   }
 }
 

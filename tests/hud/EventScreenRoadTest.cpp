@@ -1,0 +1,139 @@
+// The event screen through the real Main and UI tree: messages queued for
+// today stop campaign time until they are in play as cards, a click on a
+// card opens its message on the message page with its pages and choices,
+// and a read card leaves the stack once the page has closed.
+
+#include <filesystem>
+
+#include "MainRoadFixture.h"
+#include "app/commands/UIEvents.h"
+#include "events/EventCodes.h"
+#include "events/builders/EventsGeneric.h"
+#include "events/messages/EventStub.h"
+#include "events/pages/TextPages.h"
+#include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
+#include "hud/EventStack.h"
+#include "hud/MessagePage.h"
+#include "strategy/calendar/GameCalendar.h"
+#include "support/RunFolder.h"
+
+namespace {
+
+int gChosen = -2;
+void RememberChoice(int32_t choice) { gChosen = choice; }
+
+class EventScreenRoadTest : public MainRoadTest {
+ protected:
+  void StartCampaign() {
+    mMain = std::make_unique<Main>();
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+    EXPECT_TRUE(DeferredEvent::Get().Poll());
+    ASSERT_TRUE(DeferredEvent::Get().Arm());
+    EXPECT_FALSE(DeferredEvent::Get().Poll());
+    ASSERT_FALSE(Game::Get()->mStopped);
+  }
+  // Frames of the HUD's step (which sets the event layer's flag) and the
+  // stack drawn as the HUD draws it, which moves the cards.
+  static void Settle(float seconds) {
+    for (float t = 0; t < seconds; t += 0.05f) {
+      HUD::Get()->Update();
+      EventStack::Render(*REvents::Get(), 0.05f);
+    }
+  }
+  static void ClickAt(const Vec2& point) {
+    OnMouseDown(1, point.x, point.y);
+    OnMouseUp(1, point.x, point.y);
+  }
+};
+
+TEST_F(EventScreenRoadTest, QueuedMessagesBecomeCardsThatOpenOnTheMessagePage) {
+  StartCampaign();
+  REvents* screen = REvents::Get();
+  ASSERT_NE(screen, nullptr);
+  EventScheduler& scheduler = EventScheduler::Get();
+  ASSERT_NE(GetEventsGeneric(), nullptr);
+  EventStub* notice = GetEventsGeneric()->Simple(2, "Storm Report", "The storm front has moved north.");
+  notice->mName = "storm";
+  // Five one-line paragraphs: four on the first page, the fifth on a second.
+  auto* choice = new EventStub(3, "Salvage Rights", "One.\nTwo.\nThree.\nFour.\nFive.", "Claim it", "Leave it");
+  choice->mName = "salvage";
+  choice->mOnChoice = nullptr;
+  scheduler.Register(EventScheduler::kMainQueue, notice);
+  scheduler.Register(EventScheduler::kMainQueue, choice);
+
+  // Due today: the day does not end while they wait, and each frame puts
+  // one in play.
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+  const float day = GameCalendar::Get().mDay;
+  Play(1);
+  ASSERT_EQ(screen->InPlay().size(), 1u);
+  EXPECT_EQ(GameCalendar::Get().mDay, day);
+  Play(1);
+  ASSERT_EQ(screen->InPlay().size(), 2u);
+  EXPECT_EQ(GameCalendar::Get().mDay, day);
+  EXPECT_FALSE(scheduler.AnyQueued());
+  EXPECT_EQ(NextEventUrgency(), -1);  // cards are in play
+  // Nothing is due now: time goes on.
+  Play(5);
+  EXPECT_GT(GameCalendar::Get().mDay, day);
+
+  // The second card, 38 pixels below the first, opens its message.
+  Settle(1.0f);
+  EventStack::CardBox first, second;
+  ASSERT_TRUE(EventStack::LocateCard(*screen, "storm", first));
+  ASSERT_TRUE(EventStack::LocateCard(*screen, "salvage", second));
+  EXPECT_FLOAT_EQ(second.anchor.y - first.anchor.y, 38.0f);
+  EXPECT_FLOAT_EQ(first.max.x, float(UIScreenSize.w));
+  // This campaign with its two cards, kept to look at in the running game.
+  const std::string name = "Two cards";
+  ASSERT_TRUE(Game::Get()->SaveLoad("Save\\Auto\\Game.sav", false, &name));
+  const std::filesystem::path out = testsupport::RunFolder() / "../test-output/events";
+  std::filesystem::create_directories(out);
+  std::filesystem::copy_file(UserPath("Save/Auto/Game.sav"), out / "TwoCards.sav",
+                             std::filesystem::copy_options::overwrite_existing);
+  ClickAt(Vec2{(second.min.x + second.max.x) / 2, (second.min.y + second.max.y) / 2});
+  HUD* hud = HUD::Get();
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(screen->Current(), choice);
+  EXPECT_EQ(LastMessage().message, choice);
+  EXPECT_TRUE(choice->mSeen);
+  // Two pages: "Next" first, and not yet resolved.
+  ASSERT_EQ(UIMessage::Get()->Pages().size(), 2u);
+  EXPECT_EQ(UIMessage::Get()->Pages()[1], (TextPage{"Five."}));
+  EXPECT_FALSE(choice->IsResolved());
+  PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
+  EXPECT_EQ(choice->mPage, 1);
+  EXPECT_TRUE(choice->IsResolved());
+  // Time is held while the page is read; a resolved card stays until it closes.
+  Play(20);
+  Settle(1.0f);
+  EXPECT_EQ(screen->InPlay().size(), 2u);
+
+  // The choice reaches the message through the page's button.
+  choice->mOnChoice = &RememberChoice;
+  UIButton* leave = nullptr;
+  for (UIRect* child : UIMessage::Get()->children)
+    if (auto* button = dynamic_cast<UIButton*>(child); button && button->mLabel == "Leave it") leave = button;
+  ASSERT_NE(leave, nullptr);
+  Click(leave);
+  EXPECT_EQ(gChosen, 1);
+
+  // Closing the page: the resolved card leaves within half a second and
+  // is released; the current and last holders keep it alive until they let go.
+  PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
+  EXPECT_EQ(hud->CurrentScreenIndex(), -1);
+  EXPECT_EQ(gChosen, -1);  // the page closed with the message open
+  choice->mOnChoice = nullptr;
+  Settle(0.55f);
+  Play(1);
+  ASSERT_EQ(screen->InPlay().size(), 1u);
+  EXPECT_EQ(screen->InPlay()[0], notice);
+  EXPECT_EQ(screen->Current(), choice);
+
+  // A click beside the cards is not the event screen's.
+  EXPECT_FALSE(screen->OnMouseButton(1, true) && EventStack::HoveredCard() == nullptr);
+}
+
+}  // namespace
