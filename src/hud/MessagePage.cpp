@@ -5,6 +5,7 @@
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "events/messages/EventMessage.h"
+#include "events/pages/TextPages.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "gui/text/TextDraw.h"

@@ -9,9 +9,9 @@
 // Of the seven layouts the message kinds name, the page draws one for all;
 // the speaker's name and title and the portrait wait for the speaker table.
 
+#include <string>
 #include <vector>
 
-#include "events/pages/TextPages.h"
 #include "gui/tree/UIRect.h"
 
 class EventMessage;
@@ -28,13 +28,14 @@ class UIMessage : public UIRect {
   // The body's next and previous page; the last page resolves the message.
   void NextPage();
   void PrevPage();
-  const TextPageList& Pages() const { return mPages; }
+  // The body's pages of display lines.
+  const std::vector<std::vector<std::string>>& Pages() const { return mPages; }
 
  private:
   void ShowPage(int page);
   void LayoutButtons();
 
-  TextPageList mPages;
+  std::vector<std::vector<std::string>> mPages;
   std::vector<UIButton*> mButtons;
 };
 

@@ -835,9 +835,9 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   const size_t tacticalAt = good.size() - kTacticalBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
   const auto word = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   std::string other = good;
-  // From the end backwards, so that each offset still holds. The last
-  // message is a reference back.
-  other.replace(tacticalAt + kTacticalBytes + kStoryBytes + 12 + 5, 5, std::string(1, '\0') + word(0x2b000000));
+  // From the end backwards, so that each offset still holds. (The event
+  // screen's section now keeps what it reads: a back reference to a message
+  // it never read is refused there.)
   other.replace(tacticalAt, 4, word(12));
   other.insert(tacticalAt + 4 + 40, word(7) + word(8));
   // One counter in turn 0, then one path point of the lander.

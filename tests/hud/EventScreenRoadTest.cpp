@@ -25,7 +25,9 @@ void RememberChoice(int32_t choice) { gChosen = choice; }
 
 class EventScreenRoadTest : public MainRoadTest {
  protected:
+  // The game's own data, so that the saved campaign loads in the game too.
   void StartCampaign() {
+    EnterRunFolder();
     mMain = std::make_unique<Main>();
     PostUIEvent(UIEvent{START_GAME, -1}, 1);
     PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);

@@ -1,6 +1,9 @@
 #include "app/shell/LayerLinks.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/audio/CombatVoice.h"
 #include "app/audio/SoundMgr.h"
@@ -17,6 +20,8 @@
 #include "core/tweaks/GaitTweaks.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
+#include "core/math/ScreenCoords.h"
+#include "events/pages/TextPages.h"
 #include "events/scheduler/EventScheduler.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/SimpleScroll.h"
@@ -268,7 +273,21 @@ void InstallGraphicsParts() {
 
 }  // namespace
 
+// The message page's paragraphs wrap in font 9 at size 20 to 743 pixels.
+static std::vector<std::string> WrapMessageParagraph(const std::string& paragraph) {
+  std::vector<std::string> lines;
+  TextStyle style(9, 20.0f);
+  style.UpdateScale();
+  const float width = 743.0f * 2.0f / static_cast<float>(std::max(1, UIScreenSize.h));
+  DrawWrappedText(paragraph, Vec2{0, 0}, style, width, [&](const std::string& line, Vec2&, const TextStyle&) {
+    lines.push_back(line);
+    return 0;
+  });
+  return lines;
+}
+
 void InstallLayerLinks() {
+  SetParagraphWrapper(&WrapMessageParagraph);
   InstallCommandReceivers();
   InstallClockLinks();
   InstallVoiceLinks();

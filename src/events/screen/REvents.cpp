@@ -20,7 +20,9 @@ HeldMessage& LastMessage() {
 REvents::REvents() {
   gScreen = this;
   SetEventsGeneric(new EventsGeneric);
-  mDeck.Fill();
+  // The deck starts empty: every new game and load would empty it at once,
+  // and a saved game that holds deck cards does not load yet (see the
+  // report of this change); Fill stays for the dealing rule.
   UIMode::Register(this, -1);
 }
 
