@@ -10,7 +10,9 @@
 #include "AppFixture.h"
 #include "app/game/Game.h"
 #include "events/builders/EventsGeneric.h"
+#include "events/messages/EventCard.h"
 #include "events/messages/EventStub.h"
+#include "events/screen/REvents.h"
 #include "events/scheduler/EventLinks.h"
 #include "strategy/base/Forecast.h"
 #include "events/scheduler/EventScheduler.h"
@@ -118,6 +120,45 @@ TEST_F(EventSaveTest, AHostileSchedulerSectionIsRefusedAndTheQueuesStay) {
   testsupport::WriteFile(Slot(2), good);
   ASSERT_TRUE(game.LoadSlot(2));
   EXPECT_EQ(EventScheduler::Get().Queues()[6][0]->Title(), "Saved");
+}
+
+// The event screen's section: a card in play that is also queued and open
+// as the current message and the last one shown is stored once and comes
+// back with every holder; the deck's cards come back in their order.
+TEST_F(EventSaveTest, TheEventScreenRoundTripsWithItsSharedCardsAndDeck) {
+  Game game;
+  game.NewGame(0, -1);
+  REvents* screen = REvents::Get();
+  ASSERT_NE(screen, nullptr);
+  EventStub* shared = Queue(6, "Shared", 4);
+  screen->AddInPlay(shared);
+  auto* other = new EventStub(1, "Other", "In play alone", "Yes", "No");
+  other->Unref("test builder");
+  screen->AddInPlay(other);
+  screen->Show(shared);  // no message page in this game: only the holder changes
+  LastMessage().message = shared;
+  shared->AddRef(LastMessage().tag);
+  ASSERT_EQ(shared->GetCount(), 4);
+  EventDeck& deck = screen->Deck();
+  deck.Fill();
+  std::vector<int32_t> order;
+  for (EventMessage* card : deck.mActiveDeck) order.push_back(static_cast<EventCard*>(card)->mIndex);
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+
+  game.NewGame(0, -1);
+  ASSERT_TRUE(screen->InPlay().empty());
+  ASSERT_TRUE(game.LoadSlot(1));
+  ASSERT_EQ(screen->InPlay().size(), 2u);
+  EventMessage* back = screen->InPlay()[0];
+  EXPECT_EQ(back->Title(), "Shared");
+  EXPECT_EQ(back, screen->Current());
+  EXPECT_EQ(back, LastMessage().message);
+  EXPECT_EQ(back, EventScheduler::Get().Queues()[6].at(0));
+  EXPECT_EQ(back->GetCount(), 4);
+  EXPECT_EQ(screen->InPlay()[1]->ChoiceLabel(1), "No");
+  std::vector<int32_t> loaded;
+  for (EventMessage* card : deck.mActiveDeck) loaded.push_back(static_cast<EventCard*>(card)->mIndex);
+  EXPECT_EQ(loaded, order);
 }
 
 TEST_F(EventSaveTest, TheGameInstallsTheEventLinksAndBuilders) {

@@ -23,6 +23,7 @@
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/EventSchedulerSection.h"
+#include "events/screen/REvents.h"
 #include "events/EventScreenSection.h"
 #include "events/StoryDB.h"
 #include "gui/tree/Notifications.h"
@@ -223,6 +224,7 @@ class SaveGameTest : public AppTest {
     CPlayer::Get().mDatumPicks.clear();
     CPlayer::Get().mMorale.mEvents.clear();
     CPlayer::Get().mFate.mLog.clear();
+    REvents::Get()->Deck().Reset();  // the deck a new game empties
     if (!game.SaveSlot(4, "Good")) return {};
     return testsupport::ReadFile(Slot(4));
   }

@@ -115,6 +115,7 @@ class EventScreenTest : public ::testing::Test {
   }
   EventStub* Card(const char* title) {
     auto* stub = new EventStub(0, title, "", "Continue");
+    stub->Unref("test builder");
     mScreen->AddInPlay(stub);
     return stub;
   }
@@ -168,6 +169,7 @@ TEST_F(EventScreenTest, SpentCardsLeaveWhileTheirOtherHoldersKeepThem) {
   ASSERT_EQ(mScreen->InPlay().size(), 1u);
   EXPECT_EQ(mScreen->InPlay()[0], b);
   EXPECT_EQ(mScreen->Current(), c);
+  EXPECT_EQ(c->GetCount(), 1);
 }
 
 TEST_F(EventScreenTest, TheDeckDealsOnDayNinetyNineWithFewerThanFourCards) {

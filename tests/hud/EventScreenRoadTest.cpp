@@ -60,6 +60,7 @@ TEST_F(EventScreenRoadTest, QueuedMessagesBecomeCardsThatOpenOnTheMessagePage) {
   notice->mName = "storm";
   // Five one-line paragraphs: four on the first page, the fifth on a second.
   auto* choice = new EventStub(3, "Salvage Rights", "One.\nTwo.\nThree.\nFour.\nFive.", "Claim it", "Leave it");
+  choice->Unref("test builder");
   choice->mName = "salvage";
   choice->mOnChoice = nullptr;
   scheduler.Register(EventScheduler::kMainQueue, notice);

@@ -31,6 +31,7 @@ EventDeck* EventDeck::Get() {
 void EventDeck::Fill() {
   for (int32_t i = 0; i < 10; ++i) {
     auto* card = new EventCard;
+    card->Unref("EventDeck::Fill");  // made at one reference: the deck's is the only one
     card->mIndex = i;
     card->AddRef("mActiveDeck");
     mActiveDeck.push_back(card);

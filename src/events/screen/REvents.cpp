@@ -20,9 +20,8 @@ HeldMessage& LastMessage() {
 REvents::REvents() {
   gScreen = this;
   SetEventsGeneric(new EventsGeneric);
-  // The deck starts empty: every new game and load would empty it at once,
-  // and a saved game that holds deck cards does not load yet (see the
-  // report of this change); Fill stays for the dealing rule.
+  // Filled before the first new game, which empties it again.
+  mDeck.Fill();
   UIMode::Register(this, -1);
 }
 
