@@ -57,7 +57,8 @@ void BigPanel::Draw(const Vec2&) {
   mScrollBar->visible = false;
   for (int k = 0; k < kPageSlots; ++k) {
     if (ProtoPage* page = mPages[k]) {
-      page->visible = screen == k + HUD::kFirstPage;
+      // The message page draws in place of its slot's placeholder page.
+      page->visible = screen == k + HUD::kFirstPage && screen != HUD::kMessage;
       page->SetRect(0, 0, width, height);
     }
   }
