@@ -31,6 +31,7 @@ void InstallEventLinks() {
     if (HUD* hud = HUD::Get()) hud->ShowScreen(-1);
   };
   links.queueStinger = [](int cue) { Music::Get().QueueStinger(cue); };
+  links.playScore = [](int cue) { Music::Get().PlayScore(cue, false); };
   links.showMessage = [](EventMessage* message) {
     UIMessage* page = UIMessage::Get();
     HUD* hud = HUD::Get();

@@ -7,8 +7,7 @@
 //
 // Speakers are portraits of the speaker-portrait table (row, column), which
 // is not built yet: every stub built here has speaker -1 until it is, and
-// the row each asks for is noted at its builder. The battle outcome builders
-// (the post-battle report and event) are not built yet either.
+// the row each asks for is noted at its builder.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +15,12 @@
 class EventStub;
 
 inline constexpr int32_t kCombatIcon = 361;
+
+// The portrait of a speaker row and column of the speaker-portrait table;
+// -1 until that table is built.
+int32_t SpeakerPortrait(int32_t row, int32_t column);
+
+struct BattleOutcome;
 
 // What the world map tells of the encounter at a cell; its lookup
 // (GetEncounterAtCell, the site's type name and grid label) is not built
@@ -37,6 +42,9 @@ class EventsGeneric {
   // none (a kind from data outside the table is never read past it).
   // lander away: the lander's target cell while it is away, else -1.
   EventStub* ClaimSite(int32_t kind, int32_t landerTargetCell = -1) const;
+  // The battle outcome messages (events/builders/BattleOutcome.h).
+  EventStub* PostBattleEvent(const BattleOutcome& battle) const;
+  EventStub* PostBattleReport(const BattleOutcome& battle, int32_t landerTarget) const;
 };
 
 // The builder object, made where the game starts; none before.

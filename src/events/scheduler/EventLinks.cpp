@@ -25,3 +25,6 @@ void EventShowMessage(EventMessage* message) {
   if (gLinks.showMessage) gLinks.showMessage(message);
 }
 EventMessage* EventHoveredCard() { return gLinks.hoveredCard ? gLinks.hoveredCard() : nullptr; }
+void EventPlayScore(int cue) {
+  if (gLinks.playScore) gLinks.playScore(cue);
+}

@@ -19,6 +19,8 @@ struct EventLinks {
   void (*hidePanel)() = nullptr;
   // Arms the music player's stinger with a score cue.
   void (*queueStinger)(int cue) = nullptr;
+  // Plays a score cue of the music.
+  void (*playScore)(int cue) = nullptr;
   // Hands the message to the message page and opens that page.
   void (*showMessage)(EventMessage* message) = nullptr;
   // The event card under the mouse, or none.
@@ -37,5 +39,6 @@ bool EventTabDown();
 bool EventMessagePageShown();
 void EventHidePanel();
 void EventLinkStinger(int cue);
+void EventPlayScore(int cue);
 void EventShowMessage(EventMessage* message);
 EventMessage* EventHoveredCard();
