@@ -140,3 +140,65 @@ TEST_F(EventScreenRoadTest, QueuedMessagesBecomeCardsThatOpenOnTheMessagePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ninety days at the fastest speed: each message that opens at once stops
+// campaign time on its day until its page is closed.
+TEST_F(EventScreenRoadTest, NinetyFastDaysStopForEachMessageUntilItCloses) {
+  StartCampaign();
+  GameCalendar& calendar = GameCalendar::Get();
+  const int start = calendar.GetDay();
+  for (int dueIn : {30, 60}) {
+    EventStub* stub = GetEventsGeneric()->Simple(2, "Day " + std::to_string(dueIn), "The scouts report in.");
+    stub->mDueDay = start + dueIn;
+    stub->mShowAtOnce = true;
+    EventScheduler::Get().Register(EventScheduler::kMainQueue, stub);
+  }
+  HUD* hud = HUD::Get();
+  int shown = 0;
+  for (int frames = 0; calendar.GetDay() < start + 90 && frames < 200000; ++frames) {
+    if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+    Play(1);
+    if (hud->CurrentScreenIndex() != HUD::kMessage) continue;
+    ++shown;
+    // Opened on its own day; time holds while it is read.
+    EXPECT_EQ(calendar.GetDay(), start + 30 * shown);
+    const float held = calendar.mDay;
+    Play(50);
+    EXPECT_EQ(calendar.mDay, held);
+    // "Continue" closes it, and time goes on.
+    UIButton* next = nullptr;
+    for (UIRect* child : UIMessage::Get()->children)
+      if (auto* button = dynamic_cast<UIButton*>(child); button && button->mLabel == "Continue") next = button;
+    ASSERT_NE(next, nullptr);
+    Click(next);
+    EXPECT_NE(hud->CurrentScreenIndex(), HUD::kMessage);
+  }
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(calendar.GetDay(), start + 90);
+  EXPECT_FALSE(EventScheduler::Get().AnyQueued());
+}
+
+// The developer preview of the sample messages: back from the first shows
+// the last, forward wraps to the first, button 2 hides the page.
+TEST_F(EventScreenRoadTest, TheSamplePreviewStepsThroughTheFiveSamples) {
+  StartCampaign();
+  HUD* hud = HUD::Get();
+  PostUIEvent(UIEvent{TEST_EVENT, HUD::kMessage}, 1);
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  ASSERT_NE(LastMessage().message, nullptr);
+  EXPECT_EQ(LastMessage().message->Title(), "Drifter");
+  EXPECT_EQ(LastMessage().message->ChoiceLabel(1), "Destroy the city");
+  EXPECT_EQ(LastMessage().message->mDueDay, GameCalendar::Get().GetDay());
+  PostUIEvent(UIEvent{TEST_EVENT, HUD::kMessage}, 3);
+  EXPECT_EQ(LastMessage().message->Title(), "The Plague");
+  PostUIEvent(UIEvent{CYCLE_EVENT, HUD::kMessage}, 4);
+  EXPECT_EQ(LastMessage().message->Title(), "The Dragon Hunter");
+  EXPECT_EQ(LastMessage().message->Body().rfind("Sir, one of my security teams", 0), 0u);
+  PostUIEvent(UIEvent{TEST_EVENT, HUD::kMessage}, 2);
+  EXPECT_EQ(hud->CurrentScreenIndex(), -1);
+  EXPECT_FALSE(EventScheduler::Get().AnyQueued());  // shown, never queued
+}
+
+}  // namespace

@@ -136,7 +136,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       return true;
     case CYCLE_EVENT:
     case TEST_EVENT:
-      // Events: button 2 hides the BigPanel page; otherwise an event card is shown on the message page;
+      // The game's own handler shows the sample messages (app/commands/GameCommands.cpp).
       return true;
     case SET_CHAPTER:
       ResearchUpToEncounter(argument);
