@@ -1,11 +1,15 @@
 #include "hud/HUD.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
+#include "events/messages/EventMessage.h"
+#include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/text/TextServices.h"
 #include "gui/widgets/Story.h"
@@ -43,8 +47,16 @@ bool CutscenePlaying() {
 
 }  // namespace
 
+// The message page is up with a message not yet resolved.
+bool MessageAwaitsChoice() {
+  const HUD* hud = HUD::Get();
+  const EventMessage* last = LastMessage().message;
+  return hud && hud->GetBigPanel()->visible && hud->CurrentScreenIndex() == HUD::kMessage && last &&
+         !last->IsResolved();
+}
+
 bool CanAdvanceToEvent() {
-  // Events: false while the message page (42) shows a last message still awaiting a choice;
+  if (MessageAwaitsChoice()) return false;
   // Cutscenes: false while a cutscene runs with play flags other than 0 and 2;
   // Battle: false while the current arena's cutscene-stage flag is set;
   // GUI renderer: false in its editing state;
@@ -72,7 +84,8 @@ HUD::HUD() {
 }
 
 HUD::~HUD() {
-  // Events: gLastMessage is released with the holder tag "gLastMessage";
+  HeldMessage& last = LastMessage();
+  if (EventMessage* message = std::exchange(last.message, nullptr)) RefCount::Release(message, last.tag);
   // An entry still typing into the rename field ends with it.
   if (CModalMgr* modal = CModalMgr::Get(); modal && modal->Target() == &mRename) modal->BeginEdit(nullptr);
   if (gHud == this) gHud = nullptr;
@@ -236,7 +249,7 @@ void HUD::OnKey(int key) {
 
 void HUD::OnAdvanceInput(bool click) {
   if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) return;
-  // Events: the event scheduler's hold is cleared;
+  EventScheduler::Get().mCountdown = 0.0f;
   // Cameras: with the big panel shown, a running location-camera transition ends at once;
   gAdvanceFlag = true;
   if (click || mBigPanel->visible || CutscenePlaying()) return;
@@ -283,8 +296,8 @@ void HUD::DrawBackdrop(uint32_t colour) {
 void HUD::Draw(const Vec2&) {
   mTopBar->Layout();
   const bool scavenge = mScreen == kScavenge;
-  mHelpButton->visible = !mTopBar->visible && scavenge;
-  // Events: the help button also shows while the message page holds an open message;
+  const bool openMessage = mScreen == kMessage && mBigPanel->visible && LastMessage().message;
+  mHelpButton->visible = !mTopBar->visible && (scavenge || openMessage);
   mHelpButton->SetRect(width - mHelpButton->width - 8, 8, mHelpButton->width, mHelpButton->height);
   if (mMenu) {
     DrawBackdrop(0xFFFFFFFFu);

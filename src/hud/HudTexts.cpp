@@ -80,3 +80,8 @@ std::string CombatActionTip(int id) {
 }
 
 const char* DamageTypeText(int type) { return (type >= 0 && type < 6) ? kDamageTexts[type] : ""; }
+
+const char* EtaPhrase(int etaClass) {
+  static constexpr const char* kPhrases[4] = {"Distant Future", "Near Future", "Soon", "Imminent"};
+  return (etaClass >= 0 && etaClass < 4) ? kPhrases[etaClass] : "";
+}

@@ -22,3 +22,6 @@ const char* CombatActionText(int id);
 std::string CombatActionTip(int id);
 // Types 0..5; "" outside.
 const char* DamageTypeText(int type);
+// ETA classes 0..3: "Distant Future", "Near Future", "Soon", "Imminent" (3
+// the nearest); "" outside.
+const char* EtaPhrase(int etaClass);

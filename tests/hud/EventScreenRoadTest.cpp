@@ -14,6 +14,7 @@
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "hud/EventStack.h"
+#include "hud/TopBar.h"
 #include "hud/MessagePage.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "support/RunFolder.h"
@@ -199,6 +200,42 @@ TEST_F(EventScreenRoadTest, TheSamplePreviewStepsThroughTheFiveSamples) {
   PostUIEvent(UIEvent{TEST_EVENT, HUD::kMessage}, 2);
   EXPECT_EQ(hud->CurrentScreenIndex(), -1);
   EXPECT_FALSE(EventScheduler::Get().AnyQueued());  // shown, never queued
+}
+
+}  // namespace
+
+namespace {
+
+// The HUD's event hooks: the message button lights for an unseen card, the
+// advance input releases the scheduler's hold, and no advance is offered
+// while the open message still waits for its choice.
+TEST_F(EventScreenRoadTest, TheHudFollowsTheCardsAndTheOpenMessage) {
+  StartCampaign();
+  HUD* hud = HUD::Get();
+  UITopButton* messages = nullptr;
+  for (UIRect* child : hud->GetTopBar()->Buttons()->children)
+    if (auto* button = dynamic_cast<UITopButton*>(child); button && button->mEvent.code == TAP_MENU_MESSAGE)
+      messages = button;
+  ASSERT_NE(messages, nullptr);
+  EXPECT_EQ(messages->ColourIndex(), 3);
+  auto* stub = new EventStub(1, "Long Read", "One\nTwo\nThree\nFour\nFive", "Done");
+  stub->Unref("test builder");
+  REvents::Get()->AddInPlay(stub);
+  EXPECT_EQ(messages->ColourIndex(), 4);  // unseen
+
+  EventScheduler::Get().mCountdown = -1.0f;
+  hud->OnAdvanceInput(true);
+  EXPECT_EQ(EventScheduler::Get().mCountdown, 0.0f);
+
+  EXPECT_TRUE(CanAdvanceToEvent());
+  REvents::Get()->Show(stub);
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(messages->ColourIndex(), 5);
+  EXPECT_FALSE(CanAdvanceToEvent());  // the first of two pages
+  PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
+  EXPECT_TRUE(CanAdvanceToEvent());
+  PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
+  EXPECT_EQ(messages->ColourIndex(), 3);  // seen now
 }
 
 }  // namespace
