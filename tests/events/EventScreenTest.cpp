@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "events/TriggerRegistry.h"
 #include "events/deck/EventDeck.h"
 #include "events/messages/EventCard.h"
 #include "events/messages/EventStub.h"
@@ -14,6 +15,7 @@
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
+#include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 
 namespace {
@@ -190,6 +192,35 @@ TEST_F(EventScreenTest, TheDeckDealsOnDayNinetyNineWithFewerThanFourCards) {
   // A new game empties it.
   mScreen->Clear();
   EXPECT_EQ(deck.DrawCard(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> gFired;
+
+// A finished story entry: the status line names it, its trigger fires and
+// the crew's morale gets a boost of 0.05 for 180 days; the status text
+// starts the developer list anew.
+TEST(EventSchedulerStoryTest, AFinishedStoryFiresItsTriggerAndLiftsMorale) {
+  TriggerRegistry registry;
+  RegisterTriggerFn("MISSION COMPLETE:O12", [](const std::string& name) { gFired.push_back(name); });
+  RegisterTriggerFn("MISSION COMPLETE:O13", [](const std::string& name) { gFired.push_back(name); });
+  EventScheduler& scheduler = EventScheduler::Get();
+  scheduler.mDebugList = "Story Trigger: old\n";
+  RMorale& morale = CPlayer::Get().mMorale;
+  const size_t events = morale.mEvents.size();
+  scheduler.FinishStory("O12");
+  EXPECT_EQ(scheduler.mStatus, "FinishStory: O12");
+  EXPECT_EQ(scheduler.mDebugList, "");
+  EXPECT_EQ(gFired, std::vector<std::string>{"MISSION COMPLETE:O12"});
+  ASSERT_EQ(morale.mEvents.size(), events + 1);
+  EXPECT_EQ(morale.mEvents.back().mDuration, 180);
+  EXPECT_FLOAT_EQ(morale.mEvents.back().mAmount, 0.05f);
+  morale.mEvents.pop_back();
+  scheduler.SetStatusText("START");
+  EXPECT_EQ(scheduler.mStatus, "START");
 }
 
 }  // namespace

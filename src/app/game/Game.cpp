@@ -179,7 +179,7 @@ void Game::NewGame(int keepFaces, int difficulty) {
   if (difficulty < 0) difficulty = kDefaultDifficulty;
   CPlayer::Get().mDifficulty = difficulty;
   // World map: the sites are rebuilt;
-  // Events: the event scheduler's status text becomes "START";
+  EventScheduler::Get().SetStatusText("START");
   // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = false;
   // HUD: ScreenFlash under the UI opaque black over 0.1 s, over the UI over 2 s;

@@ -9,6 +9,7 @@
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
+#include "strategy/links/CampaignLinks.h"
 #include "strategy/calendar/GameCalendar.h"
 
 bool TimeNudge = false;
@@ -153,6 +154,24 @@ void EventScheduler::ShowNamed(const std::string& name, bool silent) {
 
 void EventScheduler::FlushResolved() {
   if (REvents* screen = REvents::Get()) screen->RemoveSpent(true);
+}
+
+void EventScheduler::SetStatusText(const std::string& text) {
+  mStatus = text;
+  mDebugList.clear();
+  // Story: the start conditions are refreshed, and each locked entry whose condition now holds is listed
+  // ("Story Trigger: " + name + " [" + condition + "]\n") and advanced (StoryEntry::Advance);
+  // Battle: each running entry's encounter and each done entry's regular encounters are activated
+  // (ActivateEncounter), then the queued ones are released under the quota (ReleaseQueuedEncounters);
+}
+
+void EventScheduler::FinishStory(const std::string& entryName) {
+  // The auto-play driver names entries by their own name until it exists.
+  SetStatusText("FinishStory: " + entryName);
+  FireTrigger("MISSION COMPLETE:" + entryName);
+  // Shell: the mission name is reported to the achievements;
+  CPlayer::Get().mMorale.Add(0.05f, 180);
+  CPlayer::Get().SetDirty();
 }
 
 void EventScheduler::DebugText(std::string& text) const {

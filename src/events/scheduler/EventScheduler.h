@@ -13,7 +13,9 @@
 // cutscenes and the auto-play driver. The campaign bookkeeping over the
 // encounter table (ActivateEncounter, the encounter half of SetStatusText,
 // OnBattleWon, FinishEncounter) waits for that table; the quota it applies
-// is built (EncounterQuota.h).
+// is built (EncounterQuota.h). The story's half of SetStatusText, OnBattleWon,
+// UnlockMissionByName and CompleteMissionByName advance story entries, which
+// the story's progress does; they wait for it.
 
 #include <array>
 #include <string>
@@ -81,6 +83,14 @@ class EventScheduler {
   // counts include the queues).
   const std::array<Queue, kQueues>& Queues() const { return mQueues; }
   void ReplaceQueues(std::array<Queue, kQueues>&& queues);
+
+  // The status line, and the developer list started anew. The story's
+  // refresh of its start conditions and the encounters it opens are not
+  // built here yet (see the file's head).
+  void SetStatusText(const std::string& text);
+  // A story entry finished: the status line, "MISSION COMPLETE:" + its
+  // name, and a morale boost for the crew.
+  void FinishStory(const std::string& entryName);
 
   // Developer text: the days to the next and the last message of queue 6
   // and the research count, appended to the text.
