@@ -224,3 +224,18 @@ TEST(EventSchedulerStoryTest, AFinishedStoryFiresItsTriggerAndLiftsMorale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new game's first day starts whole: the last campaign's day fraction is
+// dropped with its queues.
+TEST(EventSchedulerStoryTest, ANewGameDropsTheDayFraction) {
+  EventScheduler& scheduler = EventScheduler::Get();
+  scheduler.mClock = 0.7f;
+  scheduler.mCountdown = -1.0f;
+  scheduler.Clear();
+  EXPECT_EQ(scheduler.mClock, 0.0f);
+  EXPECT_EQ(scheduler.mCountdown, 0.0f);
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The event deck: a shuffled pile of cards from which the campaign can deal
 // a random incident into the scheduler. Each card would show a definition of
-// the dialogue store (events/deck/DialogStore.h), which nothing fills; every
+// a dialogue store of option trees; no loader of such definitions exists, so
+// the store and its node types are not built, and every
 // new game and every load empty the deck, so it deals nothing in play. The
 // pile and the dealing rule stand as the saved game and the daily step
 // expect them.

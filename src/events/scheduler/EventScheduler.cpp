@@ -122,6 +122,8 @@ void EventScheduler::Clear() {
   for (int q = 0; q < kQueues; ++q) ReleaseQueue(q, "mRegister");
   // Battle: the arena's battle record, when there is one, is marked over (state -1);
   mCountdown = 0.0f;
+  // A new campaign's first day starts whole, not with the last one's fraction.
+  mClock = 0.0f;
 }
 
 void EventScheduler::ReplaceQueues(std::array<Queue, kQueues>&& queues) {

@@ -66,7 +66,8 @@ class EventScheduler {
   void PopFront(int queue);
   void ReleaseQueue(int queue, const char* tag);
   void ClearFirstQueue() { ReleaseQueue(kLanderQueue, "mRegister"); }
-  // A new game: every queued message released, the countdown 0.
+  // A new game: every queued message released, the countdown and the day
+  // fraction 0.
   void Clear();
 
   // Every frame: the countdown, the holds, then a pop or a tick.
