@@ -15,6 +15,8 @@
 #include "events/screen/REvents.h"
 #include "hud/EventStack.h"
 #include "hud/TopBar.h"
+#include "cutscenes/TutorialFacts.h"
+#include "cutscenes/TutorialSequence.h"
 #include "hud/MessagePage.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "support/RunFolder.h"
@@ -236,6 +238,48 @@ TEST_F(EventScreenRoadTest, TheHudFollowsTheCardsAndTheOpenMessage) {
   EXPECT_TRUE(CanAdvanceToEvent());
   PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
   EXPECT_EQ(messages->ColourIndex(), 3);  // seen now
+}
+
+}  // namespace
+
+namespace {
+
+// The tutorial reads the cards: its pointer finds a card by name, and its
+// facts see a pending lander event, a later page of the open message and a
+// long report on show.
+TEST_F(EventScreenRoadTest, TheTutorialFindsCardsAndReadsTheOpenMessage) {
+  StartCampaign();
+  REvents* screen = REvents::Get();
+  auto* report = new EventStub(3, "Battle Report", "A\nB\nC\nD\nE");
+  report->Unref("test builder");
+  report->mName = "report";
+  report->mForm = kFormLong;
+  screen->AddInPlay(report);
+  Settle(1.0f);
+  TutorialTarget target;
+  target.word = "MESSAGE";
+  target.arg = "report";
+  target.Find();
+  ASSERT_TRUE(target.found);
+  EXPECT_FLOAT_EQ(target.rect[2], float(UIScreenSize.w));
+  EXPECT_FLOAT_EQ(target.rect[1], 45.0f + 18 - 22);
+  target.arg = "none such";
+  target.Find();
+  EXPECT_FALSE(target.found);
+
+  EXPECT_FALSE(EvalCondition("ShowingBattleReport()"));
+  screen->Show(report);
+  EXPECT_TRUE(EvalCondition("ShowingBattleReport()"));
+  EXPECT_FALSE(EvalCondition("MessagePageNotOne()"));
+  PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
+  EXPECT_TRUE(EvalCondition("MessagePageNotOne()"));
+  PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
+
+  EXPECT_FALSE(EvalCondition("PendingBattle()"));
+  EventStub* combat = MakeInterceptEvent();
+  EventScheduler::Get().Register(EventScheduler::kLanderQueue, combat);
+  EXPECT_TRUE(EvalCondition("PendingBattle()"));
+  EventScheduler::Get().ClearFirstQueue();
 }
 
 }  // namespace
