@@ -16,6 +16,7 @@
 #include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
 #include "hud/HudAtlas.h"
+#include "hud/MessagePage.h"
 #include "hud/ShellLinks.h"
 #include "hud/TopBar.h"
 #include "hud/UIEventList.h"
@@ -232,6 +233,12 @@ void HUD::ToggleMenu() {
 }
 
 void HUD::OnKey(int key) {
+  // On the message page the keys 1 and 2 choose its first and second option.
+  if (mScreen == kMessage && mBigPanel->visible && (key == '1' || key == '2')) {
+    ChooseEventOption(key - '1');
+    gLastKey = key;
+    return;
+  }
   ProtoPage* page = CurrentScreen();
   if (page) {
     page->OnKey(key);

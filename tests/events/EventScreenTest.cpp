@@ -15,6 +15,7 @@
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
+#include "events/screen/SpeakerTags.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 
@@ -236,6 +237,42 @@ TEST(EventSchedulerStoryTest, ANewGameDropsTheDayFraction) {
   scheduler.Clear();
   EXPECT_EQ(scheduler.mClock, 0.0f);
   EXPECT_EQ(scheduler.mCountdown, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpeakerTagsTest, RowsTagsAndNumberedLines) {
+  EXPECT_STREQ(SpeakerTag(0), "AI");
+  EXPECT_STREQ(SpeakerTag(6), "SCAV");
+  EXPECT_STREQ(SpeakerTag(12), "DEFEAT");
+  EXPECT_STREQ(SpeakerTag(13), "ANON");
+  EXPECT_STREQ(SpeakerTag(-1), "ANON");
+  EXPECT_EQ(SpeakerRowOfTag("MECH"), 8);
+  EXPECT_EQ(SpeakerRowOfTag("ANON"), -1);
+  EXPECT_EQ(SpeakerRowOfTag("mech"), -1);
+  struct Case {
+    const char* line;
+    bool ok;
+    int32_t number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"  12\t Storm front ahead", true, 12, "Storm front ahead"},
+      {"7", true, 7, ""},
+      {"\t 40x", true, 40, "x"},
+      {"  no number", false, -5, ""},
+      {"", false, -5, ""},
+      {"99999999999 too big", false, -5, ""},
+  };
+  for (const Case& c : cases) {
+    int32_t number = -5;
+    std::string text;
+    EXPECT_EQ(ParseNumberedLine(c.line, number, text), c.ok) << c.line;
+    EXPECT_EQ(number, c.number) << c.line;
+    EXPECT_EQ(text, c.text) << c.line;
+  }
 }
 
 }  // namespace

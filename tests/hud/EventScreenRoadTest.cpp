@@ -125,6 +125,9 @@ TEST_F(EventScreenRoadTest, QueuedMessagesBecomeCardsThatOpenOnTheMessagePage) {
   ASSERT_NE(leave, nullptr);
   Click(leave);
   EXPECT_EQ(gChosen, 1);
+  // The key 1 chooses the first option.
+  hud->OnKey('1');
+  EXPECT_EQ(gChosen, 0);
 
   // Closing the page: the resolved card leaves within half a second and
   // is released; the current and last holders keep it alive until they let go.
