@@ -16,6 +16,7 @@
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "events/screen/SpeakerTags.h"
+#include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 
@@ -173,6 +174,43 @@ TEST_F(EventScreenTest, SpentCardsLeaveWhileTheirOtherHoldersKeepThem) {
   EXPECT_EQ(mScreen->InPlay()[0], b);
   EXPECT_EQ(mScreen->Current(), c);
   EXPECT_EQ(c->GetCount(), 1);
+}
+
+// Named and resolved messages through the scheduler, and its developer text.
+TEST_F(EventScreenTest, TheSchedulerShowsNamedMessagesFlushesResolvedOnesAndReports) {
+  EventScheduler& scheduler = EventScheduler::Get();
+  const int today = GameCalendar::Get().GetDay();
+  auto queue = [&](const char* name, int dueIn) {
+    auto* stub = new EventStub(0, name, "", "Continue");
+    stub->Unref("test builder");
+    stub->mName = name;
+    stub->mDueDay = today + dueIn;
+    scheduler.Register(6, stub);
+    return stub;
+  };
+  EventStub* quiet = queue("quiet", 3);
+  EventStub* loud = queue("loud", 9);
+  queue("later", 20);
+  std::string text = "Status";
+  scheduler.DebugText(text);
+  EXPECT_NE(text.find("Status\n\nNext Event: 3\nLast Event: 20\n\nResearch: "), std::string::npos);
+  EXPECT_NE(text.find(" / " + std::to_string(TechCount() - 2) + "\n"), std::string::npos);
+
+  scheduler.ShowNamed("quiet", true);
+  ASSERT_EQ(mScreen->InPlay().size(), 1u);
+  EXPECT_EQ(mScreen->InPlay()[0], quiet);
+  EXPECT_EQ(mScreen->Current(), nullptr);  // silent
+  scheduler.ShowNamed("loud", false);
+  EXPECT_EQ(mScreen->Current(), loud);
+  scheduler.ShowNamed("nobody", false);
+  EXPECT_EQ(mScreen->InPlay().size(), 2u);
+  EXPECT_EQ(scheduler.Queues()[6].size(), 1u);
+  EXPECT_EQ(quiet->GetCount(), 1);  // the queue's reference went with the pop
+
+  quiet->mResolved = true;
+  scheduler.FlushResolved();
+  ASSERT_EQ(mScreen->InPlay().size(), 1u);
+  EXPECT_EQ(mScreen->InPlay()[0], loud);
 }
 
 TEST_F(EventScreenTest, TheDeckDealsOnDayNinetyNineWithFewerThanFourCards) {

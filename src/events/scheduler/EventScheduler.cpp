@@ -9,8 +9,8 @@
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
-#include "strategy/links/CampaignLinks.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/links/CampaignLinks.h"
 
 bool TimeNudge = false;
 
