@@ -18,6 +18,7 @@
 #include "events/screen/SpeakerTags.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
 #include "strategy/calendar/GameCalendar.h"
 
 namespace {
@@ -311,6 +312,31 @@ TEST(SpeakerTagsTest, RowsTagsAndNumberedLines) {
     EXPECT_EQ(number, c.number) << c.line;
     EXPECT_EQ(text, c.text) << c.line;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Experience gained while the campaign is paused: the nudge moves it on by
+// a tiny step once, and only once.
+TEST(EventSchedulerStoryTest, ExperienceNudgesAPausedCampaignOnce) {
+  EventLinks links;
+  links.speedLevel = [] { return 1; };  // paused
+  SetEventLinks(links);
+  GameCalendar& calendar = GameCalendar::Get();
+  calendar.Init();
+  const float day = calendar.mDay;
+  TimeNudge = false;
+  CUnit unit(0, -1);
+  unit.AddXp(10.0f);
+  EXPECT_TRUE(TimeNudge);
+  EventScheduler::Get().Tick();
+  EXPECT_FALSE(TimeNudge);
+  EXPECT_FLOAT_EQ(calendar.mDay, day + 0.00001f);
+  EventScheduler::Get().Tick();
+  EXPECT_FLOAT_EQ(calendar.mDay, day + 0.00001f);
+  SetEventLinks({});
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/links/CampaignLinks.h"
 
-bool TimeNudge = false;
-
 namespace {
 int Today() { return GameCalendar::Get().GetDay(); }
 bool ValidQueue(int queue) { return queue >= 0 && queue < EventScheduler::kQueues; }

@@ -21,11 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "strategy/links/TimeNudge.h"
+
 class EventMessage;
 
-// Set when a crew member gains experience: a paused campaign still takes
-// one tiny step, so the player state brings itself up to date.
-extern bool TimeNudge;
 
 class EventScheduler {
  public:
