@@ -8,6 +8,11 @@
 #include "core/dev/GameCodeNames.h"
 #include "cutscenes/TutorialFacts.h"
 #include "cutscenes/TutorialMgr.h"
+#include "events/StoryDB.h"
+#include "events/StoryEntry.h"
+#include "events/messages/EventMessage.h"
+#include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
 #include "gui/pages/ProtoPage.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
@@ -68,8 +73,9 @@ bool VaultReportScrolled() {
 }  // namespace TutorialFacts
 
 bool ShowingBattleReport() {
-  // Events: the event message on show reports card form 0 ("LONG") while screen 42 is up;
-  return false;
+  const EventMessage* shown = LastMessage().message;
+  const HUD* hud = HUD::Get();
+  return shown && hud && hud->CurrentScreenIndex() == HUD::kMessage && shown->Form() == kFormLong;
 }
 
 namespace TutorialFacts {
@@ -155,8 +161,8 @@ bool MessageOpen() {
   return Screen() == HUD::kMessage;
 }
 bool MessagePageNotOne() {
-  // Events: an event message is on show and its page index is above 0;
-  return false;
+  const EventMessage* shown = LastMessage().message;
+  return MessageOpen() && shown && shown->mPage > 0;
 }
 bool StoryPending(Text STORY_STRING) {
   (void)STORY_STRING;
@@ -174,9 +180,10 @@ bool StoryPendingOutro(Text STORY_STRING) {
   return false;
 }
 bool StoryMessageReady(Text STORY_STRING) {
-  (void)STORY_STRING;
-  // Events: the first in-play card of REvents carries the entry's title;
-  return false;
+  const StoryDB* story = StoryDB::Get();
+  const StoryEntry* entry = story ? story->FindEntry(STORY_STRING) : nullptr;
+  const REvents* screen = REvents::Get();
+  return entry && screen && !screen->InPlay().empty() && screen->InPlay().front()->Title() == entry->Title();
 }
 bool StoryReady(Text STORY_STRING) {
   return StoryStarted(STORY_STRING) || StoryMessageReady(STORY_STRING);
@@ -190,8 +197,7 @@ bool PanelAvailable(Text PAGE_STRING) {
   return page && page->IsAvailable();
 }
 bool PendingBattle() {
-  // Events: EventScheduler::PendingLanderEvent();
-  return false;
+  return EventScheduler::Get().PendingLanderEvent() != nullptr;
 }
 bool BattleStarted() {
   return InBattle();

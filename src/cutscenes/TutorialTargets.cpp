@@ -9,10 +9,12 @@
 #include "cutscenes/TutorialFacts.h"
 #include "cutscenes/TutorialSequence.h"
 #include "events/EventCodes.h"
+#include "events/screen/REvents.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/BigPanel.h"
+#include "hud/EventStack.h"
 #include "hud/HUD.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -219,7 +221,10 @@ void TutorialTarget::Find() {
     return;
   }
   if (word == "MESSAGE") {
-    // Events: REvents::LocateCard(arg) gives the rectangle of the event card of that name;
+    EventStack::CardBox box;
+    REvents* screen = REvents::Get();
+    found = screen && EventStack::LocateCard(*screen, arg, box);
+    if (found) rect[0] = box.min.x, rect[1] = box.min.y, rect[2] = box.max.x, rect[3] = box.max.y;
     return;
   }
   const NamedTargetPair pair = NamedTarget(word, arg);

@@ -6,6 +6,7 @@
 #include "gui/widgets/TextElements.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
+#include "hud/MessagePage.h"
 #include "render/gfx/Gfx.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -25,6 +26,8 @@ BigPanel::BigPanel() {
   CPlayer::Get().CreatePages(*this);
   for (ProtoPage* page : mPages)
     if (page) AddChild(page);
+  mMessage = new UIMessage;
+  AddChild(mMessage);
 }
 
 void BigPanel::SetPage(ProtoPage* page, int id, int group, const std::string& title, int icon) {
@@ -54,7 +57,8 @@ void BigPanel::Draw(const Vec2&) {
   mScrollBar->visible = false;
   for (int k = 0; k < kPageSlots; ++k) {
     if (ProtoPage* page = mPages[k]) {
-      page->visible = screen == k + HUD::kFirstPage;
+      // The message page draws in place of its slot's placeholder page.
+      page->visible = screen == k + HUD::kFirstPage && screen != HUD::kMessage;
       page->SetRect(0, 0, width, height);
     }
   }
@@ -62,6 +66,8 @@ void BigPanel::Draw(const Vec2&) {
     mExtra[k]->visible = screen == int(k) + HUD::kFirstExtra;
     mExtra[k]->SetRect(0, 0, width, height);
   }
+  mMessage->visible = screen == HUD::kMessage;
+  mMessage->SetRect(0, 0, width, height);
   mCloseButton->visible = false;
 }
 
@@ -97,7 +103,7 @@ void ClosePage(int button) {
   (void)button;
   HUD* hud = HUD::Get();
   if (!hud) return;
+  if (hud->CurrentScreenIndex() == HUD::kMessage) return CloseMessagePage();
   hud->ShowScreen(-1);
   // Events: a battle waiting at its start runs (EventScheduler::StartPendingBattle);
-  // Events: when the closed screen was the message page (42), its message gets choice -1;
 }

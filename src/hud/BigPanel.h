@@ -13,6 +13,7 @@ class ProtoPage;
 class InterfaceScrollingText;
 class InterfaceScrollBar;
 class UICloseButton;
+class UIMessage;
 
 struct PageGroup {
   std::string name;
@@ -40,6 +41,7 @@ class BigPanel : public UIRect {
   const std::vector<ProtoPage*>& ExtraPages() const { return mExtra; }
 
  private:
+  UIMessage* mMessage = nullptr;
   InterfaceScrollingText* mScrollingText = nullptr;
   InterfaceScrollBar* mScrollBar = nullptr;
   UICloseButton* mCloseButton = nullptr;

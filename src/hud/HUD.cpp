@@ -1,19 +1,25 @@
 #include "hud/HUD.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
+#include "events/messages/EventMessage.h"
+#include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/text/TextServices.h"
 #include "gui/widgets/Story.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
 #include "hud/HudAtlas.h"
+#include "hud/MessagePage.h"
 #include "hud/ShellLinks.h"
 #include "hud/TopBar.h"
+#include "hud/UIEventList.h"
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenDraw.h"
 
@@ -42,8 +48,16 @@ bool CutscenePlaying() {
 
 }  // namespace
 
+// The message page is up with a message not yet resolved.
+bool MessageAwaitsChoice() {
+  const HUD* hud = HUD::Get();
+  const EventMessage* last = LastMessage().message;
+  return hud && hud->GetBigPanel()->visible && hud->CurrentScreenIndex() == HUD::kMessage && last &&
+         !last->IsResolved();
+}
+
 bool CanAdvanceToEvent() {
-  // Events: false while the message page (42) shows a last message still awaiting a choice;
+  if (MessageAwaitsChoice()) return false;
   // Cutscenes: false while a cutscene runs with play flags other than 0 and 2;
   // Battle: false while the current arena's cutscene-stage flag is set;
   // GUI renderer: false in its editing state;
@@ -71,7 +85,8 @@ HUD::HUD() {
 }
 
 HUD::~HUD() {
-  // Events: gLastMessage is released with the holder tag "gLastMessage";
+  HeldMessage& last = LastMessage();
+  if (EventMessage* message = std::exchange(last.message, nullptr)) RefCount::Release(message, last.tag);
   // An entry still typing into the rename field ends with it.
   if (CModalMgr* modal = CModalMgr::Get(); modal && modal->Target() == &mRename) modal->BeginEdit(nullptr);
   if (gHud == this) gHud = nullptr;
@@ -134,7 +149,9 @@ void HUD::Build() {
   mSkipButton->mDoubleText = true;
   mSkipButton->visible = false;
   AddChild(mSkipButton);
-  // Events: the UIEvents element draws the event cards;
+  auto* events = new UIEvents;
+  events->SetRect(0, 0, w, h);
+  mGameLayer->AddChild(events);
   // UI tree: the popup menu, hidden, goes onto the game layer;
 
   const int keepReturn = mReturnMenu;
@@ -216,6 +233,12 @@ void HUD::ToggleMenu() {
 }
 
 void HUD::OnKey(int key) {
+  // On the message page the keys 1 and 2 choose its first and second option.
+  if (mScreen == kMessage && mBigPanel->visible && (key == '1' || key == '2')) {
+    ChooseEventOption(key - '1');
+    gLastKey = key;
+    return;
+  }
   ProtoPage* page = CurrentScreen();
   if (page) {
     page->OnKey(key);
@@ -233,7 +256,7 @@ void HUD::OnKey(int key) {
 
 void HUD::OnAdvanceInput(bool click) {
   if (const TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->IsTipShowing()) return;
-  // Events: the event scheduler's hold is cleared;
+  EventScheduler::Get().mCountdown = 0.0f;
   // Cameras: with the big panel shown, a running location-camera transition ends at once;
   gAdvanceFlag = true;
   if (click || mBigPanel->visible || CutscenePlaying()) return;
@@ -263,6 +286,7 @@ void HUD::Update() {
   if (!GetTextServices().mMouse || !GetTextServices().mMouse(mx, my)) mx = my = -1;
   mTooltip.Track(mx, my);
   StepSkipButton();
+  UIEvents::UpdateActive();
 }
 
 void HUD::DrawBackdrop(uint32_t colour) {
@@ -282,8 +306,8 @@ void HUD::DrawBackdrop(uint32_t colour) {
 void HUD::Draw(const Vec2&) {
   mTopBar->Layout();
   const bool scavenge = mScreen == kScavenge;
-  mHelpButton->visible = !mTopBar->visible && scavenge;
-  // Events: the help button also shows while the message page holds an open message;
+  const bool openMessage = mScreen == kMessage && mBigPanel->visible && LastMessage().message;
+  mHelpButton->visible = !mTopBar->visible && (scavenge || openMessage);
   mHelpButton->SetRect(width - mHelpButton->width - 8, 8, mHelpButton->width, mHelpButton->height);
   if (mMenu) {
     DrawBackdrop(0xFFFFFFFFu);

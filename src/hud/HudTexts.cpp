@@ -90,3 +90,4 @@ std::string CombatActionTip(int id) {
 }
 
 const char* DamageTypeText(int type) { return (type >= 0 && type < 6) ? kDamageTexts[type] : ""; }
+

@@ -7,6 +7,7 @@
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
+#include "events/scheduler/EventScheduler.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
@@ -14,6 +15,7 @@
 #include "gui/widgets/WidgetDraw.h"
 #include "hud/CombatButton.h"
 #include "hud/HudAtlas.h"
+#include "hud/HudTextPieces.h"
 #include "hud/HudTexts.h"
 #include "hud/TopBar.h"
 #include "render/gfx/Gfx.h"
@@ -284,10 +286,19 @@ void TimeBar::DrawOver() {
     DrawTextAt(mDayWord, Vec2{x0, y0 + 40}, style);
     counterShown = !mDayAmount.empty() || !mDayWord.empty();
   }
-  // Events: NextEventUrgency() and the "Next Event" line fade in after two seconds of it;
-  const int urgency = -1;
-  if (!counterShown && urgency >= 0) {
+  const int urgency = counterShown ? -1 : NextEventUrgency();
+  if (urgency >= 0) {
+    // The line fades in during the third second of having a next event.
     mNextEventTimer = std::min(3.0f, mNextEventTimer + GameClock::FrameDelta());
+    if (mNextEventTimer > 2) {
+      const float alpha = std::max(0.0f, 1.0f - (3.0f - mNextEventTimer));
+      if (alpha > 0) {
+        Gfx::SetColour(ArgbWithAlpha(GetUIColour(3), alpha));
+        DrawTextRight("Next Event " + std::string(EtaPhrase(urgency)) + " " +
+                          MakeSmallIconTag(urgency < 3 ? 816 + urgency : 818),
+                      Vec2{float(UIScreenSize.w) - 12, y0 + 40}, style);
+      }
+    }
   } else {
     mNextEventTimer -= GameClock::FrameDelta();
     if (mNextEventTimer < 2) mNextEventTimer = 0;

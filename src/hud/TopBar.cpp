@@ -7,6 +7,8 @@
 #include "cutscenes/TutorialMgr.h"
 #include "effects/puffs/PuffEffect.h"
 #include "events/EventCodes.h"
+#include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
 #include "gui/pages/Tabs.h"
 #include "gui/panels/PanelColours.h"
 #include "gui/tree/UIColours.h"
@@ -66,8 +68,12 @@ int UITopButton::ColourIndex() const {
   if (hover) return 5;
   const HUD* hud = HUD::Get();
   if (mEvent.code == TAP_MENU_MESSAGE) {
-    // Events: a pending lander event orbits icon 361 in colour 9, an unseen message pulses in colour 4;
-    return hud && hud->CurrentScreenIndex() == HUD::kMessage ? 5 : 3;
+    if (hud && hud->CurrentScreenIndex() == HUD::kMessage) return 5;
+    // A pending lander event in colour 9, an unseen card in colour 4 (the
+    // icon 361 orbiting the button and the pulse are not drawn yet).
+    if (EventScheduler::Get().PendingLanderEvent()) return 9;
+    const REvents* screen = REvents::Get();
+    return screen && screen->FirstUnseen() ? 4 : 3;
   }
   if (mEvent.code == HIT_TOP) return IsCurrentPage(mEvent.argument) ? 5 : 3;
   return 3;

@@ -10,7 +10,9 @@
 #include "AppFixture.h"
 #include "app/game/Game.h"
 #include "events/builders/EventsGeneric.h"
+#include "events/messages/EventCard.h"
 #include "events/messages/EventStub.h"
+#include "events/screen/REvents.h"
 #include "events/scheduler/EventLinks.h"
 #include "strategy/base/Forecast.h"
 #include "events/scheduler/EventScheduler.h"
@@ -118,6 +120,102 @@ TEST_F(EventSaveTest, AHostileSchedulerSectionIsRefusedAndTheQueuesStay) {
   testsupport::WriteFile(Slot(2), good);
   ASSERT_TRUE(game.LoadSlot(2));
   EXPECT_EQ(EventScheduler::Get().Queues()[6][0]->Title(), "Saved");
+}
+
+// The event screen's section: a card in play that is also queued and open
+// as the current message and the last one shown is stored once and comes
+// back with every holder; the deck's cards come back in their order.
+TEST_F(EventSaveTest, TheEventScreenRoundTripsWithItsSharedCardsAndDeck) {
+  Game game;
+  game.NewGame(0, -1);
+  REvents* screen = REvents::Get();
+  ASSERT_NE(screen, nullptr);
+  EventStub* shared = Queue(6, "Shared", 4);
+  screen->AddInPlay(shared);
+  auto* other = new EventStub(1, "Other", "In play alone", "Yes", "No");
+  other->Unref("test builder");
+  screen->AddInPlay(other);
+  screen->Show(shared);  // no message page in this game: only the holder changes
+  LastMessage().message = shared;
+  shared->AddRef(LastMessage().tag);
+  ASSERT_EQ(shared->GetCount(), 4);
+  EventDeck& deck = screen->Deck();
+  deck.Fill();
+  std::vector<int32_t> order;
+  for (EventMessage* card : deck.mActiveDeck) order.push_back(static_cast<EventCard*>(card)->mIndex);
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+
+  game.NewGame(0, -1);
+  ASSERT_TRUE(screen->InPlay().empty());
+  ASSERT_TRUE(game.LoadSlot(1));
+  ASSERT_EQ(screen->InPlay().size(), 2u);
+  EventMessage* back = screen->InPlay()[0];
+  EXPECT_EQ(back->Title(), "Shared");
+  EXPECT_EQ(back, screen->Current());
+  EXPECT_EQ(back, LastMessage().message);
+  EXPECT_EQ(back, EventScheduler::Get().Queues()[6].at(0));
+  EXPECT_EQ(back->GetCount(), 4);
+  EXPECT_EQ(screen->InPlay()[1]->ChoiceLabel(1), "No");
+  std::vector<int32_t> loaded;
+  for (EventMessage* card : deck.mActiveDeck) loaded.push_back(static_cast<EventCard*>(card)->mIndex);
+  EXPECT_EQ(loaded, order);
+}
+
+// The event screen's section comes just before the scheduler's seven empty
+// counts: the deck's two empty piles, the cards in play, and the current
+// and last message (here none). A card of kind 99, a count past the bytes
+// and a back reference to nothing are refused with the running cards kept.
+TEST_F(EventSaveTest, AHostileEventScreenSectionIsRefusedAndTheCardsStay) {
+  Game game;
+  game.NewGame(0, -1);
+  REvents* screen = REvents::Get();
+  auto* saved = new EventStub(4, "Saved", "About Saved", "Continue");
+  saved->Unref("test builder");
+  screen->AddInPlay(saved);
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+  const std::string good = testsupport::ReadFile(Slot(1));
+  // From the end: seven queue counts, two empty held messages (5 bytes
+  // each), the stub, the in-play count.
+  const size_t stubBytes = 1 + 4 + 4 + 60 + 8 + (4 + 5) + (4 + 11) + (4 + 8) + 3 * 4 + 4 + 4 + 1 + 4 + 4 + 4;
+  const size_t inPlayAt = good.size() - 7 * 4 - 2 * 5 - stubBytes - 4;
+  int32_t count = 0;
+  std::memcpy(&count, good.data() + inPlayAt, 4);
+  ASSERT_EQ(count, 1) << "the layout above no longer holds";
+
+  game.NewGame(0, -1);
+  auto* running = new EventStub(4, "Running", "", "Continue");
+  running->Unref("test builder");
+  screen->AddInPlay(running);
+  const auto put = [&](size_t at, int32_t value) {
+    std::string bytes = good;
+    std::memcpy(bytes.data() + at, &value, 4);
+    return bytes;
+  };
+  std::string backToNothing = good;
+  // The current message as a back reference ("first" false) to identity 77.
+  const size_t currentAt = good.size() - 7 * 4 - 2 * 5;
+  backToNothing[currentAt] = 0;
+  std::memcpy(backToNothing.data() + currentAt + 1, "\x4d\0\0\0", 4);
+  const std::pair<const char*, std::string> hostile[] = {
+      {"kind 99", put(inPlayAt + 4 + 1, 99)},
+      {"an in-play count past the bytes left", put(inPlayAt, 3)},
+      {"a pile count past the int", put(inPlayAt - 8, 0x7FFFFFFF)},
+      {"a back reference to nothing", backToNothing},
+      {"a saved count above its holder", put(inPlayAt + 4 + 1 + 4 + 4, 2)},
+  };
+  const int32_t live = LiveMessageCount;
+  for (const auto& [what, bytes] : hostile) {
+    testsupport::WriteFile(Slot(2), bytes);
+    EXPECT_FALSE(game.LoadSlot(2)) << what;
+    ASSERT_EQ(screen->InPlay().size(), 1u) << what;
+    EXPECT_EQ(screen->InPlay()[0], running) << what;
+    EXPECT_EQ(running->GetCount(), 1) << what;
+    EXPECT_EQ(LiveMessageCount, live) << what << ": the refused load left a message behind";
+  }
+  testsupport::WriteFile(Slot(2), good);
+  ASSERT_TRUE(game.LoadSlot(2));
+  ASSERT_EQ(screen->InPlay().size(), 1u);
+  EXPECT_EQ(screen->InPlay()[0]->Title(), "Saved");
 }
 
 TEST_F(EventSaveTest, TheGameInstallsTheEventLinksAndBuilders) {

@@ -126,7 +126,7 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     RResearch::Get()->mActive = false;
     modes = UIModes::Count();
   }
-  EXPECT_EQ(UIModes::Count(), modes - 1) << "the research mode leaves the mode list with the game";
+  EXPECT_EQ(UIModes::Count(), modes - 2) << "the research mode and the event screen leave the mode list with the game";
   EXPECT_EQ(Tweaks::Get().Count(), 0) << "the game's end clears the tweak registry";
   EXPECT_EQ(Game::Get(), nullptr);
   EXPECT_EQ(CrewManager::Get(), nullptr);

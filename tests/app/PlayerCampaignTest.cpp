@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "AppFixture.h"
@@ -30,6 +31,17 @@
 #include "support/RunFolder.h"
 
 namespace {
+
+// The days a campaign has ended after the calendar moved on by calendarDays
+// in frames of dayStep days each: the scheduler ends a day once a whole day
+// has gathered in its clock and drops the fraction beyond it, so every
+// ended day takes ceil(1 / dayStep) frames, a little more than a day.
+int EndedDays(int calendarDays, double dayStep) {
+  const double framesPerDay = std::ceil(1.0 / dayStep);
+  return static_cast<int>(std::floor(calendarDays / (framesPerDay * dayStep)));
+}
+// Normal speed: 0.0166 days a second, frames of 0.1 s.
+constexpr double kNormalDayStep = 0.0166 * 0.1;
 
 class PlayerCampaignTest : public AppTest {
  protected:
@@ -288,10 +300,13 @@ TEST_F(PlayerCampaignTest, SixtyDaysAtEachSpeedLevel) {
   EXPECT_EQ(calendar.GetDay(), startDay + 60);
   EXPECT_GT(normalFrames, framesFor60Days * 9 / 10);  // 0.0166 days a second
   EXPECT_EQ(calendar.mMonthIndex, 2);  // day 67 is in March
-  // One daily step of the trackers a day: the long event is 60 days old, the short one gone.
+  // One daily step of the trackers an ended day (603 frames of 0.00166
+  // days, 59 of them in 60 calendar days): the long event is 59 days old,
+  // the short one gone.
+  ASSERT_EQ(EndedDays(60, kNormalDayStep), 59);
   ASSERT_EQ(player.mMorale.mEvents.size(), 1u);
   EXPECT_EQ(player.mMorale.mEvents[0].mDuration, 100);
-  EXPECT_EQ(player.mMorale.mEvents[0].mAge, 60);
+  EXPECT_EQ(player.mMorale.mEvents[0].mAge, 59);
   // Two units of real frame time wake a cryo member.
   EXPECT_EQ(player.mCrew[sleeper]->mState, CS_AWAKE);
   // Condition -= days x 0.1 x c^2 / 10 at level 1: close to 1 / (1 + 0.01 x 60).
@@ -403,7 +418,9 @@ TEST_F(PlayerCampaignTest, TenDaysAtNormalSpeedSaveAndLoadTheWholePlayer) {
   const uint32_t moraleIndex = player.mMorale.mHistoryIndex;
   ASSERT_EQ(player.mMorale.mEvents.size(), 1u);
   const int32_t eventAge = player.mMorale.mEvents[0].mAge;
-  EXPECT_EQ(eventAge, 10);
+  // Ten calendar days at normal speed end nine: each ends 603 frames after the last.
+  EXPECT_EQ(EndedDays(10, kNormalDayStep), 9);
+  EXPECT_EQ(eventAge, 9);
   const int32_t sequence = player.mSequence;
   const double realTime = GameClock::TotalRealTime();
   ASSERT_TRUE(mGame->SaveSlot(1, mGame->SaveName()));
@@ -542,7 +559,9 @@ TEST_F(PlayerCampaignTest, NinetyDaysOfANewCampaignMoveTheBase) {
     EXPECT_GT(player.ModuleById(id)->mCondition, 0.6f) << id;
   }
   EXPECT_EQ(player.ModuleById(58)->mCondition, 1.0f);
-  EXPECT_EQ(player.mMorale.mHistoryIndex, historyBefore + 90);
+  // One history sample an ended day: 89 of the 90 calendar days have ended.
+  EXPECT_EQ(EndedDays(90, kNormalDayStep), 89);
+  EXPECT_EQ(player.mMorale.mHistoryIndex, historyBefore + 89u);
   EXPECT_NE(player.mMorale.mValue, moraleBefore);
   ASSERT_NE(ForecastLinks::Get(), nullptr);
   EXPECT_EQ(ForecastLinks::Get()->RealTime(), GameClock::RealTime());

@@ -23,6 +23,7 @@
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/EventSchedulerSection.h"
+#include "events/screen/REvents.h"
 #include "events/EventScreenSection.h"
 #include "events/StoryDB.h"
 #include "gui/tree/Notifications.h"
@@ -223,6 +224,7 @@ class SaveGameTest : public AppTest {
     CPlayer::Get().mDatumPicks.clear();
     CPlayer::Get().mMorale.mEvents.clear();
     CPlayer::Get().mFate.mLog.clear();
+    REvents::Get()->Deck().Reset();  // the deck a new game empties
     if (!game.SaveSlot(4, "Good")) return {};
     return testsupport::ReadFile(Slot(4));
   }
@@ -654,7 +656,7 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
     if (c.version < 132)
       for (int i = 0; i < 6; ++i) section.WriteInt(0x3F800000);
     saved.story.Serialise(section);
-    SerialiseEventScreenSection(section);
+    saved.screen.Serialise(section, nullptr);
     saved.scheduler.Serialise(section, nullptr);
     ASSERT_FALSE(section.Failed());
     testsupport::WriteFile(Slot(3), std::string(reinterpret_cast<char*>(bytes), size) +
@@ -835,9 +837,9 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   const size_t tacticalAt = good.size() - kTacticalBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
   const auto word = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   std::string other = good;
-  // From the end backwards, so that each offset still holds. The last
-  // message is a reference back.
-  other.replace(tacticalAt + kTacticalBytes + kStoryBytes + 12 + 5, 5, std::string(1, '\0') + word(0x2b000000));
+  // From the end backwards, so that each offset still holds. (The event
+  // screen's section now keeps what it reads: a back reference to a message
+  // it never read is refused there.)
   other.replace(tacticalAt, 4, word(12));
   other.insert(tacticalAt + 4 + 40, word(7) + word(8));
   // One counter in turn 0, then one path point of the lander.

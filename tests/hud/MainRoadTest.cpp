@@ -24,6 +24,7 @@
 #include "gui/NullScreen.h"
 #include "gui/tree/UIRoot.h"
 #include "gui/widgets/HelpTopics.h"
+#include "events/StoryDB.h"
 #include "hud/DeferredEvent.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
@@ -108,6 +109,9 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   LoadingFrame();
   ASSERT_FALSE(hud->IsMenuOpen());
   EXPECT_EQ(CPlayer::Get().mDifficulty, 2);
+  // The story stays closed (its opening waits for a cleared intro), so that
+  // no card coming into play drops the fast time the load must keep.
+  StoryDB::Get()->FindEntry("INTRO")->mStatus = STORY_RUNNING;
   Click(hud->GetTopBar()->GetTimeBar()->SpeedButton(2));
   EXPECT_EQ(GameClock::StoredLevel(), 4);
   Play(40);

@@ -2,9 +2,9 @@
 // days at the fastest speed: the story opens by itself, the intro and the
 // first missions unlock in their order, the research and cryo tabs of the
 // top bar open when the story's missions start, and the game saved at day
-// 180 loads back to the same bytes. The event screen that would show the
-// cards is not built, so the test reads each due story card as the player
-// would, answering its first choice.
+// 180 loads back to the same bytes. The test reads each story card that
+// comes into play as the player would: opened from its card, paged to its
+// end on the message page, its first choice taken.
 
 #include <filesystem>
 #include <memory>
@@ -19,9 +19,12 @@
 #include "events/EventCodes.h"
 #include "events/StoryDB.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
 #include "events/story/EventStory.h"
+#include "cutscenes/TutorialMgr.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/MessagePage.h"
 #include "hud/TopBar.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -34,29 +37,38 @@ class StoryRoadTest : public MainRoadTest {
   void SetUp() override {
     MainRoadTest::SetUp();
     EnterRunFolder();
+    // Free play: the tutorial's tip cards would hold time until clicked.
+    mTutorialWas = TutorialMgr::IsEnabled();
+    TutorialMgr::SetEnabled(false);
   }
-  // Every due story card is read and its first choice taken, in queue order.
+  void TearDown() override {
+    TutorialMgr::SetEnabled(mTutorialWas);
+    MainRoadTest::TearDown();
+  }
+  bool mTutorialWas = true;
+  // The message page, when a card opened itself there, and then every story
+  // card in play not yet resolved: opened from its card, paged to its end,
+  // answered with its first choice, and the page closed.
   static int ReadDueStoryCards() {
     int read = 0;
-    EventScheduler& scheduler = EventScheduler::Get();
-    const int today = GameCalendar::Get().GetDay();
-    for (bool again = true; again;) {
-      again = false;
-      for (const auto& queue : scheduler.Queues()) {
-        for (EventMessage* m : queue) {
-          auto* story = dynamic_cast<EventStory*>(m);
-          if (!story || story->mDueDay > today) continue;
-          EventMessage* taken = scheduler.FindQueued(story->mName);
-          taken->AddRef("player");
-          taken->OnShown();
-          taken->OnChoice(0);
-          RefCount::Release(taken, "player");
-          ++read;
-          again = true;
-          break;
-        }
-        if (again) break;
+    const HUD* hud = HUD::Get();
+    REvents* screen = REvents::Get();
+    for (int guard = 0; screen && hud && guard < 100; ++guard) {
+      if (hud->CurrentScreenIndex() != HUD::kMessage) {
+        EventMessage* next = nullptr;
+        for (EventMessage* m : screen->InPlay())
+          if (dynamic_cast<EventStory*>(m) && !m->IsResolved()) {
+            next = m;
+            break;
+          }
+        if (!next) break;
+        screen->Show(next);
       }
+      UIMessage* page = UIMessage::Get();
+      for (size_t i = 0; page && i < page->Pages().size(); ++i) page->NextPage();
+      ChooseEventOption(0);
+      CloseMessagePage();
+      ++read;
     }
     return read;
   }
@@ -86,6 +98,8 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   for (int frame = 0; GameCalendar::Get().GetDay() < startDay + 180 && frame < 200000; ++frame) {
     Play(1);
     cards += ReadDueStoryCards();
+    // A card coming into play drops fast time; the player sets it again.
+    if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
     if (researchOpenedAt.empty() && TabShown(4)) researchOpenedAt.push_back(GameCalendar::Get().GetDay());
     if (hud->IsMenuOpen()) hud->ShowMenu(-1);
   }

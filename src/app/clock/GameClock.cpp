@@ -162,7 +162,7 @@ bool CancelFastTime() {
 bool IsTimeHeld() {
   // HUD: the scavenging and event message pages, an open menu (the HUD has
   // no popup menu yet); Events: the event scheduler's first queue (lander
-  // combat) is not empty: not built yet; Tutorial: a tip card is showing.
+  // combat) is not empty; Tutorial: a tip card is showing.
   for (const TimeHold hold : gLinks.holds)
     if (hold && hold()) return true;
   return false;

@@ -3,7 +3,7 @@
 // two effect steps and the campaign day step), all following one speed level
 // that the player sets and that is held while something on screen must be
 // read (an open menu, the scavenging and event message pages, a tutorial
-// tip; the event scheduler's lander combat hold waits for the scheduler).
+// tip, a lander combat message waiting in the event scheduler).
 //
 // Stored levels 0..5: 0 frozen, 1 paused, 2 held (animation only), 3 normal,
 // 4 fast, 5 the fastest button's fast-forward; the effective level is 5

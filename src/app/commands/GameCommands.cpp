@@ -10,11 +10,14 @@
 #include "app/saves/SaveContents.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
+#include "events/deck/SampleMessages.h"
+#include "events/messages/EventStub.h"
 #include "gui/widgets/HelpScreen.h"
 #include "gui/tree/Notifications.h"
 #include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
 
@@ -34,6 +37,25 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       break;
     case SHOW_PANEL:
       if (hud) hud->ShowScreen(p);
+      break;
+    case EVENT_CHOICE:
+      ChooseEventOption(p);
+      break;
+    case EVENT_NEXT_PAGE:
+      if (UIMessage* page = UIMessage::Get()) page->NextPage();
+      break;
+    case EVENT_PREV_PAGE:
+      if (UIMessage* page = UIMessage::Get()) page->PrevPage();
+      break;
+    case CYCLE_EVENT:
+    case TEST_EVENT:
+      // The developer preview of the sample messages.
+      if (button == 2) {
+        if (hud) hud->ShowScreen(-1);
+      } else if (UIMessage* page = UIMessage::Get(); page && hud) {
+        page->ShowMessage(StepSamplePreview(button));
+        hud->ShowScreen(p);
+      }
       break;
     case HIT_TOP:  // a top-bar tab, as the page tap handler passes it on
       ShowPageGroup(p, button);

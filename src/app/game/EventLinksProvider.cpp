@@ -4,7 +4,9 @@
 #include "app/clock/GameClock.h"
 #include "events/scheduler/EventLinks.h"
 #include "hud/BigPanel.h"
+#include "hud/EventStack.h"
 #include "hud/HUD.h"
+#include "hud/MessagePage.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 
@@ -29,6 +31,15 @@ void InstallEventLinks() {
     if (HUD* hud = HUD::Get()) hud->ShowScreen(-1);
   };
   links.queueStinger = [](int cue) { Music::Get().QueueStinger(cue); };
+  links.playScore = [](int cue) { Music::Get().PlayScore(cue, false); };
+  links.showMessage = [](EventMessage* message) {
+    UIMessage* page = UIMessage::Get();
+    HUD* hud = HUD::Get();
+    if (!page || !hud) return;
+    page->ShowMessage(message);
+    hud->ShowScreen(HUD::kMessage);
+  };
+  links.hoveredCard = &EventStack::HoveredCard;
   SetEventLinks(links);
 }
 

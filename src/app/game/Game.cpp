@@ -26,6 +26,7 @@
 #include "events/story/CampaignCallbacks.h"
 #include "events/story/CampaignWiring.h"
 #include "events/story/StoryProgress.h"
+#include "events/screen/REvents.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -77,8 +78,7 @@ Game::Game() {
   InstallStoryLinks();
   InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
-  // Events: new REvents (the event screen, not built yet), which makes the builder object;
-  SetEventsGeneric(new EventsGeneric);
+  new REvents;  // the event screen, which makes the builder object and the deck
   new ProductionQueue;
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   // Battle: EncTable::Build();
@@ -101,9 +101,7 @@ Game::~Game() {
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   // Battle: the encounter tables are cleared;
-  // Events: delete REvents, which deletes the builder object;
-  delete GetEventsGeneric();
-  SetEventsGeneric(nullptr);
+  delete REvents::Get();  // with the builder object, the deck and the cards in play
   // The queued story messages point into the story database: they go first.
   EventScheduler::Get().Clear();
   delete StoryDB::Get();
@@ -154,10 +152,9 @@ void Game::PostUpdate(float) {
   // During play the tooltip's text follows the values it shows.
   if (HUD* hud = HUD::Get()) hud->Tooltip().rebuild = true;
   CPlayer::Get().Update(GameClock::FrameDelta());
-  // The campaign's days run with the game speed while a campaign runs; the
-  // event scheduler's AdvanceGameTime takes this step over once it exists.
-  if (!mStopped) AdvanceCampaign(GameClock::DayDelta());
-  // Events: EventScheduler::Update();
+  // While a campaign runs the event scheduler keeps its time: it hands out
+  // due messages and moves the days on only while none is due.
+  if (!mStopped) EventScheduler::Get().Update();
   RArena::UpdateAll();
   // Without the world map and the intro cutscene, the first frame of a
   // campaign opens the story in their place.
@@ -183,7 +180,7 @@ void Game::NewGame(int keepFaces, int difficulty) {
   {
     // Nothing the set-up does fires the campaign's actions, whichever way it ends.
     const TriggerMute mute;
-    // Events: the event screen is reset;
+    if (REvents* screen = REvents::Get()) screen->Clear();
     EventScheduler::Get().Clear();
     if (HUD* hud = HUD::Get()) {
       hud->ShowScreen(-1);
@@ -198,7 +195,7 @@ void Game::NewGame(int keepFaces, int difficulty) {
     if (difficulty < 0) difficulty = kDefaultDifficulty;
     CPlayer::Get().mDifficulty = difficulty;
     // World map: the sites are rebuilt; its new-game step makes the cleared story entries locked;
-    // Events: the event scheduler's status text becomes "START";
+    EventScheduler::Get().SetStatusText("START");
     // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   }
   // Cutscenes: StartCutscene(0); the intro cutscene unlocks "INTRO" and shows "INTRO:0";
@@ -208,11 +205,3 @@ void Game::NewGame(int keepFaces, int difficulty) {
 }
 
 void Game::ForwardPlayerStep(float step) { CPlayer::Get().DailyUpdate(step); }
-
-void Game::AdvanceCampaign(float days) {
-  if (days <= 0.0f) return;
-  GameCalendar& calendar = GameCalendar::Get();
-  calendar.Advance(days);
-  CPlayer::Get().Tick(days, GameClock::SpeedLevel(), GameClock::FrameDelta());
-  if (calendar.mDayChanged) ForwardPlayerStep(days);
-}

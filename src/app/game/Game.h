@@ -39,9 +39,6 @@ class Game {
   void NewGame(int keepFaces, int difficulty);
   // A campaign time step for the player state (the end of a day).
   void ForwardPlayerStep(float step);
-  // Campaign time by the day step: the calendar, the player's step and, at
-  // a new day, the end-of-day step.
-  void AdvanceCampaign(float days);
   // The last receiver of every UI event (GameCommands.cpp).
   void OnUIEvent(const UIEvent& event, int32_t button);
 

@@ -18,6 +18,7 @@
 #include "events/scheduler/EventScheduler.h"
 #include "events/EventScreenSection.h"
 #include "events/StoryDB.h"
+#include "events/screen/REvents.h"
 #include "gui/tree/Notifications.h"
 #include "hud/HUD.h"
 #include "strategy/base/Player.h"
@@ -97,6 +98,7 @@ SaveContents SaveContents::Capture(const Game& game) {
   if (const NameBank* names = NameBank::Get()) c.nameCounter = names->mCounter;
   c.tacticalInput = TacticalInput::Get().mSaved;
   c.story = StorySection::Capture(StoryDB::Get());
+  c.screen = EventScreenSection::Capture(REvents::Get());
   c.scheduler = EventSchedulerSection::Capture(EventScheduler::Get());
   return c;
 }
@@ -143,6 +145,7 @@ void SaveContents::Apply(Game& game) {
   if (NameBank* names = NameBank::Get()) names->mCounter = nameCounter;
   TacticalInput::Get().mSaved = tacticalInput;
   story.Apply(StoryDB::Get());
+  if (REvents* events = REvents::Get()) screen.Apply(*events);
   scheduler.Apply(EventScheduler::Get(), messages);
 }
 
@@ -189,7 +192,7 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   // Battle: the encounter section, moved only when HasWorldSections(SaveVersion);
   // World map: every site's list of encounters is rebuilt from the encounter table;
   c.story.Serialise(arc);
-  SerialiseEventScreenSection(arc);
+  c.screen.Serialise(arc, &c.messages);
   c.scheduler.Serialise(arc, &c.messages);
   // Terrain: ResetArenaTrails() clears the lander trails;
   return !arc.Failed();

@@ -12,6 +12,7 @@
 #include "battle/TacticalInput.h"
 #include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
+#include "events/EventScreenSection.h"
 #include "events/StorySection.h"
 #include "events/messages/MessageArchive.h"
 #include "strategy/base/PlayerSave.h"
@@ -44,9 +45,11 @@ struct SaveContents {
   TacticalInputRecord tacticalInput;
   // The story database's section.
   StorySection story;
-  // Every message the load read, owned here until the game takes them (the
-  // event screen's section will share it; that screen is not built yet).
+  // Every message the load read, owned here until the game takes them; the
+  // event screen's and the scheduler's sections share it.
   MessageLoad messages;
+  // The event screen's section.
+  EventScreenSection screen;
   // The event scheduler's section.
   EventSchedulerSection scheduler;
 

@@ -1,6 +1,9 @@
 #include "app/shell/LayerLinks.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/audio/CombatVoice.h"
 #include "app/audio/SoundMgr.h"
@@ -26,6 +29,9 @@
 #include "effects/puffs/PuffTypes.h"
 #include "effects/weapons/FXMgr.h"
 #include "events/EventCodes.h"
+#include "core/math/ScreenCoords.h"
+#include "events/pages/TextPages.h"
+#include "events/scheduler/EventScheduler.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/pages/Slots.h"
@@ -146,6 +152,9 @@ void InstallClockLinks() {
     if (BigPanelShown() && (screen == HUD::kScavenge || screen == HUD::kMessage)) return true;
     return hud->IsMenuOpen();
   };
+  // A lander event waiting in the scheduler's queue 0 holds time until
+  // its battle takes it.
+  links.holds[1] = [] { return EventScheduler::Get().PendingLanderEvent() != nullptr; };
   links.holds[2] = [] {
     const TutorialMgr* tutorial = TutorialMgr::Get();
     return tutorial && tutorial->IsTipShowing();
@@ -339,7 +348,21 @@ void InstallGraphicsParts() {
 
 }  // namespace
 
+// The message page's paragraphs wrap in font 9 at size 20 to 743 pixels.
+static std::vector<std::string> WrapMessageParagraph(const std::string& paragraph) {
+  std::vector<std::string> lines;
+  TextStyle style(9, 20.0f);
+  style.UpdateScale();
+  const float width = 743.0f * 2.0f / static_cast<float>(std::max(1, UIScreenSize.h));
+  DrawWrappedText(paragraph, Vec2{0, 0}, style, width, [&](const std::string& line, Vec2&, const TextStyle&) {
+    lines.push_back(line);
+    return 0;
+  });
+  return lines;
+}
+
 void InstallLayerLinks() {
+  SetParagraphWrapper(&WrapMessageParagraph);
   InstallCommandReceivers();
   InstallClockLinks();
   InstallVoiceLinks();

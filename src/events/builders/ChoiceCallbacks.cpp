@@ -25,7 +25,8 @@ void EndBattleRecord(int32_t) {
 
 void PostBattleChoice(int32_t choice) {
   if (choice == 0) {
-    // Events: EventsGeneric::PostBattleReport is shown (REvents::Show) and tutorial trigger 2 is raised;
+    // Battle: EventsGeneric::PostBattleReport of the battlefield's outcome is shown (REvents::Show) and
+    // tutorial trigger 2 is raised;
     return;
   }
   ReportClosed(choice);

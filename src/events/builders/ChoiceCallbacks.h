@@ -3,10 +3,10 @@
 // is the saved form, see ChoiceCallbacks in EventStub.h). Each takes the
 // choice, -1 when the page closed without one.
 //
-// The battle record, the battlefield's after-battle step, the hand-over to
-// scavenging, the lander and the post-battle report are not built yet:
-// their steps are commented lines at their calls, so that a callback finds
-// no battle record and does nothing for it.
+// The battle record, the battlefield's after-battle step and its outcome,
+// the hand-over to scavenging and the lander are not built yet: their steps
+// are commented lines at their calls, so that a callback finds no battle
+// record and does nothing for it.
 
 #include <cstdint>
 

@@ -9,12 +9,11 @@ namespace {
 
 EventsGeneric* gBuilders = nullptr;
 
-int32_t Speaker(int32_t row, int32_t column) { return PortraitIndex(row, column); }
 
 // A combat warning: "ENGAGE!", the "STATUS" tag, the result form, shown at
 // once, the combat choice and icon.
 EventStub* Combat(const std::string& title, const std::string& body, int32_t cell) {
-  auto* stub = new EventStub(Speaker(3, 1), title, body, "ENGAGE!");
+  auto* stub = new EventStub(SpeakerPortrait(3, 1), title, body, "ENGAGE!");
   stub->mTagText = "STATUS";
   stub->mForm = kFormResult;
   stub->mShowAtOnce = true;
@@ -53,6 +52,8 @@ constexpr ClaimText kClaims[] = {
 
 }  // namespace
 
+int32_t SpeakerPortrait(int32_t row, int32_t column) { return PortraitIndex(row, column); }
+
 EventsGeneric* GetEventsGeneric() { return gBuilders; }
 void SetEventsGeneric(EventsGeneric* builders) { gBuilders = builders; }
 
@@ -79,7 +80,7 @@ EventStub* EventsGeneric::Simple(int32_t speaker, const std::string& title, cons
 EventStub* EventsGeneric::ClaimSite(int32_t kind, int32_t landerTargetCell) const {
   const ClaimText* text = FindClaimText(kind);
   if (!text) return nullptr;
-  auto* stub = new EventStub(Speaker(text->speakerRow, 1), text->title, text->body, "Claim Groundsite!");
+  auto* stub = new EventStub(SpeakerPortrait(text->speakerRow, 1), text->title, text->body, "Claim Groundsite!");
   stub->mTagText = "CLAIM";
   stub->mForm = kFormResult;
   stub->mOnChoice = ChoiceCallbacks()[5];
@@ -109,7 +110,7 @@ EventStub* MakeCustomBattleEvent() {
 
 EventStub* MakeOrmholdLaunchEvent() {
   EventStub* stub = Announcement(
-      Speaker(5, 1), "Buried Ormhold",
+      SpeakerPortrait(5, 1), "Buried Ormhold",
       "There is an ancient structure buried in the desert here.\n\nOur ship's comms array has lit up and is "
       "resonating with the core of the buried device.\n\nWhoever sent the Interstellar Gift led us to find this "
       "place, and gave us the key to wake it.\n\nOh... Captain you will want to see this!");
@@ -119,7 +120,7 @@ EventStub* MakeOrmholdLaunchEvent() {
 
 EventStub* MakeCryoBatchEvent() {
   EventStub* stub = Announcement(
-      Speaker(2, 1), "New Cryo Cluster Online",
+      SpeakerPortrait(2, 1), "New Cryo Cluster Online",
       "The Ormhold has brought a small group of personnel out of deep cryo stasis.\n\nYou can now wake them up to "
       "join your crew or leave them in light cryo sleep until you are ready for them.");
   stub->Unref("CryoBatchEvent");

@@ -6,8 +6,7 @@
 // its first holder owns it.
 //
 // Speakers are portraits of the speaker-portrait table (row, column) in
-// force when the message is built. The battle outcome builders
-// (the post-battle report and event) are not built yet either.
+// force when the message is built.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +14,11 @@
 class EventStub;
 
 inline constexpr int32_t kCombatIcon = 361;
+
+// The portrait of a speaker row and column of the speaker-portrait table.
+int32_t SpeakerPortrait(int32_t row, int32_t column);
+
+struct BattleOutcome;
 
 // What the world map tells of the encounter at a cell; its lookup
 // (GetEncounterAtCell, the site's type name and grid label) is not built
@@ -36,6 +40,9 @@ class EventsGeneric {
   // none (a kind from data outside the table is never read past it).
   // lander away: the lander's target cell while it is away, else -1.
   EventStub* ClaimSite(int32_t kind, int32_t landerTargetCell = -1) const;
+  // The battle outcome messages (events/builders/BattleOutcome.h).
+  EventStub* PostBattleEvent(const BattleOutcome& battle) const;
+  EventStub* PostBattleReport(const BattleOutcome& battle, int32_t landerTarget) const;
 };
 
 // The builder object, made where the game starts; none before.

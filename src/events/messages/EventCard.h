@@ -2,9 +2,9 @@
 // A card of the event deck: its texts and options come from its definition
 // in the deck's dialogue store, found by index.
 //
-// The deck and its dialogue store are not built yet: a card finds no
+// The dialogue store is not built (nothing would fill it): a card finds no
 // definition, so its title, body and labels are empty and it offers no
-// choice; it never reads past the store.
+// choice; it never reads a store.
 
 #include "events/messages/EventMessage.h"
 

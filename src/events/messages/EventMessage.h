@@ -67,6 +67,16 @@ class EventMessage : public RefCount {
   virtual bool IsResolved() const;
   virtual int32_t Icon(int32_t flag) const;
 
+  // The card's motion on the event stack by dt seconds toward its slot
+  // (x, y): it flies in from the right, swings past its place and settles
+  // within a third of a second; once resolved (and the message page
+  // closed) it starts to leave and speeds off to the right.
+  void Fly(float dt, float x, float y);
+  // Opacity 0..1: fades in over a quarter second and out as it leaves.
+  float Alpha() const;
+  // Spent: far enough gone to be taken off the stack.
+  bool IsLeaving() const { return mLeave > 1.0f; }
+
   uint32_t mGuard = kAliveGuard;
   bool mSeen = false;
   int32_t mPage = 0;

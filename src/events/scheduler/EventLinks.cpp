@@ -21,3 +21,10 @@ void EventHidePanel() {
 void EventLinkStinger(int cue) {
   if (gLinks.queueStinger) gLinks.queueStinger(cue);
 }
+void EventShowMessage(EventMessage* message) {
+  if (gLinks.showMessage) gLinks.showMessage(message);
+}
+EventMessage* EventHoveredCard() { return gLinks.hoveredCard ? gLinks.hoveredCard() : nullptr; }
+void EventPlayScore(int cue) {
+  if (gLinks.playScore) gLinks.playScore(cue);
+}

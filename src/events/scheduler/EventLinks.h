@@ -1,8 +1,11 @@
 #pragma once
 // What the events ask of the shell above them: the game clock's readings
-// and its fast-time drop, the Tab key, and whether the message page shows.
+// and its fast-time drop, the Tab key, whether the message page shows, the
+// message page itself and the card under the mouse on the HUD's event list.
 // The shell installs them when the Game is made (app/game/EventLinksProvider);
 // until then the clock reads as paused and nothing shows.
+
+class EventMessage;
 
 struct EventLinks {
   int (*speedLevel)() = nullptr;
@@ -16,6 +19,12 @@ struct EventLinks {
   void (*hidePanel)() = nullptr;
   // Arms the music player's stinger with a score cue.
   void (*queueStinger)(int cue) = nullptr;
+  // Plays a score cue of the music.
+  void (*playScore)(int cue) = nullptr;
+  // Hands the message to the message page and opens that page.
+  void (*showMessage)(EventMessage* message) = nullptr;
+  // The event card under the mouse, or none.
+  EventMessage* (*hoveredCard)() = nullptr;
 };
 
 void SetEventLinks(const EventLinks& links);
@@ -30,3 +39,6 @@ bool EventTabDown();
 bool EventMessagePageShown();
 void EventHidePanel();
 void EventLinkStinger(int cue);
+void EventPlayScore(int cue);
+void EventShowMessage(EventMessage* message);
+EventMessage* EventHoveredCard();

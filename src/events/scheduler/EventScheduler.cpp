@@ -5,14 +5,23 @@
 
 #include "events/messages/EventMessage.h"
 #include "events/scheduler/EventLinks.h"
+#include "events/screen/REvents.h"
+#include "events/story/StoryProgress.h"
+#include "research/RResearch.h"
+#include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
-
-bool TimeNudge = false;
+#include "strategy/links/CampaignLinks.h"
 
 namespace {
 int Today() { return GameCalendar::Get().GetDay(); }
 bool ValidQueue(int queue) { return queue >= 0 && queue < EventScheduler::kQueues; }
+
+// The player's daily step, with the event deck's deal in it.
+void ForwardDay() {
+  CPlayer::Get().DailyUpdate(1.0f);
+  if (REvents* screen = REvents::Get()) screen->Deck().DailyDeal(Today(), screen->InPlay().size());
+}
 }  // namespace
 
 EventScheduler& EventScheduler::Get() {
@@ -68,8 +77,8 @@ EventMessage* EventScheduler::FindByTitle(int queue, const std::string& title) c
   if (!ValidQueue(queue)) return nullptr;
   for (EventMessage* m : mQueues[static_cast<size_t>(queue)])
     if (m->Title() == title) return m;
-  // Events: else the first in-play card of REvents with that title;
-  return nullptr;
+  const REvents* screen = REvents::Get();
+  return screen ? screen->FindInPlay(title) : nullptr;
 }
 
 EventMessage* EventScheduler::PendingLanderEvent() const {
@@ -112,6 +121,8 @@ void EventScheduler::Clear() {
   for (int q = 0; q < kQueues; ++q) ReleaseQueue(q, "mRegister");
   // Battle: the arena's battle record, when there is one, is marked over (state -1);
   mCountdown = 0.0f;
+  // A new campaign's first day starts whole, not with the last one's fraction.
+  mClock = 0.0f;
 }
 
 void EventScheduler::ReplaceQueues(std::array<Queue, kQueues>&& queues) {
@@ -120,9 +131,49 @@ void EventScheduler::ReplaceQueues(std::array<Queue, kQueues>&& queues) {
 }
 
 void EventScheduler::Receive(EventMessage* message) {
-  // Events: REvents::AddInPlay (message); when EventMessage::ShowAtOnce, REvents::Show (message);
-  message->AddRef("PopEvent");
-  RefCount::Release(message, "PopEvent");
+  REvents* screen = REvents::Get();
+  if (!screen) {
+    // No event screen (a test of the queues alone): the message is let go.
+    message->AddRef("PopEvent");
+    RefCount::Release(message, "PopEvent");
+    return;
+  }
+  screen->AddInPlay(message);
+  if (message->ShowAtOnce()) screen->Show(message);
+}
+
+void EventScheduler::ShowNamed(const std::string& name, bool silent) {
+  EventMessage* m = FindQueued(name);
+  REvents* screen = REvents::Get();
+  if (!m || !screen) {
+    if (m) Receive(m);
+    return;
+  }
+  screen->AddInPlay(m);
+  if (!silent) screen->Show(m);
+}
+
+void EventScheduler::FlushResolved() {
+  if (REvents* screen = REvents::Get()) screen->RemoveSpent(true);
+}
+
+void EventScheduler::SetStatusText(const std::string& text) {
+  RunStoryPass(text);
+  // Battle: each running entry's encounter and each done entry's regular encounters are activated
+  // (ActivateEncounter), then the queued ones are released under the quota (ReleaseQueuedEncounters);
+}
+
+void EventScheduler::DebugText(std::string& text) const {
+  const int today = Today();
+  const Queue& main = mQueues[kMainQueue];
+  const int64_t next = main.empty() ? 0 : int64_t{main.front()->mDueDay} - today;
+  const int64_t last = int64_t{LastDueDay(kMainQueue)} - today;
+  const int research = RResearch::Get() ? RResearch::Get()->mResearchCompletions : 0;
+  text += "\n\n";
+  text += "Next Event: " + std::to_string(next) + "\n";
+  text += "Last Event: " + std::to_string(last) + "\n";
+  text += "\n";
+  text += "Research: " + std::to_string(research) + " / " + std::to_string(TechCount() - 2) + "\n";
 }
 
 void EventScheduler::Update() {
@@ -135,7 +186,7 @@ void EventScheduler::Update() {
   }
   if (EventMessagePageShown()) return;
   // Cutscenes: AdvanceCutscene (game step, frame step); while IsCutscenePlaying, stop;
-  // Events: REvents::RemoveSpent (false);
+  if (REvents* screen = REvents::Get()) screen->RemoveSpent(false);
   // Battle: while HasActiveCutsceneShot, one step of RBattle::Update, then stop;
   if (!TryPopAndShow()) Tick();
 }
@@ -166,8 +217,7 @@ void EventScheduler::Tick() {
 
 void EventScheduler::EndDay() {
   mClock = 0.0f;
-  CPlayer::Get().DailyUpdate(1.0f);
-  // Events: the event deck deals (EventDeck::Deal);
+  ForwardDay();
   if (!mQueues[kLanderQueue].empty()) {
     EventCancelFastTime();
     return;
@@ -181,8 +231,12 @@ void AdvanceGameTime(float days) {
   CPlayer::Get().Tick(days, EventSpeedLevel(), EventFrameDelta());
 }
 
+void ResumeBattleAfterMessage() {
+  // Battle: a battle record of the arena in state 0 or 1 is set to state 2;
+}
+
 int NextEventUrgency() {
-  // Events: -1 while the event screen has any card in play;
+  if (const REvents* screen = REvents::Get(); screen && !screen->InPlay().empty()) return -1;
   const EventScheduler& scheduler = EventScheduler::Get();
   const int today = Today();
   int r = -1;

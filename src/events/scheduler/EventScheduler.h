@@ -7,28 +7,24 @@
 // urgent story stages, queue 6 every other message; 1, 2, 3 and 5 are
 // posted to by nothing.
 //
-// Not built yet, each left as a commented line at its call: the event
-// screen that receives popped messages (a popped message is let go), the
-// lander (it is always home, so queue 3 is never passed over), the battle
-// record and the arena's modes, cutscenes and the auto-play driver. Not
-// built at all yet: the operations that need the event screen (ShowNamed,
-// FlushResolved) or the battle record (ResumeBattleAfterMessage), the
-// developer's DebugText, and the campaign bookkeeping over the encounter
-// table (ActivateEncounter, OnBattleWon, FinishEncounter); the quota that
-// bookkeeping applies is built (EncounterQuota.h). The story's part of it
-// (the story pass, FinishStory, UnlockMissionByName, CompleteMissionByName)
-// is in events/story/StoryProgress.h. The Game does not run campaign time through Update
-// yet: its frame still advances the calendar and the player itself.
+// Not built yet, each left as a commented line at its call: the lander (it
+// is always home, so queue 3 is never passed over), the battle record and
+// the arena's modes (ResumeBattleAfterMessage has no record to set),
+// cutscenes and the auto-play driver. The campaign bookkeeping over the
+// encounter table (ActivateEncounter, the encounter half of SetStatusText,
+// OnBattleWon, FinishEncounter) waits for that table; the quota it applies
+// is built (EncounterQuota.h). The story's part (the story pass behind
+// SetStatusText, FinishStory, UnlockMissionByName, CompleteMissionByName) is
+// in events/story/StoryProgress.h.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "strategy/links/TimeNudge.h"
+
 class EventMessage;
 
-// Set when a crew member gains experience: a paused campaign still takes
-// one tiny step, so the player state brings itself up to date.
-extern bool TimeNudge;
 
 class EventScheduler {
  public:
@@ -51,7 +47,13 @@ class EventScheduler {
   EventMessage* PopEvent();
   // The first queued message of that name, taken out like a pop.
   EventMessage* FindQueued(const std::string& name);
-  // The first message of the queue with that title; nothing changes hands.
+  // The first queued message of that name put in play, and opened unless
+  // silent.
+  void ShowNamed(const std::string& name, bool silent);
+  // Resolved cards leave the event stack at once.
+  void FlushResolved();
+  // The first message of the queue with that title, else the first card in
+  // play with it; nothing changes hands.
   EventMessage* FindByTitle(int queue, const std::string& title) const;
   EventMessage* PendingLanderEvent() const;
   // Due day of the queue's last message, or today.
@@ -63,7 +65,8 @@ class EventScheduler {
   void PopFront(int queue);
   void ReleaseQueue(int queue, const char* tag);
   void ClearFirstQueue() { ReleaseQueue(kLanderQueue, "mRegister"); }
-  // A new game: every queued message released, the countdown 0.
+  // A new game: every queued message released, the countdown and the day
+  // fraction 0.
   void Clear();
 
   // Every frame: the countdown, the holds, then a pop or a tick.
@@ -81,6 +84,16 @@ class EventScheduler {
   const std::array<Queue, kQueues>& Queues() const { return mQueues; }
   void ReplaceQueues(std::array<Queue, kQueues>&& queues);
 
+  // The status line, the developer list started anew and the story pass
+  // (RunStoryPass, events/story/StoryProgress.h): every locked entry whose
+  // conditions hold unlocks. The encounters it opens are not built here yet
+  // (see the file's head). A finished entry goes through FinishStory there.
+  void SetStatusText(const std::string& text);
+
+  // Developer text: the days to the next and the last message of queue 6
+  // and the research count, appended to the text.
+  void DebugText(std::string& text) const;
+
   // The day fraction gathered since the last day ended.
   float mClock = 0.0f;
   // Above 0 it counts down and the scheduler does nothing else; -1 holds it
@@ -91,13 +104,15 @@ class EventScheduler {
 
  private:
   EventScheduler() = default;
-  // The event screen is not built: what it would take is let go.
+  // The event screen takes a popped message (without one it is let go).
   static void Receive(EventMessage* message);
   std::array<Queue, kQueues> mQueues;
 };
 
 // The calendar, the lander and the player state moved on by days.
 void AdvanceGameTime(float days);
+// The message page has closed: a battle waiting at its start goes on.
+void ResumeBattleAfterMessage();
 // -1 while cards are in play, else 0..2 by how soon the next message or
 // half-year boundary comes.
 int NextEventUrgency();

@@ -60,12 +60,12 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // World map: the scavenging mode counter rises by 1 and a new bunker is made;
       return true;
     case EVENT_CHOICE:
-      // Events: the argument goes as the chosen option to the event on the message page;
-      return true;
     case EVENT_NEXT_PAGE:
     case EVENT_PREV_PAGE:
+      // The game's own handler takes these to the message page (app/commands/GameCommands.cpp).
+      return true;
     case EVENT_REPLAY:
-      // Screens: the message page's choice panels are refreshed forward, backward or with the replay value;
+      // Screens: the message page's choice panels are refreshed with the replay value;
       return true;
     case LAUNCHER_GOTO:
       // World map: unless a lander event is pending, a negative argument ends the trip, else the lander launches to cell argument;
@@ -137,7 +137,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       return true;
     case CYCLE_EVENT:
     case TEST_EVENT:
-      // Events: button 2 hides the BigPanel page; otherwise an event card is shown on the message page;
+      // The game's own handler shows the sample messages (app/commands/GameCommands.cpp).
       return true;
     case SET_CHAPTER:
       ResearchUpToEncounter(argument);

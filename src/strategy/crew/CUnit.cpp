@@ -12,6 +12,7 @@
 #include "strategy/crew/Identity.h"
 #include "strategy/crew/PerkList.h"
 #include "strategy/links/AchievementLinks.h"
+#include "strategy/links/TimeNudge.h"
 #include "strategy/rules/Rule.h"
 
 int32_t CUnit::sNextId = 0;
@@ -69,7 +70,7 @@ void CUnit::AddXp(float amount) {
   if (mJob >= 0 && mJob < JOB_COUNT) mJobXp[mJob] += amount;
   mDirty = true;
   CPlayer::Get().SetDirty();
-  // Events: the event scheduler's refresh-step request is raised;
+  TimeNudge = true;  // the scheduler's tiny step brings a paused campaign up to date
 }
 
 int CUnit::LevelFromXp(float xp) {

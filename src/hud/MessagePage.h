@@ -1,0 +1,45 @@
+#pragma once
+// The message page (BigPanel screen 42): the message last shown, with its
+// tag, title and date, its body a page of four lines at a time, and its
+// choices once the last page is reached (a "Next" button before that). The
+// page holds the message as the last message ("gLastMessage"); showing it
+// marks it seen, and reaching its last page marks it resolved, so that its
+// card leaves the event stack once the page closes.
+//
+// Of the seven layouts the message kinds name, the page draws one for all;
+// the speaker's name and title and the portrait wait for the speaker table.
+
+#include <string>
+#include <vector>
+
+#include "gui/tree/UIRect.h"
+
+class EventMessage;
+class UIButton;
+
+class UIMessage : public UIRect {
+ public:
+  UIMessage();
+  ~UIMessage() override;
+  static UIMessage* Get();
+
+  void ShowMessage(EventMessage* message);
+  void Draw(const Vec2& position) override;
+  // The body's next and previous page; the last page resolves the message.
+  void NextPage();
+  void PrevPage();
+  // The body's pages of display lines.
+  const std::vector<std::vector<std::string>>& Pages() const { return mPages; }
+
+ private:
+  void ShowPage(int page);
+  void LayoutButtons();
+
+  std::vector<std::vector<std::string>> mPages;
+  std::vector<UIButton*> mButtons;
+};
+
+// The chosen option (0-based) goes to the message on the page.
+void ChooseEventOption(int choice);
+// Hides the panel; the message on the page, when it was open, gets -1.
+void CloseMessagePage();

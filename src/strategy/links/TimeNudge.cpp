@@ -1,0 +1,3 @@
+#include "strategy/links/TimeNudge.h"
+
+bool TimeNudge = false;

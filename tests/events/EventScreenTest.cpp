@@ -1,0 +1,326 @@
+// The event screen's cards, the event deck and the message text pages, with
+// fixed text metrics.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "events/TriggerRegistry.h"
+#include "events/deck/EventDeck.h"
+#include "events/messages/EventCard.h"
+#include "events/messages/EventStub.h"
+#include "events/pages/TextPages.h"
+#include "events/scheduler/EventLinks.h"
+#include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
+#include "events/screen/SpeakerTags.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+#include "strategy/calendar/GameCalendar.h"
+
+namespace {
+
+// Fixed metrics: words fill lines of at most 20 characters.
+std::vector<std::string> WrapAtTwenty(const std::string& paragraph) {
+  std::vector<std::string> lines;
+  std::istringstream words(paragraph);
+  std::string word, line;
+  while (words >> word) {
+    if (!line.empty() && line.size() + 1 + word.size() > 20) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+class TextPagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetParagraphWrapper(&WrapAtTwenty); }
+  void TearDown() override { SetParagraphWrapper(nullptr); }
+};
+
+TEST_F(TextPagesTest, ParagraphsFillPagesOfFourLines) {
+  struct Case {
+    const char* what;
+    std::string text;
+    TextPageList pages;
+  };
+  const Case cases[] = {
+      {"three short paragraphs", "Alpha\nBeta\nGamma", {{"Alpha", "Beta", "Gamma"}}},
+      {"a fifth line starts a page", "A\nB\nC\nD\nE", {{"A", "B", "C", "D"}, {"E"}}},
+      {"marker lines only", "#speaker MED\n#mood calm", {}},
+      {"marker lines dropped", "#note\nKept", {{"Kept"}}},
+      {"an empty line inside a page stays", "One\n\nTwo", {{"One", "", "Two"}}},
+      {"an empty line at the top of a page goes", "A\nB\nC\nD\n\nE", {{"A", "B", "C", "D"}, {"E"}}},
+      {"a two-line paragraph that does not fit moves on", "A\nB\nC\nfirst line words here second",
+       {{"A", "B", "C"}, {"first line words", "here second"}}},
+  };
+  for (const Case& c : cases) {
+    TextPageList pages{{"stale"}};
+    SplitTextPages(pages, c.text);
+    EXPECT_EQ(pages, c.pages) << c.what;
+  }
+}
+
+TEST_F(TextPagesTest, ALongParagraphSplitsAtTheStopNearestItsMiddle) {
+  // Six lines of twenty: the stop after "three." is nearest the middle.
+  const std::string text =
+      "one one one one one two two two two two three three. four four four five five five six six six";
+  ASSERT_GT(WrapAtTwenty(text).size(), 4u);
+  TextPageList pages;
+  SplitTextPages(pages, text);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0], (TextPage{"one one one one one", "two two two two two", "three three."}));
+  EXPECT_EQ(pages[1].front(), "four four four five");
+
+  std::string first, second;
+  SplitAtMiddleStop("ab.cd.ef", first, second);  // stops at 2 and 5, half is 4
+  EXPECT_EQ(first, "ab.cd.");
+  EXPECT_EQ(second, "ef");
+  SplitAtMiddleStop("no stop", first, second);
+  EXPECT_EQ(first, "n");
+  EXPECT_EQ(second, "o stop");
+  EXPECT_EQ(LinesLeftOnPage({}), 4u);
+  EXPECT_EQ(LinesLeftOnPage({"a", "b", "c"}), 1u);
+}
+
+// A half that still wraps past four lines goes on to further pages: every
+// word of the paragraph is on some page.
+TEST_F(TextPagesTest, AHalfThatStillWrapsPastFourLinesLosesNothing) {
+  std::string text = "short.";
+  for (int i = 0; i < 30; ++i) text += " word" + std::to_string(i);
+  TextPageList pages;
+  SplitTextPages(pages, text);
+  std::string all;
+  for (const TextPage& page : pages) {
+    EXPECT_LE(page.size(), 4u);
+    for (const std::string& line : page) all += line + " ";
+  }
+  for (int i = 0; i < 30; ++i) EXPECT_NE(all.find("word" + std::to_string(i) + " "), std::string::npos) << i;
+}
+
+class EventScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameCalendar::Get().Init();
+    EventScheduler::Get().Clear();
+    mScreen = std::make_unique<REvents>();
+    mScreen->Clear();
+  }
+  void TearDown() override {
+    mScreen.reset();
+    EventScheduler::Get().Clear();
+    SetEventLinks({});
+  }
+  EventStub* Card(const char* title) {
+    auto* stub = new EventStub(0, title, "", "Continue");
+    stub->Unref("test builder");
+    mScreen->AddInPlay(stub);
+    return stub;
+  }
+  std::unique_ptr<REvents> mScreen;
+};
+
+TEST_F(EventScreenTest, NextInPlayAndFirstUnseenWalkTheCards) {
+  EXPECT_EQ(mScreen->NextInPlay(), nullptr);
+  EXPECT_EQ(mScreen->FirstUnseen(), nullptr);
+  EXPECT_FALSE(mScreen->OnMouseButton(1, true));  // no card under the mouse
+  EventStub* a = Card("A");
+  EventStub* b = Card("B");
+  EventStub* c = Card("C");
+  EXPECT_EQ(mScreen->NextInPlay(), a);  // no current card
+  mScreen->Show(b);
+  EXPECT_EQ(mScreen->NextInPlay(), c);
+  mScreen->Show(c);
+  EXPECT_EQ(mScreen->NextInPlay(), a);  // wraps
+  a->mSeen = true;
+  EXPECT_EQ(mScreen->FirstUnseen(), b);
+  EXPECT_EQ(mScreen->FindInPlay("C"), c);
+  EXPECT_EQ(EventScheduler::Get().FindByTitle(6, "B"), b);  // in play when not queued
+}
+
+TEST_F(EventScreenTest, SpentCardsLeaveWhileTheirOtherHoldersKeepThem) {
+  EventStub* a = Card("A");
+  EventStub* b = Card("B");
+  EventStub* c = Card("C");
+  a->mResolved = true;
+  c->mResolved = true;
+  mScreen->Show(c);  // c is also the current card
+  mScreen->RemoveSpent(false);
+  EXPECT_EQ(mScreen->InPlay().size(), 3u);  // nothing has left yet
+  // A resolved card does not start to leave while the message page is open.
+  EventLinks links;
+  links.messagePageShown = [] { return true; };
+  SetEventLinks(links);
+  a->Fly(0.6f, 0, 45);
+  EXPECT_FALSE(a->mLeaving);
+  SetEventLinks({});
+  // Once it has closed, it leaves and is spent within half a second.
+  a->Fly(0.3f, 0, 45);
+  EXPECT_TRUE(a->mLeaving);
+  EXPECT_FALSE(a->IsLeaving());
+  a->Fly(0.25f, 0, 45);
+  EXPECT_TRUE(a->IsLeaving());
+  mScreen->RemoveSpent(false);
+  ASSERT_EQ(mScreen->InPlay().size(), 2u);
+  // Forced: every resolved card goes at once; the current one lives on.
+  mScreen->RemoveSpent(true);
+  ASSERT_EQ(mScreen->InPlay().size(), 1u);
+  EXPECT_EQ(mScreen->InPlay()[0], b);
+  EXPECT_EQ(mScreen->Current(), c);
+  EXPECT_EQ(c->GetCount(), 1);
+}
+
+// Named and resolved messages through the scheduler, and its developer text.
+TEST_F(EventScreenTest, TheSchedulerShowsNamedMessagesFlushesResolvedOnesAndReports) {
+  EventScheduler& scheduler = EventScheduler::Get();
+  const int today = GameCalendar::Get().GetDay();
+  auto queue = [&](const char* name, int dueIn) {
+    auto* stub = new EventStub(0, name, "", "Continue");
+    stub->Unref("test builder");
+    stub->mName = name;
+    stub->mDueDay = today + dueIn;
+    scheduler.Register(6, stub);
+    return stub;
+  };
+  EventStub* quiet = queue("quiet", 3);
+  EventStub* loud = queue("loud", 9);
+  queue("later", 20);
+  std::string text = "Status";
+  scheduler.DebugText(text);
+  EXPECT_NE(text.find("Status\n\nNext Event: 3\nLast Event: 20\n\nResearch: "), std::string::npos);
+  EXPECT_NE(text.find(" / " + std::to_string(TechCount() - 2) + "\n"), std::string::npos);
+
+  scheduler.ShowNamed("quiet", true);
+  ASSERT_EQ(mScreen->InPlay().size(), 1u);
+  EXPECT_EQ(mScreen->InPlay()[0], quiet);
+  EXPECT_EQ(mScreen->Current(), nullptr);  // silent
+  scheduler.ShowNamed("loud", false);
+  EXPECT_EQ(mScreen->Current(), loud);
+  scheduler.ShowNamed("nobody", false);
+  EXPECT_EQ(mScreen->InPlay().size(), 2u);
+  EXPECT_EQ(scheduler.Queues()[6].size(), 1u);
+  EXPECT_EQ(quiet->GetCount(), 1);  // the queue's reference went with the pop
+
+  quiet->mResolved = true;
+  scheduler.FlushResolved();
+  ASSERT_EQ(mScreen->InPlay().size(), 1u);
+  EXPECT_EQ(mScreen->InPlay()[0], loud);
+}
+
+TEST_F(EventScreenTest, TheDeckDealsOnDayNinetyNineWithFewerThanFourCards) {
+  EventDeck& deck = mScreen->Deck();
+  deck.Fill();
+  ASSERT_EQ(deck.mActiveDeck.size(), 10u);
+  EventMessage* last = deck.mActiveDeck.back();
+  for (int i = 0; i < 3; ++i) Card("busy");
+  deck.DailyDeal(198, mScreen->InPlay().size());
+  EXPECT_EQ(deck.mActiveDeck.size(), 10u);
+  deck.DailyDeal(199, mScreen->InPlay().size());
+  ASSERT_EQ(deck.mActiveDeck.size(), 9u);
+  ASSERT_EQ(EventScheduler::Get().Queues()[6].size(), 1u);
+  EXPECT_EQ(EventScheduler::Get().Queues()[6][0], last);
+  Card("fourth");
+  deck.DailyDeal(299, mScreen->InPlay().size());
+  EXPECT_EQ(deck.mActiveDeck.size(), 9u);
+  // A new game empties it.
+  mScreen->Clear();
+  EXPECT_EQ(deck.DrawCard(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The status text starts the developer list anew.
+TEST(EventSchedulerStoryTest, TheStatusTextStartsTheDeveloperListAnew) {
+  EventScheduler& scheduler = EventScheduler::Get();
+  scheduler.mDebugList = "Story Trigger: old\n";
+  scheduler.SetStatusText("START");
+  EXPECT_EQ(scheduler.mStatus, "START");
+  EXPECT_EQ(scheduler.mDebugList, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A new game's first day starts whole: the last campaign's day fraction is
+// dropped with its queues.
+TEST(EventSchedulerStoryTest, ANewGameDropsTheDayFraction) {
+  EventScheduler& scheduler = EventScheduler::Get();
+  scheduler.mClock = 0.7f;
+  scheduler.mCountdown = -1.0f;
+  scheduler.Clear();
+  EXPECT_EQ(scheduler.mClock, 0.0f);
+  EXPECT_EQ(scheduler.mCountdown, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpeakerTagsTest, RowsTagsAndNumberedLines) {
+  EXPECT_STREQ(SpeakerTag(0), "AI");
+  EXPECT_STREQ(SpeakerTag(6), "SCAV");
+  EXPECT_STREQ(SpeakerTag(12), "DEFEAT");
+  EXPECT_STREQ(SpeakerTag(13), "ANON");
+  EXPECT_STREQ(SpeakerTag(-1), "ANON");
+  EXPECT_EQ(SpeakerRowOfTag("MECH"), 8);
+  EXPECT_EQ(SpeakerRowOfTag("ANON"), -1);
+  EXPECT_EQ(SpeakerRowOfTag("mech"), -1);
+  struct Case {
+    const char* line;
+    bool ok;
+    int32_t number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"  12\t Storm front ahead", true, 12, "Storm front ahead"},
+      {"7", true, 7, ""},
+      {"\t 40x", true, 40, "x"},
+      {"  no number", false, -5, ""},
+      {"", false, -5, ""},
+      {"99999999999 too big", false, -5, ""},
+  };
+  for (const Case& c : cases) {
+    int32_t number = -5;
+    std::string text;
+    EXPECT_EQ(ParseNumberedLine(c.line, number, text), c.ok) << c.line;
+    EXPECT_EQ(number, c.number) << c.line;
+    EXPECT_EQ(text, c.text) << c.line;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Experience gained while the campaign is paused: the nudge moves it on by
+// a tiny step once, and only once.
+TEST(EventSchedulerStoryTest, ExperienceNudgesAPausedCampaignOnce) {
+  EventLinks links;
+  links.speedLevel = [] { return 1; };  // paused
+  SetEventLinks(links);
+  GameCalendar& calendar = GameCalendar::Get();
+  calendar.Init();
+  const float day = calendar.mDay;
+  TimeNudge = false;
+  CUnit unit(0, -1);
+  unit.AddXp(10.0f);
+  EXPECT_TRUE(TimeNudge);
+  EventScheduler::Get().Tick();
+  EXPECT_FALSE(TimeNudge);
+  EXPECT_FLOAT_EQ(calendar.mDay, day + 0.00001f);
+  EventScheduler::Get().Tick();
+  EXPECT_FLOAT_EQ(calendar.mDay, day + 0.00001f);
+  SetEventLinks({});
+}
+
+}  // namespace

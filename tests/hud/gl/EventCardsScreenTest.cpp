@@ -1,0 +1,110 @@
+// The event cards and the message page on the OpenGL device, written under
+// $ORMHOLD_TEST_OUTPUT/events/ for a person to look at: two cards on the
+// stack at the right edge, the second one open, and its message's first
+// page with the "Next" button.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GuiPanelTest.h"
+#include "app/AppFixture.h"
+#include "app/clock/GameClock.h"
+#include "app/commands/UIEvents.h"
+#include "app/game/Game.h"
+#include "events/EventCodes.h"
+#include "events/messages/EventStub.h"
+#include "events/screen/REvents.h"
+#include "hud/EventStack.h"
+#include "hud/HudAtlas.h"
+#include "hud/MessagePage.h"
+#include "support/GLContext.h"
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+class EventCardsScreenTest : public GuiPanelTest, protected AppShell {
+ protected:
+  void SetUp() override {
+    EnterShell();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenPanels("event cards", kW, kH);
+    ASSERT_FALSE(HasFatalFailure());
+    gShell.mLibrary = std::make_unique<CSLibrary>();
+    HudAtlas::Build();
+    mGame = std::make_unique<Game>();
+    PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  }
+  void TearDown() override {
+    mPage.reset();
+    mGame.reset();
+    ClosePanels();
+    LeaveShell();
+  }
+  // Frames of 1/60 s over a mid-grey screen: the cards, then the page when
+  // there is one.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      GameClock::Step(mNow += 16, false, false);
+      Gfx::SetClearColour(0.35f, 0.37f, 0.4f, 1.0f);
+      Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
+      if (mPage) mPage->Draw(Vec2{0, 0});
+      EventStack::Render(*REvents::Get(), 1.0f / 60);
+    }
+  }
+  static long Sum(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
+    long s = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        s += p.r + p.g + p.b;
+      }
+    return s;
+  }
+  gfx::ReadbackImage Shot(const std::string& name) {
+    gfx::ReadbackImage img = mScreen.Snapshot(name);
+    const char* root = std::getenv("ORMHOLD_TEST_OUTPUT");
+    testsupport::WritePng((std::filesystem::path(root ? root : ".") / "events" / (name + ".png")).string(), img);
+    return img;
+  }
+
+  std::unique_ptr<Game> mGame;
+  std::unique_ptr<UIMessage> mPage;
+  uint32_t mNow = 1000;
+};
+
+TEST_F(EventCardsScreenTest, TwoCardsAndAPagedMessage) {
+  REvents* screen = REvents::Get();
+  ASSERT_NE(screen, nullptr);
+  auto* storm = new EventStub(2, "Storm Report", "The storm front has moved north.", "Continue");
+  storm->Unref("test builder");
+  auto* salvage = new EventStub(3, "Salvage Rights",
+                                "A crawler team found a buried depot at the edge of the glass flats.\nIts doors "
+                                "still hold.\nThe crew want to claim it before the raiders do.\nThe engineers "
+                                "want to study its locks first.\nEither way, we must decide today.",
+                                "Claim it", "Leave it");
+  salvage->Unref("test builder");
+  screen->AddInPlay(storm);
+  screen->AddInPlay(salvage);
+  Frames(40);  // settled in their slots
+  const gfx::ReadbackImage stack = Shot("CardStack");
+  // The title bars darken the grey behind the titles, down the right edge.
+  const long bar = Sum(stack, kW - 200, 45, kW - 70, 52), grey = Sum(stack, kW - 200, 200, kW - 70, 207);
+  EXPECT_LT(bar, grey);
+  EXPECT_LT(Sum(stack, kW - 200, 83, kW - 70, 90), grey);  // the second card, 38 pixels lower
+  EXPECT_EQ(Sum(stack, 100, 45, 230, 52), grey);            // nothing on the left
+
+  mPage = std::make_unique<UIMessage>();
+  mPage->SetRect(0, 0, kW, kH);
+  screen->Show(salvage);
+  mPage->ShowMessage(salvage);
+  ASSERT_GE(mPage->Pages().size(), 2u);
+  Frames(10);
+  const gfx::ReadbackImage page = Shot("PagedMessage");
+  // The page's dark box behind its text in the middle of the screen.
+  EXPECT_LT(Sum(page, kW / 2 - 50, 400, kW / 2 + 50, 410), Sum(stack, kW / 2 - 50, 400, kW / 2 + 50, 410));
+  salvage->mResolved = true;
+}
+
+}  // namespace
