@@ -13,6 +13,7 @@
 #include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
 #include "battle/RArena.h"
+#include "battle/encounters/EncTable.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -74,7 +75,7 @@ Game::Game() {
   SetEventsGeneric(new EventsGeneric);
   new ProductionQueue;
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
-  // Battle: EncTable::Build();
+  EncTable::Get().Build();
   new StoryDB;  // the story data
   // World map: RWorldMap::Get() (the world map's start-up);
   // World map: the loot kinds;
@@ -93,7 +94,7 @@ Game::~Game() {
   // Dev tools: delete RangeTest;
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
-  // Battle: the encounter tables are cleared;
+  EncTable::Get().Clear();
   // Events: delete REvents, which deletes the builder object;
   delete GetEventsGeneric();
   SetEventsGeneric(nullptr);

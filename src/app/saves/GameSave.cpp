@@ -12,6 +12,7 @@
 #include "app/saves/AtomicFile.h"
 #include "app/saves/SaveContents.h"
 #include "battle/TacticalInput.h"
+#include "battle/encounters/EncTable.h"
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
@@ -96,6 +97,7 @@ SaveContents SaveContents::Capture(const Game& game) {
   static_cast<CGameCam&>(c.locCam) = CLocCam::Get();
   if (const NameBank* names = NameBank::Get()) c.nameCounter = names->mCounter;
   c.tacticalInput = TacticalInput::Get().mSaved;
+  c.encounters = EncounterSection::Capture(EncTable::Get());
   c.story = StorySection::Capture(StoryDB::Get());
   c.scheduler = EventSchedulerSection::Capture(EventScheduler::Get());
   return c;
@@ -142,6 +144,7 @@ void SaveContents::Apply(Game& game) {
   static_cast<CGameCam&>(CLocCam::Get()) = locCam;
   if (NameBank* names = NameBank::Get()) names->mCounter = nameCounter;
   TacticalInput::Get().mSaved = tacticalInput;
+  encounters.Apply(EncTable::Get());
   story.Apply(StoryDB::Get());
   scheduler.Apply(EventScheduler::Get(), messages);
 }
@@ -186,7 +189,7 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   c.locCam.Serialise(arc);
   NameBank::SerialiseCounter(arc, c.nameCounter);
   c.tacticalInput.Serialise(arc);
-  // Battle: the encounter section, moved only when HasWorldSections(SaveVersion);
+  if (HasWorldSections(SaveVersion)) c.encounters.Serialise(arc);
   // World map: every site's list of encounters is rebuilt from the encounter table;
   c.story.Serialise(arc);
   SerialiseEventScreenSection(arc);
