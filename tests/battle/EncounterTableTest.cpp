@@ -20,6 +20,7 @@
 #include "core/data/DebugOpts.h"
 #include "core/files/SArc.h"
 #include "core/math/Random.h"
+#include "research/PackedResearchFixture.h"
 #include "research/ResearchDataFixture.h"
 
 namespace {
@@ -472,6 +473,58 @@ TEST_F(EncounterTableTest, TheGenerationReportsFollowTheVerboseOption) {
   EXPECT_EQ(ReadDisk("Out/EncPower.csv").rfind("Enc,Losses,Damage,Threat\n0,0.000,0.000,123\n", 0), 0u);
   WriteData("DebugOpts.txt", "");
   LoadDebugOpts();
+}
+
+// The shipped "Encounters.txt" over the shipped unit tables.
+class ShippedEncountersTest : public PackedResearchFixture {
+ protected:
+  void LoadMore() override {
+    CritterClass::LoadAll();
+    CritterUnit::LoadAll();
+  }
+  void UnloadMore() override {
+    EncTable::Get().Clear();
+    CritterUnit::FreeAll();
+    CritterClass::FreeAll();
+  }
+};
+
+TEST_F(ShippedEncountersTest, EveryTokenReadsAndEverySlotHoldsAForceWithEachFactionsBossOnTop) {
+  testing::internal::CaptureStdout();
+  EncTable::Get().Build();
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(log, "");
+  const EncTable& table = EncTable::Get();
+  ASSERT_EQ(table.Size(), 212);
+  std::vector<EncSlot> slots;
+  EncTable::Layout(slots);
+  int lastOfFaction[10];
+  std::fill(std::begin(lastOfFaction), std::end(lastOfFaction), -1);
+  for (int i = 0; i < 212; ++i) {
+    const EncImp& e = *table.At(i);
+    EXPECT_EQ(e.mFaction, slots[i].mFaction) << i;
+    EXPECT_FALSE(e.mUnits.empty()) << i;
+    EXPECT_GT(e.mScore, 0.0f) << i;
+    for (const IMP_UNIT& u : e.mUnits) {
+      EXPECT_NE(CritterClass::Get(u.Unit), nullptr) << i;
+      EXPECT_GT(u.Num, 0) << i;
+    }
+    lastOfFaction[e.mFaction] = i;
+  }
+  for (int f : {1, 2, 3, 4, 5, 6, 7, 8}) {
+    ASSERT_GE(lastOfFaction[f], 0) << f;
+    EXPECT_EQ(table.At(lastOfFaction[f])->mBoss, 1) << f;
+  }
+  // Within a faction the regular forces grow with the slots' threat.
+  for (int f : {1, 2, 4, 5}) {
+    float previous = 0.0f;
+    for (int i = 0; i < 212; ++i) {
+      const EncImp& e = *table.At(i);
+      if (e.mFaction != f || e.mBoss) continue;
+      EXPECT_GE(e.mScore, previous) << "faction " << f << " at " << i;
+      previous = e.mScore;
+    }
+  }
 }
 
 }  // namespace
