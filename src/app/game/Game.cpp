@@ -5,6 +5,7 @@
 
 #include "app/audio/Music.h"
 #include "app/commands/DeveloperProvider.h"
+#include "app/game/BattleRequestProvider.h"
 #include "app/game/EventLinksProvider.h"
 #include "app/game/ForecastProvider.h"
 #include "app/cameras/GameCam.h"
@@ -13,6 +14,7 @@
 #include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
 #include "battle/RArena.h"
+#include "battle/RBattle.h"
 #include "battle/encounters/EncTable.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
@@ -77,6 +79,8 @@ Game::Game() {
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   EncTable::Get().Build();
   new StoryDB;  // the story data
+  BindStoryEncounters();
+  InstallBattleRequestLinks();
   // World map: RWorldMap::Get() (the world map's start-up);
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
@@ -94,6 +98,7 @@ Game::~Game() {
   // Dev tools: delete RangeTest;
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
+  RemoveBattleRequestLinks();
   EncTable::Get().Clear();
   // Events: delete REvents, which deletes the builder object;
   delete GetEventsGeneric();
@@ -146,8 +151,10 @@ void Game::PostUpdate(float) {
   CPlayer::Get().Update(GameClock::FrameDelta());
   // The campaign's days run with the game speed while a campaign runs; the
   // event scheduler's AdvanceGameTime takes this step over once it exists.
-  if (!mStopped) AdvanceCampaign(GameClock::DayDelta());
-  // Events: EventScheduler::Update();
+  // While a battle is active the scheduler steps the battle instead, and
+  // campaign time stands.
+  if (BattleActive()) EventScheduler::Get().Update();
+  else if (!mStopped) AdvanceCampaign(GameClock::DayDelta());
   RArena::UpdateAll();
   // Events: the campaign script's frame step;
 }

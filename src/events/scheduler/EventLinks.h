@@ -16,6 +16,10 @@ struct EventLinks {
   void (*hidePanel)() = nullptr;
   // Arms the music player's stinger with a score cue.
   void (*queueStinger)(int cue) = nullptr;
+  // A tactical battle is active, and its step, which the scheduler runs in
+  // place of messages and campaign time.
+  bool (*battleActive)() = nullptr;
+  void (*battleStep)() = nullptr;
 };
 
 void SetEventLinks(const EventLinks& links);
