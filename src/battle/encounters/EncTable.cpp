@@ -250,7 +250,7 @@ void EncTable::Instantiate(const std::vector<EncSlot>& slots) {
     const bool boss = b.boss != nullptr;
     const int n = static_cast<int>(b.slots.size()) - (boss ? 1 : 0);
     const size_t m = b.templates.size();
-    if (n > 0 && m == 0)
+    if (n > 0 && m == 0 && !mTemplates.empty())
       std::printf("Encounters: faction %s has %d slots but no templates; its encounters stay empty\n", FactionKey(f), n);
     for (int i = 0; i < n; ++i) {
       // A faction with one regular slot takes its templates at the lowest difficulty.
