@@ -181,7 +181,7 @@ void StartEncounterBattle(uint32_t seed) {
 void SpawnEncounter(int side, const EncImp* encounter) {
   if (!encounter) return;
   for (const IMP_UNIT& u : encounter->mUnits) {
-    if (!CritterClass::Get(u.Unit) || u.Num <= 0) continue;
+    if (u.Unit < 0 || u.Num <= 0) continue;
     SpawnActorGroups(u.Num > EncTable::kMaxGroups ? EncTable::kMaxGroups : u.Num, side, u.Unit, u.SubClass);
   }
 }
