@@ -11,6 +11,9 @@
 #include "app/profile/Profile.h"
 #include "app/saves/AtomicFile.h"
 #include "app/saves/SaveContents.h"
+#include "battle/EncounterStart.h"
+#include "battle/RArena.h"
+#include "battle/RBattle.h"
 #include "battle/TacticalInput.h"
 #include "battle/encounters/EncTable.h"
 #include "core/files/FileServices.h"
@@ -217,7 +220,12 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   }
   ResetState();
   if (Notifications* notices = Notifications::Get()) notices->ClearShown();
-  // Battle: the battle arena takes GenCtx::StaticDefault() with encounter -1;
+  // A battle under way is not part of the file: the arena lets it go and
+  // takes the static default set-up with no encounter.
+  if (RArena* arena = RArena::Get()) {
+    arena->mBattle = nullptr;
+    StartEncounter(StaticDefaultSetup(), -1);
+  }
   HUD* hud = HUD::Get();
   if (hud) hud->ShowScreen(-1);
   contents.Apply(*this);
