@@ -183,7 +183,8 @@ void Game::NewGame(int keepFaces, int difficulty) {
   }
   if (StoryDB* story = StoryDB::Get()) story->Reset();
   // Dev tools: AutoPlay::Stop();
-  // World map: the world map is reset;
+  // World map: the world map is reset; of it, the encounters' progress is cleared:
+  EncTable::Get().ResetProgress();
   RResearch::Get()->ResetProgress();
   ResearchSphere::ResetAll();
   CPlayer::Get().NewPlayer(keepFaces != 0);

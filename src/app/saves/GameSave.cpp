@@ -220,9 +220,10 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   }
   ResetState();
   if (Notifications* notices = Notifications::Get()) notices->ClearShown();
-  // A battle under way is not part of the file: the arena lets it go and
-  // takes the static default set-up with no encounter.
-  if (RArena* arena = RArena::Get()) {
+  // A battle under way is not part of the file: the arena lets it go and,
+  // when it holds a location, takes the static default set-up with no
+  // encounter.
+  if (RArena* arena = RArena::Get(); arena && (arena->mBattle || arena->mLiveFlag)) {
     arena->mBattle = nullptr;
     StartEncounter(StaticDefaultSetup(), -1);
   }

@@ -307,6 +307,10 @@ EncImp* EncTable::ForStory(const std::string& name) const {
   return nullptr;
 }
 
+void EncTable::ResetProgress() {
+  for (auto& e : mEncounters) e->ResetProgress();
+}
+
 void EncTable::MarkSpecialEncounters() {
   if (EncImp* e = ForStory("O1")) e->mFlags |= 1u;
   for (int i = 203; i <= 211; ++i)

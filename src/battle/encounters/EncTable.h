@@ -86,6 +86,8 @@ class EncTable {
   EncImp* ForStory(const std::string& name) const;
   const std::vector<std::unique_ptr<EncTemplate>>& Templates() const { return mTemplates; }
 
+  // A new campaign: every encounter's progress cleared (EncImp::ResetProgress).
+  void ResetProgress();
   // Flag bit 0 on the encounter of story mission "O1" and on 203..211.
   void MarkSpecialEncounters();
   // The saved game's encounter section. A saved count above the table's
