@@ -203,8 +203,8 @@ void RBattle::SetState(int state) {
       // Cutscenes: the tutorial's trigger 5 for the battle of story mission "V1";
       break;
     case 4:
-      // Events: REvents::Show (EventsGeneric::PostBattleEvent) shows the post-battle message;
-      if (gLinks.showScreen) gLinks.showScreen(-1);
+      // Events: REvents::Show (EventsGeneric::PostBattleEvent) shows the post-battle
+      // message; the event screen is not built, so the report (BattleReportText) is not shown yet.
       break;
     case 5: {
       const EncImp* e = EncTable::Get().AtCell(mCell);

@@ -515,6 +515,13 @@ TEST_F(ShippedEncountersTest, EveryTokenReadsAndEverySlotHoldsAForceWithEachFact
     ASSERT_GE(lastOfFaction[f], 0) << f;
     EXPECT_EQ(table.At(lastOfFaction[f])->mBoss, 1) << f;
   }
+  // A checksum of every unit entry pins the generated forces: a draw added
+  // or dropped, or a changed template, shows here.
+  uint32_t sum = 2166136261u;
+  for (int i = 0; i < 212; ++i)
+    for (const IMP_UNIT& u : table.At(i)->mUnits)
+      for (int32_t v : {i, u.Unit, u.SubClass, u.Num}) sum = (sum ^ static_cast<uint32_t>(v)) * 16777619u;
+  EXPECT_EQ(sum, 2624156457u) << "checksum";
   // Within a faction the regular forces grow with the slots' threat.
   for (int f : {1, 2, 4, 5}) {
     float previous = 0.0f;

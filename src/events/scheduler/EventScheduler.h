@@ -7,10 +7,12 @@
 // urgent story stages, queue 6 every other message; 1, 2, 3 and 5 are
 // posted to by nothing.
 //
+// While a tactical battle is active, Update steps the battle (through the
+// event links the shell installs) in place of messages and campaign time.
 // Not built yet, each left as a commented line at its call: the event
 // screen that receives popped messages (a popped message is let go), the
-// lander (it is always home, so queue 3 is never passed over), the battle
-// record and the arena's modes, cutscenes and the auto-play driver. Not
+// lander (it is always home, so queue 3 is never passed over), the arena's
+// modes, cutscenes and the auto-play driver. Not
 // built at all yet: the operations that need the event screen (ShowNamed,
 // FlushResolved) or the battle record (ResumeBattleAfterMessage), the
 // developer's DebugText, and the campaign bookkeeping over the encounter
