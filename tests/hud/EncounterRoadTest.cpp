@@ -19,6 +19,7 @@
 #include "battle/RBattlefield.h"
 #include "battle/encounters/EncTable.h"
 #include "events/scheduler/EventScheduler.h"
+#include "hud/SaveSlots.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -138,6 +139,10 @@ TEST_F(EncounterRoadTest, ASaveMadeMidBattleLoadsBackTheCampaignWithoutTheBattle
   Play(2);
   ASSERT_EQ(RunningBattle()->mState, 2);
   encounter->mLosses = 3.0f;
+  // No autosave while the battle runs; its timer waits.
+  AutosaveTimer() = 301.0f;
+  Play(1);
+  EXPECT_GT(AutosaveTimer(), 300.0f);
   ASSERT_TRUE(Game::Get()->SaveSlot(2, "Mid"));
   const float day = GameCalendar::Get().mDay;
 
@@ -151,6 +156,7 @@ TEST_F(EncounterRoadTest, ASaveMadeMidBattleLoadsBackTheCampaignWithoutTheBattle
   GameClock::SetSpeedLevel(3);
   Play(20);
   EXPECT_GT(GameCalendar::Get().mDay, day);
+  EXPECT_LT(AutosaveTimer(), 300.0f);  // the autosave came once the battle was gone
   ASSERT_TRUE(Game::Get()->LoadSlot(4));
   EXPECT_FLOAT_EQ(encounter->mLosses, 1.0f);
 }
