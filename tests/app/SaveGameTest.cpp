@@ -295,14 +295,16 @@ constexpr const char* kGoldenAfterEncounters =
     "00000000000000000000000000000000000000000000000000000000";
 
 // The encounters of a game without "Encounters.txt": 212 empty records,
-// each its index, the saved int -1, no flags, no losses or damage, no site.
+// each its index, the saved int -1, no flags, no losses or damage, no site;
+// the vault's last nine (203 to 211) carry the special flag.
 std::string GoldenEncounters() {
   std::string hex = "d4000000";
   for (int i = 0; i < 212; ++i) {
     char index[9];
     std::snprintf(index, sizeof index, "%02x%02x0000", i & 255, i >> 8);
     hex += index;
-    hex += "ffffffff" "000000" "00000000" "00000000" "00000000" "00000000" "ffffffff" "00000000";
+    hex += "ffffffff" "000000" "00000000" "00000000" "00000000" "00000000" "ffffffff";
+    hex += i >= 203 ? "01000000" : "00000000";
   }
   return hex;
 }

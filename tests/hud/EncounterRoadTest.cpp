@@ -66,6 +66,9 @@ TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndEndsByRetreatWi
   EncImp* encounter = table.ForStory("O1");
   ASSERT_NE(encounter, nullptr);  // the first mission's code names the first creature force
   EXPECT_EQ(encounter->mFaction, 1);
+  EXPECT_EQ(encounter->mFlags & 1u, 1u);  // the first mission's encounter is a special one
+  EXPECT_EQ(table.At(202)->mFlags & 1u, 0u);
+  EXPECT_EQ(table.At(203)->mFlags & 1u, 1u);
   EXPECT_FALSE(encounter->mUnits.empty());
   ManTheSquad();
   // The campaign's progress flag 12 opens retreats (and ends the assist of

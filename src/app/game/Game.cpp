@@ -80,6 +80,8 @@ Game::Game() {
   EncTable::Get().Build();
   new StoryDB;  // the story data
   BindStoryEncounters();
+  // World map: its set-up reads the encounter files and ties the encounters to sites;
+  EncTable::Get().MarkSpecialEncounters();
   InstallBattleRequestLinks();
   // World map: RWorldMap::Get() (the world map's start-up);
   // World map: the loot kinds;
