@@ -122,6 +122,7 @@ TEST_F(EncounterTableTest, UnitTokensGiveTheirCountsAndBadTokensAreRefused) {
       {"GRT", 0, 1, 1},      {"3KIT", 1, 3, 3},     {"[2-5]LMP", 2, 2, 5}, {"[4-4]GRT", 0, 4, 4},
       {"4GRT", 0, 4, 4},     {"xGRT", 0, 1, 1},     {"ZZZ", -1, 1, 1},     {"GR", -1, 1, 1},
       {"[5-2]GRT", -1, 1, 1}, {"-3GRT", -1, 1, 1},  {"500GRT", -1, 1, 1},  {"", -1, 1, 1},
+      {"99999999999GRT", -1, 1, 1}, {"[1-99999999999]GRT", -1, 1, 1}, {"[2-5GRT", 0, 1, 1},
   };
   for (const Case& c : cases) {
     int32_t min = -7, max = -7;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "battle/CritterClass.h"
@@ -60,6 +61,20 @@ std::vector<std::string> Tokens(const std::string& line) {
   return out;
 }
 
+// A count at the text's position: an optional minus sign and digits; the
+// position moves past it. A count past the int range reads as that range's
+// end, which no force may have.
+bool ReadCount(const std::string& text, size_t& at, int32_t& value) {
+  bool negative = false;
+  if (at < text.size() && text[at] == '-') negative = true, ++at;
+  const size_t first = at;
+  int64_t v = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) v = std::min<int64_t>(v * 10 + (text[at] - '0'), INT32_MAX);
+  if (at == first) return false;
+  value = static_cast<int32_t>(negative ? -v : v);
+  return true;
+}
+
 bool Flies(int classIndex) {
   const CritterClass* c = CritterClass::Get(classIndex);
   return c && c->HasFlag(CF_FLY | CF_HOVER);
@@ -87,12 +102,12 @@ int ParseUnitToken(const std::string& token, int32_t& min, int32_t& max) {
   const std::string code = token.substr(token.size() - kCodeLength);
   const std::string prefix = token.substr(0, token.size() - kCodeLength);
   if (!prefix.empty()) {
-    int a = 0, b = 0;
-    char tail = 0;
-    if (std::sscanf(prefix.c_str(), "%d%c", &a, &tail) == 1) {
+    int32_t a = 0, b = 0;
+    size_t at = 0;
+    if (ReadCount(prefix, at, a) && at == prefix.size()) {
       min = max = a;
-    } else if (std::sscanf(prefix.c_str(), "[%d-%d%c", &a, &b, &tail) == 3 && tail == ']' &&
-               prefix.back() == ']') {
+    } else if (at = 0; prefix[0] == '[' && ReadCount(prefix, ++at, a) && at < prefix.size() && prefix[at] == '-' &&
+                        ReadCount(prefix, ++at, b) && at + 1 == prefix.size() && prefix[at] == ']') {
       min = a;
       max = b;
     }

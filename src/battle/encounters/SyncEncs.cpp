@@ -81,7 +81,8 @@ bool EncTable::SyncEncsRead(const char* path) {
       } else if (c == 2) {
         base = FactionFromKey(cell);
       } else if (c == 3) {
-        if (EncImp* e = At(current)) e->mBias = static_cast<float>(AtofC(cell.c_str()));
+        const double bias = AtofC(cell.c_str());
+        if (EncImp* e = At(current); e && std::isfinite(bias) && std::fabs(bias) < 1e30) e->mBias = static_cast<float>(bias);
       } else if (c == 5) {
         // A row of no known base faction has no queue to join.
         if (base >= 0 && base < FactionTable::kCount) list = &lists[base].emplace_back();
@@ -96,7 +97,6 @@ bool EncTable::SyncEncsRead(const char* path) {
         }
       }
     }
-    if (EncImp* e = At(current); e && !std::isfinite(e->mBias)) e->mBias = 1.0f;
   }
   // Each encounter takes the next list of its base faction; an encounter
   // whose faction's lists have run out keeps its own.
