@@ -4,6 +4,7 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/BattleRequestLinks.h"
+#include "battle/CritterClass.h"
 #include "battle/CrewWounds.h"
 #include "battle/EncounterStart.h"
 #include "battle/RActor.h"
@@ -13,7 +14,9 @@
 #include "battle/encounters/EncTable.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/Random.h"
+#include "research/TechItem.h"
 #include "strategy/base/Player.h"
+#include "strategy/base/RModule.h"
 #include "strategy/links/CampaignLinks.h"
 #include "terrain/GenCtx.h"
 
@@ -24,6 +27,9 @@ constexpr float kTimeLimit = 130.0f;
 constexpr float kAssistWin = 30.0f;
 // Intercepts, which have no encounter, fight this table entry.
 constexpr int kInterceptEncounter = 10;
+// The base's defence modules, whose items man the city ring's turrets.
+constexpr int kFirstDefenceModule = 50;
+constexpr int kLastDefenceModule = 57;
 
 BattleRequestLinks gLinks;
 
@@ -329,7 +335,17 @@ void RBattle::Populate() {
         points[i] = Vec3(main.x + 30.0f * r.x, main.y + 30.0f * r.y, main.z + 30.0f * r.z);
       }
     }
-    // Battle: on a city map, one turret (class 34) for each of the base's defence modules 50..57;
+    // On a city map, one turret for each of the base's defence modules that
+    // holds an item, its unit row the item's Primary value.
+    if (arena->mGenCtx.City)
+      for (int id = kFirstDefenceModule; id <= kLastDefenceModule; ++id) {
+        const RModule* module = CPlayer::Get().ModuleById(id);
+        const TechItem* item = module ? module->Tech() : nullptr;
+        if (!item) continue;
+        SpawnActorGroups(1, 1, CritterClass::kCityTurret, item->mPrimary);
+        if (RBattlefield* field = RBattlefield::Get(); field && !field->List(0).empty())
+          field->List(0).back()->mStructureSlot = id - kFirstDefenceModule;
+      }
     SpawnPlayerSide();
     SpawnEncounter(2, encounter);
   }

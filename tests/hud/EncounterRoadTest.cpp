@@ -13,6 +13,10 @@
 #include "app/commands/UIEvents.h"
 #include "events/EventCodes.h"
 #include "battle/BattleStats.h"
+#include "battle/CritterClass.h"
+#include "battle/RActor.h"
+#include "research/TechItem.h"
+#include "strategy/base/RModule.h"
 #include "core/math/Noise.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
@@ -162,6 +166,30 @@ TEST_F(EncounterRoadTest, ASaveMadeMidBattleLoadsBackTheCampaignWithoutTheBattle
   EXPECT_LT(AutosaveTimer(), 300.0f);  // the autosave came once the battle was gone
   ASSERT_TRUE(Game::Get()->LoadSlot(4));
   EXPECT_FLOAT_EQ(encounter->mLosses, 1.0f);
+}
+
+TEST_F(EncounterRoadTest, ARaidOnTheBaseIsFoughtInTheOpenWithTheCityRingsTurretsFirst) {
+  ManTheSquad();
+  CPlayer::Get().SetFlag(12);
+  RModule* module = CPlayer::Get().ModuleById(52);
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(TechAt(0), nullptr);
+  module->mTarget = 0;
+  RBattle::PrepareEncounter(5, -1, BF_RAID);
+  RArena& arena = *RArena::Get();
+  EXPECT_TRUE(arena.IsBaseDefence());
+  EXPECT_EQ(arena.Map(), nullptr);  // the raid's set-up has no generated map
+  ASSERT_EQ(arena.mField.List(1).size(), 7u);
+  const RActor* turret = arena.mField.List(1)[0];
+  EXPECT_EQ(turret->mClassIndex, CritterClass::kCityTurret);
+  EXPECT_EQ(turret->mStructureSlot, 2);
+  EXPECT_EQ(turret->GetCrew(), nullptr);
+  EXPECT_GT(arena.mField.List(2).size(), 0u);
+  // The open field's main points and their four scattered spawn points each.
+  EXPECT_EQ(arena.SpawnPoints(1).size(), 5u);
+  EXPECT_FLOAT_EQ(arena.mPlayerMain.x, 15.0f);
+  EXPECT_FLOAT_EQ(arena.mEnemyMain.x, 112.0f);
+  RunningBattle()->SetState(-1);
 }
 
 }  // namespace
