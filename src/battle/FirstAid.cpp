@@ -10,6 +10,7 @@
 #include "gui/text/Tag.h"
 #include "gui/tree/UIColours.h"
 #include "strategy/crew/CUnit.h"
+#include "strategy/links/TutorialLinks.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ std::string CombatantsMedical::Icons(int32_t key) {
     if (!canAct) c = WithAlpha(c, 0);
     else if (!canGive) c = WithAlpha(c, 0x88);
     if (given > 0 || points > 0) {
-      // Cutscenes: the tutorial's trigger 4 is raised here while the tutorial has not passed it;
+      RaiseTutorialTriggerOnce(4);
       text += " " + MakeColourTag(c) + Link(326, key) + "<#>";
     }
     if (given > 0) text += " " + UIColourTag(13) + Link(79 + given, key) + "<#>";

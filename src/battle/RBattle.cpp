@@ -18,6 +18,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/base/RModule.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/TutorialLinks.h"
 #include "terrain/GenCtx.h"
 
 namespace {
@@ -206,7 +207,10 @@ void RBattle::SetState(int state) {
     case 2:
       CloseBigPanel();
       GameClock::SetSpeedLevel(gLinks.startPaused && gLinks.startPaused() ? 1 : 3);
-      // Cutscenes: the tutorial's trigger 5 for the battle of story mission "V1";
+      if (arena) {
+        const EncImp* e = EncounterAt(arena->mEncounterIndex);
+        if (e && e->mStory.mName == "V1") RaiseTutorialTriggerOnce(5);
+      }
       break;
     case 4:
       // Events: REvents::Show (EventsGeneric::PostBattleEvent) shows the post-battle

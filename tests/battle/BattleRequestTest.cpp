@@ -23,6 +23,7 @@
 #include "core/data/DebugOpts.h"
 #include "core/math/Noise.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/TutorialLinks.h"
 #include "support/ScratchFolder.h"
 #include "support/TestFiles.h"
 
@@ -492,6 +493,34 @@ TEST_F(BattleRequestTest, TintsOfTheLastTwoKindsUseThePalettesFirstEntry) {
     EXPECT_TRUE(picks.mTints[1] == 0);  // entry 1 of the palette is no tint
   }
   EXPECT_TRUE(tinted[0] && tinted[1]);
+}
+
+std::vector<int> gRaised;
+
+TEST_F(CrewWoundsTest, TheTutorialHearsOfItsFirstV1BattleAndItsFirstAidOnce) {
+  TutorialLinks tutorial;
+  tutorial.enabled = [] { return true; };
+  tutorial.triggerSeen = [](int id) { return std::count(gRaised.begin(), gRaised.end(), id) > 0; };
+  tutorial.raiseTrigger = [](int id) { gRaised.push_back(id); };
+  SetTutorialLinks(tutorial);
+  gRaised.clear();
+  EncTable::Get().At(6)->mStory = EncStory{"V1", false};
+  RActor* member = nullptr;
+  RBattle& b = Fighting(6);
+  b.mState = 0;
+  b.SetState(2);
+  b.SetState(2);
+  EXPECT_EQ(gRaised, std::vector<int>({5}));
+  member = Member(50.0f);
+  b.mResult = BR_VICTORY;
+  CurrentBattleStats().Reset();
+  member->mCrew->mWoundGrade = member->mCrew->mFinalGrade = 2;
+  Field().mMedicalPoints = 1;
+  CombatantsMedical wounded(2, CurrentBattleStats());
+  RankedList(wounded, 100);
+  RankedList(wounded, 100);
+  EXPECT_EQ(gRaised, std::vector<int>({5, 4}));
+  SetTutorialLinks({});
 }
 
 }  // namespace
