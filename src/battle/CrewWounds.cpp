@@ -12,6 +12,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewManager.h"
+#include "strategy/rules/Rule.h"
 
 namespace {
 float Clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
@@ -55,8 +56,12 @@ float CrewMedicalActions() {
   float total = 0.0f;
   for (const auto& member : CPlayer::Get().mCrew) {
     if (!member || member->mDummy || member->mState != CS_AWAKE) continue;
-    // Rules: a medic adds the rule "Medic Action post-battle" too; the rule is not in the table yet.
-    if (member->mRole == kMedicRole) total += 1.0f;
+    if (member->mRole == kMedicRole) {
+      static RuleHandle medicAction("Medic Action post-battle");
+      RuleQuery query;
+      query.SetCrewMember(member);
+      total += 1.0f + medicAction.Apply(0.0f, query);
+    }
     total += member->mStats.Value(ST_MEDICAL) / 200.0f;
   }
   return total;

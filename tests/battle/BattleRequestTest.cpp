@@ -495,6 +495,21 @@ TEST_F(BattleRequestTest, TintsOfTheLastTwoKindsUseThePalettesFirstEntry) {
   EXPECT_TRUE(tinted[0] && tinted[1]);
 }
 
+TEST_F(CrewWoundsTest, TheMedicalEstimateCountsMedicsAndSkillOfTheCrewOnDuty) {
+  CPlayer& player = CPlayer::Get();
+  const auto add = [&](int role, float medical, int state) {
+    auto* member = new CUnit(static_cast<int>(player.mCrew.size()), -1);
+    member->mRole = role;
+    member->mState = state;
+    member->mStats[ST_MEDICAL].Current() = medical;
+    player.mCrew.push_back(member);
+  };
+  add(4, 100.0f, CS_AWAKE);  // 1 + 0.5
+  add(0, 60.0f, CS_AWAKE);   // 0.3
+  add(4, 100.0f, CS_CRYO);   // not on duty
+  EXPECT_FLOAT_EQ(CrewMedicalActions(), 1.8f);
+}
+
 std::vector<int> gRaised;
 
 TEST_F(CrewWoundsTest, TheTutorialHearsOfItsFirstV1BattleAndItsFirstAidOnce) {
