@@ -216,17 +216,12 @@ void RBattle::SetState(int state) {
       // Events: REvents::Show (EventsGeneric::PostBattleEvent) shows the post-battle
       // message; the event screen is not built, so the report (BattleReportText) is not shown yet.
       break;
-    case 5: {
-      const EncImp* e = EncTable::Get().AtCell(mCell);
-      if (!e || e->mStory.mNoScav) {
-        if (RBattle* running = RunningBattle()) running->SetState(-1);
-      } else {
-        // World map: RScav::NewBunker starts the scavenging of a new bunker;
-        // until it exists the battle ends here.
-        if (RBattle* running = RunningBattle()) running->SetState(-1);
-      }
+    case 5:
+      // World map: unless the story entry of the encounter at the request's
+      // cell has NoScav set, RScav::NewBunker starts the scavenging of a new
+      // bunker; until scavenging exists the battle ends here either way.
+      if (RBattle* running = RunningBattle()) running->SetState(-1);
       break;
-    }
     default:
       break;
   }
