@@ -3,6 +3,11 @@
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "battle/FirstAid.h"
+#include "battle/encounters/EncReports.h"
+#include "battle/encounters/EncTable.h"
+#include "strategy/links/CampaignLinks.h"
+#include "strategy/links/EncounterCommandLinks.h"
 #include "strategy/rules/RuleLinks.h"
 
 namespace {
@@ -26,8 +31,8 @@ class Provider final : public BattleLinks {
   // The live site's terrain comes from the encounter's site once the battle keeps it.
   // World map: GetSite(the live arena's location, 0 when negative)->terrain name;
   std::string LiveSiteTerrain() const override { return std::string(); }
-  // The finished-encounter share comes from the encounter table once it exists.
-  float ThreatProgress() const override { return 0.0f; }
+  // The share of the 200 ranked encounters finished so far in this campaign.
+  float ThreatProgress() const override { return static_cast<float>(gEncountersFinished) / 200.0f; }
   int TacticOffset(const RActor& actor, int which) const override {
     return which == 0 ? actor.TargetPreference() : actor.EngageStyle();
   }
@@ -40,9 +45,16 @@ Provider gProvider;
 void InstallBattleLinks() {
   BattleLinks::Install(&gProvider);
   RArena::InstallLocationApplier();
+  EncounterCommandLinks commands;
+  commands.firstAid = &FirstAidAction;
+  commands.dumpEncounterPower = &WriteEncPowerCsv;
+  commands.factionOrder = [](bool read) { EncTable::Get().FactionOrderCsv(read); };
+  commands.cellOrder = [](bool read) { EncTable::Get().CellOrderCsv(read); };
+  SetEncounterCommandLinks(commands);
 }
 
 void RemoveBattleLinks() {
   if (BattleLinks::Get() == &gProvider) BattleLinks::Install(nullptr);
   RArena::RemoveLocationApplier();
+  SetEncounterCommandLinks({});
 }

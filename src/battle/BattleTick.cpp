@@ -9,7 +9,9 @@
 #include "battle/ActorStats.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/BattleScreenLinks.h"
+#include "battle/BattleStats.h"
 #include "battle/CritterClass.h"
+#include "battle/EncounterStart.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
@@ -61,7 +63,7 @@ float InsightBonus(int row) {
 void RBattlefield::Begin(bool full) {
   SetPageDirty();
   os::CSRand(static_cast<unsigned>(os::HighResCounter()) + static_cast<unsigned>(os::CRand()));
-  // StartEncounterBattle(RArena::Get()->mGenCtx.mSeed);
+  if (const RArena* current = RArena::Get()) StartEncounterBattle(static_cast<uint32_t>(current->mGenCtx.Seed));
   if (FXMgr* fx = FXMgr::Get()) fx->ClearShots();
   ClearActors();
   BattleClock::Zero();
@@ -78,7 +80,8 @@ void RBattlefield::Begin(bool full) {
   // Units of a fully begun battle fight, a battle request or not.
   if (arena) arena->mFightFlag = 1;
 
-  // if (arena->mLiveFlag && arena->mBattle) TrialMgr::BuildBattle();
+  // Dev tools: TrialMgr::BuildBattle, unless a trial installed its own step, populates:
+  if (arena && arena->mLiveFlag && arena->mBattle) arena->mBattle->Populate();
   if (arena && arena->mSimulationFlag) {
     os::CSRand(static_cast<unsigned>(os::HighResCounter()) + gSimulationSeed);
     gSimulationSeed = static_cast<unsigned>(os::CRand());
@@ -86,7 +89,7 @@ void RBattlefield::Begin(bool full) {
   }
   mGauge = -1.0f;
   mGaugeRate = 0.0f;
-  // mStats->Reset();
+  CurrentBattleStats().Reset();
   mClouds.clear();
   mTracers.clear();
   CPlayer::Get().mMorale.BeginBattle();
@@ -232,7 +235,7 @@ void RBattlefield::UseCommand(int code) {
     case ACT_EVAC: {
       const RArena* arena = RArena::Get();
       if (arena && arena->BattleUndecided()) {
-        // if (mActionSlots[ACT_EVAC]) arena->mBattle->CheckEnd(true);
+        if (mActionSlots[ACT_EVAC]) arena->mBattle->CheckEnd(true);
       } else {
         CPlayer::Get().SetFlag(22);
       }

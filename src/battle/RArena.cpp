@@ -138,10 +138,9 @@ int RArena::CellTypeAt(const Vec3& p) const {
   return map->TypeAt(CellCoord(p.x), CellCoord(p.y));
 }
 
-// Both read the battle request, which is not built yet: no request runs.
-bool RArena::IsBaseDefence() const { return false; }
+bool RArena::IsBaseDefence() const { return mBattle && mBattle->mState >= 0 && (mBattle->mFlags & BF_RAID) != 0; }
 
-bool RArena::BattleUndecided() const { return false; }
+bool RArena::BattleUndecided() const { return mBattle && mBattle->mState >= 0 && mBattle->mResult == BR_NONE; }
 
 bool RArena::CanEvacuate() const { return CPlayer::Get().IsFlag12() && !mGenCtx.City; }
 
@@ -189,7 +188,8 @@ void RArena::Step() {
   if (!arena) return;
   arena->mField.Tick(GameClock::GameDelta(), true);
   if (FXMgr* fx = FXMgr::Get()) fx->Update(GameClock::GameDelta());
-  // if (CurrentIndex() == 0 && !arena->mSimulationFlag && arena->mBattle && arena->mBattle->mState == -1) arena->mBattle = nullptr;
+  if (CurrentIndex() == 0 && !arena->mSimulationFlag && arena->mBattle && arena->mBattle->mState == -1)
+    arena->mBattle = nullptr;
   StoreViewPoints();
 }
 

@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "core/math/Vec3.h"
 #include "terrain/CCubeMap.h"
 #include "terrain/GenCtx.h"
-
-class RBattle;
 
 class RArena {
  public:
@@ -57,11 +56,9 @@ class RArena {
   float GroundHeightAt(const Vec3& p) const;
   // The ground cell type 0..4 under (x, y); 0 in the open field, 4 off the map.
   int CellTypeAt(const Vec3& p) const;
-  // Whether the running battle defends the player's base. The battle request
-  // that says so is not built yet: always false until it is.
+  // Whether the running battle defends the player's base (a raid).
   bool IsBaseDefence() const;
-  // A battle request runs and has no result yet; false until the battle
-  // request is built.
+  // A battle request runs and has no result yet.
   bool BattleUndecided() const;
   // The player may retreat: progress flag 12 and no city battle.
   bool CanEvacuate() const;
@@ -75,7 +72,7 @@ class RArena {
   // Not built yet, they come with the battle issues: Setup, PlaceStructures,
   // MoveOccupant, the location commands StartAt, CycleLocation,
   // ToggleLocation and StartDefault, and the environment preset row, the
-  // camera rig, the battle request and the terrain the arena would hold.
+  // camera rig and the terrain meshes the arena would hold.
   // The ground cell type under a point (0 in the open field).
   int TypeAt(const Vec3& p) const { return CellTypeAt(p); }
   // Side 1's or side 2's spawn points (point 0 is the side's main point).
@@ -96,7 +93,9 @@ class RArena {
   // The battle map stands here as a plain cell grid until the arena has its terrain.
   CCubeMap mMap;
   RBattlefield mField;
-  // The running battle request, null while no battle is under way.
+  // The arena's battle request, and the running one (it), null while no
+  // battle is under way.
+  RBattle mRequest;
   RBattle* mBattle = nullptr;
   // Set by a full RBattlefield::Begin: its units fight whether or not a
   // battle request runs (the request is not built yet).

@@ -119,6 +119,10 @@ class RBattlefield {
   void SetCameraMode(int mode);
   void MegaBomb();
   void EmpBlast();
+  // After a won battle: the crew's wound grades, quotas and medical points
+  // (CrewWounds.cpp); when the post-battle screens close, the final grades.
+  void AwardCrew();
+  void ApplyCrewRecovery();
 
   // ---- squads (process-wide)
   // type 1 style, 2 attack, 3 target priority; the formation row is column 3.

@@ -42,11 +42,12 @@ class StoryDB {
   void LoadStoryReminders(const char* path = "Words/StoryReminders.txt");
   void LoadMissionNotes(const char* path = "Words/MissionNotes.txt");
   // Numbers each faction's story codes 1, 2, ... in entry order (the
-  // entry's own code, then its queued ones). Binding the n-th code to the
-  // faction's n-th encounter waits for the encounter table.
+  // entry's own code, then its queued ones). The shell binds the n-th code
+  // to the faction's n-th encounter once the encounter table is built
+  // (app/game/BattleRequestProvider).
   void AssignEncounters();
-  // Clears the per-faction counts of active encounters; counting them
-  // waits for the encounter table.
+  // Clears the per-faction counts of active encounters; counting them is
+  // not built yet.
   void CountActiveEncounters();
 
   // Exact, case-sensitive; null when none.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/saves/SaveSlotNames.h"
+#include "battle/RArena.h"
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "gui/tree/Notifications.h"
@@ -162,7 +163,8 @@ void AutosaveTick(float dt) {
   float& timer = AutosaveTimer();
   timer += dt;
   if (timer <= kAutosaveSeconds) return;
-  // Battle: no autosave while the live arena holds a battle record; the timer keeps its value;
+  // No autosave while the live arena holds a battle; the timer keeps its value.
+  if (const RArena* arena = RArena::GetAt(0); arena && arena->mBattle) return;
   // Battle and cutscenes: the autosave waits while the tactical view is on or a cutscene is current;
   Autosave();
   timer = 0.0f;

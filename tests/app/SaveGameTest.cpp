@@ -80,13 +80,17 @@ constexpr size_t kLoadoutSlotBytes = 4 + 4 + 4 + 16 * 4 + 4 + 4 * 4;
 constexpr size_t kPlayerBytes = kLoadoutsAt + 4 + 7 * kLoadoutSlotBytes + 6 * 1 + 6;
 // Ten slot words and three points; three piles and two held messages; seven queues.
 constexpr size_t kTacticalBytes = 4 + 10 * 4 + 9 * 4;
+// The encounters' section: the count, then 212 records of the index, the
+// saved int, three flags and four floats, the site and the flags.
+constexpr size_t kEncounterBytes = 4 + 212 * (4 + 4 + 3 + 4 * 4 + 4 + 4);
 // The story database of a game without story sheets: its three fixed
 // entries ("INTRO", "TRUEMISSION", "OUTRO") of name, four ints and a flag,
 // the activation counter and no fragments.
 constexpr size_t kStoryBytes = 4 + 3 * (4 + 4 * 4 + 1) + 5 + 11 + 5 + 4 + 4;
 constexpr size_t kEventScreenBytes = 3 * 4 + 2 * 5;
 constexpr size_t kSchedulerBytes = 7 * 4;
-constexpr size_t kSavedGameBytes = kPlayerAt + kPlayerBytes + 448 + 4 + kTacticalBytes + kStoryBytes + kEventScreenBytes + kSchedulerBytes;
+constexpr size_t kSavedGameBytes =
+    kPlayerAt + kPlayerBytes + 448 + 4 + kTacticalBytes + kEncounterBytes + kStoryBytes + kEventScreenBytes + kSchedulerBytes;
 static_assert(kStoryBytes == 96);
 static_assert(kPlayerBytes == 19517);
 
@@ -239,11 +243,11 @@ std::string Hex(const std::string& bytes) {
   return hex;
 }
 
-// A new game's saved bytes: the header (magic, version 138, the name "Saved
+// A new game's saved bytes: the header (magic, version 139, the name "Saved
 // Game" and three tabs, the description "08.JAN.2072"), then each section.
 constexpr const char* kGoldenBeforePlayer =
     // header
-    "0100b1fa8a0000000d00000053617665642047616d650909090b00000030382e4a414e2e32303732"
+    "0100b1fa8b0000000d00000053617665642047616d650909090b00000030382e4a414e2e32303732"
     // the Game's fields
     "0000000000000000000000000000000000000000000000000000000000"
     // the camera section
@@ -257,7 +261,7 @@ constexpr const char* kGoldenBeforePlayer =
     "0000e040000000004023dcbf0000000000000000";
 
 // The location camera and the name pool's counter after the player section.
-constexpr const char* kGoldenAfterPlayer =
+constexpr const char* kGoldenBeforeEncounters =
     // the location camera
     "fcffffbe566ca93e5de14c3f00000080d7b35dbf0ba243be4b93ecbe00000080000000804e936c3f"
     "0ea2c3be00000080ebd92e42728566c0357aea410000803ffeffffbed9b35dbf0000008000000080"
@@ -275,7 +279,9 @@ constexpr const char* kGoldenAfterPlayer =
     "a5010000"
     // the tactical input: ten slot words -1, the cursor point and two saved points at the origin
     "0a000000ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff"
-    "ffffffffffffffff000000000000000000000000000000000000000000000000000000000000000000000000"
+    "ffffffffffffffff000000000000000000000000000000000000000000000000000000000000000000000000";
+// After the encounters' section.
+constexpr const char* kGoldenAfterEncounters =
     // the story database: three entries cleared by the new game (number,
     // choice, variant and status -1, not suppressed), the counter at 0, no fragments
     "03000000"
@@ -289,6 +295,23 @@ constexpr const char* kGoldenAfterPlayer =
     "0100000000"
     // the event scheduler: seven empty queues
     "00000000000000000000000000000000000000000000000000000000";
+
+// The encounters of a game without "Encounters.txt": 212 empty records,
+// each its index, the saved int -1, no flags, no losses or damage, no site;
+// the vault's last nine (203 to 211) carry the special flag.
+std::string GoldenEncounters() {
+  std::string hex = "d4000000";
+  for (int i = 0; i < 212; ++i) {
+    char index[9];
+    std::snprintf(index, sizeof index, "%02x%02x0000", i & 255, i >> 8);
+    hex += index;
+    hex += "ffffffff" "000000" "00000000" "00000000" "00000000" "00000000" "ffffffff";
+    hex += i >= 203 ? "01000000" : "00000000";
+  }
+  return hex;
+}
+
+std::string GoldenAfterPlayer() { return kGoldenBeforeEncounters + GoldenEncounters() + kGoldenAfterEncounters; }
 
 TEST_F(SaveGameTest, TheSlotFilesAreNumberedZeroToTwelve) {
   EXPECT_EQ(SaveSlotName(0), "Save\\Game0.sav");
@@ -307,7 +330,7 @@ TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
   ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
   const std::string first = testsupport::ReadFile(Slot(1));
   ASSERT_EQ(first.size(), kSavedGameBytes);
-  const unsigned char header[] = {0x01, 0x00, 0xB1, 0xFA, 138, 0, 0, 0, 13, 0, 0, 0};
+  const unsigned char header[] = {0x01, 0x00, 0xB1, 0xFA, 139, 0, 0, 0, 13, 0, 0, 0};
   EXPECT_EQ(std::memcmp(first.data(), header, sizeof header), 0);
   EXPECT_EQ(first.substr(12, 13), "Saved Game\t\t\t");
   EXPECT_EQ(first.substr(25, 15), std::string("\x0b\0\0\0", 4) + "08.JAN.2072");
@@ -338,7 +361,7 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   const std::string file = testsupport::ReadFile(Slot(1));
   ASSERT_EQ(file.size(), kSavedGameBytes);
   EXPECT_EQ(Hex(file.substr(0, kPlayerAt)), std::string(kGoldenBeforePlayer));
-  EXPECT_EQ(Hex(file.substr(kPlayerAt + kPlayerBytes)), std::string(kGoldenAfterPlayer));
+  EXPECT_EQ(Hex(file.substr(kPlayerAt + kPlayerBytes)), GoldenAfterPlayer());
 
   Reader r{file, kPlayerAt};
   EXPECT_EQ(r.Next<double>(), 0.0);  // the clock's total real time
@@ -461,21 +484,23 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   EXPECT_EQ(testsupport::ReadFile(std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/new_game.sav"), file);
 }
 
-// Files of version 138, today's included, hold no world-map or encounter
-// section; the body moves those sections only from the version that brings
-// them, so the golden file above (the save reader's fuzz seed) loads as it
-// is and saves the same bytes again under that rule.
-TEST_F(SaveGameTest, TodaysGoldenSaveLoadsUnderTheWorldSectionsRule) {
+// Files of version 138 hold no world-map or encounter section; the body
+// moves those sections only from the version that brings them, so a new
+// game's file of version 138 (a fuzz seed of the save reader) loads as it
+// is, and saves today's golden bytes: its own with the encounters' section.
+TEST_F(SaveGameTest, AVersion138SaveLoadsUnderTheWorldSectionsRule) {
   EXPECT_FALSE(HasWorldSections(138));
-  EXPECT_FALSE(HasWorldSections(kCurrentSaveVersion));
   EXPECT_TRUE(HasWorldSections(139));
-  const std::string golden =
-      testsupport::ReadFile(std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/new_game.sav");
+  EXPECT_TRUE(HasWorldSections(kCurrentSaveVersion));
+  const std::string seeds = std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/";
+  const std::string old = testsupport::ReadFile(seeds + "new_game_138.sav");
+  const std::string golden = testsupport::ReadFile(seeds + "new_game.sav");
+  ASSERT_EQ(old.size(), kSavedGameBytes - kEncounterBytes);
+  ASSERT_EQ(static_cast<unsigned char>(old[4]), 138);
   ASSERT_EQ(golden.size(), kSavedGameBytes);
-  ASSERT_EQ(static_cast<unsigned char>(golden[4]), 138);
   Game game;
   TutorialMgr::SetEnabled(false);
-  testsupport::WriteFile(Slot(3), golden);
+  testsupport::WriteFile(Slot(3), old);
   ASSERT_TRUE(game.LoadSlot(3));
   EXPECT_EQ(SaveVersion, 138);
   EXPECT_EQ(NameBank::Get()->mCounter, 0x1A5);
@@ -693,7 +718,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   magic[3] = 0x7F;
   hostile.emplace_back("foreign magic", magic);
   std::string newer = good;
-  newer[4] = static_cast<char>(139);
+  newer[4] = static_cast<char>(kCurrentSaveVersion + 1);
   hostile.emplace_back("newer version", newer);
   std::string inflated = good;
   inflated[8] = 0x7F;  // the name's length
@@ -769,7 +794,8 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   put("loadout summary the file cannot hold", kLoadoutsAt + 4 + 5 + 4, int32_t{1000});
   put("loadout pairs the file cannot hold", kLoadoutsAt + 4 + 5 + 4 + 4 + 16 * 4 + 4, int32_t{1000});
   // The sections after the name pool, counted from the file's end.
-  const size_t tacticalAt = good.size() - kTacticalBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
+  const size_t tacticalAt =
+      good.size() - kTacticalBytes - kEncounterBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
   const auto putTail = [&](const char* what, size_t at, auto value) {
     std::string bytes = good;
     std::memcpy(bytes.data() + tacticalAt + at, &value, sizeof value);
@@ -778,12 +804,12 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   putTail("tactical slot words the file cannot hold", 0, int32_t{1000});
   putTail("a tactical saved point that is not a number", 4 + 40 + 12 + 4, std::numeric_limits<float>::quiet_NaN());
   // The story database: INTRO's record first, TRUEMISSION's after it.
-  putTail("story entries the file cannot hold", kTacticalBytes, int32_t{7});
-  putTail("a story entry's status past done", kTacticalBytes + 4 + 4 + 5 + 12, int32_t{6});
-  putTail("a story name longer than the file", kTacticalBytes + 4 + 26, int32_t{200});
-  putTail("story fragments the file cannot hold", kTacticalBytes + kStoryBytes - 4, int32_t{100});
-  putTail("an event message of a kind unknown here", kTacticalBytes + kStoryBytes + 12 + 1, int32_t{3});
-  putTail("a scheduler queue the file cannot hold", kTacticalBytes + kStoryBytes + kEventScreenBytes + 24,
+  putTail("story entries the file cannot hold", kTacticalBytes + kEncounterBytes, int32_t{7});
+  putTail("a story entry's status past done", kTacticalBytes + kEncounterBytes + 4 + 4 + 5 + 12, int32_t{6});
+  putTail("a story name longer than the file", kTacticalBytes + kEncounterBytes + 4 + 26, int32_t{200});
+  putTail("story fragments the file cannot hold", kTacticalBytes + kEncounterBytes + kStoryBytes - 4, int32_t{100});
+  putTail("an event message of a kind unknown here", kTacticalBytes + kEncounterBytes + kStoryBytes + 12 + 1, int32_t{3});
+  putTail("a scheduler queue the file cannot hold", kTacticalBytes + kEncounterBytes + kStoryBytes + kEventScreenBytes + 24,
           int32_t{1000});
 
   // The running game has moved on from the good file; no refusal may touch it.
@@ -834,7 +860,8 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   const std::string good = SaveGood(game);
   ASSERT_EQ(good.size(), kSavedGameBytes - 9);
   const size_t playerAt = kPlayerAt - 9;
-  const size_t tacticalAt = good.size() - kTacticalBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
+  const size_t tacticalAt =
+      good.size() - kTacticalBytes - kEncounterBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
   const auto word = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   std::string other = good;
   // From the end backwards, so that each offset still holds. (The event

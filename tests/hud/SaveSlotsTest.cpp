@@ -65,11 +65,11 @@ class SaveSlotsTest : public AppTest {
       EXPECT_TRUE(game.SaveSlot(12, "x"));
       const std::string saved = testsupport::ReadFile(Slot(12));
       std::filesystem::remove(Slot(12));
-      const size_t headerBytes = Header(kMagic, 138, "x", kDate).size();
-      EXPECT_EQ(saved.substr(0, headerBytes), Header(kMagic, 138, "x", kDate));
+      const size_t headerBytes = Header(kMagic, kCurrentSaveVersion, "x", kDate).size();
+      EXPECT_EQ(saved.substr(0, headerBytes), Header(kMagic, kCurrentSaveVersion, "x", kDate));
       mBody = saved.substr(headerBytes);
     }
-    return Header(kMagic, 138, name, date) + mBody;
+    return Header(kMagic, kCurrentSaveVersion, name, date) + mBody;
   }
   static constexpr const char* kDate = "08.JAN.2072";
   std::string mBody;
@@ -157,25 +157,25 @@ TEST_F(SaveSlotsTest, ForeignAndDamagedFilesAreDamagedRowsAndNamesAreCapped) {
     bool used;
     std::string name;
   } cases[] = {
-      {"another magic", Header(0xFAB10002u, 138, "Other"), false, ""},
-      {"a newer version", Header(kMagic, 139, "Future"), false, ""},
+      {"another magic", Header(0xFAB10002u, kCurrentSaveVersion, "Other"), false, ""},
+      {"a newer version", Header(kMagic, kCurrentSaveVersion + 1, "Future"), false, ""},
       {"version 0", Header(kMagic, 0, "Zero"), false, ""},
       {"ends after the magic", U32(kMagic), false, ""},
       {"an empty file", "", false, ""},
       // The name claims more bytes than the file holds, within the text limit.
-      {"a name longer than the file", U32(kMagic) + U32(138) + U32(4000) + "short", false, ""},
-      {"a name over the text limit", U32(kMagic) + U32(138) + U32(0xFFFFFFF0u) + std::string(64, 'a'), false, ""},
-      {"a second text past the end", U32(kMagic) + U32(138) + Text("Name") + U32(50), false, ""},
+      {"a name longer than the file", U32(kMagic) + U32(kCurrentSaveVersion) + U32(4000) + "short", false, ""},
+      {"a name over the text limit", U32(kMagic) + U32(kCurrentSaveVersion) + U32(0xFFFFFFF0u) + std::string(64, 'a'), false, ""},
+      {"a second text past the end", U32(kMagic) + U32(kCurrentSaveVersion) + Text("Name") + U32(50), false, ""},
       {"a long name", Whole(longName), true, std::string(kSlotNameLimit, 'n')},
       {"control characters", Whole(std::string("A\nB\x1b[2J\tC\x7f", 10)), true, "A B [2J\tC "},
       // Past a header that reads, the file is checked whole as the load
       // checks it: cut short, with a byte more, or with a body of another
       // game, it is damaged and keeps its name.
-      {"a header alone", Header(kMagic, 138, "Head"), false, "Head"},
+      {"a header alone", Header(kMagic, kCurrentSaveVersion, "Head"), false, "Head"},
       {"cut by one byte", Whole("Cut").substr(0, Whole("Cut").size() - 1), false, "Cut"},
       {"cut in half", Whole("Half").substr(0, Whole("Half").size() / 2), false, "Half"},
       {"one byte more", Whole("Longer") + "z", false, "Longer"},
-      {"a long body of junk", Header(kMagic, 138, "Big") + std::string(1 << 20, 'z'), false, "Big"},
+      {"a long body of junk", Header(kMagic, kCurrentSaveVersion, "Big") + std::string(1 << 20, 'z'), false, "Big"},
   };
   for (const Case& c : cases) {
     SaveVersion = 127;  // the version of the game in memory stays as it was
@@ -288,7 +288,7 @@ TEST_F(SaveSlotsTest, TheListsShowTheCatalogue) {
 }
 
 TEST_F(SaveSlotsTest, TheListsStartBelowTheHotkeyBar) {
-  Write(4, Header(kMagic, 138, "Fourth", "08.JAN.2072"));
+  Write(4, Header(kMagic, kCurrentSaveVersion, "Fourth", "08.JAN.2072"));
   MakeHud();
   // (screen height, panel, top of the first row): rows are 48 apart and
   // centred on the screen unless the first would sit under the 48-unit bar.

@@ -8,6 +8,7 @@
 #include "app/clock/GameClock.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/DeveloperProvider.h"
+#include "app/game/BattleRequestProvider.h"
 #include "app/game/EventLinksProvider.h"
 #include "app/game/ForecastProvider.h"
 #include "app/game/SceneView.h"
@@ -16,6 +17,8 @@
 #include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
 #include "battle/RArena.h"
+#include "battle/RBattle.h"
+#include "battle/encounters/EncTable.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -81,8 +84,12 @@ Game::Game() {
   new REvents;  // the event screen, which makes the builder object and the deck
   new ProductionQueue;
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
-  // Battle: EncTable::Build();
+  EncTable::Get().Build();
   new StoryDB;  // the story data
+  BindStoryEncounters();
+  // World map: its set-up reads the encounter files and ties the encounters to sites;
+  EncTable::Get().MarkSpecialEncounters();
+  InstallBattleRequestLinks();
   // World map: RWorldMap::Get() (the world map's start-up);
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
@@ -100,7 +107,8 @@ Game::~Game() {
   // Dev tools: delete RangeTest;
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
-  // Battle: the encounter tables are cleared;
+  RemoveBattleRequestLinks();
+  EncTable::Get().Clear();
   delete REvents::Get();  // with the builder object, the deck and the cards in play
   // The queued story messages point into the story database: they go first.
   EventScheduler::Get().Clear();
@@ -153,8 +161,9 @@ void Game::PostUpdate(float) {
   if (HUD* hud = HUD::Get()) hud->Tooltip().rebuild = true;
   CPlayer::Get().Update(GameClock::FrameDelta());
   // While a campaign runs the event scheduler keeps its time: it hands out
-  // due messages and moves the days on only while none is due.
-  if (!mStopped) EventScheduler::Get().Update();
+  // due messages and moves the days on only while none is due; while a
+  // battle is active it steps the battle instead, and campaign time stands.
+  if (!mStopped || BattleActive()) EventScheduler::Get().Update();
   RArena::UpdateAll();
   // Without the world map and the intro cutscene, the first frame of a
   // campaign opens the story in their place.
@@ -188,7 +197,8 @@ void Game::NewGame(int keepFaces, int difficulty) {
     }
     if (StoryDB* story = StoryDB::Get()) story->Reset();
     // Dev tools: AutoPlay::Stop();
-    // World map: the world map is reset;
+    // World map: the world map is reset; of it, the encounters' progress is cleared:
+    EncTable::Get().ResetProgress();
     RResearch::Get()->ResetProgress();
     ResearchSphere::ResetAll();
     CPlayer::Get().NewPlayer(keepFaces != 0);

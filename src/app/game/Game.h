@@ -4,7 +4,7 @@
 // text, the name bank, the player profile, the game-text definitions, the
 // research state, the rule registry, the insights, the tech items' bonuses,
 // the enemy class and unit tables, the crew manager, the player state, the
-// production queue, the story database, the trigger registry and the
+// production queue, the encounter table, the story database, the trigger registry and the
 // tutorial exist; the others hold their places in Game.cpp), counts the player's active play
 // time, runs the game logic that follows the UI each frame, moves campaign
 // time by the day step and starts new games.

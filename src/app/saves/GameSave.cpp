@@ -11,7 +11,11 @@
 #include "app/profile/Profile.h"
 #include "app/saves/AtomicFile.h"
 #include "app/saves/SaveContents.h"
+#include "battle/EncounterStart.h"
+#include "battle/RArena.h"
+#include "battle/RBattle.h"
 #include "battle/TacticalInput.h"
+#include "battle/encounters/EncTable.h"
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
@@ -97,6 +101,7 @@ SaveContents SaveContents::Capture(const Game& game) {
   static_cast<CGameCam&>(c.locCam) = CLocCam::Get();
   if (const NameBank* names = NameBank::Get()) c.nameCounter = names->mCounter;
   c.tacticalInput = TacticalInput::Get().mSaved;
+  c.encounters = EncounterSection::Capture(EncTable::Get());
   c.story = StorySection::Capture(StoryDB::Get());
   c.screen = EventScreenSection::Capture(REvents::Get());
   c.scheduler = EventSchedulerSection::Capture(EventScheduler::Get());
@@ -144,6 +149,7 @@ void SaveContents::Apply(Game& game) {
   static_cast<CGameCam&>(CLocCam::Get()) = locCam;
   if (NameBank* names = NameBank::Get()) names->mCounter = nameCounter;
   TacticalInput::Get().mSaved = tacticalInput;
+  encounters.Apply(EncTable::Get());
   story.Apply(StoryDB::Get());
   if (REvents* events = REvents::Get()) screen.Apply(*events);
   scheduler.Apply(EventScheduler::Get(), messages);
@@ -189,7 +195,7 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   c.locCam.Serialise(arc);
   NameBank::SerialiseCounter(arc, c.nameCounter);
   c.tacticalInput.Serialise(arc);
-  // Battle: the encounter section, moved only when HasWorldSections(SaveVersion);
+  if (HasWorldSections(SaveVersion)) c.encounters.Serialise(arc);
   // World map: every site's list of encounters is rebuilt from the encounter table;
   c.story.Serialise(arc);
   c.screen.Serialise(arc, &c.messages);
@@ -217,7 +223,13 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   }
   ResetState();
   if (Notifications* notices = Notifications::Get()) notices->ClearShown();
-  // Battle: the battle arena takes GenCtx::StaticDefault() with encounter -1;
+  // A battle under way is not part of the file: the arena lets it go and,
+  // when it holds a location, takes the static default set-up with no
+  // encounter.
+  if (RArena* arena = RArena::Get(); arena && (arena->mBattle || arena->mLiveFlag)) {
+    arena->mBattle = nullptr;
+    StartEncounter(StaticDefaultSetup(), -1);
+  }
   HUD* hud = HUD::Get();
   if (hud) hud->ShowScreen(-1);
   contents.Apply(*this);

@@ -10,6 +10,7 @@
 #include "app/cameras/SoftPan.h"
 #include "app/saves/SaveSlotNames.h"
 #include "battle/TacticalInput.h"
+#include "battle/encounters/EncSection.h"
 #include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
 #include "events/EventScreenSection.h"
@@ -43,6 +44,8 @@ struct SaveContents {
   int32_t nameCounter = 0;
   // The tactical input section.
   TacticalInputRecord tacticalInput;
+  // The encounters' section (files from the world sections' version on).
+  EncounterSection encounters;
   // The story database's section.
   StorySection story;
   // Every message the load read, owned here until the game takes them; the
@@ -62,14 +65,12 @@ struct SaveContents {
 };
 
 // The world-map section (after the player's) and the encounter section
-// (after the tactical input) are not written yet: every file up to version
-// 138 has neither. The version that first writes them is this one, and the
-// body reads them only from it, so that the files of today still load; the
-// game's own version must reach it before it writes them.
+// (after the tactical input) came with this version: older files have
+// neither, and the body reads them only from it on. The encounter section
+// is written now; the world-map section waits for the world map.
 constexpr int kWorldSectionsVersion = 139;
 inline bool HasWorldSections(int version) { return version >= kWorldSectionsVersion; }
-static_assert(kCurrentSaveVersion < kWorldSectionsVersion,
-              "files of this version carry no world-map or encounter section");
+static_assert(kCurrentSaveVersion >= kWorldSectionsVersion, "the encounter section is written");
 
 // A saved game larger than this is no saved game of ours.
 constexpr size_t kMaxSaveBytes = 64u << 20;

@@ -389,6 +389,11 @@ void InstallLayerLinks() {
     if (TutorialMgr* manager = TutorialMgr::Get()) manager->Apply(state);
   };
   tutorial.liveShape = &LiveTutorialShape;
+  tutorial.triggerSeen = [](int id) {
+    const TutorialMgr* manager = TutorialMgr::Get();
+    return manager && manager->TriggerSeen(id);
+  };
+  tutorial.raiseTrigger = &RaiseTutorialTrigger;
   SetTutorialLinks(tutorial);
   ScreenLinks::SetShownScreen([] {
     const HUD* hud = HUD::Get();

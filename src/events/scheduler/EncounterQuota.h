@@ -4,9 +4,8 @@
 // are already open take their places first; then, in table order, each
 // queued encounter whose group still has a place opens and takes it.
 //
-// The encounter table is not built yet: the campaign refresh that calls
-// this over the table's entries (and marks each released site's cell
-// revealed and open) waits for it.
+// The campaign refresh that calls this over the encounter table's entries
+// (and marks each released site's cell revealed and open) is not built yet.
 
 #include <cstddef>
 #include <cstdint>

@@ -25,6 +25,10 @@ struct EventLinks {
   void (*showMessage)(EventMessage* message) = nullptr;
   // The event card under the mouse, or none.
   EventMessage* (*hoveredCard)() = nullptr;
+  // A tactical battle is active, and its step, which the scheduler runs in
+  // place of messages and campaign time.
+  bool (*battleActive)() = nullptr;
+  void (*battleStep)() = nullptr;
 };
 
 void SetEventLinks(const EventLinks& links);

@@ -188,6 +188,11 @@ void EventScheduler::Update() {
   // Cutscenes: AdvanceCutscene (game step, frame step); while IsCutscenePlaying, stop;
   if (REvents* screen = REvents::Get()) screen->RemoveSpent(false);
   // Battle: while HasActiveCutsceneShot, one step of RBattle::Update, then stop;
+  const EventLinks& links = GetEventLinks();
+  if (links.battleActive && links.battleActive()) {
+    if (links.battleStep) links.battleStep();
+    return;
+  }
   if (!TryPopAndShow()) Tick();
 }
 

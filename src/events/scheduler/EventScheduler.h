@@ -7,6 +7,8 @@
 // urgent story stages, queue 6 every other message; 1, 2, 3 and 5 are
 // posted to by nothing.
 //
+// While a tactical battle is active, Update steps the battle (through the
+// event links the shell installs) in place of messages and campaign time.
 // Not built yet, each left as a commented line at its call: the lander (it
 // is always home, so queue 3 is never passed over), the battle record and
 // the arena's modes (ResumeBattleAfterMessage has no record to set),

@@ -15,6 +15,7 @@
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/DeveloperLinks.h"
+#include "strategy/links/EncounterCommandLinks.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       if (GetSelectionState().mKind == 0) CryoAction(mSelected, nullptr);
       return true;
     case TAP_MEDICAL:
-      // Battle: argument and button go to the first-aid panel of the battle's combatants;
+      if (const auto aid = GetEncounterCommandLinks().firstAid) aid(argument, button);
       return true;
     case SWITCH_CAM_MODE:
       if (DeveloperLinks* links = DeveloperLinks::Get()) links->SwitchCameraMode();
@@ -164,9 +165,11 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       return true;
     case FAC_SEQ_LOAD:
     case FAC_SEQ_SAVE:
+      if (const auto order = GetEncounterCommandLinks().factionOrder) order(code == FAC_SEQ_LOAD);
+      return true;
     case FAC_CELL_LOAD:
     case FAC_CELL_SAVE:
-      // World map: the faction order and "Words/CellOrder.csv" are read or written;
+      if (const auto order = GetEncounterCommandLinks().cellOrder) order(code == FAC_CELL_LOAD);
       return true;
     case RESET_COMBAT:
       // Battle: the current battle restarts;
@@ -188,7 +191,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       DumpGroundsites();
       return true;
     case DUMP_ENC_POWER:
-      // Battle: "Out/EncPower.csv" with the header "Enc,Losses,Damage,Threat\n";
+      if (const auto dump = GetEncounterCommandLinks().dumpEncounterPower) dump();
       return true;
     // The smoke-puff generator (effects/puffs/PuffEffect.h).
     case FLUID_INIT:

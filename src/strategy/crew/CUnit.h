@@ -147,4 +147,8 @@ class CUnit {
   int32_t mLoadIcon = -1;
   Identity* mIdentity = nullptr;
   int32_t mTransitionStamp = 0;
+  // The wound grade of the last won battle (0 dead, 1 critical, 2 wounded,
+  // 3 unhurt) and the grade first aid has raised it to; not saved.
+  int32_t mWoundGrade = 3;
+  int32_t mFinalGrade = 3;
 };

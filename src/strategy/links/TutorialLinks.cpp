@@ -6,3 +6,10 @@ TutorialLinks gLinks;
 
 void SetTutorialLinks(const TutorialLinks& links) { gLinks = links; }
 const TutorialLinks& GetTutorialLinks() { return gLinks; }
+
+void RaiseTutorialTriggerOnce(int id) {
+  const TutorialLinks& links = GetTutorialLinks();
+  if (!links.enabled || !links.enabled() || !links.raiseTrigger) return;
+  if (links.triggerSeen && links.triggerSeen(id)) return;
+  links.raiseTrigger(id);
+}

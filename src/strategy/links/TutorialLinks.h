@@ -18,6 +18,11 @@ struct TutorialLinks {
   void (*apply)(const TutorialState& state) = nullptr;
   // The running script's shape a loaded record is read in; null without a manager.
   const std::vector<uint8_t>* (*liveShape)() = nullptr;
+  // Whether the tutorial has passed its trigger; raising one posts it to the tutorial.
+  bool (*triggerSeen)(int id) = nullptr;
+  void (*raiseTrigger)(int id) = nullptr;
 };
+// A trigger raised once the tutorial is on and has not passed it yet; nothing without a manager.
+void RaiseTutorialTriggerOnce(int id);
 void SetTutorialLinks(const TutorialLinks& links);
 const TutorialLinks& GetTutorialLinks();

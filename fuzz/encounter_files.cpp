@@ -1,0 +1,106 @@
+// The encounter table from arbitrary data: the bytes up to the first NUL are
+// "Encounters.txt", the rest the saved game's encounter section. Over a
+// small fixed class table, every slot of the generated table holds an
+// encounter of known classes and bounded counts whatever the templates say;
+// a section either fails or loads, and then saves and reads back to the
+// same records.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "battle/CritterClass.h"
+#include "battle/encounters/EncSection.h"
+#include "battle/encounters/EncTable.h"
+#include "core/data/CSLibrary.h"
+#include "core/data/CsvTable.h"
+#include "core/data/NamePool.h"
+#include "core/files/SArc.h"
+
+namespace {
+
+const char kUnits[] =
+    "UID,Index,Name,Code,Icon,Faction,Flags,SKILL,HEALTH,ARMOR,EVADE,SPEED,MAGIC,Threat\n"
+    "SKITTER,0,Skitter,SKT,CRITTER,CREATURE,WALK,1,1,1,1,1,1,4\n"
+    "HAWK,1,Hawk,EMB,CRITTER,CREATURE,FLY,1,1,1,1,1,1,10\n"
+    "RAIDER,2,Raider,GRD,CRITTER,GREEN,WALK,1,1,1,1,1,1,5\n";
+const char kSubClasses[] =
+    "UID,ID,Name,Critter,Rank,Weapon,Shield,Faction,Ability,Item,Threat\n"
+    "0,0,Pup,SKITTER,1,,,C,,,1\n1,1,Adult,SKITTER,2,,,C,,,1\n2,2,Elder,SKITTER,3,,,C,,,1\n"
+    "3,3,Hawk,HAWK,2,,,C,,,1\n";
+
+void LoadInto(CSLibrary& library, const char* table, const char* text) {
+  FILE* f = fmemopen(const_cast<char*>(text), std::strlen(text), "rb");
+  if (!f) return;
+  CSVLoader::Load(*library.MakeTable(NamePool::Get().Intern(table)), f);
+  std::fclose(f);
+}
+
+struct Tables {
+  NamePool names;
+  CSLibrary library;
+  Tables() {
+    LoadInto(library, "Units", kUnits);
+    LoadInto(library, "UnitSubClass", kSubClasses);
+    CritterClass::LoadAll();
+    CritterUnit::LoadAll();
+    // The generator names what it refuses; thousands of inputs need not.
+    if (!std::freopen("/dev/null", "w", stdout)) std::perror("stdout");
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Tables tables;
+  const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+  const size_t first = split ? static_cast<size_t>(split - data) : size;
+  const std::string text(reinterpret_cast<const char*>(data), first);
+
+  EncTable& table = EncTable::Get();
+  table.Clear();
+  std::vector<EncSlot> slots;
+  EncTable::Layout(slots);
+  table.ReadTemplateText(text.c_str());
+  table.MarkFactionBosses();
+  table.Instantiate(slots);
+  FUZZ_CHECK(table.Size() == EncTable::kSlotCount);
+  for (int i = 0; i < table.Size(); ++i) {
+    const EncImp* e = table.At(i);
+    FUZZ_CHECK(e != nullptr && e->mEncID == i && e->mFaction == slots[static_cast<size_t>(i)].mFaction);
+    FUZZ_CHECK(e->mUnits.size() <= 2 * EncTable::kMaxTemplateUnits);
+    FUZZ_CHECK(std::isfinite(e->mScore));
+    for (const IMP_UNIT& u : e->mUnits) {
+      FUZZ_CHECK(CritterClass::Get(u.Unit) != nullptr);
+      FUZZ_CHECK(u.Num > 0 && u.Num <= EncTable::kMaxGroups);
+      FUZZ_CHECK(u.SubClass >= -1 && u.SubClass < CritterClass::Get(u.Unit)->UnitCount());
+    }
+  }
+
+  if (split) {
+    std::vector<unsigned char> bytes(split + 1, data + size);
+    for (int version : {119, kCurrentSaveVersion}) {
+      SaveVersion = version;
+      EncounterSection section;
+      SArc in(true, bytes.data(), bytes.size());
+      section.Serialise(in);
+      if (in.Failed()) continue;
+      section.Apply(table);
+      std::vector<unsigned char> out(section.records.size() * 40 + 16);
+      SArc saved(false, out.data(), out.size());
+      section.Serialise(saved);
+      FUZZ_CHECK(!saved.Failed());
+      EncounterSection back;
+      SArc reread(true, out.data(), saved.Cursor());
+      back.Serialise(reread);
+      FUZZ_CHECK(!reread.Failed() && reread.Remaining() == 0 && back.records.size() == section.records.size());
+    }
+    SaveVersion = kCurrentSaveVersion;
+  }
+  table.Clear();
+  return 0;
+}

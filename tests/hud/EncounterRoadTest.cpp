@@ -1,0 +1,195 @@
+// From a story mission to a battle and back, through the program's own Main
+// on the packed data: a new campaign, the battle of the first mission's
+// encounter started through the battle request on that location's
+// generated map with both sides placed, a retreat, then the outcome, the
+// losses and the report; saved and loaded while the battle runs and after
+// it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MainRoadFixture.h"
+#include "app/commands/UIEvents.h"
+#include "events/EventCodes.h"
+#include "battle/BattleStats.h"
+#include "battle/CritterClass.h"
+#include "battle/RActor.h"
+#include "research/TechItem.h"
+#include "strategy/base/RModule.h"
+#include "core/math/Noise.h"
+#include "battle/RArena.h"
+#include "battle/RBattle.h"
+#include "battle/RBattlefield.h"
+#include "battle/encounters/EncTable.h"
+#include "events/scheduler/EventScheduler.h"
+#include "hud/SaveSlots.h"
+#include "strategy/base/ItemRef.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+#include "strategy/calendar/GameCalendar.h"
+
+namespace {
+
+class EncounterRoadTest : public MainRoadTest {
+ protected:
+  void SetUp() override {
+    MainRoadTest::SetUp();
+    EnterRunFolder();
+    InitNoise();  // the map generator's noise, which the graphics object makes at start-up
+    mMain = std::make_unique<Main>();
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+    LoadingFrame();
+    ASSERT_FALSE(Game::Get()->mStopped);
+  }
+  // Two crew members on duty in the first squad slots, deployed, as the squad
+  // page would put them.
+  static void ManTheSquad() {
+    CPlayer& player = CPlayer::Get();
+    int placed = 0;
+    for (int i = 0; i < player.CrewCount() && placed < 2; ++i) {
+      CUnit* member = player.Unit(i);
+      if (!member || member->mDummy || (member->mState != CS_AWAKE && member->mState != CS_RESERVE)) continue;
+      member->mDeployed = true;
+      player.SetSquadSlot(78 + placed++, ItemRef::Encode(IK_CREW, i));
+    }
+    ASSERT_EQ(placed, 2);
+  }
+  // The scheduler's hold at the battle's start, released as a click would.
+  static void Release() { EventScheduler::Get().mCountdown = 0.0f; }
+  // Frames until the countdown the end rules set has run out.
+  void PlayOut(int frames) {
+    for (int i = 0; i < frames && RunningBattle() && RunningBattle()->mState >= 0; ++i) Play(1);
+  }
+};
+
+TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndEndsByRetreatWithItsReport) {
+  EncTable& table = EncTable::Get();
+  ASSERT_EQ(table.Size(), 212);
+  EncImp* encounter = table.ForStory("O1");
+  ASSERT_NE(encounter, nullptr);  // the first mission's code names the first creature force
+  EXPECT_EQ(encounter->mFaction, 1);
+  EXPECT_EQ(encounter->mFlags & 1u, 1u);  // the first mission's encounter is a special one
+  EXPECT_EQ(table.At(202)->mFlags & 1u, 0u);
+  EXPECT_EQ(table.At(203)->mFlags & 1u, 1u);
+  EXPECT_FALSE(encounter->mUnits.empty());
+  ManTheSquad();
+  // The campaign's progress flag 12 opens retreats (and ends the assist of
+  // the first battles).
+  CPlayer::Get().SetFlag(12);
+  const float day = GameCalendar::Get().mDay;
+
+  // World map: the lander's arrival at the mission's site calls RBattle::Prepare;
+  // until the lander exists the mission's code starts the battle.
+  ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
+  RArena& arena = *RArena::Get();
+  ASSERT_NE(RunningBattle(), nullptr);
+  EXPECT_EQ(RunningBattle()->mState, 0);
+  ASSERT_NE(arena.Map(), nullptr);
+  EXPECT_EQ(arena.Map()->mWidth, 128);
+  EXPECT_EQ(arena.mEncounterIndex, encounter->mEncID);
+  EXPECT_GT(arena.mField.List(2).size(), 0u);
+  EXPECT_EQ(arena.mField.List(1).size(), 6u);  // two crew members, each leading a group of three
+  EXPECT_FLOAT_EQ(EventScheduler::Get().mCountdown, -1.0f);
+
+  // Held: nothing moves until the player is ready.
+  Play(5);
+  EXPECT_EQ(RunningBattle()->mState, 0);
+  Release();
+  Play(2);
+  EXPECT_EQ(RunningBattle()->mState, 2);
+  EXPECT_EQ(GameCalendar::Get().mDay, day);  // campaign time stands during the battle
+
+  // The retreat through the battlefield's special action.
+  RBattlefield& field = arena.mField;
+  ASSERT_EQ(*field.GetActionSlot(ACT_EVAC), 1);
+  EXPECT_EQ(RunningBattle()->mAssist, 0);
+  field.UseCommand(15);
+  ASSERT_EQ(RunningBattle()->mResult, BR_RETREAT);
+  EXPECT_EQ(RunningBattle()->mState, 3);
+  EXPECT_EQ(RBattle::GradeText(), "Tactical Retreat");
+  PlayOut(10);
+  // The outcome: the losses, no wounds for a retreat, and the report.
+  EXPECT_FLOAT_EQ(encounter->mLosses, 0.5f);
+  EXPECT_FALSE(encounter->Done());
+  const std::string report = BattleReportText();
+  EXPECT_EQ(report.find("MEDICAL STATUS:"), std::string::npos);
+  EXPECT_NE(report.find("THREAT ANALYSIS:"), std::string::npos);
+  EXPECT_NE(report.find("TERRAN PERFORMANCE:"), std::string::npos);
+  for (int i = 0; i < CPlayer::Get().CrewCount(); ++i) EXPECT_EQ(CPlayer::Get().Unit(i)->mWoundGrade, 3);
+  // Report shown, then the battle ends and the campaign goes on.
+  PlayOut(10);
+  Play(2);
+  EXPECT_EQ(RunningBattle(), nullptr);
+  EXPECT_EQ(arena.Map(), nullptr);
+  GameClock::SetSpeedLevel(3);
+  Play(20);
+  EXPECT_GT(GameCalendar::Get().mDay, day);
+
+  // Saved after the battle with its losses; the losses come back on loading.
+  ASSERT_TRUE(Game::Get()->SaveSlot(3, "After"));
+  encounter->mLosses = 0.0f;
+  ASSERT_TRUE(Game::Get()->LoadSlot(3));
+  EXPECT_FLOAT_EQ(table.ForStory("O1")->mLosses, 0.5f);
+}
+
+TEST_F(EncounterRoadTest, ASaveMadeMidBattleLoadsBackTheCampaignWithoutTheBattle) {
+  ManTheSquad();
+  CPlayer::Get().SetFlag(12);
+  EncImp* encounter = EncTable::Get().ForStory("O1");
+  ASSERT_NE(encounter, nullptr);
+  encounter->mLosses = 1.0f;  // an earlier defeat
+  ASSERT_TRUE(Game::Get()->SaveSlot(4, "Before"));
+  ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
+  Release();
+  Play(2);
+  ASSERT_EQ(RunningBattle()->mState, 2);
+  encounter->mLosses = 3.0f;
+  // No autosave while the battle runs; its timer waits.
+  AutosaveTimer() = 301.0f;
+  Play(1);
+  EXPECT_GT(AutosaveTimer(), 300.0f);
+  ASSERT_TRUE(Game::Get()->SaveSlot(2, "Mid"));
+  const float day = GameCalendar::Get().mDay;
+
+  // Loaded while the battle runs: the battle is let go, the arena is back in
+  // the open field, and the campaign's time runs again.
+  ASSERT_TRUE(Game::Get()->LoadSlot(2));
+  EXPECT_EQ(RunningBattle(), nullptr);
+  EXPECT_EQ(RArena::Get()->Map(), nullptr);
+  EXPECT_EQ(RArena::Get()->mEncounterIndex, -1);
+  EXPECT_FLOAT_EQ(encounter->mLosses, 3.0f);
+  GameClock::SetSpeedLevel(3);
+  Play(20);
+  EXPECT_GT(GameCalendar::Get().mDay, day);
+  EXPECT_LT(AutosaveTimer(), 300.0f);  // the autosave came once the battle was gone
+  ASSERT_TRUE(Game::Get()->LoadSlot(4));
+  EXPECT_FLOAT_EQ(encounter->mLosses, 1.0f);
+}
+
+TEST_F(EncounterRoadTest, ARaidOnTheBaseIsFoughtInTheOpenWithTheCityRingsTurretsFirst) {
+  ManTheSquad();
+  CPlayer::Get().SetFlag(12);
+  RModule* module = CPlayer::Get().ModuleById(52);
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(TechAt(0), nullptr);
+  module->mTarget = 0;
+  RBattle::PrepareEncounter(5, -1, BF_RAID);
+  RArena& arena = *RArena::Get();
+  EXPECT_TRUE(arena.IsBaseDefence());
+  EXPECT_EQ(arena.Map(), nullptr);  // the raid's set-up has no generated map
+  ASSERT_EQ(arena.mField.List(1).size(), 7u);
+  const RActor* turret = arena.mField.List(1)[0];
+  EXPECT_EQ(turret->mClassIndex, CritterClass::kCityTurret);
+  EXPECT_EQ(turret->mStructureSlot, 2);
+  EXPECT_EQ(turret->GetCrew(), nullptr);
+  EXPECT_GT(arena.mField.List(2).size(), 0u);
+  // The open field's main points and their four scattered spawn points each.
+  EXPECT_EQ(arena.SpawnPoints(1).size(), 5u);
+  EXPECT_FLOAT_EQ(arena.mPlayerMain.x, 15.0f);
+  EXPECT_FLOAT_EQ(arena.mEnemyMain.x, 112.0f);
+  RunningBattle()->SetState(-1);
+}
+
+}  // namespace
