@@ -7,6 +7,7 @@
 #include "app/commands/DeveloperProvider.h"
 #include "app/game/EventLinksProvider.h"
 #include "app/game/ForecastProvider.h"
+#include "app/game/WorldLinksProvider.h"
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "app/clock/GameClock.h"
@@ -35,6 +36,8 @@
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
 #include "strategy/rules/Rule.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
 
 namespace {
 Game* gGame = nullptr;
@@ -68,6 +71,7 @@ Game::Game() {
   InstallBattleLinks();
   InstallForecastLinks();
   InstallEventLinks();
+  InstallWorldLinks();
   InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen, not built yet), which makes the builder object;
@@ -76,7 +80,7 @@ Game::Game() {
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   // Battle: EncTable::Build();
   new StoryDB;  // the story data
-  // World map: RWorldMap::Get() (the world map's start-up);
+  RWorldMap::Get().LoadWorld();
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
   new TriggerRegistry;
@@ -104,6 +108,7 @@ Game::~Game() {
   RemoveDeveloperLinks();
   RemoveForecastLinks();
   RemoveEventLinks();
+  RemoveWorldLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
   delete CrewManager::Get();
@@ -175,13 +180,14 @@ void Game::NewGame(int keepFaces, int difficulty) {
   }
   if (StoryDB* story = StoryDB::Get()) story->Reset();
   // Dev tools: AutoPlay::Stop();
-  // World map: the world map is reset;
+  Lander::Live() = Lander{};
+  RWorldMap::Get().ExpandForNewGame(0);
   RResearch::Get()->ResetProgress();
   ResearchSphere::ResetAll();
   CPlayer::Get().NewPlayer(keepFaces != 0);
   if (difficulty < 0) difficulty = kDefaultDifficulty;
   CPlayer::Get().mDifficulty = difficulty;
-  // World map: the sites are rebuilt;
+  RWorldMap::Get().ResetStory();
   // Events: the event scheduler's status text becomes "START";
   // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   if (TriggerRegistry* triggers = GetTriggerRegistry()) triggers->mMuted = false;
@@ -194,6 +200,7 @@ void Game::AdvanceCampaign(float days) {
   if (days <= 0.0f) return;
   GameCalendar& calendar = GameCalendar::Get();
   calendar.Advance(days);
+  Lander::Live().Travel(days);
   CPlayer::Get().Tick(days, GameClock::SpeedLevel(), GameClock::FrameDelta());
   if (calendar.mDayChanged) ForwardPlayerStep(days);
 }

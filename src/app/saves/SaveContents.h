@@ -16,6 +16,7 @@
 #include "events/messages/MessageArchive.h"
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "worldmap/RWorldMap.h"
 
 class Game;
 
@@ -37,6 +38,8 @@ struct SaveContents {
   GameCalendar calendar = GameCalendar::Get();
   // The player section, with the clock's total real time at its head.
   PlayerSave player;
+  // The world-map section with the site block at its end.
+  WorldMapSection world;
   CLocCam locCam;
   // The name-pool section.
   int32_t nameCounter = 0;
@@ -59,14 +62,11 @@ struct SaveContents {
 };
 
 // The world-map section (after the player's) and the encounter section
-// (after the tactical input) are not written yet: every file up to version
-// 138 has neither. The version that first writes them is this one, and the
-// body reads them only from it, so that the files of today still load; the
-// game's own version must reach it before it writes them.
+// (after the tactical input) first come with this version: every file up to
+// version 138 has neither, and the body reads them only from it, so that
+// those files still load.
 constexpr int kWorldSectionsVersion = 139;
 inline bool HasWorldSections(int version) { return version >= kWorldSectionsVersion; }
-static_assert(kCurrentSaveVersion < kWorldSectionsVersion,
-              "files of this version carry no world-map or encounter section");
 
 // A saved game larger than this is no saved game of ours.
 constexpr size_t kMaxSaveBytes = 64u << 20;

@@ -25,7 +25,7 @@ static_assert(std::endian::native == std::endian::little, "the archive moves raw
 // The version every serialise routine gates its fields on; the game file's
 // header sets it (from the file when loading). Archives without a header are
 // read under whatever value it holds.
-constexpr int kCurrentSaveVersion = 138;
+constexpr int kCurrentSaveVersion = 139;
 extern int SaveVersion;
 
 // Where a file-mode archive opens its file: the per-user folder (else the

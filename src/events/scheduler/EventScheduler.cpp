@@ -7,6 +7,7 @@
 #include "events/scheduler/EventLinks.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "worldmap/Lander.h"
 
 bool TimeNudge = false;
 
@@ -177,7 +178,7 @@ void EventScheduler::EndDay() {
 
 void AdvanceGameTime(float days) {
   GameCalendar::Get().Advance(days);
-  // World map: Lander::Travel (days) of the player's lander;
+  Lander::Live().Travel(days);
   CPlayer::Get().Tick(days, EventSpeedLevel(), EventFrameDelta());
 }
 

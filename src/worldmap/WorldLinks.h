@@ -1,0 +1,66 @@
+#pragma once
+// What the world map asks of the layers above it: the player's flags and
+// settings, the event scheduler's lander queue, the HUD, the story, the
+// achievements, and the encounter table. The game installs the providers at
+// start-up; until then the calls fall through to the defaults (no flags, no
+// queue, no encounters).
+
+#include <cstdint>
+#include <string>
+
+class WorldLinks {
+ public:
+  virtual ~WorldLinks() = default;
+  static WorldLinks* Get();
+  static void Install(WorldLinks* links);  // null removes it
+
+  // Bit n of the player's flag word (12: the base has launched).
+  virtual bool PlayerFlag(int bit) const = 0;
+  virtual void MarkPlayerChanged() = 0;
+  virtual bool AutoFastLander() const = 0;
+  virtual void Notify(const std::string& text) = 0;
+  // Queue 0 of the event scheduler.
+  virtual bool LanderQueueBusy() const = 0;
+  virtual void ClearLanderQueue() = 0;
+  virtual void QueueArrival(int32_t cell) = 0;
+  virtual void QueueIntercept() = 0;
+  virtual void QueueEngage() = 0;
+  virtual void ClearMissionCrew() = 0;
+  // HUD screen (-1 closes the big panel); the strategy Map page is 35, page 20.
+  virtual void ShowScreen(int32_t screen, int32_t page) = 0;
+  virtual void SetStatusText(const std::string& text) = 0;
+  virtual void OnTravelUpgrade(int32_t stage) = 0;
+  // A story reset: the activation counter 0, every story entry locked.
+  virtual void ResetStoryEntries() = 0;
+};
+
+// What the world map reads and writes of the encounter table, by index.
+class WorldEncounters {
+ public:
+  virtual ~WorldEncounters() = default;
+  static WorldEncounters* Get();
+  static void Install(WorldEncounters* table);
+
+  virtual int32_t Count() const = 0;
+  virtual int32_t Site(int32_t e) const = 0;
+  virtual bool IsActive(int32_t e) const = 0;
+  virtual bool IsFinished(int32_t e) const = 0;
+  virtual bool IsFailed(int32_t e) const = 0;
+  // Bit 0: fought where it stands.
+  virtual int32_t Flags(int32_t e) const = 0;
+  virtual int32_t BunkerType(int32_t e) const = 0;
+  virtual bool HasStoryEntry(int32_t e) const = 0;
+  virtual bool IsStoryRaid(int32_t e) const = 0;
+  virtual float Threat(int32_t e) const = 0;
+  virtual float DiscoveryThreshold(int32_t e) const = 0;
+  virtual float DiscoveryProgress(int32_t e) const = 0;
+  virtual void SetDiscoveryProgress(int32_t e, float value) = 0;
+  virtual int32_t FactionIcon(int32_t e) const = 0;
+  virtual void ResetRunState(int32_t e) = 0;
+  // The encounter set-up of the editor rebuild.
+  virtual void Simulate() = 0;
+};
+
+// Short forms over the installed providers, with their defaults.
+bool WorldPlayerFlag(int bit);
+int32_t EncounterCount();

@@ -1,0 +1,122 @@
+// The world map's instance, its view state and its map-mode layer: mouse,
+// wheel, UI events and the world editor's debug menu.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/commands/UIEvents.h"
+#include "events/EventCodes.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/SiteBookkeeping.h"
+#include "worldmap/Sites.h"
+
+WorldMapView& WorldMapView::Get() {
+  static WorldMapView view;
+  return view;
+}
+
+RWorldMap& RWorldMap::Get() {
+  static RWorldMap map;
+  return map;
+}
+
+RWorldMap::RWorldMap() {
+  UIMode::Register(this, kLayerId);
+  // The globe's orientation is the globe view's, which is not built here.
+  WorldMapView::Get().mZoomLevel = 1;
+}
+
+RWorldMap::~RWorldMap() {
+  UIMode::Unregister(this);
+  FreeGrid();
+}
+
+int32_t GetSelectedCell() { return WorldMapView::Get().mSelectedCell; }
+
+void SelectCell(int32_t cell) {
+  WorldMapView& view = WorldMapView::Get();
+  view.mSelectedCell = cell;
+  view.mPendingFocusCell = -1;
+  view.mHoverX = view.mHoverY = -1;
+}
+
+bool RWorldMap::OnMouseButton(int button, bool released) {
+  if (button != 4) return false;
+  if (released) {
+    mDragging = false;
+  } else if (mActive && MouseInMapRect()) {
+    const WorldMapView& view = WorldMapView::Get();
+    mDragging = true;
+    mDragX = view.mMouseX, mDragY = view.mMouseY;
+  }
+  return false;
+}
+
+bool RWorldMap::OnWheel(int delta) {
+  if (!mActive || !MouseInMapRect()) return false;
+  WorldMapView& view = WorldMapView::Get();
+  if (delta < 0) view.mZoomLevel = std::min(4, view.mZoomLevel + 1);
+  else if (delta > 0) view.mZoomLevel = std::max(0, view.mZoomLevel - 1);
+  return true;
+}
+
+void RWorldMap::OnUIEvent(const UIEvent& event, int button) {
+  (void)button;
+  if (mActive) HandleEvent(event.code);
+}
+
+void RWorldMap::HandleEvent(int32_t code) {
+  switch (code) {
+    case WORLD_LOAD: LoadWorld(); break;
+    case WORLD_SAVE: SaveGrid(WorldMapView::Get().mGridFile); break;
+    case WORLD_SIMULATE: EditorRebuild(); break;
+    case WORLD_PLACE_REFUEL:
+    case WORLD_PLACE_HOLE:
+    case WORLD_PLACE_SPIRE:
+    case WORLD_PLACE_BASE:
+    case WORLD_PLACE_STORM: WorldMapView::Get().mPlacementTool = code; break;
+    case RESET_STORY: ResetStory(); break;
+    // The expansion steps that fix each encounter's sequence need the
+    // encounter records' sequence fields, which the encounter table owns.
+    case FULL_EXPANSION:
+    case STEP_EXPANSION:
+    default: break;
+  }
+}
+
+std::string RWorldMap::DebugText() {
+  if (!mActive) return {};
+  std::string text;
+  auto link = [&](int32_t code, const char* label, bool marked) {
+    text += "\n</" + std::to_string(code) + ">" + (marked ? "* " : "") + label + "<!>";
+  };
+  const int32_t tool = WorldMapView::Get().mPlacementTool;
+  link(WORLD_LOAD, "Load", false);
+  link(WORLD_SAVE, "Save", false);
+  link(WORLD_SIMULATE, "Run Simulation", false);
+  static constexpr const char* kPlace[5] = {"Place Refuel", "Place Hole", "Place Spire", "Place Base", "Place Storm"};
+  for (int32_t i = 0; i < 5; ++i) link(WORLD_PLACE_REFUEL + i, kPlace[i], tool == WORLD_PLACE_REFUEL + i);
+  link(261, "Inc Cap", false);
+  link(262, "Discover Base", false);
+  text += "\n";
+  link(FULL_EXPANSION, "Full Expansion", false);
+  link(STEP_EXPANSION, "Step Expansion", false);
+  text += "\n";
+  link(RESET_STORY, "Reset Story", false);
+  return text;
+}
+
+void RWorldMap::FocusCell(int32_t cell, bool keepTarget) {
+  WorldMapView& view = WorldMapView::Get();
+  if (cell != view.mSelectedCell) view.mSelectedCell = -1;
+  view.mPendingFocusCell = cell;
+  view.mPendingTravelTarget = keepTarget ? cell : -1;
+  if (CellAt(cell)) LookAt(CellPlanePos(cell));
+}
+
+void RWorldMap::LookAt(MapPoint point) {
+  mFocusProgress = 0.0001f;
+  mLookTarget = point;
+  WorldMapView::Get().mZoomLevel = 2;
+}
