@@ -60,10 +60,19 @@ FILE* OpenOutput(const std::string& path) {
 }
 }  // namespace
 
+int32_t CellOrderToGrid(int32_t stored) {
+  const int64_t cell = stored % kCellOrderWidth + kBorderColumns + int64_t{kGridWidth} * (stored / kCellOrderWidth + kBorderRows);
+  return cell >= 0 && cell < kGridCells ? static_cast<int32_t>(cell) : -1;
+}
+
+int32_t GridToCellOrder(int32_t cell) {
+  return (cell / kGridWidth - kBorderRows) * kCellOrderWidth + cell % kGridWidth - kBorderColumns;
+}
+
 std::vector<int32_t> ReadCellOrder(const std::string& path) {
   std::vector<int32_t> cells;
   ReadRows(path, kMaxEncounterCells, [&](const std::vector<std::pair<bool, int32_t>>& row) {
-    cells.push_back(row[0].first ? row[0].second : -1);
+    cells.push_back(CellOrderToGrid(row[0].first ? row[0].second : 0));
   });
   return cells;
 }

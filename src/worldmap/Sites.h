@@ -57,9 +57,13 @@ const int32_t* GroundsiteCounts();
 int32_t TerrainKind(const GenCtx& location);
 int32_t IslandKind(const GenCtx& location);
 
-// "Words/CellOrder.csv": the encounter cells, one index a row after the
-// header; at most kMaxEncounterCells are taken.
+// "Words/CellOrder.csv": the encounter cells, one a row after the header,
+// each stored in 64-wide inner coordinates (row x 64 + column); at most
+// kMaxEncounterCells are taken.
 constexpr int32_t kMaxEncounterCells = 4096;
+constexpr int32_t kCellOrderWidth = 64;
+int32_t CellOrderToGrid(int32_t stored);
+int32_t GridToCellOrder(int32_t cell);
 std::vector<int32_t> ReadCellOrder(const std::string& path = "Words/CellOrder.csv");
 void GenerateSites();
 void LayoutSiteLabels();
