@@ -47,7 +47,7 @@ void WorldMapSection::Serialise(SArc& arc, int32_t version) {
   int32_t stored = static_cast<int32_t>(mFlags.size());
   arc.SerialiseInt(stored);  // read and ignored: the version fixes the count
   if (loading) {
-    if (!arc.SerialiseCount(listed, listed, 4)) return;
+    if (listed < 0 || static_cast<size_t>(listed) > arc.Remaining() / 4) return arc.Reject();
     mFlags.assign(static_cast<size_t>(listed), 0u);
   }
   for (uint32_t& flags : mFlags) arc.SerialiseUInt(flags);
