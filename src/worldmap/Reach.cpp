@@ -164,7 +164,11 @@ void RWorldMap::EditorRebuild() {
   ComputeReach();
   CollectSpires();
   UpdateStormLevels();
-  if (WorldEncounters* table = WorldEncounters::Get()) table->Simulate();
+  // The sites' own part of the encounter set-up: their label grid and
+  // their location seeds, then the encounter table's.
+  LayoutSiteLabels();
+  ReadLocGen();
+  WorldEncounters::Get()->Simulate();
   UpdateStormLevels();
   UpdateSensorRange();
   BuildCorners();
@@ -261,8 +265,6 @@ void RWorldMap::ResetStory() {
 void RWorldMap::LoadWorld() {
   LoadGrid(WorldMapView::Get().mGridFile);
   GenerateSites();
-  LayoutSiteLabels();
-  ReadLocGen();
   EditorRebuild();
   CampaignRebuild();
 }
