@@ -77,6 +77,8 @@ struct WorldMapView {
   int32_t mPlacementTool = 188;
   std::string mGridFile = "Map/WorldMap.dat";
   int32_t mHoverX = -1, mHoverY = -1;
+  // How long the hovered cell has been under the cursor (the drawing counts it).
+  float mHoverSeconds = 0.0f;
   float mRect[4] = {};
   // The mouse position in whole pixels, set by the screen that shows the map.
   int32_t mMouseX = 0, mMouseY = 0;
@@ -152,6 +154,8 @@ class RWorldMap : public UIMode {
   void ExpandForNewGame(int32_t highestStage);
   void ResetStory();
   void LoadWorld();
+  // Developer operation: the fixed 73 x 37 grid, cleared, then the editor rebuild.
+  void NewBlankWorld();
   // After a loaded section: the frontier shown at once, then both rebuilds.
   void AfterLoad();
   bool HasTravelUpgrade(int32_t bit) const;

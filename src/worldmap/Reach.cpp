@@ -192,6 +192,12 @@ void RWorldMap::Rebuild(bool useUpgrades) {
   else EditorRebuild();
 }
 
+void RWorldMap::NewBlankWorld() {
+  AllocateGrid(kGridWidth, kGridHeight);
+  ClearGrid();
+  EditorRebuild();
+}
+
 bool RWorldMap::HasTravelUpgrade(int32_t bit) const {
   if (!mUseTravelUpgrades) return true;
   return bit >= 0 && bit < 32 && (mTravelBits >> bit) & 1u;
@@ -263,7 +269,12 @@ void RWorldMap::ResetStory() {
 }
 
 void RWorldMap::LoadWorld() {
-  LoadGrid(WorldMapView::Get().mGridFile);
+  // A grid file that is missing or refused keeps the grid in use; with none
+  // yet the world starts blank, so the map (and every save) has its shape.
+  if (!LoadGrid(WorldMapView::Get().mGridFile) && mCells.empty()) {
+    AllocateGrid(kGridWidth, kGridHeight);
+    ClearGrid();
+  }
   GenerateSites();
   EditorRebuild();
   CampaignRebuild();

@@ -40,6 +40,10 @@ struct Site {
   void AddEncounter(int32_t e) { mEncounters.push_back(e); }
   void RemoveEncounter(int32_t e);
   void SetSeed(int32_t seed);
+  // The hovered cell's tooltip; empty when nothing is to be shown.
+  std::string TooltipText() const;
+  // The map page's text; faction and title when asked.
+  std::string InfoText(int32_t* faction = nullptr, std::string* title = nullptr) const;
 };
 
 std::vector<Site>& SiteList();

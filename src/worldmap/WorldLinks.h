@@ -32,6 +32,14 @@ class WorldLinks {
   virtual void OnTravelUpgrade(int32_t stage) = 0;
   // A story reset: the activation counter 0, every story entry locked.
   virtual void ResetStoryEntries() = 0;
+  // The label of the cell's action for a button (1 primary, 4 cancel),
+  // without performing it; empty for none.
+  virtual std::string DescribeTarget(int32_t cell, int32_t button) const { (void)cell, (void)button; return {}; }
+  // The status text of a claimed groundsite of kind 2..5; sets the title.
+  virtual std::string SiteStatusText(int32_t kind, int32_t site, int32_t e, std::string& title) const {
+    (void)kind, (void)site, (void)e, (void)title;
+    return {};
+  }
 };
 
 // What the world map reads and writes of the encounter table, by index.
@@ -59,6 +67,15 @@ class WorldEncounters {
   virtual void ResetRunState(int32_t e) = 0;
   // The encounter set-up of the editor rebuild.
   virtual void Simulate() = 0;
+  // The texts of the site panels; empty until the table gives them.
+  virtual int32_t Faction(int32_t e) const { (void)e; return -1; }
+  virtual std::string FactionName(int32_t e) const { (void)e; return {}; }
+  // The name of the faction the encounter's faction splintered from.
+  virtual std::string BaseFactionName(int32_t e) const { (void)e; return {}; }
+  virtual std::string ThreatText(int32_t e) const { (void)e; return {}; }
+  virtual std::string StoryTitle(int32_t e) const { (void)e; return {}; }
+  virtual std::string StoryArcText(int32_t e) const { (void)e; return {}; }
+  virtual std::string MissionNotes(int32_t e) const { (void)e; return {}; }
 };
 
 // Short forms over the installed providers, with their defaults.

@@ -443,6 +443,6 @@ TEST(SArc, WritesThatCannotReachTheDiskFailTheSave) {
   EXPECT_TRUE(ar.Failed());
 }
 
-TEST(SArc, SaveVersionStartsAtTheCurrentVersion) { EXPECT_EQ(SaveVersion, 138); }
+TEST(SArc, SaveVersionStartsAtTheCurrentVersion) { EXPECT_EQ(SaveVersion, 139); }
 
 }  // namespace
