@@ -65,11 +65,11 @@ class SaveSlotsTest : public AppTest {
       EXPECT_TRUE(game.SaveSlot(12, "x"));
       const std::string saved = testsupport::ReadFile(Slot(12));
       std::filesystem::remove(Slot(12));
-      const size_t headerBytes = Header(kMagic, 138, "x", kDate).size();
-      EXPECT_EQ(saved.substr(0, headerBytes), Header(kMagic, 138, "x", kDate));
+      const size_t headerBytes = Header(kMagic, kCurrentSaveVersion, "x", kDate).size();
+      EXPECT_EQ(saved.substr(0, headerBytes), Header(kMagic, kCurrentSaveVersion, "x", kDate));
       mBody = saved.substr(headerBytes);
     }
-    return Header(kMagic, 138, name, date) + mBody;
+    return Header(kMagic, kCurrentSaveVersion, name, date) + mBody;
   }
   static constexpr const char* kDate = "08.JAN.2072";
   std::string mBody;
@@ -158,7 +158,7 @@ TEST_F(SaveSlotsTest, ForeignAndDamagedFilesAreDamagedRowsAndNamesAreCapped) {
     std::string name;
   } cases[] = {
       {"another magic", Header(0xFAB10002u, 138, "Other"), false, ""},
-      {"a newer version", Header(kMagic, 139, "Future"), false, ""},
+      {"a newer version", Header(kMagic, kCurrentSaveVersion + 1, "Future"), false, ""},
       {"version 0", Header(kMagic, 0, "Zero"), false, ""},
       {"ends after the magic", U32(kMagic), false, ""},
       {"an empty file", "", false, ""},
