@@ -193,6 +193,7 @@ void RWorldMap::Rebuild(bool useUpgrades) {
 }
 
 void RWorldMap::NewBlankWorld() {
+  FreeGrid();
   AllocateGrid(kGridWidth, kGridHeight);
   ClearGrid();
   EditorRebuild();
@@ -269,9 +270,10 @@ void RWorldMap::ResetStory() {
 }
 
 void RWorldMap::LoadWorld() {
-  // A grid file that is missing or refused keeps the grid in use; with none
-  // yet the world starts blank, so the map (and every save) has its shape.
-  if (!LoadGrid(WorldMapView::Get().mGridFile) && mCells.empty()) {
+  // A grid file that is missing or refused gives the blank world, so the
+  // map (and every save) keeps its fixed shape.
+  if (!LoadGrid(WorldMapView::Get().mGridFile)) {
+    FreeGrid();
     AllocateGrid(kGridWidth, kGridHeight);
     ClearGrid();
   }

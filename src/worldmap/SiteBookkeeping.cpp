@@ -128,7 +128,9 @@ int32_t TerrainFactorPercent(const GenCtx& location) {
   if (location.Atmospherics) factor = factor * 0.9f;
   if (location.Whistle) factor = factor * 0.9f;
   if (location.Rain) factor = factor * 0.9f;
-  return static_cast<int32_t>(factor * 100.0f);
+  // The product stays single precision; the percentage is taken from it
+  // exactly, so one set byte gives 89 (0.9f is just below 0.9).
+  return static_cast<int32_t>(static_cast<double>(factor) * 100.0);
 }
 
 bool MouseInMapRect() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/files/PakFile.h"
@@ -20,6 +21,9 @@ struct FakeEncounter {
   int32_t flags = 0, bunker = 0;
   bool story = false, raid = false;
   float threat = 0.0f, threshold = 1.0f, progress = 0.0f;
+  int32_t faction = 2;
+  std::string factionName = "Volgar", baseFactionName = "Volgar", threatText = "120";
+  std::string storyTitle, storyArc, notes;
 };
 
 class FakeEncounters : public WorldEncounters {
@@ -41,6 +45,13 @@ class FakeEncounters : public WorldEncounters {
   int32_t FactionIcon(int32_t) const override { return 777; }
   void ResetRunState(int32_t) override {}
   void Simulate() override {}
+  int32_t Faction(int32_t e) const override { return mRows[e].faction; }
+  std::string FactionName(int32_t e) const override { return mRows[e].factionName; }
+  std::string BaseFactionName(int32_t e) const override { return mRows[e].baseFactionName; }
+  std::string ThreatText(int32_t e) const override { return mRows[e].threatText; }
+  std::string StoryTitle(int32_t e) const override { return mRows[e].storyTitle; }
+  std::string StoryArcText(int32_t e) const override { return mRows[e].storyArc; }
+  std::string MissionNotes(int32_t e) const override { return mRows[e].notes; }
 };
 
 // Counts what the lander asks of the game.
@@ -63,6 +74,8 @@ class FakeLinks : public WorldLinks {
   void SetStatusText(const std::string&) override {}
   void OnTravelUpgrade(int32_t stage) override { mUpgrades.push_back(stage); }
   void ResetStoryEntries() override {}
+  std::string mPrimary, mCancel;
+  std::string DescribeTarget(int32_t, int32_t button) const override { return button == 1 ? mPrimary : mCancel; }
 };
 
 class WorldTest : public ::testing::Test {

@@ -14,7 +14,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "AppFixture.h"
+#include "../app/AppFixture.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
