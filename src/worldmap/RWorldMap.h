@@ -156,6 +156,8 @@ class RWorldMap : public UIMode {
   void LoadWorld();
   // Developer operation: the fixed 73 x 37 grid, cleared, then the editor rebuild.
   void NewBlankWorld();
+  // Developer operation: "Out/MapGrid.BMP" and "Out/MapHex.BMP".
+  void DumpImages();
   // After a loaded section: the frontier shown at once, then both rebuilds.
   void AfterLoad();
   bool HasTravelUpgrade(int32_t bit) const;

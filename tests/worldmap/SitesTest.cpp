@@ -5,6 +5,8 @@
 
 #include "../support/ScratchFolder.h"
 #include "WorldFixture.h"
+#include "core/data/DebugOpts.h"
+#include "worldmap/MapImages.h"
 #include "worldmap/SiteBookkeeping.h"
 #include "worldmap/WorldMapTexts.h"
 
@@ -18,7 +20,8 @@ class SitesTest : public WorldTest {
     ASSERT_TRUE(mFolder.MakeAndEnter("sites"));
   }
   static void Write(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty()) std::filesystem::create_directories(folder);
     std::ofstream(path, std::ios::binary) << text;
   }
   // n cells in 64-wide order, one a row.
@@ -236,4 +239,40 @@ TEST_F(SitesTest, SiteIconsInTheirOrder) {
   EXPECT_EQ(Map().SiteIconId(e), 292);
   Map().Cell(At(30, 30)).mFlags = CELL_STORM_SPIRE;
   EXPECT_EQ(Map().SiteIconId(e), 288);
+}
+
+TEST_F(SitesTest, TheSiteMapsColourEachSitesOwnRowAndSpreadAtHalfStrength) {
+  Site site;
+  site.mCell = At(10, 5);
+  site.mLocation.Config.Name = "Jungle";
+  SiteList().push_back(site);
+  // The developer images are skipped while _VERBOSE (option 60) is on, as it is by default.
+  EXPECT_FALSE(ExportSiteMaps());
+  Write("DebugOpts.txt", std::string(kDebugOptNames[DBG_VERBOSE]) + " 0\n");
+  LoadDebugOpts();
+  ASSERT_EQ(DBG_VERBOSE, 60);
+  const bool exported = ExportSiteMaps();
+  std::filesystem::remove("DebugOpts.txt");
+  LoadDebugOpts();
+  ASSERT_TRUE(exported);
+  // A 24-bit file: a 54-byte header, rows of 73 x 3 bytes padded to 220,
+  // bottom row first, bytes blue, green, red.
+  const auto read = [](const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  std::string file = read("Out/LocMapName.BMP");
+  ASSERT_EQ(file.size(), 54u + 220u * 37u);
+  const auto at = [&](int32_t x, int32_t y) {
+    const auto* p = reinterpret_cast<const uint8_t*>(file.data()) + 54 + static_cast<size_t>(37 - y - 1) * 220 + static_cast<size_t>(x) * 3;
+    return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+  };
+  EXPECT_EQ(at(10, 5), 0x00ff00u);
+  EXPECT_EQ(at(10, 6), 0x007f00u);
+  EXPECT_EQ(at(11, 4), 0x007f00u);
+  EXPECT_EQ(at(12, 5), 0x003f00u);
+  EXPECT_EQ(at(13, 5), 0x001f00u);
+  EXPECT_EQ(at(14, 5), 0u);
+  file = read("Out/LocMapSurr.BMP");
+  EXPECT_EQ(at(10, 5), 0x00ff00u);  // not an island
 }
