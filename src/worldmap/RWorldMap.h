@@ -84,6 +84,11 @@ struct WorldMapView {
   int32_t mMouseX = 0, mMouseY = 0;
   bool mRightHeld = false;
   int32_t mLowestThreatCell = -1, mHighestThreatCell = -1;
+  // The site-marker box the tutorial asks for, and the one the hover pass recorded.
+  int32_t mRequestedBoxSite = -1, mRecordedBoxSite = -1;
+  float mBox[4] = {};
+  // Raised to have the next render recompute the view's pan and zoom.
+  bool mViewChanged = false;
 
   static WorldMapView& Get();
 };
@@ -161,6 +166,13 @@ class RWorldMap : public UIMode {
   // After a loaded section: the frontier shown at once, then both rebuilds.
   void AfterLoad();
   bool HasTravelUpgrade(int32_t bit) const;
+  // The order of site cells for sorted lists: negative puts a first. Cells
+  // that are no site go last; then by reach reason (none counts as 1000),
+  // then by the sort key of the first layer that reached the cell.
+  int32_t CompareCellsForOrder(int32_t a, int32_t b) const;
+  // Reason x 100000 + layer x 10000 + hops + 1000 for a tower + 2000 for a
+  // spire + flood serial x 1000000; -1 for a cell that is no reached site.
+  int64_t CellSortKey(int32_t cell) const;
   uint32_t TravelBits() const { return mTravelBits; }
   void SetTravelBits(uint32_t bits) { mTravelBits = bits; }
   // Site bookkeeping.
@@ -188,7 +200,11 @@ class RWorldMap : public UIMode {
   void OnUIEvent(const UIEvent& event, int button) override;
   std::string DebugText() override;
   void HandleEvent(int32_t code);
+  // Called for every mouse release before any element sees it.
+  bool OnMouseUp(int button);
   void FocusCell(int32_t cell, bool keepTarget);
+  // The first mission's encounter (or the selected cell's) becomes the lander's target.
+  void FocusStoryStart();
   void LookAt(MapPoint point);
   bool IsDragging() const { return mDragging; }
   float FocusProgress() const { return mFocusProgress; }
@@ -233,6 +249,10 @@ class RWorldMap : public UIMode {
   float mFocusProgress = 0.0f;
   MapPoint mLookTarget;
 };
+
+// The box of a site's marker on screen, when the hover pass recorded it.
+bool GetSiteScreenBox(int32_t site, float box[4]);
+void RequestMapViewReset();
 
 // The selected cell of the map view; selecting clears the pending focus.
 int32_t GetSelectedCell();

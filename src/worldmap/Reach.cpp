@@ -281,3 +281,32 @@ void RWorldMap::LoadWorld() {
   EditorRebuild();
   CampaignRebuild();
 }
+
+int64_t RWorldMap::CellSortKey(int32_t cell) const {
+  const MapCell* record = CellAt(cell);
+  if (!record || !record->IsSiteCell()) return -1;
+  for (int32_t i = 0; i < mLayersUsed && i < static_cast<int32_t>(mLayers.size()); ++i) {
+    const ReachRecord& r = mLayers[static_cast<size_t>(i)][static_cast<size_t>(cell)];
+    if (r.mHops < 0) continue;
+    return int64_t{record->mReachReason} * 100000 + int64_t{i} * 10000 + r.mHops +
+           (record->Has(CELL_REFUEL_TOWER) ? 1000 : 0) + (record->Has(CELL_STORM_SPIRE) ? 2000 : 0) +
+           int64_t{record->mFloodSerial} * 1000000;
+  }
+  return -1;
+}
+
+int32_t RWorldMap::CompareCellsForOrder(int32_t a, int32_t b) const {
+  const MapCell* ca = CellAt(a);
+  const MapCell* cb = CellAt(b);
+  const bool siteA = ca && ca->IsSiteCell(), siteB = cb && cb->IsSiteCell();
+  if (!siteA) return siteB ? 1 : 0;
+  if (!siteB) return -1;
+  const int32_t ra = ca->mReachReason < 0 ? 1000 : ca->mReachReason;
+  const int32_t rb = cb->mReachReason < 0 ? 1000 : cb->mReachReason;
+  if (ra != rb) return ra - rb;
+  const int64_t ka = CellSortKey(a), kb = CellSortKey(b);
+  if (ka < 0) return kb >= 0 ? 1 : 0;
+  if (kb < 0) return -1;
+  if (ka >= kb) return kb < ka ? 1 : 0;
+  return -1;
+}

@@ -35,6 +35,10 @@ class WorldLinks {
   // The label of the cell's action for a button (1 primary, 4 cancel),
   // without performing it; empty for none.
   virtual std::string DescribeTarget(int32_t cell, int32_t button) const { (void)cell, (void)button; return {}; }
+  // Performs the cell's action for a button (1 primary, 4 cancels the mission).
+  virtual void PerformTarget(int32_t cell, int32_t button) { (void)cell, (void)button; }
+  // The encounter of the story entry "O1" while it runs (status 3); -1 otherwise.
+  virtual int32_t RunningFirstMission() const { return -1; }
   // The status text of a claimed groundsite of kind 2..5; sets the title.
   virtual std::string SiteStatusText(int32_t kind, int32_t site, int32_t e, std::string& title) const {
     (void)kind, (void)site, (void)e, (void)title;

@@ -10,6 +10,7 @@
 #include "worldmap/RWorldMap.h"
 #include "worldmap/SiteBookkeeping.h"
 #include "worldmap/Sites.h"
+#include "worldmap/WorldLinks.h"
 
 WorldMapView& WorldMapView::Get() {
   static WorldMapView view;
@@ -120,3 +121,40 @@ void RWorldMap::LookAt(MapPoint point) {
   mLookTarget = point;
   WorldMapView::Get().mZoomLevel = 2;
 }
+
+bool RWorldMap::OnMouseUp(int button) {
+  if (!mActive) return false;
+  const WorldMapView& view = WorldMapView::Get();
+  const bool asked = (button == 1 && MouseInMapRect()) || button == 4;
+  if (asked && InGrid(view.mHoverX, view.mHoverY)) {
+    if (WorldLinks* links = WorldLinks::Get()) links->PerformTarget(CellIndex(view.mHoverX, view.mHoverY), button);
+  }
+  return true;
+}
+
+void RWorldMap::FocusStoryStart() {
+  int32_t e = GetEncounterAtCell(GetSelectedCell());
+  const WorldLinks* links = WorldLinks::Get();
+  const int32_t first = links ? links->RunningFirstMission() : -1;
+  if (first >= 0 && first < EncounterCount()) {
+    e = first;
+    const int32_t site = WorldEncounters::Get()->Site(e);
+    if (site >= 0 && site < static_cast<int32_t>(SiteList().size())) SelectCell(GetSite(site).mCell);
+  }
+  if (e < 0 || !(WorldEncounters::Get()->Flags(e) & 1)) return;
+  const int32_t site = WorldEncounters::Get()->Site(e);
+  if (site < 0 || site >= static_cast<int32_t>(SiteList().size())) return;
+  Lander& lander = Lander::Live();
+  lander.SetTargetCell(GetSite(site).mCell);
+  if (lander.mState == LANDER_HOME) lander.SetState(LANDER_LAUNCHING);
+}
+
+bool GetSiteScreenBox(int32_t site, float box[4]) {
+  WorldMapView& view = WorldMapView::Get();
+  view.mRequestedBoxSite = site;
+  if (site != view.mRecordedBoxSite) return false;
+  for (int k = 0; k < 4; ++k) box[k] = view.mBox[k];
+  return true;
+}
+
+void RequestMapViewReset() { WorldMapView::Get().mViewChanged = true; }

@@ -194,3 +194,25 @@ TEST_F(ReachTest, FrontierValuesAreSignedByReach) {
   Map().TickFrontier(3.0f, justLoaded);
   EXPECT_FLOAT_EQ(Map().FrontierBlend(), 1.0f);
 }
+
+TEST_F(ReachTest, SiteCellsSortByReasonThenByTheirKey) {
+  const int32_t near = Down(2), far = Down(5), tower = Down(3), none = Down(1), unreached = Down(12);
+  Map().Cell(near).mFlags = CELL_SITE;
+  Map().Cell(far).mFlags = CELL_SITE;
+  Map().Cell(tower).mFlags = CELL_SITE | CELL_REFUEL_TOWER;
+  Map().Cell(unreached).mFlags = CELL_SITE;
+  Campaign(0x3);
+  // Reason 1 (Range 0), layer 0, two hops, flood serial 1.
+  EXPECT_EQ(Map().CellSortKey(near), 1 * 100000 + 0 * 10000 + 2 + 1 * 1000000);
+  EXPECT_EQ(Map().CellSortKey(tower), 1 * 100000 + 3 + 1000 + 1000000);
+  EXPECT_EQ(Map().CellSortKey(none), -1);
+  EXPECT_EQ(Map().CellSortKey(unreached), -1);
+  EXPECT_LT(Map().CompareCellsForOrder(near, tower), 0);
+  EXPECT_GT(Map().CompareCellsForOrder(tower, near), 0);
+  EXPECT_EQ(Map().CompareCellsForOrder(near, near), 0);
+  EXPECT_EQ(Map().CompareCellsForOrder(near, far), 1 - 2);  // reasons 1 and 2
+  EXPECT_LT(Map().CompareCellsForOrder(far, unreached), 0);  // no reason counts as 1000
+  EXPECT_EQ(Map().CompareCellsForOrder(none, near), 1);
+  EXPECT_EQ(Map().CompareCellsForOrder(none, Down(0)), 0);
+  EXPECT_EQ(Map().CompareCellsForOrder(near, none), -1);
+}

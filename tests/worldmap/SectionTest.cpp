@@ -210,3 +210,58 @@ TEST_F(SectionTest, TheModeTakesInputOnlyWhileActive) {
   map.mActive = false;
   static_assert(WORLD_EDITOR == RWorldMap::kLayerId && WORLD_LOAD == 185 && RESET_STORY == 202);
 }
+
+TEST_F(SectionTest, MouseReleasesAskForTheHoveredCellsAction) {
+  struct Recorder : FakeLinks {
+    std::vector<std::pair<int32_t, int32_t>> calls;
+    void PerformTarget(int32_t cell, int32_t button) override { calls.emplace_back(cell, button); }
+  } links;
+  WorldLinks::Install(&links);
+  RWorldMap& map = Map();
+  WorldMapView& view = WorldMapView::Get();
+  view.mRect[0] = 0, view.mRect[1] = 0, view.mRect[2] = 100, view.mRect[3] = 100;
+  view.mMouseX = 200, view.mMouseY = 50;  // outside the view
+  view.mHoverX = 10, view.mHoverY = 12;
+  map.mActive = false;
+  EXPECT_FALSE(map.OnMouseUp(1));
+  map.mActive = true;
+  EXPECT_TRUE(map.OnMouseUp(1));  // a left release outside the view asks nothing
+  EXPECT_TRUE(map.OnMouseUp(4));
+  view.mMouseX = 50;
+  EXPECT_TRUE(map.OnMouseUp(1));
+  view.mHoverX = 80;  // off the grid
+  EXPECT_TRUE(map.OnMouseUp(4));
+  map.mActive = false;
+  const std::vector<std::pair<int32_t, int32_t>> expected{{At(10, 12), 4}, {At(10, 12), 1}};
+  EXPECT_EQ(links.calls, expected);
+  WorldLinks::Install(&mLinks);
+}
+
+TEST_F(SectionTest, TheStoryStartTargetsTheFirstMissionsSite) {
+  struct FirstMission : FakeLinks {
+    int32_t mFirst = -1;
+    int32_t RunningFirstMission() const override { return mFirst; }
+  } links;
+  WorldLinks::Install(&links);
+  const int32_t a = AddSite(At(30, 10));
+  const int32_t b = AddSite(At(31, 10));
+  mTable.mRows[b].flags = 1;
+  SelectCell(At(30, 10));
+  Map().FocusStoryStart();  // the selected cell's encounter has no story flag
+  EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
+  EXPECT_EQ(Lander::Live().mTargetCell, -1);
+  links.mFirst = b;
+  Map().FocusStoryStart();
+  EXPECT_EQ(GetSelectedCell(), At(31, 10));
+  EXPECT_EQ(Lander::Live().mTargetCell, At(31, 10));
+  EXPECT_EQ(Lander::Live().mState, LANDER_LAUNCHING);
+  (void)a;
+  float box[4] = {};
+  EXPECT_FALSE(GetSiteScreenBox(1, box));
+  EXPECT_EQ(WorldMapView::Get().mRequestedBoxSite, 1);
+  WorldMapView::Get().mRecordedBoxSite = 1;
+  WorldMapView::Get().mBox[2] = 40.0f;
+  EXPECT_TRUE(GetSiteScreenBox(1, box));
+  EXPECT_FLOAT_EQ(box[2], 40.0f);
+  WorldLinks::Install(&mLinks);
+}

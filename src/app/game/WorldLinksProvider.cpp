@@ -47,6 +47,13 @@ class GameWorldLinks : public WorldLinks {
   void OnTravelUpgrade(int32_t stage) override {
     if (stage >= 1 && stage <= 6) CStatsAndAchievements::Get().UnlockRange(stage);
   }
+  // The HUD's mission actions (DescribeTarget and the action it performs)
+  // are not built yet: a cell has no action labels and nothing is performed.
+  int32_t RunningFirstMission() const override {
+    const StoryDB* story = StoryDB::Get();
+    const StoryEntry* first = story ? story->FindEntry("O1") : nullptr;
+    return first && first->mStatus == STORY_RUNNING ? first->GetEncounter() : -1;
+  }
   void ResetStoryEntries() override {
     EncounterActivationCounter = 0;
     StoryDB* story = StoryDB::Get();
