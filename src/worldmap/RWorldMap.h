@@ -159,6 +159,15 @@ class RWorldMap : public UIMode {
   void ExpandForNewGame(int32_t highestStage);
   void ResetStory();
   void LoadWorld();
+  // Developer steps that fix each encounter's sequence: with repeat set the
+  // steps go on until no tower or spire is left unshown (at most
+  // kMaxExpansionSteps steps).
+  static constexpr int32_t kMaxExpansionSteps = 4096;
+  void StepExpansion(bool repeat);
+  void FullExpansion();
+  // Over the tower and spire encounters in table order: the first whose
+  // cell is not shown, and the last before it whose cell is; -1 for none.
+  void FindNextSequenceSite(int32_t& next, int32_t& lastShown) const;
   // Developer operation: the fixed 73 x 37 grid, cleared, then the editor rebuild.
   void NewBlankWorld();
   // Developer operation: "Out/MapGrid.BMP" and "Out/MapHex.BMP".

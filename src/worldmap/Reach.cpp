@@ -310,3 +310,60 @@ int32_t RWorldMap::CompareCellsForOrder(int32_t a, int32_t b) const {
   if (ka >= kb) return kb < ka ? 1 : 0;
   return -1;
 }
+
+namespace {
+const MapCell* SiteCellOf(const RWorldMap& map, int32_t e) {
+  const int32_t site = WorldEncounters::Get()->Site(e);
+  return site >= 0 && site < static_cast<int32_t>(SiteList().size()) ? map.CellAt(GetSite(site).mCell) : nullptr;
+}
+}  // namespace
+
+void RWorldMap::FindNextSequenceSite(int32_t& next, int32_t& lastShown) const {
+  next = lastShown = -1;
+  for (int32_t e = 0; e < EncounterCount(); ++e) {
+    const MapCell* cell = SiteCellOf(*this, e);
+    if (!cell || !cell->Has(CELL_REFUEL_TOWER | CELL_STORM_SPIRE)) continue;
+    if (!cell->Has(CELL_SHOWN)) {
+      next = e;
+      return;
+    }
+    lastShown = e;
+  }
+}
+
+void RWorldMap::StepExpansion(bool repeat) {
+  WorldEncounters& table = *WorldEncounters::Get();
+  int32_t t = 0;
+  for (int32_t step = 0; step < kMaxExpansionSteps; ++step) {
+    for (int32_t e = 0; e < EncounterCount(); ++e) {
+      const MapCell* cell = SiteCellOf(*this, e);
+      if (table.SequenceReq(e) < 0 && cell && cell->Has(CELL_EXPLORED)) table.SetSequenceReq(e, t);
+    }
+    int32_t next = -1, lastShown = -1;
+    FindNextSequenceSite(next, lastShown);
+    if (next < 0) break;
+    MapCell* cell = CellAt(GetSite(table.Site(next)).mCell);
+    if (cell->Has(CELL_EXPLORED)) {
+      table.SetSequencePoint(next, ++t);
+      cell->mFlags |= CELL_EXPLORED | CELL_ACTIVATED | CELL_SHOWN | CELL_IN_SENSOR_RANGE;
+      CampaignRebuild();
+    } else {
+      mTravelBits = NextTravelBits(mUseTravelUpgrades, mTravelBits);
+      CampaignRebuild();
+      CampaignRebuild();
+      ++t;
+    }
+    mReady = true;
+    if (!repeat) break;
+  }
+}
+
+void RWorldMap::FullExpansion() {
+  WorldEncounters& table = *WorldEncounters::Get();
+  for (int32_t e = 0; e < EncounterCount(); ++e) {
+    table.SetSequencePoint(e, -1);
+    table.SetSequenceReq(e, -1);
+  }
+  StepExpansion(true);
+  table.WriteSortedReport();
+}

@@ -80,6 +80,13 @@ class WorldEncounters {
   virtual std::string StoryTitle(int32_t e) const { (void)e; return {}; }
   virtual std::string StoryArcText(int32_t e) const { (void)e; return {}; }
   virtual std::string MissionNotes(int32_t e) const { (void)e; return {}; }
+  // The sequence fields the expansion steps fix.
+  virtual int32_t SequenceReq(int32_t e) const { (void)e; return -1; }
+  virtual void SetSequenceReq(int32_t e, int32_t value) { (void)e, (void)value; }
+  virtual int32_t SequencePoint(int32_t e) const { (void)e; return -1; }
+  virtual void SetSequencePoint(int32_t e, int32_t value) { (void)e, (void)value; }
+  // The table's sorted report after a full expansion.
+  virtual void WriteSortedReport() {}
 };
 
 // Short forms over the installed providers, with their defaults.

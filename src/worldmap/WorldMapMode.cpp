@@ -78,10 +78,8 @@ void RWorldMap::HandleEvent(int32_t code) {
     case WORLD_PLACE_BASE:
     case WORLD_PLACE_STORM: WorldMapView::Get().mPlacementTool = code; break;
     case RESET_STORY: ResetStory(); break;
-    // The expansion steps that fix each encounter's sequence need the
-    // encounter records' sequence fields, which the encounter table owns.
-    case FULL_EXPANSION:
-    case STEP_EXPANSION:
+    case FULL_EXPANSION: FullExpansion(); break;
+    case STEP_EXPANSION: StepExpansion(false); break;
     default: break;
   }
 }

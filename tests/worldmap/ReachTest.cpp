@@ -216,3 +216,28 @@ TEST_F(ReachTest, SiteCellsSortByReasonThenByTheirKey) {
   EXPECT_EQ(Map().CompareCellsForOrder(none, Down(0)), 0);
   EXPECT_EQ(Map().CompareCellsForOrder(near, none), -1);
 }
+
+TEST_F(ReachTest, TheFullExpansionFixesTheSequenceOfTowersAndTheStagesTheyNeed) {
+  Map().Cell(Down(2)).mFlags = CELL_REFUEL_TOWER;
+  Map().Cell(Down(6)).mFlags = CELL_REFUEL_TOWER;
+  const int32_t nearTower = AddSite(Down(2));
+  const int32_t farTower = AddSite(Down(6));
+  mTable.mRows[nearTower].sequencePoint = 9;
+  Campaign(0x1);
+  int32_t next = 0, last = 0;
+  Map().FindNextSequenceSite(next, last);
+  EXPECT_EQ(next, nearTower);
+  EXPECT_EQ(last, -1);
+  Map().FullExpansion();
+  // Step 1 shows the explored tower; step 2 adds Range 1; step 3 shows the far tower.
+  EXPECT_EQ(mTable.mRows[nearTower].sequenceReq, 0);
+  EXPECT_EQ(mTable.mRows[nearTower].sequencePoint, 1);
+  EXPECT_EQ(mTable.mRows[farTower].sequenceReq, 2);
+  EXPECT_EQ(mTable.mRows[farTower].sequencePoint, 3);
+  EXPECT_EQ(Map().TravelBits(), 0x3u);
+  EXPECT_TRUE(Map().Cell(Down(6)).Has(CELL_SHOWN));
+  EXPECT_EQ(mTable.mReports, 1);
+  Map().FindNextSequenceSite(next, last);
+  EXPECT_EQ(next, -1);
+  EXPECT_EQ(last, farTower);
+}

@@ -24,6 +24,7 @@ struct FakeEncounter {
   int32_t faction = 2;
   std::string factionName = "Volgar", baseFactionName = "Volgar", threatText = "120";
   std::string storyTitle, storyArc, notes;
+  int32_t sequenceReq = -1, sequencePoint = -1;
 };
 
 class FakeEncounters : public WorldEncounters {
@@ -52,6 +53,12 @@ class FakeEncounters : public WorldEncounters {
   std::string StoryTitle(int32_t e) const override { return mRows[e].storyTitle; }
   std::string StoryArcText(int32_t e) const override { return mRows[e].storyArc; }
   std::string MissionNotes(int32_t e) const override { return mRows[e].notes; }
+  int32_t SequenceReq(int32_t e) const override { return mRows[e].sequenceReq; }
+  void SetSequenceReq(int32_t e, int32_t v) override { mRows[e].sequenceReq = v; }
+  int32_t SequencePoint(int32_t e) const override { return mRows[e].sequencePoint; }
+  void SetSequencePoint(int32_t e, int32_t v) override { mRows[e].sequencePoint = v; }
+  void WriteSortedReport() override { ++mReports; }
+  int mReports = 0;
 };
 
 // Counts what the lander asks of the game.
