@@ -77,5 +77,10 @@ void ReadGroundsites(const std::string& path = "Words/Groundsites.csv");
 bool WriteLocGen(const std::string& path = "Words/LocGen.csv");
 bool WriteGroundsites(const std::string& path = "Words/Groundsites.csv");
 
+// Developer operation: hands the location records out again so that each
+// terrain holds its own part of the map. Sites whose terrain is none of the
+// four names keep their records.
+void RegroupLocations();
+
 // The groundsite name of kinds 2..5, empty for any other kind.
 const char* GroundsiteName(int32_t kind);

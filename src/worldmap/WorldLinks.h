@@ -85,6 +85,8 @@ class WorldEncounters {
   virtual void SetSequenceReq(int32_t e, int32_t value) { (void)e, (void)value; }
   virtual int32_t SequencePoint(int32_t e) const { (void)e; return -1; }
   virtual void SetSequencePoint(int32_t e, int32_t value) { (void)e, (void)value; }
+  // The total power of the encounter's units.
+  virtual float UnitPower(int32_t e) const { (void)e; return 0.0f; }
   // The table's sorted report after a full expansion.
   virtual void WriteSortedReport() {}
 };

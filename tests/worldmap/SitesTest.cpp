@@ -276,3 +276,31 @@ TEST_F(SitesTest, TheSiteMapsColourEachSitesOwnRowAndSpreadAtHalfStrength) {
   file = read("Out/LocMapSurr.BMP");
   EXPECT_EQ(at(10, 5), 0x00ff00u);  // not an island
 }
+
+TEST_F(SitesTest, RegroupingPutsDesertAndLavaOnOneSideAndTheWeakestFirst) {
+  // Four sites in a row across the map, two of them desert, two jungle; the
+  // site on cell 900 keeps its record.
+  const char* terrains[] = {"Jungle", "Desert", "Jungle", "Desert"};
+  const int32_t xs[] = {10, 30, 50, 65};
+  for (int i = 0; i < 4; ++i) {
+    const int32_t e = AddSite(At(xs[i], 18));
+    mTable.mRows[e].threat = static_cast<float>(i);
+    GetSite(i).mLocation.Config.Name = terrains[i];
+    GetSite(i).mSeed = 100 + i;
+  }
+  AddSite(900);
+  GetSite(4).mLocation.Config.Name = "Lava";
+  GetSite(4).mSeed = 7;
+  RegroupLocations();
+  // score1 = x - 3 x |(x - 43, 2y - 37)| is -89.0, -9.1, 28.8 and -1.1 for
+  // x = 10, 30, 50, 65: the two lowest (x = 10 and 30) take the desert records.
+  EXPECT_EQ(GetSite(0).mLocation.Config.Name, "Desert");
+  EXPECT_EQ(GetSite(1).mLocation.Config.Name, "Desert");
+  EXPECT_EQ(GetSite(2).mLocation.Config.Name, "Jungle");
+  EXPECT_EQ(GetSite(3).mLocation.Config.Name, "Jungle");
+  // The seeds move with their records.
+  EXPECT_EQ(GetSite(0).mSeed + GetSite(1).mSeed, 101 + 103);
+  EXPECT_EQ(GetSite(2).mSeed + GetSite(3).mSeed, 100 + 102);
+  EXPECT_EQ(GetSite(4).mSeed, 7);
+  EXPECT_EQ(GetSite(4).mLocation.Config.Name, "Lava");
+}
