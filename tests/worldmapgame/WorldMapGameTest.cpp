@@ -138,7 +138,9 @@ TEST_F(WorldMapGameTest, TheLanderFliesToASiteAndArrivesWhenItsLengthIsCovered) 
   while (lander.mState == LANDER_TRAVELLING && frames < 20000) {
     RunFrames(3, 1);
     ++frames;
-    if (lander.mState == LANDER_TRAVELLING) ASSERT_LT(lander.mProgress, lander.mLength);
+    if (lander.mState == LANDER_TRAVELLING) {
+      ASSERT_LT(lander.mProgress, lander.mLength);
+    }
   }
   ASSERT_EQ(lander.mState, LANDER_ARRIVED);
   EXPECT_FLOAT_EQ(lander.mProgress, lander.mLength);
