@@ -203,12 +203,14 @@ TEST_F(GameTest, TheStoryAndItsTriggersComeWithTheGame) {
 
     harbour->mStatus = STORY_DONE;
     harbour->mNumber = 1;
-    EXPECT_EQ(game.SaveName(), "Safe Harbour\t\t\t");
+    // The name ends with the share of the map discovered.
+    EXPECT_EQ(game.SaveName(), "Safe Harbour\t\t\t0%");
     game.NewGame(0, -1);
     EXPECT_FALSE(GetTriggerRegistry()->mMuted);
-    EXPECT_EQ(harbour->mStatus, STORY_CLEARED);
+    // The new game's world locks every entry (cleared, then locked).
+    EXPECT_EQ(harbour->mStatus, STORY_LOCKED);
     EXPECT_EQ(harbour->mNumber, -1);
-    EXPECT_EQ(game.SaveName(), "Saved Game\t\t\t");
+    EXPECT_EQ(game.SaveName(), "Saved Game\t\t\t0%");
   }
   EXPECT_EQ(StoryDB::Get(), nullptr);
   EXPECT_EQ(GetTriggerRegistry(), nullptr);

@@ -208,10 +208,14 @@ TEST_F(PlayerCampaignTest, TheCommandHandlerActsOnItsCodesThroughPostUIEvent) {
   EXPECT_LE(condition, 0.875f);
   EXPECT_EQ(player.ModuleById(58)->mCondition, 1.0f);  // the lander does not wear
 
-  // The groundsite dump writes the file the world map reads.
+  // The groundsite dump writes the file the world map reads: the shipped
+  // groundsites in site order, the home site (cell 36 + 12 x 73, flags 1) last.
   std::filesystem::remove("Words/Groundsites.csv");
   Post(DUMP_GROUNDSITES, 0);
-  EXPECT_EQ(testsupport::ReadFile("Words/Groundsites.csv"), "Cell,Flags,Site\n");
+  const std::string dump = testsupport::ReadFile("Words/Groundsites.csv");
+  EXPECT_EQ(dump.substr(0, 16), "Cell,Flags,Site\n");
+  EXPECT_EQ(dump.substr(dump.size() - 8), "912,1,0\n");
+  EXPECT_EQ(std::count(dump.begin(), dump.end(), '\n'), 10);
   EXPECT_FALSE(std::filesystem::exists("Out/Groundsites.csv"));
   std::filesystem::remove("Words/Groundsites.csv");
 }

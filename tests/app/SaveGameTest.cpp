@@ -39,9 +39,10 @@ namespace {
 
 // Header (magic, version, name, description), the Game's fields, the camera
 // section (two pans of 100 bytes and the view index), the calendar, the
-// player section, the location camera, the name pool's counter, the tactical
-// input, the story database, the event screen and the event scheduler.
-constexpr size_t kNameBytes = 4 + 13;         // "Saved Game\t\t\t"
+// player section, the world map, the location camera, the name pool's
+// counter, the tactical input, the story database, the event screen and the
+// event scheduler.
+constexpr size_t kNameBytes = 4 + 15;         // "Saved Game\t\t\t0%"
 constexpr size_t kDescriptionBytes = 4 + 11;  // "08.JAN.2072"
 constexpr size_t kFieldBytes = 4 + 8 + 4 + 1 + 8 + 4;
 constexpr size_t kCalendarAt = 4 + 4 + kNameBytes + kDescriptionBytes + kFieldBytes + 204;
@@ -89,8 +90,12 @@ constexpr size_t kEncounterBytes = 4 + 212 * (4 + 4 + 3 + 4 * 4 + 4 + 4);
 constexpr size_t kStoryBytes = 4 + 3 * (4 + 4 * 4 + 1) + 5 + 11 + 5 + 4 + 4;
 constexpr size_t kEventScreenBytes = 3 * 4 + 2 * 5;
 constexpr size_t kSchedulerBytes = 7 * 4;
+// The world map: its size, the count and flags of its 2701 cells, the
+// travel bits, the selected cell, then the site block of the home site alone
+// (no site files here): flags, retired byte, no encounters.
+constexpr size_t kWorldBytes = 8 + 4 + 2701 * 4 + 4 + 4 + 4 + (4 + 1 + 4);
 constexpr size_t kSavedGameBytes =
-    kPlayerAt + kPlayerBytes + 448 + 4 + kTacticalBytes + kEncounterBytes + kStoryBytes + kEventScreenBytes + kSchedulerBytes;
+    kPlayerAt + kPlayerBytes + kWorldBytes + 448 + 4 + kTacticalBytes + kEncounterBytes + kStoryBytes + kEventScreenBytes + kSchedulerBytes;
 static_assert(kStoryBytes == 96);
 static_assert(kPlayerBytes == 19517);
 
@@ -244,10 +249,12 @@ std::string Hex(const std::string& bytes) {
 }
 
 // A new game's saved bytes: the header (magic, version 139, the name "Saved
-// Game" and three tabs, the description "08.JAN.2072"), then each section.
+// Game", three tabs and the share discovered, the description
+// "08.JAN.2072"), then each section.
 constexpr const char* kGoldenBeforePlayer =
     // header
-    "0100b1fa8b0000000d00000053617665642047616d650909090b00000030382e4a414e2e32303732"
+    "0100b1fa8b0000000f00000053617665642047616d650909093025"
+    "0b00000030382e4a414e2e32303732"
     // the Game's fields
     "0000000000000000000000000000000000000000000000000000000000"
     // the camera section
@@ -260,7 +267,7 @@ constexpr const char* kGoldenBeforePlayer =
     // the calendar
     "0000e040000000004023dcbf0000000000000000";
 
-// The location camera and the name pool's counter after the player section.
+// The location camera and the name pool's counter after the world map.
 constexpr const char* kGoldenBeforeEncounters =
     // the location camera
     "fcffffbe566ca93e5de14c3f00000080d7b35dbf0ba243be4b93ecbe00000080000000804e936c3f"
@@ -282,12 +289,13 @@ constexpr const char* kGoldenBeforeEncounters =
     "ffffffffffffffff000000000000000000000000000000000000000000000000000000000000000000000000";
 // After the encounters' section.
 constexpr const char* kGoldenAfterEncounters =
-    // the story database: three entries cleared by the new game (number,
-    // choice, variant and status -1, not suppressed), the counter at 0, no fragments
+    // the story database: three entries locked by the new game's world
+    // (number, choice and variant -1, status 0, not suppressed), the counter
+    // at 0, no fragments
     "03000000"
-    "05000000494e54524fffffffffffffffffffffffffffffffff00"
-    "0b000000545255454d495353494f4effffffffffffffffffffffffffffffff00"
-    "050000004f5554524fffffffffffffffffffffffffffffffff00"
+    "05000000494e54524fffffffffffffffffffffffff0000000000"
+    "0b000000545255454d495353494f4effffffffffffffffffffffff0000000000"
+    "050000004f5554524fffffffffffffffffffffffff0000000000"
     "0000000000000000"
     // the event screen: empty deck, discards and cards in play; no current or last message
     "000000000000000000000000"
@@ -320,7 +328,7 @@ TEST_F(SaveGameTest, TheSlotFilesAreNumberedZeroToTwelve) {
   EXPECT_EQ(SaveSlotName(-1), "");
   Game game;
   EXPECT_FALSE(game.SaveSlot(13, "x"));
-  EXPECT_EQ(game.SaveName(), "Saved Game\t\t\t");
+  EXPECT_EQ(game.SaveName(), "Saved Game\t\t\t0%");
 }
 
 TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
@@ -330,10 +338,10 @@ TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
   ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
   const std::string first = testsupport::ReadFile(Slot(1));
   ASSERT_EQ(first.size(), kSavedGameBytes);
-  const unsigned char header[] = {0x01, 0x00, 0xB1, 0xFA, 139, 0, 0, 0, 13, 0, 0, 0};
+  const unsigned char header[] = {0x01, 0x00, 0xB1, 0xFA, 139, 0, 0, 0, 15, 0, 0, 0};
   EXPECT_EQ(std::memcmp(first.data(), header, sizeof header), 0);
-  EXPECT_EQ(first.substr(12, 13), "Saved Game\t\t\t");
-  EXPECT_EQ(first.substr(25, 15), std::string("\x0b\0\0\0", 4) + "08.JAN.2072");
+  EXPECT_EQ(first.substr(12, 15), "Saved Game\t\t\t0%");
+  EXPECT_EQ(first.substr(27, 15), std::string("\x0b\0\0\0", 4) + "08.JAN.2072");
   EXPECT_FALSE(std::filesystem::exists(Slot(1) + ".tmp"));
   game.NewGame(0, -1);
   CPlayer::Get().mStartTime = 1;
@@ -361,7 +369,7 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   const std::string file = testsupport::ReadFile(Slot(1));
   ASSERT_EQ(file.size(), kSavedGameBytes);
   EXPECT_EQ(Hex(file.substr(0, kPlayerAt)), std::string(kGoldenBeforePlayer));
-  EXPECT_EQ(Hex(file.substr(kPlayerAt + kPlayerBytes)), GoldenAfterPlayer());
+  EXPECT_EQ(Hex(file.substr(kPlayerAt + kPlayerBytes + kWorldBytes)), GoldenAfterPlayer());
 
   Reader r{file, kPlayerAt};
   EXPECT_EQ(r.Next<double>(), 0.0);  // the clock's total real time
@@ -480,6 +488,20 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
   }
   EXPECT_EQ(r.at, kPlayerAt + kPlayerBytes);
 
+  // The world map of a game without its data files: the blank 73 x 37 grid
+  // and its 2701 cells, the first travel stage, no selection, the home site.
+  EXPECT_EQ(r.Int(), 73);
+  EXPECT_EQ(r.Int(), 37);
+  EXPECT_EQ(r.Int(), 2701);
+  r.at += 2701 * 4;
+  EXPECT_EQ(r.Int(), 1);   // travel bits: Range 0
+  EXPECT_EQ(r.Int(), -1);  // no selected cell
+  EXPECT_EQ(r.Int(), 1);   // one site
+  EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(file[r.at++], 0);
+  EXPECT_EQ(r.Int(), 0);
+  EXPECT_EQ(r.at, kPlayerAt + kPlayerBytes + kWorldBytes);
+
   // The fuzz seed of the save reader is this file.
   EXPECT_EQ(testsupport::ReadFile(std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/new_game.sav"), file);
 }
@@ -487,7 +509,8 @@ TEST_F(SaveGameTest, ANewGameSavesTheGoldenBytes) {
 // Files of version 138 hold no world-map or encounter section; the body
 // moves those sections only from the version that brings them, so a new
 // game's file of version 138 (a fuzz seed of the save reader) loads as it
-// is, and saves today's golden bytes: its own with the encounters' section.
+// is, and saves today's golden bytes where the file has them: its own with
+// the encounters' section.
 TEST_F(SaveGameTest, AVersion138SaveLoadsUnderTheWorldSectionsRule) {
   EXPECT_FALSE(HasWorldSections(138));
   EXPECT_TRUE(HasWorldSections(139));
@@ -495,7 +518,7 @@ TEST_F(SaveGameTest, AVersion138SaveLoadsUnderTheWorldSectionsRule) {
   const std::string seeds = std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/save_reader/";
   const std::string old = testsupport::ReadFile(seeds + "new_game_138.sav");
   const std::string golden = testsupport::ReadFile(seeds + "new_game.sav");
-  ASSERT_EQ(old.size(), kSavedGameBytes - kEncounterBytes);
+  ASSERT_EQ(old.size(), kSavedGameBytes - kEncounterBytes - kWorldBytes - 2);  // and the share discovered in the name
   ASSERT_EQ(static_cast<unsigned char>(old[4]), 138);
   ASSERT_EQ(golden.size(), kSavedGameBytes);
   Game game;
@@ -507,7 +530,16 @@ TEST_F(SaveGameTest, AVersion138SaveLoadsUnderTheWorldSectionsRule) {
   EXPECT_EQ(CPlayer::Get().mStartTime, 0x6000000012345678ll);
   EXPECT_TRUE(TutorialMgr::IsEnabled());
   ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
-  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(1))), Hex(golden));
+  const std::string saved = testsupport::ReadFile(Slot(1));
+  ASSERT_EQ(saved.size(), kSavedGameBytes);
+  EXPECT_EQ(static_cast<unsigned char>(saved[4]), 139);
+  // The player section, then the camera, name pool, tactical input and the
+  // encounters after the world map, as a new game of today saves them; the
+  // world map and the story keep what the game held before the load.
+  EXPECT_EQ(Hex(saved.substr(kPlayerAt, kPlayerBytes)), Hex(golden.substr(kPlayerAt, kPlayerBytes)));
+  const size_t afterWorld = kPlayerAt + kPlayerBytes + kWorldBytes;
+  const size_t toStory = 448 + 4 + kTacticalBytes + kEncounterBytes;
+  EXPECT_EQ(Hex(saved.substr(afterWorld, toStory)), Hex(golden.substr(afterWorld, toStory)));
 }
 
 // A new game run for ten days at normal speed, frame by frame as the game
@@ -619,7 +651,7 @@ TEST_F(SaveGameTest, ASaveLateInALongCampaignLoadsAndOnlyADamagedCalendarIsRefus
     if (*c.date) EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 8 + 4, 11), c.date);
     if (!countable) {
       std::string bytes = testsupport::ReadFile(Slot(1));
-      const size_t calendarAt = kCalendarAt - 9;  // "Late" for the 13-character name
+      const size_t calendarAt = kCalendarAt - 11;  // "Late" for the 13-character name
       float saved = 0.0f;
       std::memcpy(&saved, bytes.data() + calendarAt, 4);
       ASSERT_EQ(saved, 1000.0f);
@@ -701,15 +733,17 @@ TEST_F(SaveGameTest, EachVersionGateReadsItsOwnLayout) {
 TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   Game game;
   const std::string good = SaveGood(game);
-  ASSERT_EQ(good.size(), kSavedGameBytes - 9);  // "Good" for the 13-character save name
-  const size_t calendarAt = kCalendarAt - 9;
+  ASSERT_EQ(good.size(), kSavedGameBytes - 11);  // "Good" for the 15-character save name
+  const size_t calendarAt = kCalendarAt - 11;
 
   std::vector<std::pair<std::string, std::string>> hostile;
-  // Cut at every byte but inside the trackers' rings of samples, where one
-  // sample in 61 stands for the rest.
+  // Cut at every byte but inside the trackers' rings of samples and the
+  // world map's cell flags, where one byte in 61 stands for the rest.
   const auto inRing = [&](size_t at) {
-    const size_t morale = kPlayerAt - 9 + kMoraleAt + 12, rage = kPlayerAt - 9 + kRageAt + 12;
-    return (at > morale && at < morale + 365 * 4) || (at > rage && at < rage + 3650 * 4);
+    const size_t morale = kPlayerAt - 11 + kMoraleAt + 12, rage = kPlayerAt - 11 + kRageAt + 12;
+    const size_t cells = kPlayerAt - 11 + kPlayerBytes + 12;
+    return (at > morale && at < morale + 365 * 4) || (at > rage && at < rage + 3650 * 4) ||
+           (at > cells && at < cells + 2701 * 4);
   };
   for (size_t cut = 0; cut < good.size(); ++cut)
     if (!inRing(cut) || cut % 61 == 0) hostile.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
@@ -751,7 +785,7 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
   hostile.emplace_back("calendar month ahead of its day", monthAhead);
   // The player section: counts over their limits or over the bytes left,
   // and values no player of ours holds.
-  const size_t playerAt = kPlayerAt - 9;
+  const size_t playerAt = kPlayerAt - 11;
   const auto put = [&](const char* what, size_t at, auto value) {
     std::string bytes = good;
     std::memcpy(bytes.data() + playerAt + at, &value, sizeof value);
@@ -850,16 +884,15 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
 }
 
 // Sections whose owners keep nothing yet are read through in full and their
-// contents dropped: a file whose lander has a path, whose progress log has a
-// counter, whose tactical input has two slot words past its ten and whose event
+// contents dropped: a file whose progress log has a counter, whose tactical input has two slot words past its ten and whose event
 // screen section holds a reference without a message loads, and saves the same
 // bytes as the file without them. (The scheduler's queues hold messages: an
 // empty place in one is refused.)
 TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   Game game;
   const std::string good = SaveGood(game);
-  ASSERT_EQ(good.size(), kSavedGameBytes - 9);
-  const size_t playerAt = kPlayerAt - 9;
+  ASSERT_EQ(good.size(), kSavedGameBytes - 11);
+  const size_t playerAt = kPlayerAt - 11;
   const size_t tacticalAt =
       good.size() - kTacticalBytes - kEncounterBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
   const auto word = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
@@ -869,15 +902,14 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   // it never read is refused there.)
   other.replace(tacticalAt, 4, word(12));
   other.insert(tacticalAt + 4 + 40, word(7) + word(8));
-  // One counter in turn 0, then one path point of the lander.
+  // One counter in turn 0.
   other.replace(playerAt + kProgressLogAt + 4, 4, word(1) + word(2) + word(5) + word(-1) + word(3));
-  other.replace(playerAt + kLanderAt + 8, 4, word(1) + word(4) + std::string(16, '\x3f'));
-  ASSERT_EQ(other.size(), good.size() + 8 + 16 + 20);
+  ASSERT_EQ(other.size(), good.size() + 8 + 16);
   testsupport::WriteFile(Slot(5), other);
 
   game.NewGame(0, -1);
   ASSERT_TRUE(game.LoadSlot(5));
-  EXPECT_EQ(CPlayer::Get().mSlots[20].mSpare, 9);  // after the lander and the log
+  EXPECT_EQ(CPlayer::Get().mSlots[20].mSpare, 9);  // after the log
   EXPECT_EQ(NameBank::Get()->mCounter, 301);        // before the tactical input
   ASSERT_TRUE(game.SaveSlot(4, "Good"));
   EXPECT_EQ(Hex(testsupport::ReadFile(Slot(4))), Hex(good));

@@ -34,8 +34,11 @@ TEST_F(StoryGameTest, TheFirstFrameOpensTheStoryAndTheGameLetsItsMessagesGo) {
     PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
     ASSERT_FALSE(game.mStopped);
     const StoryDB& story = *StoryDB::Get();
-    EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_CLEARED);
-    EXPECT_FALSE(EventScheduler::Get().AnyQueued());
+    // The world map's new-game step locks the entries and the "START" pass
+    // unlocks what may unlock by itself: "O1", not the intro.
+    EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_LOCKED);
+    EXPECT_EQ(story.FindEntry("O1")->mStatus, STORY_INTRO_QUEUED);
+    EXPECT_EQ(EventScheduler::Get().mDebugList, "Story Trigger: O1 []\n");
     GameClock::Step(1000, false, false);
     game.PostUpdate(GameClock::GameDelta());
     EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_INTRO_QUEUED);

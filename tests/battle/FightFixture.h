@@ -31,6 +31,9 @@ class FightTest : public ResearchDataFixture {
  protected:
   void SetUp() override {
     ResearchDataFixture::SetUp();
+    // A battle that is seen: an earlier headless simulation in the process
+    // leaves the labels switched off.
+    WorldLabels::SetSimulating(false);
     WriteData("SortedTech.csv",
               "UID,Name,Type,Flags,Primary,Secondary,RFX\n"
               "0,Science,,,,,\n"

@@ -40,9 +40,11 @@ class EventScreenRoadTest : public MainRoadTest {
     EXPECT_FALSE(DeferredEvent::Get().Poll());
     ASSERT_FALSE(Game::Get()->mStopped);
     // The story stays closed, so that only the test's own messages come
-    // into play: its opening waits for a cleared intro.
+    // into play: the intro is taken as begun and the message the new game's
+    // story pass queued is dropped.
     ASSERT_NE(StoryDB::Get(), nullptr);
     StoryDB::Get()->FindEntry("INTRO")->mStatus = STORY_RUNNING;
+    EventScheduler::Get().Clear();
   }
   // Frames of the HUD's step (which sets the event layer's flag) and the
   // stack drawn as the HUD draws it, which moves the cards.

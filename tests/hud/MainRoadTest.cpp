@@ -25,6 +25,7 @@
 #include "gui/tree/UIRoot.h"
 #include "gui/widgets/HelpTopics.h"
 #include "events/StoryDB.h"
+#include "events/scheduler/EventScheduler.h"
 #include "hud/DeferredEvent.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
@@ -112,6 +113,7 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   // The story stays closed (its opening waits for a cleared intro), so that
   // no card coming into play drops the fast time the load must keep.
   StoryDB::Get()->FindEntry("INTRO")->mStatus = STORY_RUNNING;
+  EventScheduler::Get().Clear();
   Click(hud->GetTopBar()->GetTimeBar()->SpeedButton(2));
   EXPECT_EQ(GameClock::StoredLevel(), 4);
   Play(40);

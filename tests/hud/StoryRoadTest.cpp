@@ -1,13 +1,15 @@
 // A new campaign through the program's own Main on the shipped data, 180
-// days at the fastest speed: the story opens by itself, the intro and the
-// first missions unlock in their order, the research and cryo tabs of the
-// top bar open when the story's missions start, and the game saved at day
-// 180 loads back to the same bytes. The test reads each story card that
-// comes into play as the player would: opened from its card, paged to its
-// end on the message page, its first choice taken.
+// days at the fastest speed: the story opens by itself, the intro, the true
+// mission and the first mission unlock in their order, the research and
+// cryo tabs of the top bar open when the story's missions start, the first
+// mission waits for its battle, and the game saved at day 180 loads back to
+// the same bytes. The test reads each story card that comes into play as
+// the player would: opened from its card, paged to its end on the message
+// page, its first choice taken.
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,9 +48,15 @@ class StoryRoadTest : public MainRoadTest {
     MainRoadTest::TearDown();
   }
   bool mTutorialWas = true;
+  // The cards answered so far: a mission's card stays unresolved while its
+  // battle is to come, and is answered once.
+  static std::set<std::string>& Answered() {
+    static std::set<std::string> answered;
+    return answered;
+  }
   // The message page, when a card opened itself there, and then every story
-  // card in play not yet resolved: opened from its card, paged to its end,
-  // answered with its first choice, and the page closed.
+  // card in play not yet resolved or answered: opened from its card, paged
+  // to its end, answered with its first choice, and the page closed.
   static int ReadDueStoryCards() {
     int read = 0;
     const HUD* hud = HUD::Get();
@@ -57,11 +65,12 @@ class StoryRoadTest : public MainRoadTest {
       if (hud->CurrentScreenIndex() != HUD::kMessage) {
         EventMessage* next = nullptr;
         for (EventMessage* m : screen->InPlay())
-          if (dynamic_cast<EventStory*>(m) && !m->IsResolved()) {
+          if (dynamic_cast<EventStory*>(m) && !m->IsResolved() && !Answered().count(m->mName)) {
             next = m;
             break;
           }
         if (!next) break;
+        Answered().insert(next->mName);
         screen->Show(next);
       }
       UIMessage* page = UIMessage::Get();
@@ -87,7 +96,7 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   LoadingFrame();
   ASSERT_FALSE(game->mStopped);
   const StoryDB& story = *StoryDB::Get();
-  EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_CLEARED);
+  EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_LOCKED);
   EXPECT_FALSE(TabShown(0));  // cryo
   EXPECT_FALSE(TabShown(4));  // research
 
@@ -105,19 +114,18 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   }
   ASSERT_EQ(GameCalendar::Get().GetDay(), startDay + 180);
 
-  // The opening in its order, each unlock numbered by the activation counter.
+  // The opening in its order, each unlock numbered by the activation
+  // counter. The first mission starts and waits for its battle, which the
+  // lander carries the squad to; the next waits for it.
   const auto number = [&](const char* name) { return story.FindEntry(name)->mNumber; };
-  for (const char* name : {"INTRO", "TRUEMISSION", "O1", "O2"}) {
+  for (const char* name : {"INTRO", "TRUEMISSION", "O1"}) {
     EXPECT_GT(number(name), 0) << name;
   }
   EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_DONE);
-  EXPECT_LT(number("O1"), number("O2"));
-  EXPECT_LT(number("O2"), number("O3"));
-  EXPECT_LT(number("O3"), number("O4"));
-  EXPECT_LT(number("O4"), number("O5"));
   EXPECT_LT(number("INTRO"), number("TRUEMISSION"));
-  EXPECT_EQ(story.FindEntry("O1")->mStatus, STORY_DONE);
-  EXPECT_GT(cards, 4);
+  EXPECT_EQ(story.FindEntry("O1")->mStatus, STORY_RUNNING);
+  EXPECT_EQ(story.FindEntry("O2")->mStatus, STORY_LOCKED);
+  EXPECT_GE(cards, 3);
   // The story opened the research tab (the true mission) and the cryo tab (O1).
   ASSERT_EQ(researchOpenedAt.size(), 1u);
   EXPECT_EQ(researchOpenedAt[0], startDay);
@@ -128,7 +136,7 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   const std::string saved = testsupport::ReadFile(UserPath("Save/Game1.sav"));
   game->NewGame(0, -1);
   ASSERT_TRUE(game->LoadSlot(1));
-  EXPECT_EQ(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_DONE);
+  EXPECT_EQ(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_RUNNING);
   ASSERT_TRUE(game->SaveSlot(2, game->SaveName()));
   EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
 }

@@ -25,15 +25,16 @@ quick_save_step() {
 }
 
 # The header's name: after the magic and the version, a 4-byte length and
-# the text; then the campaign date the same way.
-header_name() { dd if="$1" bs=1 skip=12 count=13 2>/dev/null; }
-header_date() { dd if="$1" bs=1 skip=29 count=11 2>/dev/null; }
+# the text ("Saved Game", three tabs and the share of the map discovered);
+# then the campaign date the same way.
+header_name() { dd if="$1" bs=1 skip=12 count=15 2>/dev/null; }
+header_date() { dd if="$1" bs=1 skip=31 count=11 2>/dev/null; }
 
 saved_names_check() {
   local file
   for file in "$save" "$quick"; do
-    [ "$(header_name "$file" | od -An -c | tr -s ' ')" = " S a v e d G a m e \t \t \t" ] ||
-      { echo "FAIL: $file is not named \"Saved Game\" and three tabs"; return 1; }
+    [ "$(header_name "$file" | od -An -c | tr -s ' ')" = " S a v e d G a m e \t \t \t 0 %" ] ||
+      { echo "FAIL: $file is not named \"Saved Game\", three tabs and 0%"; return 1; }
     header_date "$file" | grep -qE '^[0-9]{2}\.[A-Z]{3}\.2072$' ||
       { echo "FAIL: $file has no campaign date of 2072"; return 1; }
   done

@@ -5,14 +5,14 @@
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventScheduler.h"
 #include "strategy/base/Forecast.h"
+#include "worldmap/RWorldMap.h"
 
 namespace {
 
 class GameForecastLinks : public ForecastLinks {
  public:
   double RealTime() const override { return GameClock::RealTime(); }
-  // World map: RWorldMap::DiscoveredPercent();
-  int DiscoveredPercent() const override { return 0; }
+  int DiscoveredPercent() const override { return RWorldMap::Get().DiscoveredPercent(); }
   void QueueCard(const std::string& title, const std::string& body, int region) override {
     if (const EventsGeneric* builders = GetEventsGeneric())
       EventScheduler::Get().Register(EventScheduler::kMainQueue, builders->Simple(region, title, body));

@@ -6,13 +6,14 @@
 #include "app/audio/Music.h"
 #include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
-#include "app/clock/GameClock.h"
 #include "app/commands/DeveloperProvider.h"
 #include "app/game/BattleRequestProvider.h"
 #include "app/game/EventLinksProvider.h"
 #include "app/game/ForecastProvider.h"
 #include "app/game/SceneView.h"
 #include "app/game/StoryLinksProvider.h"
+#include "app/game/WorldLinksProvider.h"
+#include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
 #include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
@@ -45,6 +46,8 @@
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
 #include "strategy/rules/Rule.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
 
 namespace {
 Game* gGame = nullptr;
@@ -79,6 +82,7 @@ Game::Game() {
   InstallForecastLinks();
   InstallEventLinks();
   InstallStoryLinks();
+  InstallWorldLinks();
   InstallDeveloperLinks();
   // Cutscenes: CreateCutscenes();
   new REvents;  // the event screen, which makes the builder object and the deck
@@ -86,11 +90,11 @@ Game::Game() {
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   EncTable::Get().Build();
   new StoryDB;  // the story data
+  RWorldMap::Get().LoadWorld();
   BindStoryEncounters();
   // World map: its set-up reads the encounter files and ties the encounters to sites;
   EncTable::Get().MarkSpecialEncounters();
   InstallBattleRequestLinks();
-  // World map: RWorldMap::Get() (the world map's start-up);
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
   new TriggerRegistry;
@@ -120,6 +124,7 @@ Game::~Game() {
   RemoveForecastLinks();
   RemoveStoryLinks();
   RemoveEventLinks();
+  RemoveWorldLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
   delete CrewManager::Get();
@@ -197,14 +202,18 @@ void Game::NewGame(int keepFaces, int difficulty) {
     }
     if (StoryDB* story = StoryDB::Get()) story->Reset();
     // Dev tools: AutoPlay::Stop();
-    // World map: the world map is reset; of it, the encounters' progress is cleared:
+    // The world map is reset: the lander home, the reach of a new game, and
+    // of it the encounters' progress cleared.
+    Lander::Live() = Lander{};
+    RWorldMap::Get().ExpandForNewGame(0);
     EncTable::Get().ResetProgress();
     RResearch::Get()->ResetProgress();
     ResearchSphere::ResetAll();
     CPlayer::Get().NewPlayer(keepFaces != 0);
     if (difficulty < 0) difficulty = kDefaultDifficulty;
     CPlayer::Get().mDifficulty = difficulty;
-    // World map: the sites are rebuilt; its new-game step makes the cleared story entries locked;
+    // The sites are rebuilt, and the cleared story entries become locked.
+    RWorldMap::Get().ResetStory();
     EventScheduler::Get().SetStatusText("START");
     // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   }

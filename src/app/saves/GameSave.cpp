@@ -29,6 +29,8 @@
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/names/NameBank.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
 
 namespace {
 
@@ -98,6 +100,7 @@ SaveContents SaveContents::Capture(const Game& game) {
   c.calendar = GameCalendar::Get();
   c.player = PlayerSave::Capture(CPlayer::Get());
   c.player.mRealTime = GameClock::TotalRealTime();
+  c.world = WorldMapSection::Capture();
   static_cast<CGameCam&>(c.locCam) = CLocCam::Get();
   if (const NameBank* names = NameBank::Get()) c.nameCounter = names->mCounter;
   c.tacticalInput = TacticalInput::Get().mSaved;
@@ -146,6 +149,7 @@ void SaveContents::Apply(Game& game) {
   GameCalendar::Get() = calendar;
   GameClock::SetTotalRealTime(player.mRealTime);
   player.Apply(CPlayer::Get());
+  if (HasWorldSections(SaveVersion)) world.Apply();
   static_cast<CGameCam&>(CLocCam::Get()) = locCam;
   if (NameBank* names = NameBank::Get()) names->mCounter = nameCounter;
   TacticalInput::Get().mSaved = tacticalInput;
@@ -190,8 +194,7 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   CameraRig::SerialiseSection(arc, c.basePan, c.manualPan, c.arenaView);
   c.calendar.Serialise(arc);
   c.player.Serialise(arc);
-  // World map: the world-map section (RWorldMap), moved only when
-  // HasWorldSections(SaveVersion); an older file has none;
+  if (HasWorldSections(SaveVersion)) c.world.Serialise(arc, SaveVersion);
   c.locCam.Serialise(arc);
   NameBank::SerialiseCounter(arc, c.nameCounter);
   c.tacticalInput.Serialise(arc);
@@ -235,7 +238,8 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   contents.Apply(*this);
   if (hud) hud->ShowScreen(-1);
   // Renderer: the environment map is marked for redrawing;
-  // World map: CountClaimedGroundsites(); the world map jumps to its view without animating;
+  CountClaimedGroundsites();
+  // World map: the world map jumps to its view without animating;
   // Cutscenes: StartCutscene(-1);
   if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);
   // Events: AdvanceGameTime(0.00001) brings the calendar, the lander and the player state up to date;
@@ -270,6 +274,6 @@ std::string Game::SaveName() const {
   if (const StoryDB* story = StoryDB::Get()) name = story->LatestMissionTitle();
   if (name.empty()) name = "Saved Game";
   name += "\t\t\t";
-  // World map: RWorldMap::DiscoveredPercent() in decimal, then "%";
+  name += std::to_string(RWorldMap::Get().DiscoveredPercent()) + "%";
   return name;
 }

@@ -18,6 +18,7 @@
 #include "events/messages/MessageArchive.h"
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "worldmap/RWorldMap.h"
 
 class Game;
 
@@ -39,6 +40,8 @@ struct SaveContents {
   GameCalendar calendar = GameCalendar::Get();
   // The player section, with the clock's total real time at its head.
   PlayerSave player;
+  // The world-map section with the site block at its end.
+  WorldMapSection world;
   CLocCam locCam;
   // The name-pool section.
   int32_t nameCounter = 0;
@@ -65,12 +68,12 @@ struct SaveContents {
 };
 
 // The world-map section (after the player's) and the encounter section
-// (after the tactical input) came with this version: older files have
-// neither, and the body reads them only from it on. The encounter section
-// is written now; the world-map section waits for the world map.
+// (after the tactical input) first come with this version: every file up to
+// version 138 has neither, and the body reads them only from it, so that
+// those files still load.
 constexpr int kWorldSectionsVersion = 139;
 inline bool HasWorldSections(int version) { return version >= kWorldSectionsVersion; }
-static_assert(kCurrentSaveVersion >= kWorldSectionsVersion, "the encounter section is written");
+static_assert(kCurrentSaveVersion >= kWorldSectionsVersion, "the world sections are written");
 
 // A saved game larger than this is no saved game of ours.
 constexpr size_t kMaxSaveBytes = 64u << 20;

@@ -2,6 +2,7 @@
 
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventLinks.h"
+#include "worldmap/Lander.h"
 
 const std::array<ChoiceCallback, kChoiceCallbacks>& ChoiceCallbacks() {
   static const std::array<ChoiceCallback, kChoiceCallbacks> table = {
@@ -33,7 +34,7 @@ void PostBattleChoice(int32_t choice) {
 }
 
 void InterceptClosed(int32_t choice) {
-  // World map: when Lander::IsIntercepted, Lander::EndTrip;
+  if (Lander::Live().IsIntercepted()) Lander::Live().EndTrip();
   EndBattleRecord(choice);
 }
 

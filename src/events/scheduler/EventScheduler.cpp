@@ -12,6 +12,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/links/CampaignLinks.h"
+#include "worldmap/Lander.h"
 
 namespace {
 int Today() { return GameCalendar::Get().GetDay(); }
@@ -232,7 +233,7 @@ void EventScheduler::EndDay() {
 
 void AdvanceGameTime(float days) {
   GameCalendar::Get().Advance(days);
-  // World map: Lander::Travel (days) of the player's lander;
+  Lander::Live().Travel(days);
   CPlayer::Get().Tick(days, EventSpeedLevel(), EventFrameDelta());
 }
 

@@ -72,7 +72,9 @@ int StoryPacingDay(int) {
 bool StoryEntry::CanTrigger() const {
   if (mTrigger == "Script") return false;
   const int32_t encounter = GetEncounter();
-  if (encounter >= 0 && !(gWorld && gWorld->EncounterCellExplored(encounter))) return false;
+  // Until the world map answers for the encounters' sites (their set-up on
+  // the map ties them together), an entry's encounter holds nothing back.
+  if (encounter >= 0 && gWorld && !gWorld->EncounterCellExplored(encounter)) return false;
   if (mRequirementKind == 0) {
     const uint32_t bits = gWorld ? gWorld->TravelUpgradeBits() : 0u;
     if (mRequiredUpgrade < 0 || mRequiredUpgrade > 31 || !((bits >> mRequiredUpgrade) & 1u)) return false;
@@ -215,7 +217,7 @@ void RunStoryPass(const std::string& status) {
 void OpenClearedStory() {
   StoryDB* db = StoryDB::Get();
   const StoryEntry* intro = db ? db->FindEntry("INTRO") : nullptr;
-  if (!intro || intro->mStatus != STORY_CLEARED) return;
+  if (!intro || (intro->mStatus != STORY_CLEARED && intro->mStatus != STORY_LOCKED)) return;
   db->OpenEntries();
   RunStoryPass("START");
   UnlockMissionByName("INTRO");

@@ -23,10 +23,10 @@ void CompleteMissionByName(const std::string& name);
 // every locked entry whose conditions hold unlocks, each named in the
 // scheduler's debug list as "Story Trigger: O12 [O11]".
 void RunStoryPass(const std::string& status);
-// The opening of a campaign whose story is still cleared (its "INTRO" at
-// -1): the entries become locked, the "START" pass runs and "INTRO"
-// unlocks. The world map's new-game step and the intro cutscene do this
-// once they exist; until then the Game calls it each frame of a campaign.
+// The opening of a campaign whose "INTRO" has not unlocked yet (cleared, or
+// locked by the world map's new-game step): the entries become locked, the
+// "START" pass runs and "INTRO" unlocks. The intro cutscene does this once
+// it exists; until then the Game calls it each frame of a campaign.
 void OpenClearedStory();
 // After a done entry: the story pass, "MISSION COMPLETE:" and the crew's
 // morale for it.

@@ -16,23 +16,14 @@
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/DeveloperLinks.h"
 #include "strategy/links/EncounterCommandLinks.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
 
 namespace {
 
 // The codes past the basic list that the handler serves.
 enum : int32_t { kUnitCode = 259, kIncreaseCapacityCode = 261, kDiscoverBaseCode = 262 };
-
-// Words/Groundsites.csv, the file the world map reads its groundsites from:
-// the developer dump of the sites.
-void DumpGroundsites() {
-  const char* path = "Words/Groundsites.csv";
-  CreatePathFolders(path);
-  FILE* file = std::fopen(path, "wb");
-  if (!file) return;
-  std::fputs("Cell,Flags,Site\n", file);
-  // World map: one line "%d,%d,%d\n" (cell, flags, site) per site that has a groundsite;
-  std::fclose(file);
-}
 
 }  // namespace
 
@@ -69,10 +60,10 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // Screens: the message page's choice panels are refreshed with the replay value;
       return true;
     case LAUNCHER_GOTO:
-      // World map: unless a lander event is pending, a negative argument ends the trip, else the lander launches to cell argument;
+      LanderGoto(argument);
       return true;
     case LAUNCHER_LAUNCH:
-      // World map: the lander arrives at its target;
+      Lander::Live().TakeOff();
       return true;
     case LAUNCHER_EXPLORE:
       // Battle: the battle request is built from the selected mission or site;
@@ -104,10 +95,10 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       SelectUnit(argument);
       return true;
     case kIncreaseCapacityCode:
-      // World map: the reach mask widens (x 2 + 1) or starts again at 0, and the map is refreshed;
+      RWorldMap::Get().StepTravelUpgrades();
       return true;
     case kDiscoverBaseCode:
-      // World map: the discovery step runs 20 times;
+      for (int i = 0; i < 20; ++i) RWorldMap::Get().ScanStep();
       return true;
 
     // ---- developer commands
@@ -154,7 +145,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       TestMedical();
       return true;
     case TEST_CUSTOM_BATTLE:
-      // World map: an engage event is queued for the lander;
+      Lander::Live().QueueEngage();
       return true;
     case DUMP_PROGRESS:
       // Dev tools: ProgressLog::Dump and ProgressStats::Dump come first;
@@ -188,7 +179,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // Dev tools: the trial starts, or the trial toggles off when the battle's trial flag is set;
       return true;
     case DUMP_GROUNDSITES:
-      DumpGroundsites();
+      WriteGroundsites();
       return true;
     case DUMP_ENC_POWER:
       if (const auto dump = GetEncounterCommandLinks().dumpEncounterPower) dump();
@@ -217,7 +208,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       }
       return true;
     case LOCATION_TOGGLE:
-      // World map: bit 6 of cell argument flips and the map is refreshed;
+      RWorldMap::Get().ToggleLocation(argument);
       return true;
     case SUICIDE:
       // Battle: every unit of side 2 dies;

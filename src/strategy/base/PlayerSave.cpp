@@ -15,7 +15,7 @@
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/TutorialLinks.h"
-#include "worldmap/LanderRecord.h"
+#include "worldmap/Lander.h"
 
 namespace {
 
@@ -119,6 +119,7 @@ PlayerSave PlayerSave::Capture(CPlayer& player) {
   if (const ProductionQueue* queue = ProductionQueue::Get()) s.mQueue = queue->Codes();
   s.mResearch = ResearchSaved::Capture();
   s.mAtlas = FaceAtlas::CapturePixels();
+  s.mLander = Lander::Live();
   const TutorialLinks& tutorial = GetTutorialLinks();
   if (!tutorial.capture || !tutorial.capture(s.mTutorial)) s.mTutorial = NewGameTutorialState();
   s.mStartTime = player.mStartTime;
@@ -209,7 +210,7 @@ void PlayerSave::Serialise(SArc& arc) {
   mNemesis.Serialise(arc);
   mFate.Serialise(arc);
   if (arc.Failed()) return;
-  SerialiseLanderRecord(arc);
+  mLander.Serialise(arc);
   SerialiseProgressLogRecord(arc);
 
   int32_t slots = kSlotTableSize;
@@ -274,7 +275,7 @@ void PlayerSave::Apply(CPlayer& player) {
   player.mRage.CopySaved(*mRage);
   player.mNemesis = mNemesis;
   player.mFate = mFate;
-  // World map: the lander record;
+  Lander::Live() = mLander;
   // Dev tools: the progress log;
   for (int i = 0; i < kSlotTableSize; ++i) player.mSlots[i] = mSlots[i];
   if (ProductionQueue* queue = ProductionQueue::Get()) queue->SetCodes(mQueue);

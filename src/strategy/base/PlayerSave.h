@@ -15,6 +15,7 @@
 #include "strategy/base/Morale.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/RModule.h"
+#include "worldmap/Lander.h"
 
 class CUnit;
 class SArc;
@@ -73,6 +74,7 @@ struct PlayerSave {
   std::vector<int32_t> mQueue;  // production codes, in queue order
   ResearchSaved mResearch;
   std::vector<uint32_t> mAtlas;  // empty when the game had no face atlas
+  Lander mLander;
   TutorialState mTutorial;
   int64_t mStartTime = 0;
 };

@@ -35,8 +35,6 @@ std::string BonusLine(int stat, float amount) {
 
 }  // namespace
 
-std::string MarkupItalicNote(const std::string& text) { return UIColourTag(2) + "<i1>" + text + "<i0><#>"; }
-
 std::string MarkupValue(const std::string& text) { return UIColourTag(5) + text + "<#>"; }
 
 std::string MarkupBar(float a, float b) {

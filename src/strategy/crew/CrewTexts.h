@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "gui/text/MarkupStyles.h"
+
 class CUnit;
 class TechItem;
 struct Perk;
 
-std::string MarkupItalicNote(const std::string& text);  // palette 2, italics
 std::string MarkupValue(const std::string& text);       // palette 5
 // The bar-chart tag of two fractions, each as a whole percentage.
 std::string MarkupBar(float a, float b);

@@ -1,0 +1,204 @@
+// The world map through the real game over the packed data: a new campaign
+// builds the world from the shipped grid and site files; the lander, sent
+// and launched through the player's commands, flies in campaign time and
+// arrives; a game saved mid-flight loads and saves again to the same bytes;
+// a file whose world-map section is hostile is refused.
+//
+// The encounter table is not built yet, so the game has no encounters of
+// its own: these tests give the map one encounter per site through the
+// world map's encounter seam, the one the encounter table will install.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "../app/AppFixture.h"
+#include "app/commands/UIEvents.h"
+#include "app/game/Game.h"
+#include "events/EventCodes.h"
+#include "events/scheduler/EventScheduler.h"
+#include "strategy/calendar/GameCalendar.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+#include "worldmap/WorldLinks.h"
+
+namespace {
+
+// One active encounter on every site but the home site.
+class SiteEncounters : public WorldEncounters {
+ public:
+  int32_t Count() const override { return static_cast<int32_t>(SiteList().size()) - 1; }
+  int32_t Site(int32_t e) const override { return e; }
+  bool IsActive(int32_t) const override { return true; }
+  bool IsFinished(int32_t) const override { return false; }
+  bool IsFailed(int32_t) const override { return false; }
+  int32_t Flags(int32_t) const override { return 0; }
+  int32_t BunkerType(int32_t e) const override { return e % 4; }
+  bool HasStoryEntry(int32_t) const override { return false; }
+  bool IsStoryRaid(int32_t) const override { return false; }
+  float Threat(int32_t e) const override { return static_cast<float>(e); }
+  float DiscoveryThreshold(int32_t) const override { return 1.0f; }
+  float DiscoveryProgress(int32_t) const override { return 0.0f; }
+  void SetDiscoveryProgress(int32_t, float) override {}
+  int32_t FactionIcon(int32_t) const override { return 9; }
+  void ResetRunState(int32_t) override {}
+  void Simulate() override {}
+};
+
+class WorldMapGameTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    EnterRunFolder();
+    mGame = std::make_unique<Game>();
+    PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  }
+  void TearDown() override {
+    WorldEncounters::Install(nullptr);
+    mGame.reset();
+    AppTest::TearDown();
+  }
+  void RunFrames(int level, int frames) {
+    GameClock::SetSpeedLevel(level);
+    for (int i = 0; i < frames; ++i) {
+      mNow += 100;
+      GameClock::Step(mNow, false, false);
+      mGame->PostUpdate(GameClock::GameDelta());
+    }
+  }
+  // The nearest generated site the first travel stage reaches.
+  static int32_t ReachedSiteCell() {
+    const RWorldMap& map = RWorldMap::Get();
+    for (size_t i = 0; i + 1 < SiteList().size(); ++i) {
+      const int32_t cell = SiteList()[i].mCell;
+      if (cell >= 0 && cell != map.HomeCellIndex() && map.Cell(cell).Has(CELL_EXPLORED)) return cell;
+    }
+    return -1;
+  }
+  std::vector<unsigned char> Bytes(int slot) const {
+    std::ifstream in(UserPath("Save/Game" + std::to_string(slot) + ".sav"), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static void Post(int code, int parameter) { PostUIEvent(UIEvent{code, parameter}, 1); }
+
+  std::unique_ptr<Game> mGame;
+  SiteEncounters mEncounters;
+  uint32_t mNow = 1000;
+};
+
+}  // namespace
+
+TEST_F(WorldMapGameTest, ANewCampaignHasTheShippedGridTheHomeSiteAndTheGeneratedSites) {
+  const RWorldMap& map = RWorldMap::Get();
+  ASSERT_EQ(map.Width(), 73);
+  ASSERT_EQ(map.Height(), 37);
+  // 212 encounter cells and the home site last, on the second home cell.
+  ASSERT_EQ(SiteList().size(), 213u);
+  const Site& home = SiteList().back();
+  EXPECT_EQ(home.mCell, map.CellIndex(36, 12));
+  EXPECT_EQ(home.mFlags & 1, 1);
+  EXPECT_EQ(home.mSeed, 30);
+  int sites = 0;
+  for (size_t i = 0; i + 1 < SiteList().size(); ++i) {
+    const Site& site = SiteList()[i];
+    ASSERT_GE(site.mCell, 0) << i;
+    sites += map.Cell(site.mCell).IsSiteCell();
+    EXPECT_EQ(map.Cell(site.mCell).mSite, static_cast<int32_t>(i));
+    EXPECT_GE(site.mLabelCol, 0) << i;
+  }
+  EXPECT_EQ(sites, 212);
+  // The story reset leaves the first travel stage; home is reached, its ring calm.
+  EXPECT_EQ(map.TravelBits(), 0x1u);
+  EXPECT_EQ(map.Cell(map.HomeCellIndex()).mReachReason, 0);
+  for (int d = 0; d < 6; ++d) {
+    const GridPos n = RWorldMap::Neighbour(36, 13, d);
+    EXPECT_EQ(map.Cell(map.CellIndex(n.x, n.y)).mReachReason, 1) << d;
+  }
+  EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
+}
+
+TEST_F(WorldMapGameTest, TheLanderFliesToASiteAndArrivesWhenItsLengthIsCovered) {
+  WorldEncounters::Install(&mEncounters);
+  RebuildSiteEncounters();
+  RWorldMap::Get().CampaignRebuild();
+  const int32_t target = ReachedSiteCell();
+  ASSERT_GE(target, 0);
+  Post(LAUNCHER_GOTO, target);
+  Lander& lander = Lander::Live();
+  ASSERT_EQ(lander.mState, LANDER_LAUNCHING);
+  ASSERT_EQ(lander.mTargetCell, target);
+  ASSERT_GT(lander.mLength, 0.0f);
+  Post(LAUNCHER_LAUNCH, 0);
+  ASSERT_EQ(lander.mState, LANDER_TRAVELLING);
+  const float startDay = GameCalendar::Get().mDay;
+  int frames = 0;
+  while (lander.mState == LANDER_TRAVELLING && frames < 20000) {
+    RunFrames(3, 1);
+    ++frames;
+    if (lander.mState == LANDER_TRAVELLING) {
+      ASSERT_LT(lander.mProgress, lander.mLength);
+    }
+  }
+  ASSERT_EQ(lander.mState, LANDER_ARRIVED);
+  EXPECT_FLOAT_EQ(lander.mProgress, lander.mLength);
+  const float days = GameCalendar::Get().mDay - startDay;
+  EXPECT_NEAR(days, lander.mLength / 160.0f, 0.2f);
+  EXPECT_EQ(EventScheduler::Get().Queues()[EventScheduler::kLanderQueue].size(), 1u);
+}
+
+TEST_F(WorldMapGameTest, AGameSavedMidFlightLoadsAndSavesToTheSameBytes) {
+  WorldEncounters::Install(&mEncounters);
+  RebuildSiteEncounters();
+  RWorldMap::Get().CampaignRebuild();
+  const int32_t target = ReachedSiteCell();
+  ASSERT_GE(target, 0);
+  Post(LAUNCHER_GOTO, target);
+  Post(LAUNCHER_LAUNCH, 0);
+  RunFrames(3, 2);
+  const Lander flying = Lander::Live();
+  ASSERT_EQ(flying.mState, LANDER_TRAVELLING);
+  ASSERT_GT(flying.mProgress, 0.0f);
+  ASSERT_TRUE(mGame->SaveSlot(1, "flight"));
+  RunFrames(3, 1);
+  ASSERT_NE(Lander::Live().mProgress, flying.mProgress);
+  ASSERT_TRUE(mGame->LoadSlot(1));
+  EXPECT_EQ(Lander::Live().mState, LANDER_TRAVELLING);
+  EXPECT_FLOAT_EQ(Lander::Live().mProgress, flying.mProgress);
+  EXPECT_EQ(Lander::Live().mPath.size(), flying.mPath.size());
+  ASSERT_TRUE(mGame->SaveSlot(2, "flight"));
+  EXPECT_EQ(Bytes(1), Bytes(2));
+}
+
+TEST_F(WorldMapGameTest, AHostileWorldMapSectionIsRefusedAndTheMapStays) {
+  ASSERT_TRUE(mGame->SaveSlot(1, "world"));
+  const std::vector<unsigned char> good = Bytes(1);
+  // The section starts with the grid's size and the count of its cells.
+  const unsigned char head[12] = {73, 0, 0, 0, 37, 0, 0, 0, 0x8D, 0x0A, 0, 0};
+  const auto at = std::search(good.begin(), good.end(), std::begin(head), std::end(head));
+  ASSERT_NE(at, good.end());
+  const size_t offset = static_cast<size_t>(at - good.begin());
+  RWorldMap::Get().SetTravelBits(0x3);
+  const uint32_t before = RWorldMap::Get().Cell(RWorldMap::Get().HomeCellIndex()).mFlags;
+  struct Case {
+    const char* name;
+    size_t at;
+    int32_t value;
+  };
+  const size_t sitesAt = offset + 12 + 4 * 2701 + 8;
+  const Case cases[] = {{"width", offset, 65}, {"height", offset + 4, 33}, {"site count", sitesAt, 9999},
+                        {"selected cell", sitesAt - 4, -7}};
+  for (const Case& c : cases) {
+    std::vector<unsigned char> bytes = good;
+    std::memcpy(bytes.data() + c.at, &c.value, 4);
+    std::ofstream(UserPath("Save/Game3.sav"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_FALSE(mGame->LoadSlot(3)) << c.name;
+    EXPECT_EQ(RWorldMap::Get().TravelBits(), 0x3u) << c.name;
+    EXPECT_EQ(RWorldMap::Get().Cell(RWorldMap::Get().HomeCellIndex()).mFlags, before) << c.name;
+  }
+  EXPECT_TRUE(mGame->LoadSlot(1));
+  EXPECT_EQ(RWorldMap::Get().TravelBits(), 0x1u);
+}
