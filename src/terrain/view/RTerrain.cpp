@@ -107,6 +107,10 @@ void RTerrain::LoadGrid(const MapGrid& grid) {
   Resize({grid.width, grid.height});
   mSite.playerSpawns->assign(1, Vec3(0, 0, 0));
   mSite.enemySpawns->assign(1, Vec3(0, 0, 0));
+  // The boulders' turns come from a stream of the location's own, so that
+  // the same location always gives the same cells.
+  MTRand turns;
+  turns.Seed(uint32_t(mSite.settings->Seed));
   for (int y = 0; y < grid.height; ++y)
     for (int x = 0; x < grid.width; ++x) {
       const int code = grid.At(x, y);
@@ -118,7 +122,7 @@ void RTerrain::LoadGrid(const MapGrid& grid) {
       switch (code) {
         case kMapLoneRock:
           c.PropModel = kPropBoulder;
-          c.PropTurn = uint8_t(RandFxU32() & 0xFF);
+          c.PropTurn = uint8_t(turns.NextU32() & 0xFF);
           break;
         case kMapMainA:
           *mSite.playerMain = p;
