@@ -92,6 +92,16 @@ void Shutdown() {
 
 DataRow* Find(const std::string& name) { return Table().FindRow(name); }
 
+DataRow* Pick(const std::string& name) {
+  DataRow* row = Find(name);
+  return row ? row : Find(kFallback);
+}
+
+int RowInt(const DataRow* row, int column) {
+  if (!row || column < kEnvWaterIsLava || column > kEnvHackRig) return 0;
+  return const_cast<DataRow*>(row)->IntAt(column);
+}
+
 std::array<float, 4> RowColour(const DataRow* row, int column) {
   if (!row || column < 0 || column >= kEnvColourColumns) return {1, 1, 1, 1};
   return const_cast<DataRow*>(row)->Vec4At(column);
@@ -163,11 +173,7 @@ namespace Env {
 DataRow* Row() { return RTerrain::Get().mPresetRow; }
 void SetRow(DataRow* row) { RTerrain::Get().mPresetRow = row; }
 
-void SetEnvironment(const std::string& name) {
-  DataRow* row = EnvPresets::Find(name);
-  if (!row) row = EnvPresets::Find(EnvPresets::kFallback);
-  SetRow(row);
-}
+void SetEnvironment(const std::string& name) { SetRow(EnvPresets::Pick(name)); }
 
 std::array<float, 4> Colour(int column) { return EnvPresets::RowColour(Row(), column); }
 
@@ -177,10 +183,7 @@ Vec3 LandTexColour(int set, int shade) {
 }
 
 namespace {
-int Int(int column) {
-  DataRow* r = Row();
-  return r ? r->IntAt(column) : 0;
-}
+int Int(int column) { return EnvPresets::RowInt(Row(), column); }
 std::string Text(int column) {
   DataRow* r = Row();
   return r ? r->StringAt(column) : std::string();

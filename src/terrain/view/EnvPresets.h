@@ -63,6 +63,10 @@ void DefineColumns();
 // row of the same name again.
 void Load(const std::string& folder);
 DataRow* Find(const std::string& name);
+// The row of that name, else the "Orbit" row (null before the table is loaded).
+DataRow* Pick(const std::string& name);
+// A switch cell of the row; 0 without a row.
+int RowInt(const DataRow* row, int column);
 // A colour cell of the row; white without a row.
 std::array<float, 4> RowColour(const DataRow* row, int column);
 

@@ -80,7 +80,7 @@ void RTerrain::Setup(GenCtx* settings) {
   // keeps them itself.
   if (mSite.settings != &ctx) *mSite.settings = ctx;
   *mSite.terrainFlag = ctx.Terrain ? 1 : 0;
-  Env::SetEnvironment(ctx.Config.RigMode);
+  mPresetRow = EnvPresets::Pick(ctx.Config.RigMode);
   if (ctx.Terrain) {
     if (ctx.Seed == mLastBuilt) return;
     mLastBuilt = ctx.Seed;
@@ -153,8 +153,8 @@ void RTerrain::Generate(GenCtx& ctx) {
     mMeshes.push_back(std::make_unique<MapMesh>());
     Map2Mesh(*mMeshes.back(), *this, Relief());
     FoliageLook look;
-    look.desert = Env::HasDesertPlants();
-    look.plants = Env::ShouldRenderPlants();
+    look.desert = EnvPresets::RowInt(mPresetRow, kEnvDesertPlants) != 0;
+    look.plants = EnvPresets::RowInt(mPresetRow, kEnvRenderPlants) != 0;
     look.lava = ctx.Lava;
     Foliage& f = Foliage::Get();
     f.Plant(*this, look);
@@ -165,10 +165,10 @@ void RTerrain::Generate(GenCtx& ctx) {
       for (const FoliageItem& it : *list) mFoliageCells.push_back(CellIndexAt(it.position));
     ComputeClearance();
     ComputeGradients();
-    LandInputs in = LoadLandInputs(Env::Row());
+    LandInputs in = LoadLandInputs(mPresetRow);
     in.plants = &f.mPlants;
     in.rocks = &f.mRocks;
-    in.shadePlants = Env::ShouldRenderPlants();
+    in.shadePlants = look.plants;
     in.enemyMain = *mSite.enemyMain;
     mLand->Build(*this, in);
     PickStructurePoints();
