@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/files/SArc.h"
 #include "terrain/view/Foliage.h"
 #include "terrain/view/LandTexture.h"
 #include "terrain/view/MapMesh.h"
@@ -123,6 +124,22 @@ TEST_F(TerrainCacheTest, DamagedCachesAreRefusedAndTheMapIsGeneratedAgain) {
   EXPECT_EQ(rebuilt.mGenerations, 1);
   EXPECT_TRUE(SameCells(made, rebuilt));
   EXPECT_EQ(Read("Cache/Map/Loc007.mch"), good) << "and the cache is written anew";
+}
+
+TEST_F(TerrainCacheTest, TheFuzzSeedsAreWholeCaches) {
+  const std::string seeds = std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/terrain_cache/";
+  for (const char* name : {"open_field.bin", "battle_map.bin"}) {
+    std::vector<uint8_t> bytes = Read(seeds + name);
+    ASSERT_GT(bytes.size(), 5u) << name;
+    RTerrain t;
+    *t.Site().terrainFlag = bytes[4];
+    SArc in(true, bytes.data(), bytes.size());
+    t.Serialise(in);
+    EXPECT_FALSE(in.Failed()) << name;
+    EXPECT_EQ(in.Cursor(), bytes.size()) << name;
+  }
+  EXPECT_EQ(Foliage::Get().mPlants.size(), 1u);
+  EXPECT_EQ(Foliage::Get().mRocks.size(), 1u);
 }
 
 }  // namespace
