@@ -11,6 +11,7 @@
 #include "core/math/Vec3.h"
 #include "terrain/CCubeMap.h"
 #include "terrain/GenCtx.h"
+#include "terrain/view/RTerrain.h"
 
 class RBattle;
 
@@ -68,14 +69,15 @@ class RArena {
   // A location's settings become the arena's: its live flag, terrain flag,
   // rock kind and its own copy of them.
   void ApplyLocation(const GenCtx& ctx);
-  // The location settings reach the current arena from GenCtx::Randomise.
+  // The location settings reach the current arena from GenCtx::Randomise,
+  // and RTerrain::Get reaches the current arena's terrain.
   static void InstallLocationApplier();
   static void RemoveLocationApplier();
 
   // Not built yet, they come with the battle issues: Setup, PlaceStructures,
   // MoveOccupant, the location commands StartAt, CycleLocation,
-  // ToggleLocation and StartDefault, and the environment preset row, the
-  // camera rig, the battle request and the terrain the arena would hold.
+  // ToggleLocation and StartDefault, the camera rig and the battle request.
+  // The terrain (mMap) holds the arena's environment preset row.
   // The ground cell type under a point (0 in the open field).
   int TypeAt(const Vec3& p) const { return CellTypeAt(p); }
   // Side 1's or side 2's spawn points (point 0 is the side's main point).
@@ -93,8 +95,8 @@ class RArena {
   int32_t mRockKind = 1;
   // Set while a simulated battle runs here.
   uint8_t mSimulationFlag = 0;
-  // The battle map stands here as a plain cell grid until the arena has its terrain.
-  CCubeMap mMap;
+  // The battle map: the terrain, whose build fills the points below.
+  RTerrain mMap;
   RBattlefield mField;
   // The running battle request, null while no battle is under way.
   RBattle* mBattle = nullptr;

@@ -100,6 +100,19 @@ TEST_F(EnvPresetsTest, UnknownNameFallsBackToAPresetAndReloadKeepsTheChoice) {
   EXPECT_FLOAT_EQ(Env::LandTexColour(1, 2).z, 0.3f);
 }
 
+TEST_F(EnvPresetsTest, ARowOfAnEarlierLoadIsNoRow) {
+  Env::SetEnvironment("Desert");
+  ASSERT_NE(Env::Row(), nullptr);
+  // The rows go while the terrain still points at one (as when the battle
+  // links are gone before the game's shut-down clears the table).
+  const std::vector<std::string> none;
+  EnvPresets::Table().Load("Rigs/", &none);
+  EXPECT_EQ(Env::Row(), nullptr);
+  EXPECT_EQ(Env::Name(), "");
+  EnvPresets::Load("Rigs/");
+  EXPECT_EQ(Env::Row(), nullptr) << "a reload re-points only a row that still exists";
+}
+
 TEST_F(EnvPresetsTest, TexturePathsStayInsideTheDataFolders) {
   const struct {
     const char* path;

@@ -35,10 +35,23 @@
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
 #include "strategy/rules/Rule.h"
+#include "terrain/view/EnvPresets.h"
 
 namespace {
 Game* gGame = nullptr;
+
+// "lr." + preset + "." + column for every colour cell: the fog as four
+// labelled parameters, the light as a direction, the rest as colours.
+void RegisterPresetTweaks() {
+  static const float kFogMin[4] = {0, 0, 0, 0};
+  static const float kFogMax[4] = {400, 400, 10, 1};
+  for (const EnvPresets::TweakEntry& e : EnvPresets::TweakEntries()) {
+    if (e.column == kEnvFog) Tweaks::AddParam(e.name.c_str(), e.values, kFogMin, kFogMax, "zFar", "zNear", "Power", "zOfs");
+    else if (e.column == kEnvLightDir) Tweaks::AddDir(e.name.c_str(), e.values);
+    else Tweaks::AddColour(e.name.c_str(), e.values);
+  }
 }
+}  // namespace
 
 Game* Game::Get() { return gGame; }
 void Game::ClearInstance() { gGame = nullptr; }
@@ -51,7 +64,6 @@ Game::Game() {
   new NameBank;
   // World map: new CRenderMap;
   new Profile;  // Profile: reads the profile file
-  // Terrain: the environment presets;
   LoadCData();
   // The tech table first: the rule table's conditions name its items. The
   // research mode loads the spheres right after it.
@@ -69,6 +81,10 @@ Game::Game() {
   InstallForecastLinks();
   InstallEventLinks();
   InstallDeveloperLinks();
+  // The environment presets (once the battle links let them reach the
+  // current arena), and their colours as tweaks.
+  EnvPresets::Init();
+  RegisterPresetTweaks();
   // Cutscenes: CreateCutscenes();
   // Events: new REvents (the event screen, not built yet), which makes the builder object;
   SetEventsGeneric(new EventsGeneric);
@@ -109,7 +125,8 @@ Game::~Game() {
   delete CrewManager::Get();
   ClearInsights();
   CDatumRegistry::Get().Clear();
-  // Terrain: the environment presets;
+  // The environment presets: written to "Rigs/Od/" and cleared.
+  EnvPresets::Shutdown();
   delete Profile::Get();  // Profile
   // World map: delete CRenderMap;
   delete RResearch::Get();

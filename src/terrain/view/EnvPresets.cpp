@@ -170,7 +170,15 @@ std::vector<TweakEntry> TweakEntries() {
 
 namespace Env {
 
-DataRow* Row() { return RTerrain::Get().mPresetRow; }
+// A terrain may still point at a row of an earlier load (the table is
+// rebuilt by every load and cleared at shut-down): such a row is no row.
+DataRow* Row() {
+  DataRow* row = RTerrain::Get().mPresetRow;
+  DataTable& t = EnvPresets::Table();
+  for (int i = 0; i < t.RowCount(); ++i)
+    if (&t.Row(i) == row) return row;
+  return nullptr;
+}
 void SetRow(DataRow* row) { RTerrain::Get().mPresetRow = row; }
 
 void SetEnvironment(const std::string& name) { SetRow(EnvPresets::Pick(name)); }

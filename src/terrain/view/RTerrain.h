@@ -85,6 +85,8 @@ class RTerrain : public CCubeMap {
   int32_t mLastBuilt = -1;
   std::vector<std::unique_ptr<MapMesh>> mMeshes;
   std::unique_ptr<LandTexture> mLand;
+  // The environment preset row; read through Env::Row, which refuses a row
+  // of an earlier load.
   DataRow* mPresetRow = nullptr;
   // Counts full generations, for the tests of the rebuild rules.
   int32_t mGenerations = 0;
