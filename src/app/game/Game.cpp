@@ -35,13 +35,15 @@
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
 #include "strategy/rules/Rule.h"
+#include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
 
 namespace {
 Game* gGame = nullptr;
 
 // "lr." + preset + "." + column for every colour cell: the fog as four
-// labelled parameters, the light as a direction, the rest as colours.
+// labelled parameters, the light as a direction, the rest as colours; then
+// the lander's three values.
 void RegisterPresetTweaks() {
   static const float kFogMin[4] = {0, 0, 0, 0};
   static const float kFogMax[4] = {400, 400, 10, 1};
@@ -50,6 +52,12 @@ void RegisterPresetTweaks() {
     else if (e.column == kEnvLightDir) Tweaks::AddDir(e.name.c_str(), e.values);
     else Tweaks::AddColour(e.name.c_str(), e.values);
   }
+  // The lander's place, turn and trail points.
+  int count = 0;
+  ArenaShip::Tweak* ship = ArenaShip::Tweaks(count);
+  for (int i = 0; i < count; ++i)
+    Tweaks::AddParam(ship[i].name, ship[i].values, ship[i].minimum, ship[i].maximum, ship[i].labels[0],
+                     ship[i].labels[1], ship[i].labels[2], ship[i].labels[3]);
 }
 }  // namespace
 

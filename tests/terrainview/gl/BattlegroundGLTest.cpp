@@ -27,6 +27,7 @@
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
+#include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/Foliage.h"
 #include "terrain/view/RTerrain.h"
@@ -105,11 +106,18 @@ class BattlegroundGL : public ::testing::Test {
 
   // The battle camera's angle (pitched 117 degrees, turned 60 about z) over
   // a point between the player's entrance and the middle of the map.
-  gfx::ReadbackImage Draw(const std::string& file) {
-    RTerrain& t = *mTerrain;
-    const Vec3& main = *t.Site().playerMain;
+  Vec3 Focus() const {
+    const Vec3& main = *mTerrain->Site().playerMain;
     Vec3 focus(0.5f * (main.x + 64.0f), 0.5f * (main.y + 64.0f), 0.0f);
-    focus.z = t.HeightAt(focus);
+    focus.z = mTerrain->HeightAt(focus);
+    return focus;
+  }
+
+  // With a lander the camera looks up at it, the ship hanging over the focus.
+  gfx::ReadbackImage Draw(const std::string& file, const ShipInputs* ship = nullptr) {
+    RTerrain& t = *mTerrain;
+    Vec3 focus = Focus();
+    if (ship) focus.z += 5.0f;
     const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
     const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
     const xm::Vector3 eye = xm::Subtract(focus, xm::Scale(look, 40.0f));
@@ -126,6 +134,10 @@ class BattlegroundGL : public ::testing::Test {
     Gfx::MatrixMode(Gfx::GFX_WORLD);
     Gfx::LoadIdentity();
     TerrainDraw::Battleground(t, 12.0f);
+    if (ship) {
+      ArenaShip::Render(*ship);
+      ArenaShip::DrawTrails(Vec3(eye));
+    }
     mDevice->EndScene();
     gfx::ReadbackImage img;
     EXPECT_TRUE(mDevice->ReadBack(img));
@@ -167,6 +179,30 @@ TEST_F(BattlegroundGL, EveryBattleLookShowsABattlefield) {
     const gfx::ReadbackImage img = Draw(std::string(look));
     ExpectBattlefield(img, look);
   }
+}
+
+TEST_F(BattlegroundGL, TheLanderHangsOverTheBattlefield) {
+  const int location = LocationOf("Jungle");
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  mTerrain->Setup(&ctx);
+  ResetArenaTrails();
+  ShipInputs ship;
+  ship.centre = Focus();
+  ship.centre.z += 9.0f;
+  ship.parked = true;
+  ship.effectDelta = ship.frameDelta = 0.05f;
+  ship.speedLevel = 2;
+  // A few frames, so the trails have points behind the swaying ship.
+  gfx::ReadbackImage img;
+  for (int frame = 0; frame < 12; ++frame) {
+    ship.effectTime = 0.05 * frame;
+    img = Draw("JungleLander", &ship);
+  }
+  EXPECT_GE(ArenaShip::Trail(0).count, 6);
+  EXPECT_TRUE(RModels::Get().meshes[size_t(ship.shipSlot)].HasMesh());
+  ExpectBattlefield(img, "JungleLander");
 }
 
 }  // namespace
