@@ -62,6 +62,20 @@ TEST_F(TerrainBuildTest, SameLocationBuildsOnceAndComesBackIdentical) {
   EXPECT_FALSE(t.Mesh()->mIndices.empty());
 }
 
+// A dropped or added random draw anywhere in the build changes these.
+TEST_F(TerrainBuildTest, LocationSevenIsPinned) {
+  RTerrain t;
+  GenCtx a = Location(7);
+  t.Setup(&a);
+  uint32_t hash = 2166136261u;
+  for (int32_t i = 0; i < t.mCount; ++i) hash = (hash ^ t.mCells[i].Type) * 16777619u;
+  ASSERT_NE(t.Mesh(), nullptr);
+  const uint32_t pinned[] = {hash, uint32_t(t.Mesh()->mVertices.size()), uint32_t(Foliage::Get().mPlants.size()),
+                             uint32_t(Foliage::Get().mRocks.size()), uint32_t(t.Site().structurePoints->size())};
+  const uint32_t expected[] = {1503846433u, 12146u, 842u, 124u, 4u};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(pinned[i], expected[i]) << i;
+}
+
 TEST_F(TerrainBuildTest, OpenFieldThenThePreviousLocationRebuildsIt) {
   RTerrain t;
   GenCtx a = Location(7);
