@@ -2,7 +2,8 @@
 // The plants (trees, or cacti on desert presets) and rocks standing on a
 // battle map. Placed once per generated map from the gameplay stream right
 // after the map generator, so a location always gets the same foliage;
-// stored with the map in the terrain cache; drawn every frame.
+// stored with the map in the terrain cache; drawn every frame as two
+// static batches.
 
 #include <cstdint>
 #include <memory>
@@ -43,11 +44,8 @@ class Foliage {
   void Serialise(SArc& ar);
   void Clear();
 
-  // Draws every plant (or rock) with its model from the model table, under
-  // the current technique; the wind sway vectors are set by the caller.
-  void RenderPlants();
-  void RenderRocks();
-
+  // Drawn by TerrainDraw::Plants and TerrainDraw::Ground as two batches,
+  // rebuilt on the first draw after a placement or a load.
   std::vector<FoliageItem> mPlants;
   std::vector<FoliageItem> mRocks;
   bool mPlantsBatched = false;

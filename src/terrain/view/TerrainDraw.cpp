@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "core/math/Colour.h"
+#include "core/math/Random.h"
 #include "models/StaticModel.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
+#include "render/engine/Graphics.h"
+#include "render/engine/MeshStuffer.h"
 #include "render/engine/RenderItem.h"
 #include "render/engine/RenderQueue.h"
 #include "render/engine/VertexTypes.h"
@@ -58,24 +62,68 @@ D3D_SIMP_VERT PlaneVertex(float x, float y, float z, float uvScale) {
   return v;
 }
 
-void DrawItems(gfx::Effect* effect, const std::vector<FoliageItem>& items, gfx::Texture* texture) {
+// The sway data a plant's batched vertices carry in their colour: red the
+// model's own shade, green (0.25 z)^2 of the model vertex, blue and alpha
+// two random phases of the plant.
+float gPhase[2] = {0, 0};
+void PlantVertexColour(const D3D_SIMP_VERT& source, D3D_SIMP_VERT& written) {
+  const float h = 0.25f * source.pos.z;
+  written.colour = ColourToARGB(Vec4{float(source.colour & 0xFF) / 255.0f, h * h, gPhase[0], gPhase[1]});
+}
+
+gfx::Texture* ItemTexture(int slot) {
+  if (slot < 0 || slot >= kStaticSlots || !Texturehandler::Get()) return nullptr;
+  CRenderSimple* item = RModels::Get().statics[size_t(slot)];
+  return item && item->mMaterial ? Texturehandler::Get()->GetTexture(item->mMaterial->mColourTexture) : nullptr;
+}
+
+// Builds the batch of the items once (until the foliage is placed or
+// loaded again), each model under its own place and turn; plants draw two
+// phases from the effects stream each.
+void BuildBatch(CMeshStuffer* batch, const std::vector<FoliageItem>& items, bool plants) {
+  CMeshStuffer* active = gGraphics->GetActiveBatchMesh();
+  gGraphics->SetActiveBatchMesh(batch);
+  // Uploading what is there leaves the builder empty for the appends.
+  batch->Upload();
+  if (plants) SetStuffVertexCallback(&PlantVertexColour);
   RModels& models = RModels::Get();
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
   for (const FoliageItem& it : items) {
+    if (plants) {
+      gPhase[0] = RandFxRange(0.0f, 1.0f);
+      gPhase[1] = RandFxRange(0.0f, 1.0f);
+    }
     if (it.model < 0 || it.model >= kStaticSlots) continue;
     CRenderSimple* item = models.statics[size_t(it.model)];
     if (!item || !item->mModel) continue;
-    gfx::Texture* tex = texture;
-    if (!tex && item->mMaterial && Texturehandler::Get())
-      tex = Texturehandler::Get()->GetTexture(item->mMaterial->mColourTexture);
-    if (tex) effect->SetTexture("g_txScene", tex);
     Gfx::PushMatrix();
     Gfx::TranslateVec(it.position);
     Gfx::Rotate(it.angle, 0, 0, 1);
-    SetEffectParameters();
-    SetViewProj(effect);
-    item->mModel->Draw();
+    gGraphics->StuffBatchMesh(item->mModel);
     Gfx::PopMatrix();
   }
+  SetStuffVertexCallback(nullptr);
+  batch->Upload();
+  gGraphics->SetActiveBatchMesh(active);
+}
+
+void DrawBatch(gfx::Effect* effect, int slot, const std::vector<FoliageItem>& items, bool& batched, bool plants,
+               gfx::Texture* texture) {
+  CMeshStuffer* batch = gGraphics ? gGraphics->GetBatchMesh(slot) : nullptr;
+  if (!batch || items.empty()) return;
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::PushMatrix();
+  Gfx::LoadIdentity();
+  if (!batched) {
+    batched = true;
+    BuildBatch(batch, items, plants);
+  }
+  if (!texture) texture = ItemTexture(items.front().model);
+  if (texture) effect->SetTexture("g_txScene", texture);
+  SetEffectParameters();
+  SetViewProj(effect);
+  batch->Draw();
+  Gfx::PopMatrix();
 }
 
 }  // namespace
@@ -108,7 +156,9 @@ void Ground(RTerrain& terrain) {
     effect->SetBool("bFracture", false);
   }
   if (effect->SetTechnique("RenderOutsideMap")) mesh->DrawModel();
-  if (effect->SetTechnique("RenderRock")) DrawItems(effect, Foliage::Get().mRocks, nullptr);
+  Foliage& f = Foliage::Get();
+  if (effect->SetTechnique("RenderRock"))
+    DrawBatch(effect, CGraphics::kSlotSimpLarge1, f.mRocks, f.mRocksBatched, false, nullptr);
   Gfx::PopMatrix();
 }
 
@@ -120,12 +170,9 @@ void Plants(float t) {
   effect->SetVector("FoliageDir", dir);
   effect->SetVector("FoliageDirB", dirB);
   if (!effect->SetTechnique(Env::HasDesertPlants() ? "RenderCactusBatch" : "RenderLeavesBatch")) return;
-  Gfx::MatrixMode(Gfx::GFX_WORLD);
-  Gfx::PushMatrix();
-  Gfx::LoadIdentity();
   Gfx::SetColour(0xFFFFFFFFu);
-  DrawItems(effect, Foliage::Get().mPlants, Texture(Env::TreeTexture()));
-  Gfx::PopMatrix();
+  Foliage& f = Foliage::Get();
+  DrawBatch(effect, CGraphics::kSlotSimpLarge0, f.mPlants, f.mPlantsBatched, true, Texture(Env::TreeTexture()));
 }
 
 void Water(RTerrain& terrain, bool surround, float t) {
