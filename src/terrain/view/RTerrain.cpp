@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/data/DebugOpts.h"
+#include "core/files/FileServices.h"
 #include "core/math/Random.h"
 #include "terrain/MapGen.h"
 #include "terrain/MapPalette.h"
@@ -229,4 +230,24 @@ void RTerrain::ReserveEnemyBase() {
   for (int y = ey - 6; y <= ey + 6; ++y)
     for (int x = ex - 6; x <= ex + 6; ++x)
       if (InBounds(x, y)) CellAt(x, y).Occupants = 1;
+}
+
+int ExportAllLocations() {
+  int written = 0;
+  for (int32_t i = 0; i < 212; ++i) {
+    GenCtx ctx;
+    ctx.Live = 1;
+    ctx.Verbose = false;
+    ctx.Structure = 0;
+    ctx.City = false;
+    ctx.Terrain = true;
+    ctx.Config = MapConfig();
+    ctx.Randomise(i, false);
+    const std::string path = LocationMapName(i);
+    CreatePathFolders(path);
+    MapGrid grid;
+    MapGen::GenerateGrid(grid, ctx);
+    if (MapGen::WriteImage(grid, path.c_str())) ++written;
+  }
+  return written;
 }

@@ -5,6 +5,11 @@
 // settings into a whole map: settings drawn from the location index, then
 // the terrain cache or the generator, cells, mesh, foliage, derived fields,
 // land texture, structure points. The same location gives the same map.
+//
+// Not built here yet: the cliff rock set of the arena scene (the cache
+// keeps its list's place and checks its records, but drops them), and the
+// step a running cutscene takes once a map is built (the cutscenes have no
+// hook for it).
 
 #include <cstdint>
 #include <memory>
@@ -102,6 +107,12 @@ class RTerrain : public CCubeMap {
   };
   std::unique_ptr<OwnSite> mOwn;
 };
+
+// The developer export: every location's map image as LocationMapName
+// gives it, from settings drawn as a battle would draw them. No command is
+// bound to it; it returns the number of images written (the process goes
+// on).
+int ExportAllLocations();
 
 // "Cache/Map/Loc" + index in 3 digits + ".mch", or the open field's file.
 std::string MapCacheName(int32_t location, bool terrain);
