@@ -98,6 +98,9 @@ TEST_F(EnvPresetsTest, UnknownNameFallsBackToAPresetAndReloadKeepsTheChoice) {
   EnvPresets::Load("Rigs/");
   EXPECT_EQ(Env::Name(), "Desert");
   EXPECT_FLOAT_EQ(Env::LandTexColour(1, 2).z, 0.3f);
+  EXPECT_EQ(Env::EnvironmentLabel(1), "Desert/Cliff");
+  EXPECT_EQ(Env::EnvironmentLabel(0), "Desert/Crag");
+  EXPECT_STREQ(Env::LocationLabel(), "Location");
 }
 
 TEST_F(EnvPresetsTest, ARowOfAnEarlierLoadIsNoRow) {

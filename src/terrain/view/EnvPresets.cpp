@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gfx/Effect.h"
+#include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 #include "terrain/view/RTerrain.h"
@@ -220,5 +221,26 @@ void BindSceneTextures() {
       effect->SetTexture(EnvPresets::ColumnNames()[size_t(c)], tex);
   }
 }
+
+void BindRockTextures(int rockKind) {
+  BindSceneTextures();
+  gfx::Effect* effect = Gfx::GetEffect();
+  Texturehandler* h = Texturehandler::Get();
+  if (!h) return;
+  const char* colour = rockKind == 0 ? "Models/HiRes/RockBlob_Col.png" : "Models/HiRes/CragBlob_Col.png";
+  const char* normal = rockKind == 0 ? "Models/HiRes/RockBlob_bent_normals.png" : "Models/HiRes/CragBlob_bent_normals.png";
+  gfx::Texture* c = h->GetTexture(LoadTexture(colour));
+  gfx::Texture* n = h->GetTexture(LoadTexture(normal));
+  if (Gfx::IsShaderPath()) {
+    if (effect && c) effect->SetTexture("g_txScene_RCol", c);
+  } else {
+    Gfx::SetFixedFunctionTexture(c);
+  }
+  if (effect && n) effect->SetTexture("g_txScene_RNorm", n);
+}
+
+const char* LocationLabel() { return "Location"; }
+
+std::string EnvironmentLabel(int rockKind) { return Name() + "/" + (rockKind != 0 ? "Cliff" : "Crag"); }
 
 }  // namespace Env

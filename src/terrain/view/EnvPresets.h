@@ -111,4 +111,11 @@ std::string CloudTexture();
 std::string Name();
 // Loads the preset's scene textures (columns 29..32) into the effect.
 void BindSceneTextures();
+// The scene textures, then the rock textures of the rock kind (0 rock,
+// else crag): the colour one as "g_txScene_RCol" (the fixed-function scene
+// texture off the shader path), the normal one as "g_txScene_RNorm".
+void BindRockTextures(int rockKind);
+// The developer menu's labels.
+const char* LocationLabel();
+std::string EnvironmentLabel(int rockKind);
 }  // namespace Env

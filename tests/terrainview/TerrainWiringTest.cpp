@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppFixture.h"
+#include "app/AppFixture.h"
 #include "app/game/Game.h"
 #include "battle/RArena.h"
 #include "core/tweaks/Tweaks.h"
