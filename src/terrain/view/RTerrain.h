@@ -60,7 +60,8 @@ class RTerrain : public CCubeMap {
   void Attach(const TerrainSite& site);
   const TerrainSite& Site() const { return mSite; }
 
-  // Builds the map for a location (null: the shared default settings).
+  // Builds the map for a location (null: the shared default settings); the
+  // arena's set-up, not built yet, is to call it.
   void Setup(GenCtx* settings);
   void Build(GenCtx& settings);
   void Generate(GenCtx& settings);

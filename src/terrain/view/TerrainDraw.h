@@ -17,7 +17,9 @@ void Plants(float t);
 // With surround set the plane round the map (only where the location is
 // surrounded by water), else the water mesh.
 void Water(RTerrain& terrain, bool surround, float t);
-// The whole battleground in the order the arena scene draws it.
+// The whole battleground: the preset's constants, the surround plane, the
+// ground, the plants, the water. The arena scene that is to call it each
+// frame is not built yet; the tests and the benchmark call it.
 void Battleground(RTerrain& terrain, float t);
 
 // The wind vectors "FoliageDir" and "FoliageDirB" at effect time t.
