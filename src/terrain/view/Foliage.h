@@ -44,8 +44,10 @@ class Foliage {
   void Serialise(SArc& ar);
   void Clear();
 
-  // Drawn by TerrainDraw::Plants and TerrainDraw::Ground as two batches,
+  // The plants with the wind of effect time t, and the rocks: two batches,
   // rebuilt on the first draw after a placement or a load.
+  void Render(float t);
+  void RenderRocks();
   std::vector<FoliageItem> mPlants;
   std::vector<FoliageItem> mRocks;
   bool mPlantsBatched = false;

@@ -79,6 +79,11 @@ class RTerrain : public CCubeMap {
   bool SaveCache(const std::string& path);
   void Serialise(SArc& ar) override;
 
+  // The ground of a battle map (TerrainDraw::Ground) and, inside a quad
+  // batch the caller has opened, the walkable boundary round the focus.
+  void Draw();
+  void DrawBoundary(const Vec3& focus) const;
+
   void MoveOccupant(int32_t& recordedCell, int32_t x, int32_t y);
   void ClearOccupants();
   void ReserveEnemyBase();

@@ -1,5 +1,7 @@
 #include "terrain/view/TerrainDraw.h"
 
+#include "terrain/view/TerrainOverlays.h"
+
 #include <cmath>
 
 #include "core/math/Colour.h"
@@ -107,6 +109,8 @@ void BuildBatch(CMeshStuffer* batch, const std::vector<FoliageItem>& items, bool
   gGraphics->SetActiveBatchMesh(active);
 }
 
+}  // namespace
+
 void DrawBatch(gfx::Effect* effect, int slot, const std::vector<FoliageItem>& items, bool& batched, bool plants,
                gfx::Texture* texture) {
   CMeshStuffer* batch = gGraphics ? gGraphics->GetBatchMesh(slot) : nullptr;
@@ -126,7 +130,6 @@ void DrawBatch(gfx::Effect* effect, int slot, const std::vector<FoliageItem>& it
   Gfx::PopMatrix();
 }
 
-}  // namespace
 
 void WindVectors(float t, float dir[4], float dirB[4]) {
   const float a = 2.0f * (0.2f * std::sin(0.4f * t) + 0.4f);
@@ -156,9 +159,7 @@ void Ground(RTerrain& terrain) {
     effect->SetBool("bFracture", false);
   }
   if (effect->SetTechnique("RenderOutsideMap")) mesh->DrawModel();
-  Foliage& f = Foliage::Get();
-  if (effect->SetTechnique("RenderRock"))
-    DrawBatch(effect, CGraphics::kSlotSimpLarge1, f.mRocks, f.mRocksBatched, false, nullptr);
+  if (effect->SetTechnique("RenderRock")) Foliage::Get().RenderRocks();
   Gfx::PopMatrix();
 }
 
@@ -216,3 +217,16 @@ void Battleground(RTerrain& terrain, float t) {
 }
 
 }  // namespace TerrainDraw
+
+void RTerrain::Draw() { TerrainDraw::Ground(*this); }
+
+void RTerrain::DrawBoundary(const Vec3& focus) const { ::DrawBoundary(*this, focus); }
+
+void Foliage::Render(float t) { TerrainDraw::Plants(t); }
+
+void Foliage::RenderRocks() {
+  gfx::Effect* effect = Gfx::GetEffect();
+  if (effect) TerrainDraw::DrawBatch(effect, CGraphics::kSlotSimpLarge1, mRocks, mRocksBatched, false, nullptr);
+}
+
+void CWater::Render(bool surround, float t) { TerrainDraw::Water(RTerrain::Get(), surround, t); }

@@ -5,7 +5,16 @@
 // the technique, textures and matrices it needs; the caller has set the
 // view and projection and bound the preset's constants.
 
+#include <vector>
+
+class CCubeMap;
 class RTerrain;
+struct FoliageItem;
+
+namespace gfx {
+class Effect;
+class Texture;
+}  // namespace gfx
 
 namespace TerrainDraw {
 
@@ -21,6 +30,11 @@ void Water(RTerrain& terrain, bool surround, float t);
 // ground, the plants, the water. The arena scene that is to call it each
 // frame is not built yet; the tests and the benchmark call it.
 void Battleground(RTerrain& terrain, float t);
+
+// Draws one of the renderer's batch slots, building it from the items when
+// batched is clear.
+void DrawBatch(gfx::Effect* effect, int slot, const std::vector<FoliageItem>& items, bool& batched, bool plants,
+               gfx::Texture* texture);
 
 // The wind vectors "FoliageDir" and "FoliageDirB" at effect time t.
 void WindVectors(float t, float dir[4], float dirB[4]);

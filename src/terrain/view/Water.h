@@ -27,6 +27,9 @@ class CWater {
   bool HasMesh() const { return !mIndices.empty(); }
   // Draws the mesh with the current technique; nothing without a device.
   void DrawModel();
+  // With surround the plane round a surrounded map, else the mesh, with the
+  // preset's water technique (TerrainDraw::Water on the current terrain).
+  void Render(bool surround, float t);
 
   std::vector<D3D_SIMP_VERT> mVertices;
   std::vector<uint32_t> mIndices;
