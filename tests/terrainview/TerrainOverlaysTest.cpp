@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "terrain/view/RTerrain.h"
 #include "terrain/view/TerrainOverlays.h"
 #include "terrainview/TerrainFixture.h"
 
@@ -99,6 +100,18 @@ TEST_F(TerrainOverlaysTest, ShoreMarksNeedMoreThanTwoWetNeighbours) {
   EXPECT_FLOAT_EQ(s[0].y, 2.5f);
   EXPECT_FLOAT_EQ(s[0].z, 1.85f);
   EXPECT_FLOAT_EQ(s[0].size, 11.0f);
+}
+
+TEST_F(TerrainOverlaysTest, ShoreMarksAreKeptForTheLocationTheyWereMadeFor) {
+  RTerrain t;
+  FillGrid(t, {"00000", "01100", "01000", "00000", "00003"});
+  t.mLastBuilt = 4;
+  ASSERT_EQ(t.ShoreShadowList().size(), 1u);
+  t.CellAt(3, 1).Type = kCellWater;
+  t.CellAt(3, 3).Type = kCellWater;  // (3, 2) now has three wet neighbours too
+  EXPECT_EQ(t.ShoreShadowList().size(), 1u) << "the same location keeps its list";
+  t.mLastBuilt = 5;
+  EXPECT_GT(t.ShoreShadowList().size(), 1u) << "another location makes it again";
 }
 
 TEST_F(TerrainOverlaysTest, OverlayColoursAndTheCloudOffset) {

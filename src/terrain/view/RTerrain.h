@@ -19,6 +19,7 @@
 #include "core/math/Vec3.h"
 #include "terrain/CCubeMap.h"
 #include "terrain/GenCtx.h"
+#include "terrain/view/TerrainOverlays.h"
 
 class DataRow;
 class LandTexture;
@@ -83,6 +84,9 @@ class RTerrain : public CCubeMap {
   // batch the caller has opened, the walkable boundary round the focus.
   void Draw();
   void DrawBoundary(const Vec3& focus) const;
+  // The shore marks of the built location, made again when the terrain
+  // holds another location than the one they were made for.
+  const std::vector<ShoreShadow>& ShoreShadowList();
 
   void MoveOccupant(int32_t& recordedCell, int32_t x, int32_t y);
   void ClearOccupants();
@@ -104,6 +108,8 @@ class RTerrain : public CCubeMap {
 
  private:
   TerrainSite mSite;
+  std::vector<ShoreShadow> mShore;
+  int32_t mShoreLocation = -1;
   // The site of a terrain no arena has attached.
   struct OwnSite {
     uint8_t terrainFlag = 1;

@@ -222,6 +222,14 @@ void RTerrain::Draw() { TerrainDraw::Ground(*this); }
 
 void RTerrain::DrawBoundary(const Vec3& focus) const { ::DrawBoundary(*this, focus); }
 
+const std::vector<ShoreShadow>& RTerrain::ShoreShadowList() {
+  if (mShoreLocation != mLastBuilt || mLastBuilt < 0) {
+    mShore = ShoreShadows(*this);
+    mShoreLocation = mLastBuilt;
+  }
+  return mShore;
+}
+
 void Foliage::Render(float t) { TerrainDraw::Plants(t); }
 
 void Foliage::RenderRocks() {
