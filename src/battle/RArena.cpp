@@ -45,9 +45,9 @@ RArena::RArena() {
   mGenCtx.Structure = 0;
   mGenCtx.City = false;
   mGenCtx.Terrain = true;
-  // The terrain is not built yet, so there is none to attach; the arena
-  // starts in the open field.
+  // The arena starts in the open field, until a location is set up.
   mTerrainFlag = 0;
+  mMap.Attach({&mTerrainFlag, &mGenCtx, &mPlayerSpawns, &mEnemySpawns, &mPlayerMain, &mEnemyMain, &mStructurePoints});
 }
 
 namespace {
@@ -82,10 +82,18 @@ void ApplyToCurrentArena(const GenCtx& ctx) {
 }
 }  // namespace
 
-void RArena::InstallLocationApplier() { GenCtx::SetApplier(&ApplyToCurrentArena); }
+namespace {
+RTerrain* CurrentTerrain() { return &RArena::Get()->mMap; }
+}  // namespace
+
+void RArena::InstallLocationApplier() {
+  GenCtx::SetApplier(&ApplyToCurrentArena);
+  RTerrain::SetGetter(&CurrentTerrain);
+}
 
 void RArena::RemoveLocationApplier() {
   if (GenCtx::GetApplier() == &ApplyToCurrentArena) GenCtx::SetApplier(nullptr);
+  RTerrain::SetGetter(nullptr);
 }
 
 RArena::~RArena() = default;

@@ -12,6 +12,7 @@
 #include "core/math/Vec3.h"
 #include "terrain/CCubeMap.h"
 #include "terrain/GenCtx.h"
+#include "terrain/view/RTerrain.h"
 
 class RArena {
  public:
@@ -65,14 +66,15 @@ class RArena {
   // A location's settings become the arena's: its live flag, terrain flag,
   // rock kind and its own copy of them.
   void ApplyLocation(const GenCtx& ctx);
-  // The location settings reach the current arena from GenCtx::Randomise.
+  // The location settings reach the current arena from GenCtx::Randomise,
+  // and RTerrain::Get reaches the current arena's terrain.
   static void InstallLocationApplier();
   static void RemoveLocationApplier();
 
   // Not built yet, they come with the battle issues: Setup, PlaceStructures,
   // MoveOccupant, the location commands StartAt, CycleLocation,
-  // ToggleLocation and StartDefault, and the environment preset row, the
-  // camera rig and the terrain meshes the arena would hold.
+  // ToggleLocation and StartDefault, and the camera rig. The terrain (mMap)
+  // holds the arena's environment preset row.
   // The ground cell type under a point (0 in the open field).
   int TypeAt(const Vec3& p) const { return CellTypeAt(p); }
   // Side 1's or side 2's spawn points (point 0 is the side's main point).
@@ -90,8 +92,8 @@ class RArena {
   int32_t mRockKind = 1;
   // Set while a simulated battle runs here.
   uint8_t mSimulationFlag = 0;
-  // The battle map stands here as a plain cell grid until the arena has its terrain.
-  CCubeMap mMap;
+  // The battle map: the terrain, whose build fills the points below.
+  RTerrain mMap;
   RBattlefield mField;
   // The arena's battle request, and the running one (it), null while no
   // battle is under way.

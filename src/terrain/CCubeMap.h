@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/math/Vec3.h"
 #include "terrain/GridCell.h"
@@ -107,6 +108,9 @@ class CCubeMap {
   std::unique_ptr<uint8_t[]> mSpare;    // moved by Serialise only
   std::unique_ptr<uint8_t[]> mScratch;  // the mesh builder's outline marks
   std::unique_ptr<PathNode[]> mNodes;
+  // Cell indices under the map's plants and rocks, which ComputeClearance
+  // counts as blocked; filled by whoever places them.
+  std::vector<int32_t> mFoliageCells;
   int32_t mPath[kMaxPath] = {};
   uint32_t mPathLength = 0;
 };

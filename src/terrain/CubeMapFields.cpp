@@ -25,7 +25,9 @@ void CCubeMap::ComputeClearance() {
   for (int pass = 0; pass < 2; ++pass) {
     float* s = source.Data();
     for (int32_t i = 0; i < mCount; ++i) s[i] = BlocksPass(mCells[i].Type, pass) ? 1.0f : 0.0f;
-    // (every plant and rock of the two foliage lists marks its cell 1.0 here once foliage exists)
+    // Plants and rocks stand in the way of both measures.
+    for (const int32_t i : mFoliageCells)
+      if (i >= 0 && i < mCount) s[i] = 1.0f;
     DistanceFromEdges(distance, source, 255);
     const float* d = distance.Data();
     for (int32_t i = 0; i < mCount; ++i) {

@@ -46,12 +46,33 @@
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
 #include "strategy/rules/Rule.h"
+#include "terrain/view/ArenaShip.h"
+#include "terrain/view/EnvPresets.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 
 namespace {
 Game* gGame = nullptr;
+
+// "lr." + preset + "." + column for every colour cell: the fog as four
+// labelled parameters, the light as a direction, the rest as colours; then
+// the lander's three values.
+void RegisterPresetTweaks() {
+  static const float kFogMin[4] = {0, 0, 0, 0};
+  static const float kFogMax[4] = {400, 400, 10, 1};
+  for (const EnvPresets::TweakEntry& e : EnvPresets::TweakEntries()) {
+    if (e.column == kEnvFog) Tweaks::AddParam(e.name.c_str(), e.values, kFogMin, kFogMax, "zFar", "zNear", "Power", "zOfs");
+    else if (e.column == kEnvLightDir) Tweaks::AddDir(e.name.c_str(), e.values);
+    else Tweaks::AddColour(e.name.c_str(), e.values);
+  }
+  // The lander's place, turn and trail points.
+  int count = 0;
+  ArenaShip::Tweak* ship = ArenaShip::Tweaks(count);
+  for (int i = 0; i < count; ++i)
+    Tweaks::AddParam(ship[i].name, ship[i].values, ship[i].minimum, ship[i].maximum, ship[i].labels[0],
+                     ship[i].labels[1], ship[i].labels[2], ship[i].labels[3]);
 }
+}  // namespace
 
 Game* Game::Get() { return gGame; }
 void Game::ClearInstance() { gGame = nullptr; }
@@ -64,7 +85,6 @@ Game::Game() {
   new NameBank;
   new CRenderMap;  // the scene view
   new Profile;  // Profile: reads the profile file
-  // Terrain: the environment presets;
   LoadCData();
   // The tech table first: the rule table's conditions name its items. The
   // research mode loads the spheres right after it.
@@ -84,6 +104,10 @@ Game::Game() {
   InstallStoryLinks();
   InstallWorldLinks();
   InstallDeveloperLinks();
+  // The environment presets (once the battle links let them reach the
+  // current arena), and their colours as tweaks.
+  EnvPresets::Init();
+  RegisterPresetTweaks();
   // Cutscenes: CreateCutscenes();
   new REvents;  // the event screen, which makes the builder object and the deck
   new ProductionQueue;
@@ -130,7 +154,8 @@ Game::~Game() {
   delete CrewManager::Get();
   ClearInsights();
   CDatumRegistry::Get().Clear();
-  // Terrain: the environment presets;
+  // The environment presets: written to "Rigs/Od/" and cleared.
+  EnvPresets::Shutdown();
   delete Profile::Get();  // Profile
   delete CRenderMap::Get();
   delete RResearch::Get();

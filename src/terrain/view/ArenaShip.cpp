@@ -1,0 +1,187 @@
+#include "terrain/view/ArenaShip.h"
+
+#include <cmath>
+
+#include "core/math/Noise.h"
+#include "models/anim/AnimTrack.h"
+#include "models/table/RModels.h"
+#include "platform/gfx/Effect.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/Gfx.h"
+#include "render/gfx/Technique.h"
+#include "render/textures/Texturehandler.h"
+
+namespace {
+
+float gShipPos[4] = {-2.844828f, 0.4310341f, -0.9482746f, 0.0f};
+float gShipAng[4] = {-98.53448f, -19.39656f, -10.08621f, 0.2262931f};
+float gTrailPos[4] = {1.612069f, 0.0f, 0.0f, 0.0f};
+double gClock = 0.0;
+ShipTrail gTrails[2];
+
+ArenaShip::Tweak gTweaks[3] = {
+    {"arena.ShipPos", gShipPos, {-10, -10, -10, 0}, {10, 10, 10, 1}, {"X", "Y", "Z", nullptr}},
+    {"arena.ShipAng", gShipAng, {-180, -180, -180, 0}, {180, 180, 180, 5}, {"RotX", "RotY", "RotZ", "Size"}},
+    {"arena.TrailPos", gTrailPos, {-2, -2, -2, 0}, {2, 2, 2, 3}, {"X", "Y", "Z", "Size"}},
+};
+
+Vec3 V(float x, float y, float z) { return Vec3(x, y, z); }
+
+}  // namespace
+
+void ShipTrail::AddPoint(const Vec3& p, float effectDelta) {
+  if (timer > 0.0f) {
+    timer -= effectDelta;
+    return;
+  }
+  points[(count + head) % kPoints] = p;
+  timer = 0.01f;
+  if (count < kPoints) ++count;
+  else head = (head + 1) % kPoints;
+}
+
+void ShipTrail::Drift(float dt, const Vec3& wind, bool parked) {
+  float w = 20.0f;
+  for (int k = std::min(count, kPoints) - 1; k >= 0; --k) {
+    Vec3& p = points[(head + k) % kPoints];
+    p.x -= wind.x * dt * w;
+    p.y -= wind.y * dt * w;
+    p.z -= wind.z * dt * w;
+    p.z += (ValueNoiseOctaves(0.3f * float(k) + 3.0f * p.x, 3.0f * p.z) - 0.5f) * 1.5f * dt;
+    if (parked) p.x += 10.0f * dt;
+    w *= 0.8f;
+  }
+}
+
+namespace ArenaShip {
+
+Tweak* Tweaks(int& count) {
+  count = 3;
+  return gTweaks;
+}
+
+ShipTrail& Trail(int index) { return gTrails[index & 1]; }
+double Clock() { return gClock; }
+void ResetClock() { gClock = 0.0; }
+
+Vec3 OrbitOffset(double T) {
+  const float px = gShipPos[0], py = gShipPos[1], pz = gShipPos[2];
+  const float h = (0.6f * float(std::sin(T / 6.0)) + 1.0f) * std::sqrt(px * px + py * py);
+  return V(px * h, py * h, 2.0f * float(std::sin(T / 4.0)) + pz);
+}
+
+void Render(const ShipInputs& in) {
+  gClock += in.effectDelta;
+  if (gClock > 18000.0) gClock -= 18000.0;
+  const double T = gClock;
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::PushMatrix();
+  Gfx::TranslateVec(in.centre);
+  float rx = gShipAng[0], ry = gShipAng[1], rz = gShipAng[2];
+  if (in.parked) {
+    rx = -98.0f, ry = 0.0f, rz = 90.0f;
+    if (!in.cutscene) {
+      const float tau = float(in.effectTime);
+      const float a = ValueNoiseOctavesSmooth(0.2f * tau, 0.333f);
+      const float b = ValueNoiseOctavesSmooth(0.17f * tau, 0.77f);
+      const float e = ValueNoiseOctavesSmooth(0.3f * tau, 0.77f);
+      Gfx::Translate(b - 0.5f, e - 0.5f, 2.0f * a);
+      Gfx::Translate(0.0f, 0.0f, 2.0f * (ValueNoiseOctavesSmooth(float(2.0 * T), 0.333f) - 0.5f));
+      rx += (b - 0.5f) * 30.0f;
+      ry += (e - 0.5f) * 60.0f;
+    }
+  } else {
+    const Vec3 o = OrbitOffset(T);
+    Gfx::Rotate(float(-30.0 * T), 0, 0, 1);
+    Gfx::Translate(4.8f * o.x, 4.8f * o.y, 4.8f * o.z);
+  }
+  const float scale = gShipAng[3] * 4.5f;
+  // The ship model: turned about z, y and x in that order, then scaled.
+  Gfx::Rotate(rz, 0, 0, 1);
+  Gfx::Rotate(ry, 0, 1, 0);
+  Gfx::Rotate(rx, 1, 0, 0);
+  Gfx::Scale(scale, scale, scale);
+  RModels& models = RModels::Get();
+  gfx::Effect* effect = Gfx::GetEffect();
+  if (effect && D3DDevice && in.shipSlot >= 0 && in.shipSlot < kRiggedSlots &&
+      models.meshes[size_t(in.shipSlot)].HasMesh()) {
+    AnimTrack track;
+    track.current = {0, 1, 0, 1};
+    track.ApplyToRig(models.rigs[size_t(in.shipSlot)]);
+    if (Texturehandler* h = Texturehandler::Get())
+      if (gfx::Texture* blank = h->GetTexture(LoadTexture("Models/BlankCol.BMP"))) effect->SetTexture("g_txScene", blank);
+    models.meshes[size_t(in.shipSlot)].Draw();
+  }
+  // The ship's centre and axes from its world matrix.
+  const xm::Matrix& S = Gfx::GetWorldMatrix();
+  auto at = [&](float x, float y, float z) { return Vec3(xm::TransformCoord({x, y, z}, S)); };
+  const Vec3 xp = at(0.5f, 0, 0), xn = at(-0.5f, 0, 0), yp = at(0, 0.5f, 0), yn = at(0, -0.5f, 0);
+  const Vec3 zp = at(0, 0, 0.5f), zn = at(0, 0, -0.5f);
+  const Vec3 C = V(0.5f * (xp.x + xn.x), 0.5f * (xp.y + xn.y), 0.5f * (xp.z + xn.z));
+  const Vec3 X = V(xp.x - xn.x, xp.y - xn.y, xp.z - xn.z);
+  const Vec3 Y = V(yp.x - yn.x, yp.y - yn.y, yp.z - yn.z);
+  const Vec3 Z = V(zp.x - zn.x, zp.y - zn.y, zp.z - zn.z);
+  Gfx::PopMatrix();
+  if (in.speedLevel < 2) return;
+  const float tx = gTrailPos[0], ty = gTrailPos[1], tz = gTrailPos[2];
+  const Vec3 side = V(ty * Y.x + tz * Z.x, ty * Y.y + tz * Z.y, ty * Y.z + tz * Z.z);
+  gTrails[0].AddPoint(V(C.x + tx * X.x + side.x, C.y + tx * X.y + side.y, C.z + tx * X.z + side.z), in.effectDelta);
+  gTrails[1].AddPoint(V(C.x - tx * X.x + side.x, C.y - tx * X.y + side.y, C.z - tx * X.z + side.z), in.effectDelta);
+  for (ShipTrail& t : gTrails) t.Drift(in.frameDelta, Z, in.parked);
+}
+
+void DrawTrails(const Vec3& eye, float brightness, float width) {
+  gfx::Effect* effect = Gfx::GetEffect();
+  if (!effect || !D3DDevice || !effect->SetTechnique("RenderPtcl")) return;
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::PushMatrix();
+  Gfx::LoadIdentity();
+  const xm::Matrix wvp = Gfx::GetWorldViewProj();
+  effect->SetMatrix("g_mWVP", &wvp.m[0][0]);
+  for (const ShipTrail& trail : gTrails) {
+    const int n = std::min(trail.count, ShipTrail::kPoints);
+    if (n < 2) continue;
+    for (int layer = 0; layer < 2; ++layer) {
+      const float alphaLayer = layer == 0 ? 0.25f : 1.0f;
+      const float lower = layer == 0 ? 0.1f : 0.0f;
+      Vec3 P = trail.At(n - 1);
+      P.z -= lower;
+      float ramp = 0.25f;
+      int k = 0;
+      Gfx::Begin(Gfx::GFX_QUADS);
+      for (int i = n - 2; i >= 0; --i, ++k) {
+        const int q = (trail.head + i) % ShipTrail::kPoints;
+        Vec3 Q = trail.At(i);
+        Q.z -= lower;
+        const xm::Vector3 d = xm::Normalise(xm::Subtract(P, Q));
+        const xm::Vector3 v = xm::Normalise(xm::Subtract(P, eye));
+        const xm::Vector3 sigma = xm::Normalise(xm::Cross(d, v));
+        const float t0 = float(k + 1) / float(n - 1), t1 = float(k) / float(n - 1);
+        const float beta = width * 0.5f * ramp * (float((173 * q) % 7) / 6.0f + 0.8f);
+        ramp = 0.5f * ramp + 0.5f;
+        const float wq = (1.5f * t0 + 0.25f) * 0.8f * beta, wp = (1.5f * t1 + 0.25f) * 0.8f * beta;
+        const float alpha = alphaLayer * brightness * (float((137 * q) % 9) / 9.0f + 0.5f);
+        auto colour = [&](float t) {
+          const float o = std::pow(1.0f - t, 4.0f) * alpha;
+          return Gfx::SetColour4f(0.9f, 0.92f, 0.95f, std::clamp(o, 0.0f, 1.0f));
+        };
+        colour(t0);
+        Gfx::Vertex3(Q.x - sigma.x * wq, Q.y - sigma.y * wq, Q.z - sigma.z * wq);
+        Gfx::Vertex3(Q.x + sigma.x * wq, Q.y + sigma.y * wq, Q.z + sigma.z * wq);
+        colour(t1);
+        Gfx::Vertex3(P.x + sigma.x * wp, P.y + sigma.y * wp, P.z + sigma.z * wp);
+        Gfx::Vertex3(P.x - sigma.x * wp, P.y - sigma.y * wp, P.z - sigma.z * wp);
+        P = Q;
+      }
+      Gfx::End();
+    }
+  }
+  Gfx::PopMatrix();
+}
+
+}  // namespace ArenaShip
+
+void ResetArenaTrails() {
+  gTrails[0].count = 0;
+  gTrails[1].count = 0;
+}

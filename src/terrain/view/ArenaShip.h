@@ -1,0 +1,65 @@
+#pragma once
+// The player's lander over the arena: the ship swaying on noise while it is
+// parked, or circling the arena centre, with two vapour trails from points
+// on either side of it. The ship is for the arena scene's sky pass and the
+// trails for the end of its frame; that scene is not built yet, so only the
+// tests draw them now. What they read of the rest of the game (the centre,
+// the clock, the ship's model slot) comes in ShipInputs. The trails are drawn
+// as one plain ribbon a layer, without the sky colours and trail textures.
+
+#include <cstdint>
+
+#include "core/math/Vec3.h"
+
+struct ShipTrail {
+  static constexpr int kPoints = 128;
+  float timer = 0.0f;
+  int32_t count = 0;
+  int32_t head = 0;
+  Vec3 points[kPoints];
+
+  // Stores the point unless the timer still runs (then lowers it by dt).
+  void AddPoint(const Vec3& p, float effectDelta);
+  // The newest point first, by a weight that starts at 20 and shrinks by
+  // 0.8 a point: pushed against the wind, lifted by noise, and carried along
+  // x while the ship is parked.
+  void Drift(float dt, const Vec3& wind, bool parked);
+  // Point k, 0 the oldest.
+  const Vec3& At(int k) const { return points[(head + k) % kPoints]; }
+};
+
+struct ShipInputs {
+  Vec3 centre{90, 90, 4};  // the arena centre
+  bool parked = true;
+  bool cutscene = false;
+  float effectDelta = 0.0f;
+  double effectTime = 0.0;
+  float frameDelta = 0.0f;
+  int speedLevel = 2;
+  int shipSlot = 17;  // rigged slot of the player's hull
+};
+
+namespace ArenaShip {
+
+// The three developer values, four floats each, with their ranges.
+struct Tweak {
+  const char* name;
+  float* values;
+  float minimum[4];
+  float maximum[4];
+  const char* labels[4];
+};
+Tweak* Tweaks(int& count);
+
+// The orbit offset at ship time T from "arena.ShipPos".
+Vec3 OrbitOffset(double T);
+// Moves and draws the ship and feeds the trails.
+void Render(const ShipInputs& in);
+void DrawTrails(const Vec3& eye, float brightness = 1.0f, float width = 1.0f);
+ShipTrail& Trail(int index);
+double Clock();
+void ResetClock();
+
+}  // namespace ArenaShip
+
+void ResetArenaTrails();

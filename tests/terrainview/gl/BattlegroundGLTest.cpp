@@ -1,0 +1,208 @@
+// Battlegrounds as the battle camera sees them, drawn on the OpenGL device
+// at 1280 x 720 with the shipped effect, presets and land textures: one
+// generated location of each battle look (Jungle, Desert, Mountain, Lava,
+// JungleSea), with foliage and water. The images go to
+// $ORMHOLD_TEST_OUTPUT/terrain/ for a person to look at; each must show
+// ground that is lit and varied, not one flat colour.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/files/PakFile.h"
+#include "core/math/Noise.h"
+#include "core/math/ScreenCoords.h"
+#include "models/table/RModels.h"
+#include "platform/gfx/Effect.h"
+#include "platform/gfx/GLDevice.h"
+#include "render/engine/Graphics.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/Gfx.h"
+#include "render/gfx/Pick.h"
+#include "render/gfx/ShaderPath.h"
+#include "render/gfx/Technique.h"
+#include "render/textures/Texturehandler.h"
+#include "support/GLContext.h"
+#include "terrain/view/ArenaShip.h"
+#include "terrain/view/EnvPresets.h"
+#include "terrain/view/Foliage.h"
+#include "terrain/view/RTerrain.h"
+#include "terrain/view/TerrainDraw.h"
+#include "terrain/view/Water.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+RTerrain* gShown = nullptr;
+RTerrain* Shown() { return gShown; }
+
+class BattlegroundGL : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testsupport::OpenGLContext("terrain test", kWidth, kHeight); }
+
+  void SetUp() override {
+    const char* run = std::getenv("ORMHOLD_RUN_DIR");
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(fs::exists(fs::path(run) / "main.pak")) << "the packed data is missing";
+    ASSERT_TRUE(testsupport::UseGLContext());
+    mOldDir = fs::current_path();
+    fs::current_path(run);
+    PakManager::sPackageMode = true;
+    PakManager::sDiskFallback = false;
+    PakManager::Get().LoadDirectories();
+    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
+    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
+    D3DDevice = mDevice.get();
+    UIScreenSize = {kWidth, kHeight};
+    Gfx::Reset();
+    Gfx::RenderMode(Gfx::GFX_RENDER);
+    Gfx::SetEndHook(nullptr);
+    Gfx::ResetTransformCache();
+    Gfx::SetInFrame(true);
+    mHandler = std::make_unique<Texturehandler>();
+    mCore = std::make_unique<CGraphics>();
+    mEffect = Gfx::GetEffect();
+    ASSERT_NE(mEffect, nullptr);
+    InitNoise();
+    mTerrain = std::make_unique<RTerrain>();
+    gShown = mTerrain.get();
+    RTerrain::SetGetter(Shown);
+    EnvPresets::Init();
+  }
+  void TearDown() override {
+    EnvPresets::Shutdown();
+    RTerrain::SetGetter(nullptr);
+    gShown = nullptr;
+    CWater::Get().ReleaseMesh();
+    Foliage::Get().Clear();
+    mTerrain.reset();
+    RModels::Destroy();
+    mCore.reset();
+    mHandler.reset();
+    Gfx::SetInFrame(false);
+    D3DDevice = nullptr;
+    mDevice.reset();
+    if (!mOldDir.empty()) fs::current_path(mOldDir);
+    PakManager::sPackageMode = false;
+    PakManager::Get().LoadDirectories();
+  }
+
+  // The first location whose settings give the look.
+  static int LocationOf(const std::string& look) {
+    for (int i = 0; i < 212; ++i) {
+      GenCtx ctx;
+      ctx.Randomise(i, true);
+      if (ctx.Config.RigMode == look) return i;
+    }
+    return -1;
+  }
+
+  // The battle camera's angle (pitched 117 degrees, turned 60 about z) over
+  // a point between the player's entrance and the middle of the map.
+  Vec3 Focus() const {
+    const Vec3& main = *mTerrain->Site().playerMain;
+    Vec3 focus(0.5f * (main.x + 64.0f), 0.5f * (main.y + 64.0f), 0.0f);
+    focus.z = mTerrain->HeightAt(focus);
+    return focus;
+  }
+
+  // With a lander the camera looks up at it, the ship hanging over the focus.
+  gfx::ReadbackImage Draw(const std::string& file, const ShipInputs* ship = nullptr) {
+    RTerrain& t = *mTerrain;
+    Vec3 focus = Focus();
+    if (ship) focus.z += 5.0f;
+    const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
+    const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
+    const xm::Vector3 eye = xm::Subtract(focus, xm::Scale(look, 40.0f));
+    mDevice->BeginScene();
+    mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
+    const auto fogCol = Env::Colour(kEnvFogCol);
+    const uint32_t clear = 0xFF000000u | uint32_t(fogCol[0] * 255) << 16 | uint32_t(fogCol[1] * 255) << 8 |
+                           uint32_t(fogCol[2] * 255);
+    mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, clear, 1, 0);
+    Gfx::MatrixMode(Gfx::GFX_VIEW);
+    Gfx::LoadMatrix(xm::LookAtLH(eye, focus, {0, 0, 1}));
+    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
+    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kWidth) / float(kHeight), 0.5f, 700.0f));
+    Gfx::MatrixMode(Gfx::GFX_WORLD);
+    Gfx::LoadIdentity();
+    TerrainDraw::Battleground(t, 12.0f);
+    if (ship) {
+      ArenaShip::Render(*ship);
+      ArenaShip::DrawTrails(Vec3(eye));
+    }
+    mDevice->EndScene();
+    gfx::ReadbackImage img;
+    EXPECT_TRUE(mDevice->ReadBack(img));
+    // The screen shows colour only; blended water leaves its alpha behind.
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
+    testsupport::WritePng(std::string(out ? out : ".") + "/terrain/" + file + ".png", img);
+    return img;
+  }
+
+  // Ground fills the lower part of the frame with many shades.
+  static void ExpectBattlefield(const gfx::ReadbackImage& img, const std::string& look) {
+    std::map<int, int> shades;
+    for (int y = kHeight / 2; y < kHeight; y += 4)
+      for (int x = 0; x < kWidth; x += 4) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        ++shades[(p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16];
+      }
+    EXPECT_GT(shades.size(), 20u) << look << ": the ground is not one flat colour";
+  }
+
+  fs::path mOldDir;
+  std::unique_ptr<gfx::GLDevice> mDevice;
+  std::unique_ptr<Texturehandler> mHandler;
+  std::unique_ptr<CGraphics> mCore;
+  std::unique_ptr<RTerrain> mTerrain;
+  gfx::Effect* mEffect = nullptr;
+};
+
+TEST_F(BattlegroundGL, EveryBattleLookShowsABattlefield) {
+  for (const char* look : {"Jungle", "Desert", "Mountain", "Lava", "JungleSea"}) {
+    const int location = LocationOf(look);
+    ASSERT_GE(location, 0) << look;
+    GenCtx ctx;
+    ctx.Seed = location;
+    mTerrain->Setup(&ctx);
+    ASSERT_EQ(Env::Name(), look);
+    EXPECT_FALSE(Foliage::Get().mRocks.empty()) << look;
+    const gfx::ReadbackImage img = Draw(std::string(look));
+    ExpectBattlefield(img, look);
+  }
+}
+
+TEST_F(BattlegroundGL, TheLanderHangsOverTheBattlefield) {
+  const int location = LocationOf("Jungle");
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  mTerrain->Setup(&ctx);
+  ResetArenaTrails();
+  ShipInputs ship;
+  ship.centre = Focus();
+  ship.centre.z += 9.0f;
+  ship.parked = true;
+  ship.effectDelta = ship.frameDelta = 0.05f;
+  ship.speedLevel = 2;
+  // A few frames, so the trails have points behind the swaying ship.
+  gfx::ReadbackImage img;
+  for (int frame = 0; frame < 12; ++frame) {
+    ship.effectTime = 0.05 * frame;
+    img = Draw("JungleLander", &ship);
+  }
+  EXPECT_GE(ArenaShip::Trail(0).count, 6);
+  EXPECT_TRUE(RModels::Get().meshes[size_t(ship.shipSlot)].HasMesh());
+  ExpectBattlefield(img, "JungleLander");
+}
+
+}  // namespace
