@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FUZZ_CHECK(db.Entries().size() >= 3);
   FUZZ_CHECK(db.Entries().size() <= 3 + size_t(db.mStoryArcs.ColumnCount()) * 5);
-  int32_t lastSeq = -1;
+  // Sorted by sequence; a sheet may give any number, below -1 too.
+  int32_t lastSeq = std::numeric_limits<int32_t>::min();
   for (const auto& e : db.Entries()) {
     FUZZ_CHECK(e->mESeq >= lastSeq);
     lastSeq = e->mESeq;

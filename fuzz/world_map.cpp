@@ -33,8 +33,8 @@ void Grid(const uint8_t* data, size_t size) {
     return;
   }
   FUZZ_CHECK(map.Width() == kGridWidth && map.Height() == kGridHeight);
-  map.UpdateStormLevels();
-  map.CampaignRebuild();
+  // What loads saves back to the same bytes, before the campaign's passes
+  // change the cells' flags.
   const std::string path = FuzzScratchFile(".worldmap.dat");
   FUZZ_CHECK(map.SaveGrid(path));
   std::vector<unsigned char> out(size + 1);
@@ -43,6 +43,15 @@ void Grid(const uint8_t* data, size_t size) {
   const size_t n = std::fread(out.data(), 1, out.size(), f);
   std::fclose(f);
   FUZZ_CHECK(n == size && std::memcmp(out.data(), data, size) == 0);
+  // The passes over a loaded grid keep it a grid that saves and loads.
+  map.UpdateStormLevels();
+  map.CampaignRebuild();
+  FUZZ_CHECK(map.SaveGrid(path));
+  f = std::fopen(path.c_str(), "rb");
+  FUZZ_CHECK(f);
+  const size_t again = std::fread(out.data(), 1, out.size(), f);
+  std::fclose(f);
+  FUZZ_CHECK(again == size && map.LoadGridBytes(out.data(), again));
 }
 
 void Section(const uint8_t* data, size_t size) {

@@ -194,11 +194,20 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   CameraRig::SerialiseSection(arc, c.basePan, c.manualPan, c.arenaView);
   c.calendar.Serialise(arc);
   c.player.Serialise(arc);
-  if (HasWorldSections(SaveVersion)) c.world.Serialise(arc, SaveVersion);
+  // A file from before the world sections leaves the running game's world
+  // map and encounters as they are: the contents hold those, so that they
+  // apply as nothing and save again whole.
+  if (HasWorldSections(SaveVersion))
+    c.world.Serialise(arc, SaveVersion);
+  else if (arc.IsLoading())
+    c.world = WorldMapSection::Capture();
   c.locCam.Serialise(arc);
   NameBank::SerialiseCounter(arc, c.nameCounter);
   c.tacticalInput.Serialise(arc);
-  if (HasWorldSections(SaveVersion)) c.encounters.Serialise(arc);
+  if (HasWorldSections(SaveVersion))
+    c.encounters.Serialise(arc);
+  else if (arc.IsLoading())
+    c.encounters = EncounterSection::Capture(EncTable::Get());
   // World map: every site's list of encounters is rebuilt from the encounter table;
   c.story.Serialise(arc);
   c.screen.Serialise(arc, &c.messages);
