@@ -22,6 +22,7 @@
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
 #include "hud/SaveSlots.h"
+#include "support/ClearPlayer.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ class SaveSlotsTest : public AppTest {
     tzset();
     mNotices = std::make_unique<Notifications>();
     AutosaveTimer() = 0.0f;
+    // A game these tests make saves the player as it finds it: no crew of a
+    // campaign an earlier test played on tables that are gone.
+    testsupport::ClearPlayer();
   }
   void TearDown() override {
     mHud = nullptr;
