@@ -1,7 +1,8 @@
 // The event cards and the message page on the OpenGL device, written under
 // $ORMHOLD_TEST_OUTPUT/events/ for a person to look at: two cards on the
 // stack at the right edge, the second one open, and its message's first
-// page with the "Next" button.
+// page with the "Next" button; a story card of the shipped story with its
+// officer and two choices, and a tech event card.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,11 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
+#include "events/StoryDB.h"
+#include "events/builders/EventsGeneric.h"
 #include "events/messages/EventStub.h"
 #include "events/screen/REvents.h"
+#include "events/story/EventStory.h"
 #include "hud/EventStack.h"
 #include "hud/HudAtlas.h"
 #include "hud/MessagePage.h"
@@ -49,7 +53,12 @@ class EventCardsScreenTest : public GuiPanelTest, protected AppShell {
       GameClock::Step(mNow += 16, false, false);
       Gfx::SetClearColour(0.35f, 0.37f, 0.4f, 1.0f);
       Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
-      if (mPage) mPage->Draw(Vec2{0, 0});
+      if (mPage) {
+        mPage->Draw(Vec2{0, 0});
+        // Its buttons, as the UI tree draws the page's children.
+        for (UIRect* child : mPage->children)
+          if (child->visible) child->Draw(Vec2{child->x, child->y});
+      }
       EventStack::Render(*REvents::Get(), 1.0f / 60);
     }
   }
@@ -105,6 +114,44 @@ TEST_F(EventCardsScreenTest, TwoCardsAndAPagedMessage) {
   // The page's dark box behind its text in the middle of the screen.
   EXPECT_LT(Sum(page, kW / 2 - 50, 400, kW / 2 + 50, 410), Sum(stack, kW / 2 - 50, 400, kW / 2 + 50, 410));
   salvage->mResolved = true;
+}
+
+// The first mission's opening card of the shipped story (two choices, its
+// officer's portrait), then a tech event of the shipped sheet.
+TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
+  REvents* screen = REvents::Get();
+  const StoryDB* story = StoryDB::Get();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(story, nullptr);
+  StoryEntry* first = story->FindEntry("O1");
+  ASSERT_NE(first, nullptr);
+  auto* card = new EventStory(first, 0);
+  card->Unref("test builder");
+  ASSERT_EQ(card->ChoiceCount(), 2);
+  screen->AddInPlay(card);
+  mPage = std::make_unique<UIMessage>();
+  mPage->SetRect(0, 0, kW, kH);
+  screen->Show(card);
+  mPage->ShowMessage(card);
+  Frames(40);
+  const gfx::ReadbackImage shown = Shot("StoryCard");
+  // The page's dark box, and its two choice buttons below the text.
+  EXPECT_LT(Sum(shown, kW / 2 - 50, 400, kW / 2 + 50, 410), 3L * 100 * 10 * 0x59);
+  const long box = Sum(shown, 250, 432, 600, 446);
+  EXPECT_GT(Sum(shown, 250, 362, 600, 376), box);  // "Launch the lander."
+  EXPECT_GT(Sum(shown, 250, 402, 600, 416), box);  // "Wait for the storm to pass."
+
+  ASSERT_FALSE(story->TechEvents().empty());
+  const auto& record = story->TechEvents().front();
+  ASSERT_NE(GetEventsGeneric(), nullptr);
+  EventMessage* tech = GetEventsGeneric()->Simple(record.mPortrait, "Tech Update: " + record.mName, record.mMessage);
+  screen->AddInPlay(tech);
+  screen->Show(tech);
+  mPage->ShowMessage(tech);
+  Frames(40);
+  Shot("TechEventCard");
+  card->mResolved = true;
+  tech->mResolved = true;
 }
 
 }  // namespace
