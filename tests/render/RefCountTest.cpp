@@ -150,3 +150,19 @@ TEST(RefCount, ArchiveCarriesTheCountAlone) {
   target.Unref("x");
   target.Unref("y");
 }
+
+// A count the file makes up (one AddRef from overflowing, or below zero)
+// refuses the archive and leaves the object's own count.
+TEST(RefCount, ACountNoHolderSetRefusesTheArchive) {
+  int deaths = 0;
+  for (const int32_t hostile : {int32_t{0x7FFFFFFF}, RefCount::kMaxSavedCount + 1, int32_t{-1}}) {
+    uint8_t buffer[4];
+    std::memcpy(buffer, &hostile, 4);
+    Probe target(&deaths);
+    SArc load(true, buffer, sizeof buffer);
+    target.Serialise(load);
+    EXPECT_TRUE(load.Failed()) << hostile;
+    EXPECT_EQ(target.GetCount(), 1) << hostile;
+    target.Unref("x");
+  }
+}

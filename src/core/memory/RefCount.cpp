@@ -30,7 +30,15 @@ RefCount::~RefCount() {
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-void RefCount::Serialise(SArc& ar) { ar.SerialiseInt(mCount); }
+void RefCount::Serialise(SArc& ar) {
+  int32_t count = mCount;
+  ar.SerialiseInt(count);
+  if (!ar.IsLoading() || ar.Failed()) return;
+  // A count no holder set (below 0, or one that the holders' AddRef would
+  // carry past the int range) refuses the archive and leaves the object's own.
+  if (count < 0 || count > kMaxSavedCount) return ar.Reject();
+  mCount = count;
+}
 
 void RefCount::Note(char sign, const char* tag) {
   mHistory += sign;

@@ -18,7 +18,9 @@ class RefCount {
   RefCount(const RefCount&) = delete;
   RefCount& operator=(const RefCount&) = delete;
 
-  // The count alone goes through the archive; the history stays behind.
+  // The count alone goes through the archive; the history stays behind. A
+  // loaded count outside 0..kMaxSavedCount refuses the archive.
+  static constexpr int32_t kMaxSavedCount = 1 << 24;
   virtual void Serialise(SArc& ar);
 
   void AddRef(const char* tag);
