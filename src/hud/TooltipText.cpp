@@ -128,8 +128,8 @@ std::string SpeedButtonText(int level) {
 
 bool RenameActive() {
   const CModalMgr* modal = CModalMgr::Get();
-  const HUD* hud = HUD::Get();
-  return modal && hud && modal->Target() == &const_cast<HUD*>(hud)->Rename();
+  HUD* hud = HUD::Get();
+  return modal && hud && modal->Target() == &hud->Rename();
 }
 
 // A top-bar tab, asked for with its page: the page group's name as the

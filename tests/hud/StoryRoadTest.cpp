@@ -39,6 +39,7 @@ class StoryRoadTest : public MainRoadTest {
   void SetUp() override {
     MainRoadTest::SetUp();
     EnterRunFolder();
+    Answered().clear();
     // Free play: the tutorial's tip cards would hold time until clicked.
     mTutorialWas = TutorialMgr::IsEnabled();
     TutorialMgr::SetEnabled(false);
