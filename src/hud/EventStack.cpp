@@ -71,13 +71,14 @@ void Square(float x, float y, float size, uint32_t colour) {
 void PortraitQuad(float x, float y, float size, float u0, float v0, float u1, float v1, uint32_t tint) {
   Gfx::SetColour(tint);
   Gfx::Begin(Gfx::GFX_QUADS);
-  Gfx::SetTexCoord(u0, v0);
-  Vertex(x, y);
-  Gfx::SetTexCoord(u1, v0);
-  Vertex(x + size, y);
-  Gfx::SetTexCoord(u1, v1);
-  Vertex(x + size, y + size);
+  // The sheet's v runs up the picture, so the square's top edge takes v1.
   Gfx::SetTexCoord(u0, v1);
+  Vertex(x, y);
+  Gfx::SetTexCoord(u1, v1);
+  Vertex(x + size, y);
+  Gfx::SetTexCoord(u1, v0);
+  Vertex(x + size, y + size);
+  Gfx::SetTexCoord(u0, v0);
   Vertex(x, y + size);
   Gfx::End();
 }

@@ -22,6 +22,8 @@
 #include "hud/EventStack.h"
 #include "hud/HudAtlas.h"
 #include "hud/MessagePage.h"
+#include "render/textures/TextureDecode.h"
+#include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
 
 namespace {
@@ -128,6 +130,12 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   auto* card = new EventStory(first, 0);
   card->Unref("test builder");
   ASSERT_EQ(card->ChoiceCount(), 2);
+  // The icon sheet with the heads pasted in, as the interface's start names
+  // them.
+  IconSheetSources sources;
+  sources.portraitImageName = &PortraitImageName;
+  SetIconSheetSources(std::move(sources));
+  Texturehandler::Get()->LoadTexture("GUI/Icons.PNG", true);
   screen->AddInPlay(card);
   mPage = std::make_unique<UIMessage>();
   mPage->SetRect(0, 0, kW, kH);
@@ -140,6 +148,8 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   const long box = Sum(shown, 250, 432, 600, 446);
   EXPECT_GT(Sum(shown, 250, 362, 600, 376), box);  // "Launch the lander."
   EXPECT_GT(Sum(shown, 250, 402, 600, 416), box);  // "Wait for the storm to pass."
+  // The officer's head in the card's portrait square, not the black behind it.
+  EXPECT_GT(Sum(shown, kW - 36, 48, kW - 6, 78), 30L * 30 * 3 * 60);
 
   ASSERT_FALSE(story->TechEvents().empty());
   const auto& record = story->TechEvents().front();
