@@ -351,7 +351,7 @@ void InstallGraphicsParts() {
 // The message page's paragraphs wrap in font 9 at size 20 to 743 pixels.
 static std::vector<std::string> WrapMessageParagraph(const std::string& paragraph) {
   std::vector<std::string> lines;
-  TextStyle style(9, 20.0f);
+  TextStyle style = MakeLargeTextStyle();
   style.UpdateScale();
   const float width = 743.0f * 2.0f / static_cast<float>(std::max(1, UIScreenSize.h));
   DrawWrappedText(paragraph, Vec2{0, 0}, style, width, [&](const std::string& line, Vec2&, const TextStyle&) {

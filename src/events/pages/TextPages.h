@@ -33,3 +33,8 @@ void AddLinesToPages(TextPageList& pages, const std::vector<std::string>& lines)
 void SplitAtMiddleStop(const std::string& text, std::string& first, std::string& second);
 // 4 minus the page's lines.
 size_t LinesLeftOnPage(const TextPage& page);
+
+// Asks the large text style's font for the glyph of every character of the
+// text (but line breaks and "#"). Our fonts are baked whole at build time,
+// so this only looks each one up; the style in force is restored.
+void PreloadTextGlyphs(const std::string& text);

@@ -27,3 +27,7 @@ TextStyle::TextStyle(int font, float size, bool exact) : mFont(font), mFlags(0),
 float TextStyle::GetSize() const { return mSize > 0 ? mSize : GetTextFont(mFont).GetPixelSize(); }
 
 void TextStyle::UpdateScale() { mScale = GetSize() / static_cast<float>(UIScreenSize.h) * 2.0f; }
+
+TextStyle MakeLargeTextStyle() { return TextStyle(9, 20.0f); }
+
+TextStyle MakeNarrowTextStyle() { return TextStyle(10, 20.0f); }

@@ -20,3 +20,8 @@ struct TextStyle {
   float GetSize() const;
 };
 static_assert(sizeof(TextStyle) == 20);
+
+// The strategy screens' two text styles at 20 pixels: the large one in font
+// 9 (message pages, tooltips, map texts), the narrow one in font 10.
+TextStyle MakeLargeTextStyle();
+TextStyle MakeNarrowTextStyle();
