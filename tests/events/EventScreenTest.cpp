@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "events/TriggerRegistry.h"
 #include "events/deck/EventDeck.h"
+#include "events/deck/EventDialog.h"
 #include "events/messages/EventCard.h"
 #include "events/messages/EventStub.h"
 #include "events/pages/TextPages.h"
@@ -222,16 +224,79 @@ TEST_F(EventScreenTest, TheDeckDealsOnDayNinetyNineWithFewerThanFourCards) {
   for (int i = 0; i < 3; ++i) Card("busy");
   deck.DailyDeal(198, mScreen->InPlay().size());
   EXPECT_EQ(deck.mActiveDeck.size(), 10u);
+  // Day 199, but the dialogue store lacks the card's definition: kept.
+  deck.DailyDeal(199, mScreen->InPlay().size());
+  EXPECT_EQ(deck.mActiveDeck.size(), 10u);
+  DialogDefinitionStore& store = DialogDefinitionStore::Get();
+  for (int i = 0; i < 10; ++i) {
+    DialogDefinitionStore::Definition d;
+    d.mName = "Incident " + std::to_string(i);
+    d.mFirst = std::make_unique<EventDialog::Node>();
+    d.mFirst->mText = "Body " + std::to_string(i);
+    for (const char* label : {"Help them", "Walk on"}) {
+      d.mFirst->mOptions.push_back(std::make_unique<EventDialog::Option>());
+      d.mFirst->mOptions.back()->mLabel = label;
+    }
+    store.mDefinitions.push_back(std::move(d));
+  }
   deck.DailyDeal(199, mScreen->InPlay().size());
   ASSERT_EQ(deck.mActiveDeck.size(), 9u);
   ASSERT_EQ(EventScheduler::Get().Queues()[6].size(), 1u);
   EXPECT_EQ(EventScheduler::Get().Queues()[6][0], last);
+  // The dealt card shows its own definition.
+  const int index = static_cast<EventCard*>(last)->mIndex;
+  EXPECT_EQ(last->Title(), "Incident " + std::to_string(index));
+  EXPECT_EQ(last->Body(), "Body " + std::to_string(index));
+  EXPECT_EQ(last->ChoiceCount(), 2);
+  EXPECT_EQ(last->ChoiceLabel(1), "Walk on");
+  EXPECT_EQ(last->ChoiceLabel(2), "");
+  store.mDefinitions.clear();
+  EXPECT_EQ(last->Title(), "");
+  EXPECT_EQ(last->ChoiceCount(), 0);
   Card("fourth");
   deck.DailyDeal(299, mScreen->InPlay().size());
   EXPECT_EQ(deck.mActiveDeck.size(), 9u);
   // A new game empties it.
   mScreen->Clear();
   EXPECT_EQ(deck.DrawCard(), nullptr);
+}
+
+// An option's consequence is picked by running totals of its weights over
+// the random value modulo their sum; the store finds by name and position.
+TEST(EventDialogTest, WeightedConsequencesAndTheStoresLookUps) {
+  EventDialog::Option option;
+  EXPECT_EQ(option.PickConsequence(5), nullptr);  // no weights
+  const int weights[3] = {2, 0, 5};
+  for (int w : weights) {
+    option.mConsequences.push_back(std::make_unique<EventDialog::Consequence>());
+    option.mConsequences.back()->mWeight = w;
+    option.mConsequences.back()->mTarget = std::make_unique<EventDialog::Node>();
+    option.mConsequences.back()->mTarget->mText = "after " + std::to_string(w);
+  }
+  const struct {
+    uint32_t random;
+    const char* target;
+  } cases[] = {{0, "after 2"}, {1, "after 2"}, {2, "after 5"}, {6, "after 5"}, {7, "after 2"}, {13, "after 5"}};
+  for (const auto& c : cases) {
+    const EventDialog::Node* node = option.PickConsequence(c.random);
+    ASSERT_NE(node, nullptr) << c.random;
+    EXPECT_EQ(node->mText, c.target) << c.random;
+  }
+  EXPECT_EQ(option.NodeKind(), 1);
+  EXPECT_EQ(option.mConsequences[0]->NodeKind(), 2);
+  EXPECT_EQ(option.mConsequences[0]->mTarget->NodeKind(), 0);
+
+  DialogDefinitionStore store;
+  for (const char* name : {"Flood", "Fire", "Flood"}) {
+    store.mDefinitions.push_back({name, std::make_unique<EventDialog::Node>()});
+    store.mDefinitions.back().mFirst->mText = std::string(name) + std::to_string(store.mDefinitions.size());
+  }
+  EXPECT_EQ(store.Find("Flood")->mFirst->mText, "Flood1");
+  EXPECT_EQ(store.Find("fire"), nullptr);
+  EXPECT_EQ(store.At(2)->mFirst->mText, "Flood3");
+  EXPECT_EQ(store.At(3), nullptr);
+  EXPECT_EQ(store.At(-1), nullptr);
+  EXPECT_EQ(store.DeveloperList(), "</87,0>Flood<!>\n</87,1>Fire<!>\n</87,2>Flood<!>\n");
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ void EventDeck::Fill() {
 EventMessage* EventDeck::DrawCard() {
   if (mActiveDeck.empty()) return nullptr;
   EventMessage* card = mActiveDeck.back();
+  // A card whose definition the dialogue store lacks would show nothing: it
+  // stays in the pile.
+  if (card->Kind() == kMessageCard && !static_cast<EventCard*>(card)->HasDefinition()) return nullptr;
   mActiveDeck.pop_back();
   EventScheduler::Get().Register(EventScheduler::kMainQueue, card);
   RefCount::Release(card, "mActiveDeck");

@@ -1,11 +1,10 @@
 #pragma once
 // The event deck: a shuffled pile of cards from which the campaign can deal
-// a random incident into the scheduler. Each card would show a definition of
-// a dialogue store of option trees; no loader of such definitions exists, so
-// the store and its node types are not built, and every
-// new game and every load empty the deck, so it deals nothing in play. The
-// pile and the dealing rule stand as the saved game and the daily step
-// expect them.
+// a random incident into the scheduler. Each card shows a definition of the
+// dialogue store (EventDialog.h); no loader of definitions exists, every new
+// game and every load empty the deck, so it deals nothing in play. The pile
+// and the dealing rule stand as the saved game and the daily step expect
+// them.
 
 #include <cstddef>
 #include <vector>
@@ -29,7 +28,8 @@ class EventDeck {
   // Ten new cards, indices 0 to 9, shuffled with the C random generator.
   void Fill();
   // The last card of the active pile goes into queue 6 of the scheduler
-  // and leaves the deck ("mActiveDeck"); none from an empty pile.
+  // and leaves the deck ("mActiveDeck"); none from an empty pile, nor while
+  // the dialogue store lacks that card's definition.
   EventMessage* DrawCard();
   // Once per ended day: a card is dealt on day numbers ending in 99 while
   // fewer than 4 cards are in play.

@@ -33,3 +33,7 @@ std::string ZipColumns(const std::string& left, const std::string& right) {
   }
   return out;
 }
+
+std::string MakeTextLink(int code, int argument, const std::string& label) {
+  return "</" + std::to_string(code) + "," + std::to_string(argument) + ">" + label + "<!>";
+}

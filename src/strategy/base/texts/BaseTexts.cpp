@@ -129,10 +129,6 @@ std::string ModuleItemName(int id) {
   return tech ? tech->mName : "None";
 }
 
-std::string MakeTextLink(int code, int argument, const std::string& label) {
-  return "</" + std::to_string(code) + "," + std::to_string(argument) + ">" + label + "<!>";
-}
-
 bool CPlayer::InDecoySquad(const CUnit& unit) const {
   const int32_t code = ItemRef::Encode(IK_CREW, IndexOf(&unit));
   if (code < 0) return false;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gui/text/TextHelpers.h"  // MakeTextLink, for the link-making pages
+
 // The slot's name ("Weapon", "Squad", "TRASH"); "SLOT" outside every range.
 std::string SlotLabel(int id);
 // The tooltip of a slot of the page the HUD shows; empty without one.
@@ -16,8 +18,6 @@ std::string ItemText(int index);
 std::string CrewTooltip(int index);
 // The name of the tech item in the module, "None" for an empty one.
 std::string ModuleItemName(int id);
-// A command link: clicking the label posts (code, argument).
-std::string MakeTextLink(int code, int argument, const std::string& label);
 
 // Jobs 0..4: the icon, colour and title the crew texts show.
 struct JobDisplay {
