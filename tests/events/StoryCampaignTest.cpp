@@ -26,6 +26,7 @@
 #include "events/messages/MessageArchive.h"
 #include "core/files/SArc.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
 #include "events/story/CalendarStory.h"
 #include "events/story/CampaignCallbacks.h"
 #include "events/story/CampaignWiring.h"
@@ -441,6 +442,48 @@ TEST_F(StoryCampaignTest, WiringRunsItsRowsInOrder) {
   o12.mChosenOption = 0;
   FireTrigger("MISSION COMPLETE:O12");
   EXPECT_EQ(mWorld.mRetired, (std::vector<int32_t>{40, 50}));
+}
+
+// The script's actions that reach the event screen: a forced message opens,
+// the launch message shows at once, an urgent outcome first clears resolved
+// cards, and a cryo announcement already on the screen counts as waiting.
+TEST_F(StoryCampaignTest, ActionsThatReachTheEventScreen) {
+  {
+    REvents screen;  // with its own message builders while it stands
+    screen.Clear();
+    StoryEntry& o1 = Entry("O1");
+    o1.mStatus = STORY_INTRO_READ;
+    o1.OnChoice(0, 0);  // tied: its outcome waits in the main queue
+    ASSERT_EQ(QueueOf("O1:1"), EventScheduler::kMainQueue);
+    FireTrigger("CUTSCENE FINISHED:O1_RAID");
+    EXPECT_EQ(QueueOf("O1:1"), -1);
+    ASSERT_EQ(screen.InPlay().size(), 1u);
+    EXPECT_EQ(screen.Current(), screen.InPlay()[0]);
+
+    FireTrigger("ONSCAV:O3");
+    ASSERT_NE(screen.Current(), nullptr);
+    EXPECT_EQ(screen.Current()->Title(), "Buried Ormhold");
+
+    auto* read = new EventStub(0, "Storm Report", "", "Continue");
+    read->Unref("test builder");
+    screen.AddInPlay(read);
+    read->mResolved = true;
+    StoryEntry& o2 = Entry("O2");  // the same officer on both stages: urgent
+    o2.mStatus = STORY_INTRO_READ;
+    o2.OnChoice(0, 0);
+    EXPECT_EQ(QueueOf("O2:1"), EventScheduler::kUrgentQueue);
+    EXPECT_EQ(screen.FindInPlay("Storm Report"), nullptr);
+
+    AddCrew(10, CS_RESERVE);
+    auto* cryo = new EventStub(0, "New Cryo Cluster Online", "", "Continue");
+    cryo->Unref("test builder");
+    screen.AddInPlay(cryo);
+    FireTrigger("MISSION COMPLETE:O5");
+    EXPECT_EQ(CountState(CS_CRYO), 6);
+    EXPECT_TRUE(Titles(EventScheduler::kMainQueue).empty());  // the one on screen stands for it
+    EventScheduler::Get().Clear();
+  }
+  SetEventsGeneric(&mBuilders);
 }
 
 TEST_F(StoryCampaignTest, CryoBatchesAnnounceOnce) {

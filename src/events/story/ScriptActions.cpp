@@ -5,6 +5,7 @@
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
 #include "events/story/SpeakerPortraits.h"
 #include "events/story/StoryLinks.h"
 #include "events/story/StoryProgress.h"
@@ -37,7 +38,10 @@ namespace {
 bool CryoMessageWaits() {
   for (const EventMessage* m : EventScheduler::Get().Queues()[EventScheduler::kMainQueue])
     if (m->Title().rfind("New Cryo", 0) == 0) return true;
-  // Events: and the cards on the event screen whose title begins with "New Cryo";
+  // Or one already on the event screen.
+  if (const REvents* screen = REvents::Get())
+    for (const EventMessage* m : screen->InPlay())
+      if (m->Title().rfind("New Cryo", 0) == 0) return true;
   return false;
 }
 
@@ -73,7 +77,7 @@ void PlayScene::Invoke(const std::string&) {
 void OrmholdLaunchMsg::Invoke(const std::string&) {
   EventStub* stub = MakeOrmholdLaunchEvent();
   stub->AddRef("OrmholdLaunchEvent");
-  // Events: REvents::Show(stub) puts the launch message on the event screen and opens it;
+  if (REvents* screen = REvents::Get()) screen->Show(stub);  // on the event screen, opened
   RefCount::Release(stub, "OrmholdLaunchEvent");
 }
 
@@ -96,9 +100,8 @@ void TechEventMsg::Invoke(const std::string&) {
 void UnlockMission::Invoke(const std::string&) { UnlockMissionByName(mEntry); }
 void CompleteMission::Invoke(const std::string&) { CompleteMissionByName(mEntry); }
 
-void ForceMessage::Invoke(const std::string&) {
-  // Events: EventScheduler::ShowNamed(mMessage, true) puts the queued message on the event screen and shows it;
-}
+// The queued message put on the event screen and opened (not silent).
+void ForceMessage::Invoke(const std::string&) { EventScheduler::Get().ShowNamed(mMessage, false); }
 
 ReminderEvent::ReminderEvent(int32_t kind, const std::string& item, const std::string& text)
     : mKind(kind), mTech(FindTechIndex(item)), mCategory(kind == 0 ? "Research" : "Build"), mItem(item), mText(text) {}

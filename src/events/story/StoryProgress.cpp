@@ -113,7 +113,8 @@ void StoryEntry::QueueStage(int stage) {
   mStatus = stage == 1 ? STORY_OUTCOME_QUEUED : STORY_INTRO_QUEUED;
   const bool urgent = stage == 1 && SameSpeakerAtOnce(*this);
   const int queue = urgent ? EventScheduler::kUrgentQueue : EventScheduler::kMainQueue;
-  // Events: when urgent, EventScheduler::FlushResolved() first removes every resolved card from the event screen;
+  // An urgent outcome first clears the resolved cards off the event screen.
+  if (urgent) EventScheduler::Get().FlushResolved();
   // Made holding one reference, this step's own, until the queue holds it.
   auto* message = new EventStory(this, stage);
   const int delay = stage == 1 ? mOutcomeDelay : mIntroDelay;
