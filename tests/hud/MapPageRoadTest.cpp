@@ -188,3 +188,33 @@ TEST_F(MapPageRoadTest, AnEmptySquadGreysTheLaunchAndTheClickDoesNothing) {
   Click(main);
   EXPECT_EQ(Lander::Live().mState, LANDER_LAUNCHING);
 }
+
+namespace {
+// The page's UIOption widgets in tree order: the main button, then Cancel.
+void CollectOptions(UIRect* element, std::vector<UIOption*>& out) {
+  if (auto* option = dynamic_cast<UIOption*>(element)) out.push_back(option);
+  for (UIRect* child : element->children) CollectOptions(child, out);
+}
+}  // namespace
+
+TEST_F(MapPageRoadTest, TheDecoyPageSendsTheDecoysOnceSixAreChosen) {
+  constexpr int kDecoyScreen = 43;
+  CPlayer& player = CPlayer::Get();
+  mHud->ShowScreen(kDecoyScreen);
+  ASSERT_EQ(mHud->CurrentScreenIndex(), kDecoyScreen);
+  std::vector<UIOption*> options;
+  CollectOptions(mHud->CurrentScreen(), options);
+  ASSERT_EQ(options.size(), 2u);
+  UIOption* main = options[0];
+  Frame();
+  EXPECT_FALSE(main->visible);
+  int placed = 0;
+  for (int i = 0; i < player.CrewCount() && placed < 6; ++i)
+    if (player.Unit(i)->ConditionClass() >= 2) player.SetSquadSlot(kFirstDecoyId + placed++, 1000 + i);
+  ASSERT_EQ(placed, 6);
+  Frame();
+  ASSERT_TRUE(main->visible);
+  EXPECT_EQ(main->mLabel, MakeIconTag(364) + " Deploy Decoys");
+  EXPECT_TRUE(main->mHighlighted);
+  EXPECT_EQ(main->mEvent.code, SEND_DECOY);
+}

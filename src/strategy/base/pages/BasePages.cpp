@@ -97,6 +97,7 @@ UIBasePage::UIBasePage(int slot) {
   mLeftTitle->mLabel = "OVERVIEW";
   mRightArea->visible = false;
   if (slot == kSquadPage || slot == kDecoyPage) AddSlots(slot == kSquadPage ? "SQUAD" : "DECOY SQUAD");
+  if (slot == kSquadPage || slot == kLoadoutsPage || slot == kDecoyPage) BuildMissionPanels(mMission, *this);
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
@@ -126,6 +127,7 @@ int UIBasePage::SelectionKind() {
 
 void UIBasePage::Draw(const Vec2& position) {
   UILayoutFullscreenQuad::Draw(position);
+  LayoutMissionPanels(mMission, width, height);
   mCentreTitle->mLabel = ToUpper(mName);
   mInfoTitle->mLabel = mName;
   // Under the column's title plate, whose lower edge lies 78 pixels down:
