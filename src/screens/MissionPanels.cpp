@@ -70,10 +70,7 @@ void UIOption::Draw(const Vec2& p) {
     text = GetUIColour(3) & 0x66FFFFFFu;
     mColour1 = mColour2 = 0x66FFFFFFu;
   }
-  const std::string label = mLabel;
-  mLabel.clear();  // the base draws the skin only
-  UIPanel::Draw(p);
-  mLabel = label;
+  UIPanel::Draw(p);  // the skin alone: no label style bits
   Gfx::SetColour(index == 9 ? GetUIColour(9) : 0xFFFFFFFFu);
   DrawSymbolAt(33, Vec2{p.x + 12, p.y + 23});
   Gfx::SetColour(text);
@@ -99,6 +96,9 @@ void MissionWidget::Draw(const Vec2& p) {
   const uint32_t valueColour = GetUIColour(value == 0 ? 6 : 5);
   const float right = x + width - 8;
   if (mType == 1 || mType == 2) {
+    // The three layers of the gauge blend over each other.
+    Gfx::Enable(Gfx::GFX_BLEND);
+    Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
     const int icon = kJobIcons[mType];
     DrawIcon(icon, x + 4, y + 4, 42, 42, 0xFF000000u);
     DrawIcon(icon, x + 4, y + 2, 42, 42, GetUIColour(3));

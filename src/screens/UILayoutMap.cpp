@@ -203,6 +203,8 @@ void UILayoutMap::Layout() {
 }
 
 void UILayoutMap::OnOpen() {
+  // The world map has no state update of its own to run on opening yet;
+  // the page chooses the globe's focus and checks the squad.
   RWorldMap& map = RWorldMap::Get();
   const float progress = map.FocusProgress();
   if (progress < 1e-9f || progress >= 1.0f) {

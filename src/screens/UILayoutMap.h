@@ -40,7 +40,6 @@ class UILayoutMap : public ProtoPage {
   void OnOpen() override;
   void Layout();
 
-  UITabs* Tabs() const { return mTabs; }
   UIRect* mBackdropArea = nullptr;
   UIRect* mCentreArea = nullptr;
   UIPanel* mCentreTitle = nullptr;

@@ -158,6 +158,13 @@ TEST_F(MapPageRoadTest, TheButtonsSetTheTargetLaunchAndCancel) {
   const float w = page->mPanels.mLocationArea->width - 60;
   EXPECT_FLOAT_EQ(main->width, 0.666f * w);
   EXPECT_FLOAT_EQ(cancel->width, 0.45f * w);
+  // The lander panel selects the target again and focuses the globe on it.
+  SelectCell(-1);
+  Frame();
+  Click(page->mLander);
+  EXPECT_EQ(GetSelectedCell(), cell);
+  EXPECT_EQ(WorldMapView::Get().mPendingFocusCell, cell);
+  Frame();
   Click(main);
   EXPECT_EQ(Lander::Live().mState, LANDER_TRAVELLING);
 
