@@ -32,6 +32,7 @@ class MapPageRoadTest : public MainRoadTest {
     MainRoadTest::SetUp();
     EnterRunFolder();
     // The HUD lays its big panel over the screen it is built for.
+    mOldScreen = UIScreenSize;
     UIScreenSize = {1280, 720};
     mMain = std::make_unique<Main>();
     // The first frame settles the HUD on that screen.
@@ -50,6 +51,7 @@ class MapPageRoadTest : public MainRoadTest {
     RebuildSiteEncounters();
     Lander::Live() = Lander{};
     MainRoadTest::TearDown();
+    UIScreenSize = mOldScreen;
   }
   // One encounter at the first site that is not the base, on an explored cell.
   int32_t PlaceEncounter() {
@@ -82,6 +84,7 @@ class MapPageRoadTest : public MainRoadTest {
 
   HUD* mHud = nullptr;
   worldtest::FakeEncounters mTable;
+  UIScreenSizeRecord mOldScreen{};
 };
 
 }  // namespace
