@@ -18,6 +18,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "worldmap/Lander.h"
+#include "worldmap/MissionBrief.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 #include "worldmap/WorldFixture.h"
@@ -227,4 +228,28 @@ TEST_F(MapPageRoadTest, TheDecoyPageSendsTheDecoysOnceSixAreChosen) {
   EXPECT_EQ(main->mLabel, MakeIconTag(364) + " Deploy Decoys");
   EXPECT_TRUE(main->mHighlighted);
   EXPECT_EQ(main->mEvent.code, SEND_DECOY);
+}
+
+TEST_F(MapPageRoadTest, TheGameInstallsTheBriefAndTheMapsActionLinks) {
+  // The brief reads the player's squad through the links the game installs.
+  ASSERT_NE(BriefLinks::Get(), nullptr);
+  for (int id = kFirstSquadId; id < kFirstSquadId + kSquadSlots; ++id) CPlayer::Get().SetSquadSlot(id, -1);
+  EXPECT_EQ(BriefLinks::Get()->LaunchSquad().SquadJobCount(-1), 0);
+  FitSquadMember();
+  EXPECT_EQ(BriefLinks::Get()->LaunchSquad().SquadJobCount(-1), 1);
+  // The world map's cell tooltip and click reach the mission actions.
+  const int32_t cell = PlaceEncounter();
+  ASSERT_GE(cell, 0);
+  WorldLinks* links = WorldLinks::Get();
+  ASSERT_NE(links, nullptr);
+  SelectCell(-1);
+  EXPECT_EQ(links->DescribeTarget(cell, 1), "Select Location");
+  links->PerformTarget(cell, 1);
+  EXPECT_EQ(GetSelectedCell(), cell);
+  EXPECT_EQ(links->DescribeTarget(cell, 1), "Set Mission Target");
+  links->PerformTarget(cell, 1);
+  EXPECT_EQ(Lander::Live().mTargetCell, cell);
+  EXPECT_EQ(links->DescribeTarget(cell, 4), "Cancel Mission");
+  links->PerformTarget(cell, 4);
+  EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
 }
