@@ -27,6 +27,7 @@
 #include "research/TechItem.h"
 #include "strategy/base/texts/BaseTexts.h"
 #include "strategy/crew/CrewManager.h"
+#include "screens/MapPanelTexts.h"
 #include "strategy/crew/CrewTexts.h"
 #include "strategy/crew/PerkList.h"
 #include "strategy/insights/Insight.h"
@@ -184,8 +185,9 @@ std::string Compose(int id, int arg, Placement& at) {
     case 33:
       // Story: StoryEntry::VaultText of vault entry arg;
       return "";
-    case 35: case 36: case 37: case 38:
-      // Screens: BasePanelTooltip, SquadPanelTooltip, ModuleLevelText and ModuleConditionText (arg);
+    case 36: return SquadStatText(arg);
+    case 35: case 37: case 38:
+      // Screens: BasePanelTooltip, ModuleLevelText and ModuleConditionText (arg);
       return "";
     case 39:
       pointer();

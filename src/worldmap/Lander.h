@@ -4,6 +4,7 @@
 // the arrival, and its block inside the player's saved section.
 
 #include <cstdint>
+#include <string>
 
 #include "worldmap/MapCell.h"
 
@@ -34,6 +35,8 @@ class Lander {
   float RemainingDistance() const { return mLength - mProgress; }
   float TimeToArrival() const { return (mLength - mProgress) / LANDER_SPEED; }
   static float Speed() { return LANDER_SPEED; }
+  // "N hour(s)" below 48 hours after rounding up, else "N days".
+  static std::string EtaText(float days);
   MapPoint PositionAt(float offset) const;
   bool HasExploredTarget() const;
   // Loading refuses a path count beyond the bytes left and a state outside 0..3.

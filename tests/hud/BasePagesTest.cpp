@@ -103,7 +103,10 @@ TEST_F(BasePagesTest, TopBarTabsOpenTheirGroupsFirstPage) {
   mHud->GetTopBar()->Layout();
   EXPECT_TRUE(mHud->GetTopBar()->GroupButton(4)->visible);
 
-  const int cases[][2] = {{1, 16}, {6, 35}, {3, 24}, {0, 15}, {4, 26}};
+  // The mission tab opens the squad page (37): the map page (35) waits for
+  // player flag 7, and hands over to the squad page itself while no squad
+  // member is fit for a mission.
+  const int cases[][2] = {{1, 16}, {6, 37}, {3, 24}, {0, 15}, {4, 26}};
   for (const auto& c : cases) {
     PostUIEvent(UIEvent{HIT_TOP, c[0]}, 1);
     EXPECT_EQ(mHud->CurrentScreenIndex(), c[1]) << c[0];

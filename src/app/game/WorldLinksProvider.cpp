@@ -8,6 +8,8 @@
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventScheduler.h"
 #include "hud/HUD.h"
+#include "hud/MissionButtons.h"
+#include "screens/BriefLinksProvider.h"
 #include "strategy/base/Player.h"
 #include "strategy/links/CampaignLinks.h"
 #include "worldmap/Sites.h"
@@ -46,8 +48,13 @@ class GameWorldLinks : public WorldLinks {
   void OnTravelUpgrade(int32_t stage) override {
     if (stage >= 1 && stage <= 6) CStatsAndAchievements::Get().UnlockRange(stage);
   }
-  // The HUD's mission actions (DescribeTarget and the action it performs)
-  // are not built yet: a cell has no action labels and nothing is performed.
+  // The HUD's mission actions: the cell tooltip's click lines and the click.
+  std::string DescribeTarget(int32_t cell, int32_t button) const override {
+    std::string text;
+    MissionActions::DescribeTarget(cell, button, &text);
+    return text;
+  }
+  void PerformTarget(int32_t cell, int32_t button) override { MissionActions::DescribeTarget(cell, button, nullptr); }
   int32_t RunningFirstMission() const override {
     const StoryDB* story = StoryDB::Get();
     const StoryEntry* first = story ? story->FindEntry("O1") : nullptr;
@@ -76,8 +83,12 @@ GameWorldLinks gWorldLinks;
 
 }  // namespace
 
-void InstallWorldLinks() { WorldLinks::Install(&gWorldLinks); }
+void InstallWorldLinks() {
+  WorldLinks::Install(&gWorldLinks);
+  InstallBriefLinks();
+}
 
 void RemoveWorldLinks() {
   if (WorldLinks::Get() == &gWorldLinks) WorldLinks::Install(nullptr);
+  RemoveBriefLinks();
 }

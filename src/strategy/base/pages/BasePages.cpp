@@ -9,6 +9,7 @@
 #include "hud/BigPanel.h"
 #include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
+#include "screens/UILayoutMap.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/insights/Insight.h"
@@ -78,10 +79,11 @@ void CPlayer::CreatePages(BigPanel& panel) {
     group.icon = kBaseGroups[g].mIcon;
     group.pages.clear();
   }
-  // The research tab's page is the research screen; every other slot holds
-  // the base page of its group.
+  // The research tab's page is the research screen, the map tab's the world
+  // map page; every other slot holds the base page of its group.
   for (const BasePageRow& row : kBasePages) {
     ProtoPage* page = row.mSlot == ResearchScreenPage::kSlot ? static_cast<ProtoPage*>(new ResearchScreenPage)
+                      : row.mSlot == UILayoutMap::kPageId    ? static_cast<ProtoPage*>(new UILayoutMap)
                                                              : new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
@@ -95,6 +97,7 @@ UIBasePage::UIBasePage(int slot) {
   mLeftTitle->mLabel = "OVERVIEW";
   mRightArea->visible = false;
   if (slot == kSquadPage || slot == kDecoyPage) AddSlots(slot == kSquadPage ? "SQUAD" : "DECOY SQUAD");
+  if (slot == kSquadPage || slot == kLoadoutsPage || slot == kDecoyPage) BuildMissionPanels(mMission, *this);
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
@@ -124,6 +127,7 @@ int UIBasePage::SelectionKind() {
 
 void UIBasePage::Draw(const Vec2& position) {
   UILayoutFullscreenQuad::Draw(position);
+  LayoutMissionPanels(mMission, width, height);
   mCentreTitle->mLabel = ToUpper(mName);
   mInfoTitle->mLabel = mName;
   // Under the column's title plate, whose lower edge lies 78 pixels down:

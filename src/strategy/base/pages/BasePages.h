@@ -3,6 +3,7 @@
 // slots, in which tab group, under which title and icon.
 
 #include "gui/pages/QuadLayout.h"
+#include "screens/MissionPanels.h"
 #include "strategy/base/BasePageTable.h"
 
 
@@ -24,6 +25,8 @@ class UIBasePage : public UILayoutFullscreenQuad {
 
  private:
   class InterfaceScrollingText* mSummary = nullptr;
+  // The squad, loadouts and decoy pages' mission and location panels.
+  MissionPanels mMission;
   // What the summary was last laid out from.
   std::string mShownSummary;
   float mShownWidth = 0.0f;

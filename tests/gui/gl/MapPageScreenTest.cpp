@@ -1,0 +1,144 @@
+// The world map page of a new game on the OpenGL device, written under
+// $ORMHOLD_TEST_OUTPUT/worldmap/ for a person to look at: a site selected
+// as the mission target with its Launch and Cancel buttons, the squad's
+// figures and the lander and F.A.T.E. panels.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GuiPanelTest.h"
+#include "app/AppFixture.h"
+#include "app/clock/GameClock.h"
+#include "app/commands/UIEvents.h"
+#include "app/game/Game.h"
+#include "events/EventCodes.h"
+#include "gui/pages/ProtoPage.h"
+#include "gui/tree/UIRoot.h"
+#include "hud/BigPanel.h"
+#include "hud/HudAtlas.h"
+#include "screens/UILayoutMap.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+#include "support/GLContext.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+#include "worldmap/WorldFixture.h"
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+class MapPageScreenTest : public GuiPanelTest, protected AppShell {
+ protected:
+  void SetUp() override {
+    EnterShell();
+    ASSERT_FALSE(HasFatalFailure());
+    OpenPanels("map page", kW, kH);
+    ASSERT_FALSE(HasFatalFailure());
+    gShell.mLibrary = std::make_unique<CSLibrary>();
+    HudAtlas::Build();
+    GameClock::Step(1000, false, false);
+    GameClock::Step(1016, false, false);
+    mGame = std::make_unique<Game>();
+    PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+    ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
+    mPanel = std::make_unique<BigPanel>();
+    mPanel->SetRect(0, 0, kW, kH);
+  }
+  void TearDown() override {
+    SetCurrentPage(nullptr);
+    if (mShown) {
+      mRoot->Root()->RemoveChild(mShown);
+      mPanel->AddChild(mShown);
+    }
+    mPanel.reset();
+    WorldEncounters::Install(nullptr);
+    RebuildSiteEncounters();
+    Lander::Live() = Lander{};
+    mGame.reset();
+    ClosePanels();
+    LeaveShell();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      for (gfx::Texture* target : {RenderTargets::Get().Target(RenderTargets::BLUR_A), (gfx::Texture*)nullptr}) {
+        mScreen.Device().SetRenderTarget(target);
+        Gfx::SetClearColour(0.07f, 0.09f, 0.12f, 1.0f);
+        Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
+      }
+      mRoot->Update();
+    }
+  }
+  static int Lit(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        n += p.r + p.g + p.b > 300;
+      }
+    return n;
+  }
+
+  std::unique_ptr<Game> mGame;
+  std::unique_ptr<BigPanel> mPanel;
+  ProtoPage* mShown = nullptr;
+  worldtest::FakeEncounters mTable;
+};
+
+}  // namespace
+
+TEST_F(MapPageScreenTest, ASelectedTargetShowsItsLaunchAndCancelButtons) {
+  CPlayer& player = CPlayer::Get();
+  int placed = 0;
+  for (int i = 0; i < player.CrewCount() && placed < 3; ++i)
+    if (player.Unit(i)->ConditionClass() >= 2) player.SetSquadSlot(kFirstSquadId + placed++, 1000 + i);
+  // One encounter at the first site that is not the base, set as the target.
+  int32_t cell = -1;
+  for (const Site& site : SiteList()) {
+    if (site.mFlags != 0 || site.mCell < 0) continue;
+    worldtest::FakeEncounter e;
+    e.site = site.mIndex;
+    mTable.mRows = {e};
+    cell = site.mCell;
+    break;
+  }
+  ASSERT_GE(cell, 0);
+  WorldEncounters::Install(&mTable);
+  RebuildSiteEncounters();
+  RWorldMap::Get().Cell(cell).mFlags |= CELL_EXPLORED | CELL_SHOWN;
+  LanderGoto(cell);
+  SelectCell(cell);
+
+  mShown = mPanel->Page(UILayoutMap::kPageId);
+  auto* page = dynamic_cast<UILayoutMap*>(mShown);
+  ASSERT_NE(page, nullptr);
+  mPanel->RemoveChild(mShown);
+  mRoot->Root()->AddChild(mShown);
+  mShown->visible = true;
+  mShown->SetRect(0, 0, kW, kH);
+  SetCurrentPage(mShown);
+  Frames(2);
+  const gfx::ReadbackImage img = mScreen.Snapshot("WorldMapPage");
+  const char* root = std::getenv("ORMHOLD_TEST_OUTPUT");
+  testsupport::WritePng((std::filesystem::path(root ? root : ".") / "worldmap" / "WorldMapPage.png").string(), img);
+
+  ASSERT_TRUE(page->mPanels.mOption1->visible);
+  ASSERT_TRUE(page->mPanels.mOption2->visible);
+  // The two buttons side by side near the mission area's foot are drawn.
+  const UIRect* area = page->mPanels.mMissionArea;
+  const int y = static_cast<int>(area->y + page->mPanels.mOption1->y);
+  EXPECT_GT(Lit(img, static_cast<int>(area->x) + 24, y, kW - 20, y + 28), 50);
+  // The squad's figures fill the mission area's top.
+  EXPECT_GT(Lit(img, static_cast<int>(area->x) + 20, static_cast<int>(area->y) + 56, kW - 20,
+                static_cast<int>(area->y) + 56 + 127),
+            50);
+  // The lander panel left of the right column.
+  const UIRect* lander = page->mLander;
+  EXPECT_GT(Lit(img, static_cast<int>(lander->x), static_cast<int>(lander->y),
+                static_cast<int>(lander->x + lander->width), static_cast<int>(lander->y + lander->height)),
+            50);
+}
