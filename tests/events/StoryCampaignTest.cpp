@@ -826,6 +826,36 @@ TEST_F(StoryResearchTest, ACompletionRunsItsRowsInRegistrationOrder) {
   EXPECT_EQ(Titles(EventScheduler::kMainQueue).size(), count);
 }
 
+// A build reminder names where to go and keeps the icon of the place: the
+// base ring or core for a module, the lander for its upgrades.
+TEST_F(StoryResearchTest, BuildRemindersShowTheirPlace) {
+  const TechItem* module = nullptr;
+  const TechItem* upgrade = nullptr;
+  for (int i = 0; i < TechCount(); ++i) {
+    const TechItem* item = TechAt(i);
+    if (!module && item->mType == TT_MODULE) module = item;
+    if (!upgrade && item->mType == TT_VEHICLE_UPGRADES) upgrade = item;
+  }
+  ASSERT_NE(module, nullptr);
+  ASSERT_NE(upgrade, nullptr);
+  const struct {
+    const TechItem* item;
+    int32_t icon;
+    const char* label;
+  } cases[] = {{module, 292, module->mSlotClass > 38 ? "Goto Ormhold Core: " : "Goto Ormhold Ring: "},
+               {upgrade, 448, "Deploy Lander Upgrades: "}};
+  for (const auto& c : cases) {
+    EventScheduler::Get().Clear();
+    ReminderEvent reminder(1, c.item->mName, "Remember it.");
+    reminder.Invoke("");
+    const auto& queue = EventScheduler::Get().Queues()[EventScheduler::kMainQueue];
+    ASSERT_EQ(queue.size(), 1u) << c.label;
+    EXPECT_EQ(reminder.mIcon, c.icon) << c.label;  // for the lander: its first hull, no ship yet
+    EXPECT_EQ(queue[0]->ChoiceLabel(0), c.label + c.item->mName);
+    EventScheduler::Get().Clear();
+  }
+}
+
 TEST_F(StoryResearchTest, TheLaunchFliesTheBaseOnTheRaven) {
   TechItem* raven = TechAt(FindTechIndex("Raven"));
   ASSERT_NE(raven, nullptr);

@@ -15,6 +15,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/base/RModule.h"
 #include "strategy/crew/CUnit.h"
+#include "worldmap/MissionBrief.h"
 
 std::string TriggerField(const std::string& trigger, std::string* rest) {
   if (rest) rest->clear();
@@ -118,7 +119,7 @@ void ReminderEvent::Invoke(const std::string&) {
     mIcon = 292;
     label = item->mSlotClass > 38 ? "Goto Ormhold Core" : "Goto Ormhold Ring";
   } else if (item && item->mType == TT_VEHICLE_UPGRADES) {
-    // World map: mIcon = GetShipIconIdC();
+    mIcon = GetShipIconIdC();
     label = "Deploy Lander Upgrades";
   }
   const std::string firstChoice = label + ": " + mItem;
