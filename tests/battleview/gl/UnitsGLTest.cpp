@@ -1,0 +1,243 @@
+// Battle units as the battle camera sees them, drawn on the OpenGL device
+// at 1280 x 720 with the shipped effect over a generated Desert ground:
+// units of distinct models and states (aiming, firing, walking, a
+// wobbling critter, a hovering flyer, a turret, one unit bleeding as it
+// falls and one burning away), the focused one ringed. The image goes to
+// $ORMHOLD_TEST_OUTPUT/battle/Units.png for a person to look at; each
+// unit must change the picture where it stands.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/clock/GameClock.h"
+#include "battle/ActorBrain.h"
+#include "battle/ActorVisual.h"
+#include "battle/RActor.h"
+#include "battle/RArena.h"
+#include "battle/RBattlefield.h"
+#include "battle/RMotor.h"
+#include "battle/view/UnitPass.h"
+#include "battle/view/UnitRenderOps.h"
+#include "core/data/DebugOpts.h"
+#include "core/files/PakFile.h"
+#include "core/math/Noise.h"
+#include "core/math/ScreenCoords.h"
+#include "models/table/RModels.h"
+#include "platform/gfx/Effect.h"
+#include "platform/gfx/GLDevice.h"
+#include "render/engine/Graphics.h"
+#include "render/engine/RenderQueue.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/Gfx.h"
+#include "render/gfx/Pick.h"
+#include "render/gfx/Technique.h"
+#include "render/textures/Texturehandler.h"
+#include "strategy/crew/CUnit.h"
+#include "support/GLContext.h"
+#include "terrain/view/EnvPresets.h"
+#include "terrain/view/Foliage.h"
+#include "terrain/view/RTerrain.h"
+#include "terrain/view/TerrainDraw.h"
+#include "terrain/view/Water.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kImageW = 1280, kImageH = 720;
+
+RTerrain* Shown() { return &RArena::GetAt(0)->mMap; }
+
+struct Placed {
+  const char* name;
+  RActor* unit;
+};
+
+class UnitsGL : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testsupport::OpenGLContext("units test", kImageW, kImageH); }
+
+  void SetUp() override {
+    const char* run = std::getenv("ORMHOLD_RUN_DIR");
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(fs::exists(fs::path(run) / "main.pak")) << "the packed data is missing";
+    ASSERT_TRUE(testsupport::UseGLContext());
+    mOldDir = fs::current_path();
+    fs::current_path(run);
+    PakManager::sPackageMode = true;
+    PakManager::sDiskFallback = false;
+    PakManager::Get().LoadDirectories();
+    mDevice = std::make_unique<gfx::GLDevice>(kImageW, kImageH);
+    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
+    D3DDevice = mDevice.get();
+    UIScreenSize = {kImageW, kImageH};
+    Gfx::Reset();
+    Gfx::RenderMode(Gfx::GFX_RENDER);
+    Gfx::SetEndHook(nullptr);
+    Gfx::ResetTransformCache();
+    Gfx::SetInFrame(true);
+    mHandler = std::make_unique<Texturehandler>();
+    mHandler->loadtextures();
+    mCore = std::make_unique<CGraphics>();
+    mEffect = Gfx::GetEffect();
+    ASSERT_NE(mEffect, nullptr);
+    InitNoise();
+    RArena::SetCurrent(0);
+    mArena = RArena::GetAt(0);
+    RTerrain::SetGetter(Shown);
+    EnvPresets::Init();
+    mArena->mField.ClearActors();
+    RActor::SetFocused(nullptr, true);
+  }
+  void TearDown() override {
+    RActor::SetFocused(nullptr, true);
+    mArena->mField.ClearActors();
+    mArena->mTerrainFlag = 0;
+    EnvPresets::Shutdown();
+    RTerrain::SetGetter(nullptr);
+    CWater::Get().ReleaseMesh();
+    Foliage::Get().Clear();
+    RModels::Destroy();
+    mCore.reset();
+    mHandler.reset();
+    Gfx::SetInFrame(false);
+    D3DDevice = nullptr;
+    mDevice.reset();
+    if (!mOldDir.empty()) fs::current_path(mOldDir);
+    PakManager::sPackageMode = false;
+    PakManager::Get().LoadDirectories();
+  }
+
+  static int LocationOf(const std::string& look) {
+    for (int i = 0; i < 212; ++i) {
+      GenCtx ctx;
+      ctx.Randomise(i, true);
+      if (ctx.Config.RigMode == look) return i;
+    }
+    return -1;
+  }
+
+  Vec3 Ground(float x, float y) const { return Vec3(x, y, mArena->GroundHeightAt(Vec3(x, y, 0))); }
+
+  RActor* Add(int cls, uint32_t motor, Vec3 at, int state, CUnit* crew = nullptr) {
+    auto* unit = new RActor(cls, crew);
+    unit->mKindFlags = motor;
+    unit->CreateMotor(motor);
+    unit->mMotor->Teleport(at);
+    unit->mMotor->SetFacing(Vec3(-0.5f, -1.0f, 0.0f));
+    unit->mBrain->mState = state;
+    unit->mGroupRole = 0;
+    mArena->mField.AddActor(unit);
+    return unit;
+  }
+
+  gfx::ReadbackImage Frame(const Vec3& focus, bool units) {
+    const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
+    const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
+    const xm::Vector3 eye = xm::Subtract(focus, xm::Scale(look, 16.0f));
+    mDevice->BeginScene();
+    mDevice->SetViewport({0, 0, kImageW, kImageH, 0, 1});
+    const auto fog = Env::Colour(kEnvFogCol);
+    const uint32_t clear = 0xFF000000u | uint32_t(fog[0] * 255) << 16 | uint32_t(fog[1] * 255) << 8 |
+                           uint32_t(fog[2] * 255);
+    mDevice->Clear(gfx::CLEAR_TARGET, clear, 1, 0);
+    ClearDepth();
+    Gfx::MatrixMode(Gfx::GFX_VIEW);
+    Gfx::LoadMatrix(xm::LookAtLH(eye, focus, {0, 0, 1}));
+    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
+    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kImageW) / float(kImageH), 0.5f, 700.0f));
+    Gfx::MatrixMode(Gfx::GFX_WORLD);
+    Gfx::LoadIdentity();
+    TerrainDraw::Battleground(mArena->mMap, 12.0f);
+    if (units) {
+      SetEyeConstant();
+      SetDesatTint(DesatTintNormal);
+      DrawBattleUnits();
+      if (RenderQueue* queue = RenderQueue::Current()) queue->Render();
+      SetDesatTint(DesatTintAfterUnits);
+    }
+    mDevice->EndScene();
+    gfx::ReadbackImage img;
+    EXPECT_TRUE(mDevice->ReadBack(img));
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+  }
+
+  fs::path mOldDir;
+  std::unique_ptr<gfx::GLDevice> mDevice;
+  std::unique_ptr<Texturehandler> mHandler;
+  std::unique_ptr<CGraphics> mCore;
+  gfx::Effect* mEffect = nullptr;
+  RArena* mArena = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UnitsGL, UnitsOfDistinctModelsAndStatesStandOnTheBattlefield) {
+  ASSERT_EQ(DebugOptValue(DBG_RENDER_ACTORS), 1);
+  const int location = LocationOf("Desert");
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  mArena->mTerrainFlag = 1;
+  mArena->mMap.Setup(&ctx);
+  const Vec3& main = *mArena->mMap.Site().playerMain;
+  const Vec3 focus = Ground(main.x, main.y);
+  // Places `ahead` units away from the camera and `right` across the view.
+  auto at = [&](float ahead, float right) {
+    return Ground(focus.x + 0.866f * ahead + 0.5f * right, focus.y - 0.5f * ahead + 0.866f * right);
+  };
+
+  CUnit crew(0, -1);
+  std::vector<Placed> units = {
+      {"crew aiming, focused", Add(33, AMK_WALK, at(0, 0), 1, &crew)},
+      {"midsoldier firing", Add(6, AMK_WALK, at(1.5f, 3), 2)},
+      {"troll walking", Add(10, AMK_WALK, at(2, -3.5f), 4)},
+      {"critter wobbling", Add(0, AMK_WALK, at(-2, -2), 0)},
+      {"acolyte aiming", Add(24, AMK_WALK, at(-2, 2.5f), 1)},
+      {"eagle hovering", Add(3, AMK_FLY, at(4, 1), 6)},
+      {"turret", Add(34, AMK_TURRET, at(7, -2), 1)},
+      {"goblin bleeding", Add(5, AMK_WALK, at(-1, 5), 0)},
+      {"templar burning away", Add(14, AMK_WALK, at(0.5f, -6), 0)},
+  };
+  RActor::SetFocused(units[0].unit, true);
+  units[7].unit->mAlive = false;
+  units[7].unit->mVisual->mDeathClock = 0.3f;
+  units[8].unit->mAlive = false;
+  units[8].unit->mVisual->mDeathClock = 1.3f;
+
+  const gfx::ReadbackImage ground = Frame(focus, false);
+  // A few frames, so the clips have run and the fades have begun.
+  GameClock::SetGameDelta(0.1f);
+  gfx::ReadbackImage img;
+  for (int frame = 0; frame < 6; ++frame) img = Frame(focus, true);
+  GameClock::SetGameDelta(0.0f);
+  const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
+  testsupport::WritePng(std::string(out ? out : ".") + "/battle/Units.png", img);
+
+  // Every unit changes the picture around its head point's projection.
+  for (const Placed& p : units) {
+    const float* h = p.unit->mVisual->mHeadMatrix;
+    Vec3 foot;
+    p.unit->mVisual->GetDrawPosition(foot);
+    const Vec3 s = Gfx::ProjectToScreen(Vec3(foot.x, foot.y, foot.z + 0.8f));
+    const int cx = int(s.x * kImageW), cy = int(s.y * kImageH);
+    int changed = 0;
+    for (int y = std::max(cy - 30, 0); y < std::min(cy + 30, kImageH); ++y)
+      for (int x = std::max(cx - 30, 0); x < std::min(cx + 30, kImageW); ++x) {
+        const testsupport::Rgba a = testsupport::At(img, x, y), b = testsupport::At(ground, x, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
+      }
+    EXPECT_GT(changed, 60) << p.name << " at " << cx << ", " << cy;
+    (void)h;
+  }
+  // The head point of a drawn unit stands above its feet.
+  Vec3 foot;
+  units[0].unit->mVisual->GetDrawPosition(foot);
+  EXPECT_GT(units[0].unit->mVisual->mHeadMatrix[14], foot.z + 0.5f);
+}
