@@ -11,6 +11,7 @@
 #include "battle/RActor.h"
 #include "battle/view/UnitDraw.h"
 #include "battle/view/UnitMarks.h"
+#include "battle/view/UnitStatusIcon.h"
 #include "models/rig/Rig.h"
 
 TEST(UnitDraw, ScaleByClassAndKindBits) {
@@ -133,4 +134,39 @@ TEST(UnitDraw, GroundAtlasCells) {
   EXPECT_FLOAT_EQ(upper.u1, 190.0f / 1024);
   EXPECT_FLOAT_EQ(upper.v0, 130.0f / 1024);
   EXPECT_FLOAT_EQ(upper.v1, 190.0f / 1024);
+}
+
+// A follower shows its role's icon at full strength; a status effect's icon
+// rises from 5 above the unit and fades out between 4.5 and 6.5 seconds.
+TEST(UnitDraw, StatusIconRisesAndFades) {
+  struct Row {
+    const char* name;
+    int role, sprite;
+    uint32_t colour;
+    float t;
+    bool shown;
+    int iconSprite, alpha;
+    float height, glow;
+  };
+  const Row rows[] = {
+      {"first follower", 1, 0, 0, 9, true, 944, 180, 3, 2.4f},
+      {"second follower", 2, 12, 0x00FF0000u, 9, true, 945, 180, 5, 2.4f},
+      {"effect rising in", 0, 12, 0x00FF0000u, 0.25f, true, 12, 90, 5, 2.8f},
+      {"effect at full strength", 0, 12, 0x00FF0000u, 2, true, 12, 180, 5, 4.8f},
+      {"effect fading and rising", 0, 12, 0x00FF0000u, 5.5f, true, 12, 90, 6.75f, 2.8f},
+      {"effect gone", 0, 12, 0x00FF0000u, 6.5f, false, -1, 0, 0, 0},
+      {"effect without a colour", 0, 12, 0, 2, false, -1, 0, 0, 0},
+      {"effect without an icon", 0, 0, 0x00FF0000u, 2, false, -1, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const StatusIconLook look = StatusIconFor(r.role, r.sprite, r.colour, r.t);
+    EXPECT_EQ(look.shown, r.shown);
+    if (!r.shown) continue;
+    EXPECT_EQ(look.sprite, r.iconSprite);
+    EXPECT_EQ(look.alpha, r.alpha);
+    EXPECT_NEAR(look.height, r.height, 1e-4f);
+    EXPECT_NEAR(look.glowSize, r.glow, 1e-4f);
+  }
+  EXPECT_EQ(StatusIconFor(1, 0, 0, 0).colour, 0xFF8888FFu);
 }

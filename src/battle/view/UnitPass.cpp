@@ -5,6 +5,7 @@
 #include "battle/view/UnitDraw.h"
 #include "battle/view/UnitMarks.h"
 #include "battle/view/UnitRenderOps.h"
+#include "battle/view/UnitStatusIcon.h"
 #include "core/data/DebugOpts.h"
 
 namespace {
@@ -32,5 +33,6 @@ void DrawBattleUnits(const UnitPassOptions& options) {
   ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [&](RActor* unit) {
     DrawActor(unit, draw);
     if (RActor::GetFocused() == unit) OnFocusedActorDrawn(unit);
+    if (unit->IsAlive()) DrawStatusIcon(unit);
   });
 }
