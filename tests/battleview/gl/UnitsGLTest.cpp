@@ -212,11 +212,14 @@ TEST_F(UnitsGL, UnitsOfDistinctModelsAndStatesStandOnTheBattlefield) {
   units[8].unit->mVisual->mDeathClock = 1.3f;
 
   const gfx::ReadbackImage ground = Frame(focus, false);
-  // A few frames, so the clips have run and the fades have begun.
+  // A few frames at the normal speed, so the clips and gaits have run.
+  const int level = GameClock::StoredLevel();
+  GameClock::SetSpeedLevel(3);
   GameClock::SetGameDelta(0.1f);
   gfx::ReadbackImage img;
-  for (int frame = 0; frame < 6; ++frame) img = Frame(focus, true);
+  for (int frame = 0; frame < 30; ++frame) img = Frame(focus, true);
   GameClock::SetGameDelta(0.0f);
+  GameClock::SetSpeedLevel(level);
   const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
   testsupport::WritePng(std::string(out ? out : ".") + "/battle/Units.png", img);
 
