@@ -9,6 +9,8 @@
 
 #include "battle/AnimChoice.h"
 #include "battle/RActor.h"
+#include "core/tweaks/TweakVal.h"
+#include "core/tweaks/Tweaks.h"
 
 namespace {
 
@@ -139,4 +141,64 @@ TEST(UnitAnimChoice, NewTracksStartOutOfStepAndSteadyClipsKeepPlaying) {
   EXPECT_EQ(f.current.start, 22);  // from the hovering attack
   EXPECT_EQ(f.next.start, 0);      // into the hover
   EXPECT_TRUE(f.blending);
+}
+
+namespace {
+
+TweakToggleRec* Toggle(const char* name) {
+  TweakVal* val = Tweaks::Get().Find(name);
+  return val ? static_cast<TweakToggleRec*>(val->Target()) : nullptr;
+}
+
+}  // namespace
+
+// The developer cycle replaces the choice: a new clip every 4 s, walkers
+// through stand, aim, fire, walk, run, flyers through their six; with
+// "anim.Stick" the playing clip keeps on unchanged.
+TEST(UnitAnimChoice, DeveloperCycleAndStick) {
+  AnimTrack track;
+  AnimChoiceInputs walker;
+  walker.kindFlags = AMK_WALK;
+  walker.brainState = 1;
+  ChooseAnimation(walker, track, 0.0f);  // registers the toggles
+  TweakToggleRec* cycle = Toggle("anim.CycleAnims");
+  TweakToggleRec* stick = Toggle("anim.Stick");
+  ASSERT_NE(cycle, nullptr);
+  ASSERT_NE(stick, nullptr);
+  EXPECT_EQ(cycle->on, 0);
+  EXPECT_EQ(stick->on, 0);
+  cycle->on = 1;
+  struct Row {
+    bool flies;
+    double time;
+    int start, end;
+    float speed;
+  };
+  const Row rows[] = {
+      {false, 1.0, 0, 12, 2},   {false, 5.0, 22, 28, 2},  {false, 9.0, 28, 32, 2}, {false, 13.0, 12, 18, 1},
+      {false, 17.0, 18, 22, 2}, {false, 21.0, 0, 12, 2},  {true, 1.0, 0, 12, 1},   {true, 5.0, 12, 18, 1},
+      {true, 9.0, 12, 12, 1},   {true, 13.0, 22, 28, 1},  {true, 17.0, 28, 32, 1}, {true, 21.0, 22, 22, 1},
+  };
+  for (const Row& r : rows) {
+    AnimChoiceInputs in = walker;
+    in.kindFlags = r.flies ? AMK_FLY : AMK_WALK;
+    in.effectTime = r.time;
+    AnimTrack t;
+    ChooseAnimation(in, t, 0.0f);
+    // The clip asked for is the one the track fades into.
+    EXPECT_EQ(t.next.start, r.start) << r.flies << " " << r.time;
+    EXPECT_EQ(t.next.end, r.end) << r.flies << " " << r.time;
+    EXPECT_FLOAT_EQ(t.next.speed, r.speed) << r.flies << " " << r.time;
+  }
+  stick->on = 1;
+  AnimTrack held;
+  held.current = {28, 32, 1.0f, 1.0f};
+  AnimChoiceInputs late = walker;
+  late.effectTime = 5.0;
+  ChooseAnimation(late, held, 0.25f);
+  EXPECT_EQ(held.current.start, 28);
+  EXPECT_FALSE(held.blending);
+  EXPECT_NEAR(held.current.position, 1.0f + 1.5f, 1e-4f);
+  stick->on = 0;
+  cycle->on = 0;
 }
