@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ namespace fs = std::filesystem;
 
 constexpr int kImageW = 1280, kImageH = 720;
 
-RTerrain* Shown() { return &RArena::GetAt(0)->mMap; }
+RTerrain* Shown() { return &RArena::Get()->mMap; }
 
 struct Placed {
   const char* name;
@@ -87,10 +88,15 @@ class UnitsGL : public ::testing::Test {
     mEffect = Gfx::GetEffect();
     ASSERT_NE(mEffect, nullptr);
     InitNoise();
-    RArena::SetCurrent(0);
-    mArena = RArena::GetAt(0);
     RTerrain::SetGetter(Shown);
     EnvPresets::Init();
+    UseArena(0);
+  }
+  // The arena the frame shows; arena 1 draws its units through walls too.
+  void UseArena(int index) {
+    if (mArena) mArena->mField.ClearActors();
+    RArena::SetCurrent(index);
+    mArena = RArena::GetAt(index);
     mArena->mField.ClearActors();
     RActor::SetFocused(nullptr, true);
   }
@@ -98,6 +104,7 @@ class UnitsGL : public ::testing::Test {
     RActor::SetFocused(nullptr, true);
     mArena->mField.ClearActors();
     mArena->mTerrainFlag = 0;
+    RArena::SetCurrent(0);
     EnvPresets::Shutdown();
     RTerrain::SetGetter(nullptr);
     CWater::Get().ReleaseMesh();
@@ -136,7 +143,37 @@ class UnitsGL : public ::testing::Test {
     return unit;
   }
 
-  gfx::ReadbackImage Frame(const Vec3& focus, bool units) {
+  // The ground generated for the first location of the look; the focus
+  // is the player's entrance.
+  Vec3 SetUpGround(const char* look) {
+    const int location = LocationOf(look);
+    EXPECT_GE(location, 0) << look;
+    GenCtx ctx;
+    ctx.Seed = location;
+    mArena->mTerrainFlag = 1;
+    mArena->mMap.Setup(&ctx);
+    const Vec3& main = *mArena->mMap.Site().playerMain;
+    return Ground(main.x, main.y);
+  }
+
+  // Frames at the normal game speed, so the clips and gaits have run.
+  gfx::ReadbackImage RunFrames(const Vec3& focus, int count, const std::function<void()>& before = {}) {
+    const int level = GameClock::StoredLevel();
+    GameClock::SetSpeedLevel(3);
+    GameClock::SetGameDelta(0.1f);
+    gfx::ReadbackImage img;
+    for (int frame = 0; frame < count; ++frame) img = Frame(focus, true, before);
+    GameClock::SetGameDelta(0.0f);
+    GameClock::SetSpeedLevel(level);
+    return img;
+  }
+
+  static void Save(const gfx::ReadbackImage& img, const std::string& name) {
+    const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
+    testsupport::WritePng(std::string(out ? out : ".") + "/battle/" + name + ".png", img);
+  }
+
+  gfx::ReadbackImage Frame(const Vec3& focus, bool units, const std::function<void()>& before = {}) {
     const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
     const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
     const xm::Vector3 eye = xm::Subtract(focus, xm::Scale(look, 16.0f));
@@ -154,6 +191,7 @@ class UnitsGL : public ::testing::Test {
     Gfx::MatrixMode(Gfx::GFX_WORLD);
     Gfx::LoadIdentity();
     TerrainDraw::Battleground(mArena->mMap, 12.0f);
+    if (before) before();
     if (units) {
       SetEyeConstant();
       SetDesatTint(DesatTintNormal);
@@ -180,14 +218,7 @@ class UnitsGL : public ::testing::Test {
 
 TEST_F(UnitsGL, UnitsOfDistinctModelsAndStatesStandOnTheBattlefield) {
   ASSERT_EQ(DebugOptValue(DBG_RENDER_ACTORS), 1);
-  const int location = LocationOf("Desert");
-  ASSERT_GE(location, 0);
-  GenCtx ctx;
-  ctx.Seed = location;
-  mArena->mTerrainFlag = 1;
-  mArena->mMap.Setup(&ctx);
-  const Vec3& main = *mArena->mMap.Site().playerMain;
-  const Vec3 focus = Ground(main.x, main.y);
+  const Vec3 focus = SetUpGround("Desert");
   // Places `ahead` units away from the camera and `right` across the view.
   auto at = [&](float ahead, float right) {
     return Ground(focus.x + 0.866f * ahead + 0.5f * right, focus.y - 0.5f * ahead + 0.866f * right);
@@ -212,16 +243,8 @@ TEST_F(UnitsGL, UnitsOfDistinctModelsAndStatesStandOnTheBattlefield) {
   units[8].unit->mVisual->mDeathClock = 1.3f;
 
   const gfx::ReadbackImage ground = Frame(focus, false);
-  // A few frames at the normal speed, so the clips and gaits have run.
-  const int level = GameClock::StoredLevel();
-  GameClock::SetSpeedLevel(3);
-  GameClock::SetGameDelta(0.1f);
-  gfx::ReadbackImage img;
-  for (int frame = 0; frame < 30; ++frame) img = Frame(focus, true);
-  GameClock::SetGameDelta(0.0f);
-  GameClock::SetSpeedLevel(level);
-  const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
-  testsupport::WritePng(std::string(out ? out : ".") + "/battle/Units.png", img);
+  const gfx::ReadbackImage img = RunFrames(focus, 30);
+  Save(img, "Units");
 
   // Every unit changes the picture around its head point's projection.
   for (const Placed& p : units) {
@@ -243,4 +266,57 @@ TEST_F(UnitsGL, UnitsOfDistinctModelsAndStatesStandOnTheBattlefield) {
   Vec3 foot;
   units[0].unit->mVisual->GetDrawPosition(foot);
   EXPECT_GT(units[0].unit->mVisual->mHeadMatrix[14], foot.z + 0.5f);
+}
+
+namespace {
+
+// An opaque grey wall standing across the view, centred on the point.
+void Wall(const Vec3& c) {
+  const Vec3 r(0.5f * 1.8f, 0.866f * 1.8f, 0.0f);
+  Gfx::BindTexture(0, -1);
+  Gfx::Disable(Gfx::GFX_CULL_FACE);
+  Gfx::Disable(Gfx::GFX_BLEND);
+  Gfx::SetColour(0xFF808080u);
+  Gfx::Begin(Gfx::GFX_QUADS);
+  Gfx::Vertex3(c.x - r.x, c.y - r.y, c.z - 0.5f);
+  Gfx::Vertex3(c.x + r.x, c.y + r.y, c.z - 0.5f);
+  Gfx::Vertex3(c.x + r.x, c.y + r.y, c.z + 3.0f);
+  Gfx::Vertex3(c.x - r.x, c.y - r.y, c.z + 3.0f);
+  Gfx::End();
+}
+
+// Blue-tinted pixels within 30 pixels of the point's projection.
+int BluePixelsNear(const gfx::ReadbackImage& img, const Vec3& p) {
+  const Vec3 s = Gfx::ProjectToScreen(p);
+  const int cx = int(s.x * kImageW), cy = int(s.y * kImageH);
+  int n = 0;
+  for (int y = std::max(cy - 30, 0); y < std::min(cy + 30, kImageH); ++y)
+    for (int x = std::max(cx - 30, 0); x < std::min(cx + 30, kImageW); ++x) {
+      const testsupport::Rgba c = testsupport::At(img, x, y);
+      if (c.b > c.r + 40) ++n;
+    }
+  return n;
+}
+
+}  // namespace
+
+// In arena 1 every unit is drawn twice: first through walls in the x-ray
+// tint without its weapon, then normally with it; a unit behind a wall
+// shows through it, one in the open looks as in the live battle.
+TEST_F(UnitsGL, ArenaOneShowsUnitsThroughWalls) {
+  UseArena(1);
+  const Vec3 focus = SetUpGround("Desert");
+  auto at = [&](float ahead, float right) {
+    return Ground(focus.x + 0.866f * ahead + 0.5f * right, focus.y - 0.5f * ahead + 0.866f * right);
+  };
+  RActor* hidden = Add(6, AMK_WALK, at(0, 0), 1);
+  RActor* open = Add(24, AMK_WALK, at(0, 4), 2);
+  const Vec3 wall = at(-1.5f, 0);
+  const gfx::ReadbackImage img = RunFrames(focus, 10, [&] { Wall(wall); });
+  Save(img, "UnitsXRay");
+  Vec3 h, o;
+  hidden->mVisual->GetDrawPosition(h);
+  open->mVisual->GetDrawPosition(o);
+  EXPECT_GT(BluePixelsNear(img, Vec3(h.x, h.y, h.z + 1.0f)), 60);
+  EXPECT_LT(BluePixelsNear(img, Vec3(o.x, o.y, o.z + 1.0f)), 20);
 }
