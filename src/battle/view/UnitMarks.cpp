@@ -68,6 +68,7 @@ void DrawAtlasBillboard(float x, float y, float z, int cell, float size, uint32_
 }
 
 int BlobShadowAlpha(float deathClock, bool arenaOne) {
+  if (!std::isfinite(deathClock)) deathClock = 0.0f;
   const float fade = std::clamp((deathClock - 4.0f) * 0.25f, 0.0f, 1.0f);
   const int alpha = int(143.0f * (1.0f - fade));
   return arenaOne ? alpha / 2 : alpha;
