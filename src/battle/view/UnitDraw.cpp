@@ -99,6 +99,10 @@ void DrawAttachedModel(const Rig& rig, int staticSlot) {
   Gfx::Rotate(rig.weaponAngles[0], 1, 0, 0);
   Gfx::Rotate(rig.weaponAngles[1], 0, 1, 0);
   Gfx::Rotate(rig.weaponAngles[2], 0, 0, 1);
+  // The static models lie along +x with +z up; the bone's space points
+  // forward along -z with +y up.
+  Gfx::MultMatrix(xm::RotationY(1.5707964f));
+  Gfx::MultMatrix(xm::RotationX(-1.5707964f));
   queue->Add(item);
   Gfx::PopMatrix();
 }
