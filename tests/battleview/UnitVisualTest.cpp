@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/clock/GameClock.h"
 #include "battle/ActorVisual.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
@@ -202,4 +203,23 @@ TEST(UnitVisual, MuzzlePointsOfTurretsWalkersAndTheTwoGunModel) {
   w.MuzzlePoint(b, 0.7f);
   ExpectNear(b, Vec3(shown.x + 1.0746f, shown.y + 0.5538f, shown.z + 2.3694f), "right gun");
   EXPECT_FLOAT_EQ(w.mRecoilSide, -4.0f);
+}
+
+// The unit's own step runs its visual's, with the unit's scaled game step;
+// healing reaches the counter the floating numbers read.
+TEST(UnitVisual, TheUnitStepsItsVisualAndCountsItsHealing) {
+  RArena::SetCurrent(0);
+  auto unit = Unit(33);
+  unit->mHealth = 50.0f;
+  unit->mHealthMax = 100.0f;
+  unit->ChangeHealth(5.0f, false);
+  EXPECT_FLOAT_EQ(unit->mVisual->mHealCounter, 5.0f);
+  unit->ChangeHealth(5.0f, true);  // a quiet change is not shown
+  EXPECT_FLOAT_EQ(unit->mVisual->mHealCounter, 5.0f);
+  unit->mAlive = false;
+  GameClock::SetGameDelta(0.5f);
+  unit->Tick();
+  unit->Tick();
+  GameClock::SetGameDelta(0.0f);
+  EXPECT_FLOAT_EQ(unit->mVisual->mDeathClock, 1.0f);
 }

@@ -25,7 +25,9 @@ void ForEachDrawn(const UnitPassOptions& options, int flags, F f) {
 
 void DrawBattleUnits(const UnitPassOptions& options) {
   if (DebugOptValue(DBG_RENDER_ACTORS) != 1) return;
-  ForEachDrawn(options, SIF_LIVING | SIF_ACTIVE | SIF_GROUP_HEAD, [](RActor* unit) { DrawActorGroundMarks(unit); });
+  // The dead keep their marks too, so that a fallen unit's shadow fades out
+  // over the 4 to 8 seconds after its death.
+  ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [](RActor* unit) { DrawActorGroundMarks(unit); });
   // Effect sprite queue: RenderWeaponFX() draws the queued decals, shots and
   // sprite particles here, between the ground marks and the units.
   ActorDrawOptions draw;

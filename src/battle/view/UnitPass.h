@@ -1,6 +1,6 @@
 #pragma once
-// The arena scene's unit pass: the ground marks of every living leader or
-// single unit, the weapon-effect pass that draws the decals they queued,
+// The arena scene's unit pass: the ground marks of every leader or single
+// unit on the field, the weapon-effect pass that draws the decals they queued,
 // then every leader or single unit, while debug option 50 is on. The scene
 // sets DesatTintNormal before it and DesatTintAfterUnits after it
 // (UnitRenderOps.h).
