@@ -87,13 +87,15 @@ ShipTrack* AimTurretHead(RActor& unit, Rig& rig) {
 }
 
 void DrawAttachedModel(const Rig& rig, int staticSlot) {
-  if (rig.weaponBone < 0 || size_t(rig.weaponBone) >= rig.palette.size()) return;
+  if (rig.weaponBone < 0 || size_t(rig.weaponBone) >= rig.bones.size()) return;
   if (staticSlot < 0 || staticSlot >= kStaticSlots) return;
   CRenderSimple* item = RModels::Get().statics[size_t(staticSlot)];
   RenderQueue* queue = RenderQueue::Current();
   if (!item || !queue) return;
   Gfx::PushMatrix();
-  Gfx::MultMatrix(rig.palette[size_t(rig.weaponBone)]);
+  // The bone's posed frame: the skinning palette of this rig carries the
+  // bind pose's inverse as well, which a model of its own does not want.
+  Gfx::MultMatrix(rig.bones[size_t(rig.weaponBone)].global);
   // The animation editor's placement of the weapon on its bone.
   Gfx::Translate(rig.weaponPosition[0], rig.weaponPosition[1], rig.weaponPosition[2]);
   Gfx::Rotate(rig.weaponAngles[0], 1, 0, 0);

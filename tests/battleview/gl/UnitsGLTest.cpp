@@ -18,13 +18,17 @@
 #include "app/clock/GameClock.h"
 #include "battle/ActorBrain.h"
 #include "battle/ActorVisual.h"
+#include "battle/CritterClass.h"
+#include "battle/DeedSet.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "battle/RMotor.h"
 #include "battle/view/UnitPass.h"
 #include "battle/view/UnitRenderOps.h"
+#include "core/data/CSLibrary.h"
 #include "core/data/DebugOpts.h"
+#include "core/data/NamePool.h"
 #include "core/files/PakFile.h"
 #include "core/math/Noise.h"
 #include "core/math/ScreenCoords.h"
@@ -38,6 +42,8 @@
 #include "render/gfx/Pick.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
+#include "research/RResearch.h"
+#include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
 #include "support/GLContext.h"
 #include "terrain/view/EnvPresets.h"
@@ -85,6 +91,11 @@ class UnitsGL : public ::testing::Test {
     mHandler = std::make_unique<Texturehandler>();
     mHandler->loadtextures();
     mCore = std::make_unique<CGraphics>();
+    // The shipped tables: the items the units hold, the classes' flags.
+    mNames = std::make_unique<NamePool>();
+    mLibrary = std::make_unique<CSLibrary>();
+    mResearch = std::make_unique<RResearch>();
+    CritterClass::LoadAll();
     mEffect = Gfx::GetEffect();
     ASSERT_NE(mEffect, nullptr);
     InitNoise();
@@ -110,6 +121,9 @@ class UnitsGL : public ::testing::Test {
     CWater::Get().ReleaseMesh();
     Foliage::Get().Clear();
     RModels::Destroy();
+    mResearch.reset();
+    mLibrary.reset();
+    mNames.reset();
     mCore.reset();
     mHandler.reset();
     Gfx::SetInFrame(false);
@@ -210,6 +224,9 @@ class UnitsGL : public ::testing::Test {
   std::unique_ptr<gfx::GLDevice> mDevice;
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<CGraphics> mCore;
+  std::unique_ptr<NamePool> mNames;
+  std::unique_ptr<CSLibrary> mLibrary;
+  std::unique_ptr<RResearch> mResearch;
   gfx::Effect* mEffect = nullptr;
   RArena* mArena = nullptr;
 };
@@ -237,6 +254,11 @@ TEST_F(UnitsGL, UnitsOfDistinctModelsAndStatesStandOnTheBattlefield) {
       {"templar burning away", Add(14, AMK_WALK, at(0.5f, -6), 0)},
   };
   RActor::SetFocused(units[0].unit, true);
+  // The crew member and the soldier hold weapons of the item table.
+  const int rifle = FindTechIndex("Rifle"), pistol = FindTechIndex("Pistol");
+  ASSERT_GE(pistol, 0);
+  units[0].unit->mBrain->mDeeds->AddWeapon(rifle >= 0 ? rifle : pistol, 0);
+  units[1].unit->mBrain->mDeeds->AddWeapon(pistol, 0);
   units[7].unit->mAlive = false;
   units[7].unit->mVisual->mDeathClock = 0.3f;
   units[8].unit->mAlive = false;
