@@ -268,9 +268,8 @@ TEST_F(UnitsGL, UnitsOfDistinctModelsAndStatesStandOnTheBattlefield) {
   const gfx::ReadbackImage img = RunFrames(focus, 30);
   Save(img, "Units");
 
-  // Every unit changes the picture around its head point's projection.
+  // Every unit changes the picture around its body.
   for (const Placed& p : units) {
-    const float* h = p.unit->mVisual->mHeadMatrix;
     Vec3 foot;
     p.unit->mVisual->GetDrawPosition(foot);
     const Vec3 s = Gfx::ProjectToScreen(Vec3(foot.x, foot.y, foot.z + 0.8f));
@@ -282,12 +281,16 @@ TEST_F(UnitsGL, UnitsOfDistinctModelsAndStatesStandOnTheBattlefield) {
         if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30) ++changed;
       }
     EXPECT_GT(changed, 60) << p.name << " at " << cx << ", " << cy;
-    (void)h;
   }
-  // The head point of a drawn unit stands above its feet.
-  Vec3 foot;
-  units[0].unit->mVisual->GetDrawPosition(foot);
-  EXPECT_GT(units[0].unit->mVisual->mHeadMatrix[14], foot.z + 0.5f);
+  // The head points of the standing units are about a figure's height
+  // above their feet.
+  for (size_t i = 0; i < 5; ++i) {
+    Vec3 foot;
+    units[i].unit->mVisual->GetDrawPosition(foot);
+    const float rise = units[i].unit->mVisual->mHeadMatrix[14] - foot.z;
+    EXPECT_GT(rise, 1.5f) << units[i].name;
+    EXPECT_LT(rise, 3.0f) << units[i].name;
+  }
 }
 
 namespace {
