@@ -345,3 +345,48 @@ TEST_F(UnitsGL, ArenaOneShowsUnitsThroughWalls) {
   EXPECT_GT(BluePixelsNear(img, Vec3(h.x, h.y, h.z + 1.0f)), 60);
   EXPECT_LT(BluePixelsNear(img, Vec3(o.x, o.y, o.z + 1.0f)), 20);
 }
+
+// One pass with the weapon in the live battle; two with the weapon each
+// time for the unit the unit view shows; in arena 1 two, the weapon only
+// in the second. A unit with no weapon deed holds none.
+TEST_F(UnitsGL, PassesAndWeaponsByArenaAndUnitView) {
+  struct Row {
+    const char* name;
+    int arena;
+    bool unitView;
+    bool armed;
+    int draws, weapons;
+  };
+  const Row rows[] = {
+      {"live battle", 0, false, true, 1, 1},
+      {"unit view", 0, true, true, 2, 2},
+      {"arena 1", 1, false, true, 2, 1},
+      {"unarmed", 0, false, false, 1, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    UseArena(r.arena);
+    mArena->mTerrainFlag = 0;  // no ground: no shadows
+    RActor* unit = Add(6, AMK_WALK, Vec3(10, 10, 0), 1);
+    if (r.armed) unit->mBrain->mDeeds->AddWeapon(FindTechIndex("Pistol"), 0);
+    RenderQueue* queue = RenderQueue::Current();
+    ASSERT_NE(queue, nullptr);
+    queue->Render();
+    mDevice->BeginScene();
+    Gfx::MatrixMode(Gfx::GFX_VIEW);
+    Gfx::LoadMatrix(xm::LookAtLH({0, 0, 10}, {10, 10, 0}, {0, 0, 1}));
+    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
+    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, 16.0f / 9.0f, 0.5f, 200.0f));
+    Gfx::MatrixMode(Gfx::GFX_WORLD);
+    Gfx::LoadIdentity();
+    const int before = mDevice->Counters().drawIndexedPrimitive;
+    UnitPassOptions options;
+    if (r.unitView) options.unitViewUnit = unit;
+    DrawBattleUnits(options);
+    EXPECT_EQ(mDevice->Counters().drawIndexedPrimitive - before, r.draws);
+    EXPECT_EQ(queue->EntryCount(), r.weapons);
+    queue->Render();
+    mDevice->EndScene();
+    mArena->mField.ClearActors();
+  }
+}
