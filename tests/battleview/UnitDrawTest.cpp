@@ -9,6 +9,7 @@
 
 #include "battle/CritterClass.h"
 #include "battle/RActor.h"
+#include "battle/view/UnitBadges.h"
 #include "battle/view/UnitDraw.h"
 #include "battle/view/UnitMarks.h"
 #include "battle/view/UnitStatusIcon.h"
@@ -169,4 +170,23 @@ TEST(UnitDraw, StatusIconRisesAndFades) {
     EXPECT_NEAR(look.glowSize, r.glow, 1e-4f);
   }
   EXPECT_EQ(StatusIconFor(1, 0, 0, 0).colour, 0xFF8888FFu);
+}
+
+// A squad-bar row of negative width is flipped; the badges sit on the
+// line 0.8 x half the height below its top.
+TEST(UnitDraw, BadgeRowLayout) {
+  const BadgeLayout l = LayoutBadges(Vec2{100, 50}, Vec2{-200, 40});
+  EXPECT_FLOAT_EQ(l.left, -100);
+  EXPECT_FLOAT_EQ(l.width, 200);
+  EXPECT_FLOAT_EQ(l.centreY, 66);
+  EXPECT_FLOAT_EQ(l.status.x, -50);
+  EXPECT_FLOAT_EQ(l.deed.x, 0);
+  EXPECT_FLOAT_EQ(l.order.x, 88);
+  EXPECT_FLOAT_EQ(l.focus.x, 64);
+  EXPECT_FLOAT_EQ(l.markerSize, 24);
+  const BadgeLayout r = LayoutBadges(Vec2{10, 0}, Vec2{100, 20});
+  EXPECT_FLOAT_EQ(r.left, 10);
+  EXPECT_FLOAT_EQ(r.centreY, 8);
+  EXPECT_EQ(OrderMarkerColour(true), 0xFFFF4411u);
+  EXPECT_EQ(OrderMarkerColour(false), 0xFF66AAFFu);
 }
