@@ -244,3 +244,25 @@ void ActorVisual::DestroyGait() {
 void ActorVisual::MotorDebugHook() {
   if (mOwner && mOwner->mMotor) mOwner->mMotor->DebugDrawHook();
 }
+
+bool InterceptPoint(const Vec3& muzzle, const Vec3& at, const Vec3& velocity, float speed, Vec3& out) {
+  out = at;
+  const Vec3 d(at.x - muzzle.x, at.y - muzzle.y, at.z - muzzle.z);
+  const float a = velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z - speed * speed;
+  const float b = 2.0f * (d.x * velocity.x + d.y * velocity.y + d.z * velocity.z);
+  const float c = d.x * d.x + d.y * d.y + d.z * d.z;
+  float t = -1.0f;
+  if (std::fabs(a) < 1e-9f) {
+    if (std::fabs(b) > 1e-9f) t = -c / b;
+  } else {
+    const float disc = b * b - 4.0f * a * c;
+    if (disc < 0.0f) return false;
+    const float r = std::sqrt(disc);
+    const float t1 = (-b - r) / (2.0f * a), t2 = (-b + r) / (2.0f * a);
+    const float early = std::min(t1, t2), late = std::max(t1, t2);
+    t = early > 0.0f ? early : late;
+  }
+  if (!(t > 0.0f) || !std::isfinite(t)) return false;
+  out = Vec3(at.x + velocity.x * t, at.y + velocity.y * t, at.z + velocity.z * t);
+  return true;
+}

@@ -87,6 +87,11 @@ class ActorVisual {
   float mSinceChange = 1000.0f;
 };
 
+// Where a projectile of the speed fired from the muzzle meets a target at
+// `at` moving at constant `velocity`: the earlier positive root of the
+// meeting time, else the other; false (and `at`) when they never meet.
+bool InterceptPoint(const Vec3& muzzle, const Vec3& at, const Vec3& velocity, float speed, Vec3& out);
+
 // The model kind of a crew member's armour by the armour item's icon; any
 // icon outside the armour list gives the default body (35).
 int32_t CrewModelKind(int32_t armourIcon);

@@ -223,3 +223,15 @@ TEST(UnitVisual, TheUnitStepsItsVisualAndCountsItsHealing) {
   GameClock::SetGameDelta(0.0f);
   EXPECT_FLOAT_EQ(unit->mVisual->mDeathClock, 1.0f);
 }
+
+// A shot of speed 5 from the origin meets a target 3 ahead moving across at
+// 4 after 1 s at (3, 4, 0); a target running away faster is never met.
+TEST(UnitVisual, InterceptPointOfAMovingTarget) {
+  Vec3 out;
+  ASSERT_TRUE(InterceptPoint(Vec3(0, 0, 0), Vec3(3, 0, 0), Vec3(0, 4, 0), 5.0f, out));
+  ExpectNear(out, Vec3(3, 4, 0), "across");
+  ASSERT_TRUE(InterceptPoint(Vec3(1, 1, 1), Vec3(11, 1, 1), Vec3(-5, 0, 0), 5.0f, out));
+  ExpectNear(out, Vec3(6, 1, 1), "towards at the shot's speed");
+  EXPECT_FALSE(InterceptPoint(Vec3(0, 0, 0), Vec3(3, 0, 0), Vec3(6, 0, 0), 5.0f, out));
+  ExpectNear(out, Vec3(3, 0, 0), "away");
+}
