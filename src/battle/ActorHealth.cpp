@@ -39,6 +39,7 @@ void RActor::Tick() {
   UpdateStatus(dt);
   if (mBrain) mBrain->Tick(dt);
   if (mMotor) mMotor->Update(dt);
+  if (mVisual) mVisual->Tick(dt);
 }
 
 void RActor::ChangeHealth(float delta, bool silent) {
@@ -65,8 +66,7 @@ void RActor::ChangeHealth(float delta, bool silent) {
   }
   if (mHealth < mHealthMax * 0.5f) Bark(BARK_EXERT);
   if (!silent) {
-    // mVisual->AddHealing(mHealth - old);
-    (void)old;
+    if (mVisual) mVisual->AddHealing(mHealth - old);
   }
 }
 
@@ -81,7 +81,7 @@ bool RActor::Attack(WeaponState* shot, float factor) {
   const float before = TotalPoints();
   const AttackRecord record(this, shot, factor);
   const float lost = before - TotalPoints();
-  if (lost > 0.0f && mVisual) mVisual->mDamageCounter += lost;
+  if (mVisual) mVisual->AddDamage(lost);
   return record.Hit();
 }
 
@@ -125,8 +125,7 @@ void RActor::UpdateStatus(float dt) {
     mShield = std::max(0.0f, mShield - dt * shieldLoss);
   }
   const float lost = before - TotalPoints();
-  // if (lost > 0.0f) mVisual->AddDamage(lost);
-  (void)lost;
+  if (mVisual) mVisual->AddDamage(lost);
 
   if (mGroupRole == 0) {
     for (int i = 1; i <= 2; ++i) {

@@ -251,7 +251,7 @@ void AttackRecord::ApplyShields() {
   // A critical hit goes through; the shield is spent all the same.
   if (mCritical) mDamage = before;
   const float absorbed = before - mDamage;
-  if (absorbed > 0.01f && mTarget->mVisual) mTarget->mVisual->mFlash = 1.0f;
+  if (absorbed > 0.01f && mTarget->mVisual) mTarget->mVisual->ShieldFlash();
   // The item statistics and the damage log of the battle report are not
   // built yet; the absorbed amount goes nowhere else.
 }
@@ -290,9 +290,10 @@ void AttackRecord::ApplyDefence() {
 
 void AttackRecord::Apply() {
   if (mTarget->mMotor) mTarget->mMotor->OnHit();
+  if (mTarget->mVisual) mTarget->mVisual->OnHit();
   if (TechItem* item = TechAt(mShot->mItem); item && mAttacker) item->AddFlow(false, mAttacker->mEnemy ? 1 : 0, mDamage);
   // The battle report's and the balance statistics' records are not built yet.
   mTarget->ChangeHealth(-mDamage, false);
-  if (mCritical && mTarget->mVisual) mTarget->mVisual->mCritCounter += mDamage;
+  if (mCritical && mTarget->mVisual) mTarget->mVisual->AddCritical(mDamage);
   if (BattleClock::sElapsed > 1.0f && mAttacker) mAttacker->Bark(BARK_ENGAGING);
 }

@@ -5,6 +5,7 @@
 
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
+#include "battle/ActorVisual.h"
 #include "battle/CritterClass.h"
 #include "battle/DeedSet.h"
 #include "battle/Deeds.h"
@@ -18,9 +19,7 @@
 #include "terrain/CCubeMap.h"
 
 namespace {
-// Where the shot starts: the unit's muzzle query belongs to the unit
-// drawing, which is not built, so shots leave 1.5 above the unit.
-constexpr float kMuzzleLift = 1.5f;
+// Shots are aimed 1.5 above the target's feet.
 constexpr float kAimLift = 1.5f;
 }  // namespace
 
@@ -129,8 +128,9 @@ void ActorBrain::Replan(bool force) {
 void ActorBrain::AimShot(Deed* deed, const RActor* target) {
   WeaponState* state = deed ? deed->GetWeaponState() : nullptr;
   if (!state || !target) return;
-  const Vec3 p = mOwner->Position();
-  const Vec3 m(p.x, p.y, p.z + kMuzzleLift);
+  // The shot leaves the unit's muzzle, with the weapon's pause as its recoil time.
+  Vec3 m;
+  mOwner->mVisual->MuzzlePoint(m, state->mPause);
   const Vec3 tp = target->Position();
   const Vec3 t(tp.x, tp.y, tp.z + kAimLift);
   Vec3 end = t;

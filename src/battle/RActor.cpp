@@ -49,7 +49,7 @@ void RActor::CreateMotor(uint32_t kind) {
   delete mMotor;
   if (kind == AMK_WALK) {
     mMotor = new RMotorVO();
-    // if (mVisual->mModelKind != 20 && mVisual->mModelKind != 21) CreateGait(this);
+    if (mVisual) mVisual->CreateGait();
   } else if (kind == AMK_FLY || kind == AMK_HOVER) {
     mMotor = new RMotorFly();
   } else {

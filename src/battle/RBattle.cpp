@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/clock/GameClock.h"
+#include "battle/ActorVisual.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/CrewWounds.h"
@@ -71,6 +72,7 @@ void PlaceSide(int side) {
       Vec3 p(base.x - across.y * offset * 0.5f, base.y + across.x * offset * 0.5f, 0.0f);
       p.z = arena->GroundHeightAt(p);
       unit->SetPosition(p);
+      if (unit->mVisual) unit->mVisual->OnPlaced();
     }
   }
 }

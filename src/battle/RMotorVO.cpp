@@ -5,6 +5,7 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/ActorBrain.h"
+#include "battle/ActorVisual.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
@@ -274,11 +275,10 @@ void RMotorVO::UpdatePose(float dt) {
     other->GetPosition(there);
     const float d = Distance2D(mShownPosition, there);
     if (d > 2.5f) continue;
-    // Where the other is drawn: its motor's shown position, to which the
-    // visual adds a hover bob that only class 1 has among walkers:
-    // other->mVisual->GetDrawPosition(drawn);
+    // Where the other is drawn: its motor's shown position with the hover
+    // bob that only class 1 has among walkers.
     Vec3 drawn;
-    other->mMotor->GetSmoothedPosition(drawn);
+    other->mVisual->GetDrawPosition(drawn);
     const float e = Distance2D(mShownPosition, drawn);
     const Vec3 u = xm::Normalise(Vec3(mShownPosition.x - there.x, mShownPosition.y - there.y, 0.0f));
     const Vec3 w = xm::Normalise(Vec3(mShownPosition.x - drawn.x, mShownPosition.y - drawn.y, 0.0f));

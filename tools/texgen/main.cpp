@@ -20,6 +20,7 @@ bool WriteMenuBackgrounds(const std::string& outDir);
 bool WriteMapClouds(const std::string& outDir);
 bool WriteStars(const std::string& outDir);
 bool WriteLava(const std::string& outDir);
+bool WriteGore(const std::string& outDir);
 bool WriteShades(const std::string& outDir);
 bool WriteMoon(const std::string& outDir);
 bool WriteRecentSet(const std::string& outDir);
@@ -41,6 +42,7 @@ const Family kFamilies[] = {
     {"mapclouds", texgen::WriteMapClouds},  // Clouds/MapCloud.bmp, Clouds/MapCloud1.bmp, Clouds/Cirrus.BMP
     {"stars", texgen::WriteStars},          // Stars.BMP
     {"lava", texgen::WriteLava},            // Tex/Lava.BMP
+    {"gore", texgen::WriteGore},            // Tex/Gore.BMP
     {"shades", texgen::WriteShades},        // Tex/Shades.BMP
     {"moon", texgen::WriteMoon},            // Tex/Moon.png
     {"recent", texgen::WriteRecentSet},     // GUI/black.BMP, red.BMP, Stripe.png, tcol.BMP, Smash.BMP, Back2.BMP

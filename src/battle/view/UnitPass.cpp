@@ -1,0 +1,40 @@
+#include "battle/view/UnitPass.h"
+
+#include "battle/RActor.h"
+#include "battle/RBattlefield.h"
+#include "battle/view/UnitDraw.h"
+#include "battle/view/UnitMarks.h"
+#include "battle/view/UnitRenderOps.h"
+#include "battle/view/UnitStatusIcon.h"
+#include "core/data/DebugOpts.h"
+
+namespace {
+
+template <typename F>
+void ForEachDrawn(const UnitPassOptions& options, int flags, F f) {
+  if (options.unitViewUnit) {
+    f(options.unitViewUnit);
+    return;
+  }
+  SideIter it;
+  it.Begin(flags, 0);
+  while (RActor* unit = it.Next()) f(unit);
+}
+
+}  // namespace
+
+void DrawBattleUnits(const UnitPassOptions& options) {
+  if (DebugOptValue(DBG_RENDER_ACTORS) != 1) return;
+  // The dead keep their marks too, so that a fallen unit's shadow fades out
+  // over the 4 to 8 seconds after its death.
+  ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [](RActor* unit) { DrawActorGroundMarks(unit); });
+  // Effect sprite queue: RenderWeaponFX() draws the queued decals, shots and
+  // sprite particles here, between the ground marks and the units.
+  ActorDrawOptions draw;
+  draw.inUnitView = options.unitViewUnit != nullptr;
+  ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [&](RActor* unit) {
+    DrawActor(unit, draw);
+    if (RActor::GetFocused() == unit) OnFocusedActorDrawn(unit);
+    if (unit->IsAlive()) DrawStatusIcon(unit);
+  });
+}
