@@ -32,6 +32,11 @@ class FakeEncounters : public WorldEncounters {
   std::vector<FakeEncounter> mRows;
   int32_t Count() const override { return static_cast<int32_t>(mRows.size()); }
   int32_t Site(int32_t e) const override { return mRows[e].site; }
+  // The cell of the encounter's site, so the map's set-up keeps each on its site.
+  int32_t Cell(int32_t e) const override {
+    const int32_t s = mRows[e].site;
+    return s >= 0 && s < static_cast<int32_t>(SiteList().size()) ? SiteList()[static_cast<size_t>(s)].mCell : -1;
+  }
   bool IsActive(int32_t e) const override { return mRows[e].active; }
   bool IsFinished(int32_t e) const override { return mRows[e].finished; }
   bool IsFailed(int32_t e) const override { return mRows[e].failed; }
@@ -45,7 +50,6 @@ class FakeEncounters : public WorldEncounters {
   void SetDiscoveryProgress(int32_t e, float v) override { mRows[e].progress = v; }
   int32_t FactionIcon(int32_t) const override { return 777; }
   void ResetRunState(int32_t) override {}
-  void Simulate() override {}
   int32_t Faction(int32_t e) const override { return mRows[e].faction; }
   std::string FactionName(int32_t e) const override { return mRows[e].factionName; }
   std::string BaseFactionName(int32_t e) const override { return mRows[e].baseFactionName; }

@@ -32,6 +32,7 @@ class SiteEncounters : public WorldEncounters {
  public:
   int32_t Count() const override { return static_cast<int32_t>(SiteList().size()) - 1; }
   int32_t Site(int32_t e) const override { return e; }
+  int32_t Cell(int32_t e) const override { return SiteList()[static_cast<size_t>(e)].mCell; }
   bool IsActive(int32_t) const override { return true; }
   bool IsFinished(int32_t) const override { return false; }
   bool IsFailed(int32_t) const override { return false; }
@@ -45,7 +46,6 @@ class SiteEncounters : public WorldEncounters {
   void SetDiscoveryProgress(int32_t, float) override {}
   int32_t FactionIcon(int32_t) const override { return 9; }
   void ResetRunState(int32_t) override {}
-  void Simulate() override {}
 };
 
 class WorldMapGameTest : public AppTest {
