@@ -23,6 +23,10 @@
 #include "battle/RBattlefield.h"
 #include "battle/encounters/EncTable.h"
 #include "events/scheduler/EventScheduler.h"
+#include "hud/HUD.h"
+#include "events/screen/REvents.h"
+#include "events/messages/EventMessage.h"
+#include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
@@ -118,8 +122,14 @@ TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndEndsByRetreatWi
   EXPECT_NE(report.find("THREAT ANALYSIS:"), std::string::npos);
   EXPECT_NE(report.find("TERRAN PERFORMANCE:"), std::string::npos);
   for (int i = 0; i < CPlayer::Get().CrewCount(); ++i) EXPECT_EQ(CPlayer::Get().Unit(i)->mWoundGrade, 3);
-  // Report shown, then the battle ends and the campaign goes on.
+  // The result card on the message page; its one choice ends the battle,
+  // and the campaign goes on.
   PlayOut(10);
+  ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
+  ASSERT_NE(REvents::Get()->Current(), nullptr);
+  EXPECT_EQ(REvents::Get()->Current()->Title(), "Tactical Retreat");
+  EXPECT_EQ(RunningBattle()->mState, 4);
+  ChooseEventOption(0);
   Play(2);
   EXPECT_EQ(RunningBattle(), nullptr);
   EXPECT_EQ(arena.Map(), nullptr);

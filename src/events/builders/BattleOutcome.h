@@ -14,8 +14,8 @@
 
 class EventStub;
 
-enum BattleResult : int32_t { kBattleWon = 1, kBattleLost = 2, kBattleRetreat = 3, kBattleStoryOutcome = 4 };
-enum BattleFlags : int32_t { kBattleBaseAttacked = 4, kBattleIntercepted = 8, kBattleNoTurrets = 0x10 };
+enum OutcomeResult : int32_t { kBattleWon = 1, kBattleLost = 2, kBattleRetreat = 3, kBattleStoryOutcome = 4 };
+enum OutcomeFlags : int32_t { kBattleBaseAttacked = 4, kBattleIntercepted = 8, kBattleNoTurrets = 0x10 };
 
 struct BattleOutcome {
   int32_t result = kBattleWon;
