@@ -47,19 +47,6 @@ class EncounterRoadTest : public MainRoadTest {
     LoadingFrame();
     ASSERT_FALSE(Game::Get()->mStopped);
   }
-  // Two crew members on duty in the first squad slots, deployed, as the squad
-  // page would put them.
-  static void ManTheSquad() {
-    CPlayer& player = CPlayer::Get();
-    int placed = 0;
-    for (int i = 0; i < player.CrewCount() && placed < 2; ++i) {
-      CUnit* member = player.Unit(i);
-      if (!member || member->mDummy || (member->mState != CS_AWAKE && member->mState != CS_RESERVE)) continue;
-      member->mDeployed = true;
-      player.SetSquadSlot(78 + placed++, ItemRef::Encode(IK_CREW, i));
-    }
-    ASSERT_EQ(placed, 2);
-  }
   // The scheduler's hold at the battle's start, released as a click would.
   static void Release() { EventScheduler::Get().mCountdown = 0.0f; }
   // Frames until the countdown the end rules set has run out.
