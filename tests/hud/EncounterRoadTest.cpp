@@ -17,7 +17,6 @@
 #include "battle/RActor.h"
 #include "research/TechItem.h"
 #include "strategy/base/RModule.h"
-#include "core/math/Noise.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
@@ -40,7 +39,6 @@ class EncounterRoadTest : public MainRoadTest {
   void SetUp() override {
     MainRoadTest::SetUp();
     EnterRunFolder();
-    InitNoise();  // the map generator's noise, which the graphics object makes at start-up
     mMain = std::make_unique<Main>();
     PostUIEvent(UIEvent{START_GAME, -1}, 1);
     PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
