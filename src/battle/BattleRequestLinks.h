@@ -47,6 +47,10 @@ struct BattleRequestLinks {
   // while the expedition is not built: the battle then ends.
   bool (*claimSite)(int encounter, int cell) = nullptr;
   bool (*startScavenging)(int cell) = nullptr;
+  // The achievements: a battle's result with the encounters finished so
+  // far; an overwhelming victory's independent units of ours and the enemy's units.
+  void (*battleEnd)(int result, int encountersFinished) = nullptr;
+  void (*battleGraded)(int playerUnits, int enemyUnits) = nullptr;
 };
 
 void SetBattleRequestLinks(const BattleRequestLinks& links);

@@ -75,6 +75,14 @@ void PlaceSide(int side) {
   }
 }
 
+int CountSide(int side, int flags) {
+  SideIter it;
+  it.Begin(flags, side);
+  int n = 0;
+  while (it.Next()) ++n;
+  return n;
+}
+
 }  // namespace
 
 void SetBattleRequestLinks(const BattleRequestLinks& links) { gLinks = links; }
@@ -310,7 +318,8 @@ void RBattle::CheckEnd(bool retreat) {
     if (mResult == BR_NONE && clock > kAssistWin) mResult = BR_VICTORY;
     if (mResult == BR_DEFEAT) mResult = BR_VICTORY;
   }
-  // Achievements: ACH_BLOOD for a victory among the first two encounters finished;
+  // A victory among the first two encounters finished is an achievement.
+  if (mResult == BR_VICTORY && gLinks.battleEnd) gLinks.battleEnd(mResult, gEncountersFinished);
   if (mResult == BR_NONE) return;
   if (mState == 2) {
     SetState(3);
@@ -375,8 +384,11 @@ std::string RBattle::GradeText() {
       const int k = std::isfinite(ratio) ? static_cast<int>(5.0f * ratio) : 5;
       if (b->mAssist && k < 1) return kGrades[1];
       if (k >= 5) return kGrades[4];
-      // Achievements: ACH_SOLO is tested for an overwhelming victory;
-      if (k <= 0) return kGrades[0];
+      if (k <= 0) {
+        // An overwhelming victory asks whether one unit of ours won it alone.
+        if (gLinks.battleGraded) gLinks.battleGraded(CountSide(1, SIF_GROUP_HEAD), CountSide(2, 0));
+        return kGrades[0];
+      }
       return kGrades[k];
     }
     case BR_DEFEAT: {
@@ -402,7 +414,9 @@ void RecordBattleResult(EncImp* encounter, int result) {
     encounter->mLosses += c;
     encounter->mRecentLosses += c;
   }
-  // Strategy: BattleHistory::Add (result, encounter) and BattleOutcome::Apply (result, -c);
+  // Strategy: BattleHistory::Add (result, encounter): the player keeps no battle history yet;
+  // The player's outcome: the grade's notification and the forecast's change.
+  CPlayer::Get().mFate.BattleResult(result, -c);
 }
 
 void RBattle::Complete() {

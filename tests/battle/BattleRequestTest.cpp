@@ -299,6 +299,37 @@ TEST_F(BattleRequestTest, GradesFollowTheDamageRatioAtTheirBoundaries) {
   EXPECT_EQ(RBattle::GradeText(), "");
 }
 
+TEST_F(BattleRequestTest, TheOutcomeMovesTheForecastAndTheAchievementsHearOfVictories) {
+  // A defeat costs ten points of the forecast, a retreat five.
+  struct Case {
+    int result;
+    float fate;
+  };
+  for (const Case& c : {Case{BR_DEFEAT, 40.0f}, Case{BR_RETREAT, 45.0f}}) {
+    CPlayer::Get().mFate.Reset();
+    RecordBattleResult(EncTable::Get().At(6), c.result);
+    EXPECT_FLOAT_EQ(CPlayer::Get().mFate.mFate, c.fate) << c.result;
+  }
+  static std::vector<std::pair<int, int>> ends, graded;
+  ends.clear();
+  graded.clear();
+  BattleRequestLinks links = GetBattleRequestLinks();
+  links.battleEnd = [](int result, int finished) { ends.emplace_back(result, finished); };
+  links.battleGraded = [](int player, int enemy) { graded.emplace_back(player, enemy); };
+  SetBattleRequestLinks(links);
+  // One unit of ours, unhurt, against an enemy side of ten that has fallen.
+  Add(1, Vec3(10, 10, 0));
+  for (int i = 0; i < 10; ++i) Add(2, Vec3(20.0f + i, 20, 0), 0.0f)->mAlive = false;
+  gEncountersFinished = 1;
+  RBattle& b = Fighting(3);
+  b.CheckEnd(false);
+  ASSERT_EQ(b.mResult, BR_VICTORY);
+  EXPECT_EQ(ends, (std::vector<std::pair<int, int>>{{BR_VICTORY, 1}}));
+  EXPECT_EQ(RBattle::GradeText(), "Overwhelming Victory");
+  EXPECT_EQ(graded, (std::vector<std::pair<int, int>>{{1, 10}}));
+  gEncountersFinished = 0;
+}
+
 TEST_F(BattleRequestTest, RecentBattlesKeepTwentyFourOfThisCampaign) {
   CPlayer::Get().mStartTime = 5;
   RecentBattles::Record(7);

@@ -3,6 +3,7 @@
 #include "app/audio/Music.h"
 #include "app/cameras/CameraRig.h"
 #include "app/settings/Settings.h"
+#include "app/stats/StatsAndAchievements.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/BattleStats.h"
 #include "battle/RBattle.h"
@@ -158,6 +159,8 @@ void InstallBattleRequestLinks() {
   links.claimSite = &ClaimSite;
   // Scavenging: the expedition of a new bunker at the won site (RScav::NewBunker)
   // installs links.startScavenging; until it does, the battle ends after its report.
+  links.battleEnd = [](int result, int finished) { CStatsAndAchievements::Get().OnBattleEnd(result, finished); };
+  links.battleGraded = [](int player, int enemy) { CStatsAndAchievements::Get().OnBattleGraded(player, enemy); };
   SetBattleRequestLinks(links);
 
   EventLinks events = GetEventLinks();
