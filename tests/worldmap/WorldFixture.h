@@ -25,6 +25,8 @@ struct FakeEncounter {
   std::string factionName = "Volgar", baseFactionName = "Volgar", threatText = "120";
   std::string storyTitle, storyArc, notes;
   int32_t sequenceReq = -1, sequencePoint = -1;
+  bool queued = false;
+  int32_t activation = -1;
 };
 
 class FakeEncounters : public WorldEncounters {
@@ -62,6 +64,11 @@ class FakeEncounters : public WorldEncounters {
   int32_t SequencePoint(int32_t e) const override { return mRows[e].sequencePoint; }
   void SetSequencePoint(int32_t e, int32_t v) override { mRows[e].sequencePoint = v; }
   void WriteSortedReport() override { ++mReports; }
+  bool IsQueued(int32_t e) const override { return mRows[e].queued; }
+  void SetQueued(int32_t e, bool v) override { mRows[e].queued = v; }
+  void SetActive(int32_t e, bool v) override { mRows[e].active = v; }
+  void SetActivationNumber(int32_t e, int32_t n) override { mRows[e].activation = n; }
+  void MarkFinished(int32_t e) override { mRows[e].finished = true; }
   int mReports = 0;
 };
 

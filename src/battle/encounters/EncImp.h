@@ -42,9 +42,9 @@ class EncImp {
   std::string GetSiteText() const;
   // The Threat truncated to an integer, in decimal.
   std::string GetThreatText() const;
-  // The map settings of the encounter's site. Until the world map's site
-  // records hold them, each encounter keeps its own, with its table index
-  // as the location.
+  // Map settings of the encounter's own, with its table index as the
+  // location: a battle without the world map (a test, a trial) is fought on
+  // them; in a campaign the battle takes its site's record instead.
   GenCtx& SiteGenCtx();
   MapConfig& SiteMapConfig() { return SiteGenCtx().Config; }
   // Every unit entry's class flies or hovers; false for an empty list.

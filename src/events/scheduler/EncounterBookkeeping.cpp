@@ -69,17 +69,17 @@ void ActivateEncounter(int32_t encounter, const std::string& text, const char* k
 }
 
 void ActivateStoryEncounters() {
-  const StoryDB* story = StoryDB::Get();
-  if (!story) return;
   WorldEncounters& table = *WorldEncounters::Get();
-  for (const auto& entry : story->Entries()) {
-    const int32_t e = entry->GetEncounter();
-    if (entry->mStatus == STORY_RUNNING && e >= 0) {
-      ActivateEncounter(e, entry->mName, "Story", false);
-      if (ValidEncounter(e)) table.SetActivationNumber(e, entry->mNumber);
+  if (const StoryDB* story = StoryDB::Get()) {
+    for (const auto& entry : story->Entries()) {
+      const int32_t e = entry->GetEncounter();
+      if (entry->mStatus == STORY_RUNNING && e >= 0) {
+        ActivateEncounter(e, entry->mName, "Story", false);
+        if (ValidEncounter(e)) table.SetActivationNumber(e, entry->mNumber);
+      }
+      if (entry->mStatus == STORY_DONE)
+        for (const EncCode& code : entry->mQueueEncs) ActivateEncounter(code.mEncounter, entry->mName, "Regular", true);
     }
-    if (entry->mStatus == STORY_DONE)
-      for (const EncCode& code : entry->mQueueEncs) ActivateEncounter(code.mEncounter, entry->mName, "Regular", true);
   }
   std::vector<QuotaEncounter> quota(static_cast<size_t>(EncounterCount()));
   for (int32_t e = 0; e < EncounterCount(); ++e)
