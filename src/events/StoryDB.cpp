@@ -168,7 +168,8 @@ void StoryDB::AssignEncounters() {
   auto bind = [](EncCode& code) {
     if (code.mFaction < 0 || code.mFaction >= 10) return;
     code.mOrdinal = ++gFactionOrdinals[code.mFaction];
-    // Battle: from gFactionCursors[code.mFaction], the next encounter of the faction in EncTable takes the code;
+    // The game binds the code to the encounter when the map's encounters are
+    // set up (BindStoryEncounters): the ordinal-th of its faction in the table.
   };
   for (const auto& entry : mEntries) {
     bind(entry->mEncCode);

@@ -13,6 +13,7 @@
 #include "events/StoryDB.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/story/CampaignCallbacks.h"
 #include "strategy/base/Player.h"
 #include "strategy/links/CampaignLinks.h"
 
@@ -25,6 +26,7 @@ class EncounterBookkeepingTest : public WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     EncounterActivationCounter = 0;
+    HighestFinishedEncounter = -1;
     EventScheduler::Get().mDebugList.clear();
   }
   int32_t Closed(int32_t x, int faction) {
@@ -124,6 +126,32 @@ TEST_F(EncounterBookkeepingTest, AFinishedEncounterRevealsItsCellAndWithoutAStor
   EventScheduler::Get().FinishEncounter(-1);  // none: nothing
   EXPECT_EQ(gEncountersFinished, finishedBefore + 2);
   links.groundsiteInsight = nullptr;
+  SetEventLinks(links);
+}
+
+TEST_F(EncounterBookkeepingTest, TheStorysCallbacksDecideTheLiveBattlesResult) {
+  static int result = 0;
+  EventLinks links = GetEventLinks();
+  links.battleResult = [] { return result; };
+  links.setBattleResult = [](int r) { result = r; };
+  SetEventLinks(links);
+  struct Case {
+    void (*callback)(const std::string&);
+    int before, after;
+  };
+  // Mission complete whatever it was; the final battle is lost unless won.
+  const Case cases[] = {
+      {&ForceMissionCompleteResult, 2, 4}, {&RecordMissionCompleteResult, 3, 4},
+      {&CheckFinalBattle, 1, 1},           {&CheckFinalBattle, 3, 2},
+      {&CheckFinalBattle, 4, 2},
+  };
+  for (const Case& c : cases) {
+    result = c.before;
+    c.callback("MISSION:O30");
+    EXPECT_EQ(result, c.after) << c.before;
+  }
+  links.battleResult = nullptr;
+  links.setBattleResult = nullptr;
   SetEventLinks(links);
 }
 

@@ -23,7 +23,6 @@
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "battle/encounters/EncTable.h"
-#include "gui/text/MarkupStyles.h"
 #include "events/EventCodes.h"
 #include "events/StoryDB.h"
 #include "events/scheduler/EventLinks.h"
@@ -222,16 +221,17 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   ASSERT_EQ(battle->mState, 4);
   EXPECT_EQ(GameCalendar::Get().mDay, day);  // campaign time stood throughout
   EXPECT_LE(BattleClock::sElapsed, 131.0f);
-  const int32_t result = battle->mResult;
-  ASSERT_TRUE(result == BR_VICTORY || result == BR_DEFEAT) << result;
+  // Without the campaign's flag 12 every early battle runs with assist, so
+  // the fight is won; the story's script then marks the first mission's
+  // battle complete, and its own result card opens on the message page.
+  EXPECT_EQ(battle->mAssist, 1);
+  ASSERT_EQ(battle->mResult, BR_COMPLETE);
+  EXPECT_EQ(RBattle::GradeText(), "Mission Complete");
   ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
   const EventMessage* card = REvents::Get()->Current();
   ASSERT_NE(card, nullptr);
-  EXPECT_EQ(card->Title(), ToUpper(RBattle::GradeText()));
-  // Without the campaign's flag 12 every early battle runs with assist, so
-  // the mission is won: finished, its cell revealed, its story entry told.
-  EXPECT_EQ(battle->mAssist, 1);
-  ASSERT_EQ(result, BR_VICTORY);
+  EXPECT_EQ(card->Title(), "Battle Won");
+  // The campaign finished it: its cell revealed, its story entry told.
   EXPECT_TRUE(encounter.Done());
   EXPECT_EQ(cell.mFlags & 0x1E0u, 0x1E0u);
   EXPECT_EQ(mission.mStatus, STORY_OUTCOME_QUEUED);
@@ -243,7 +243,7 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
 
   // "Continue..." closes the card: the battle hands on and ends, the lander
   // comes home and the campaign goes on to the mission's outcome.
-  ChooseEventOption(1);
+  ChooseEventOption(0);
   Play(3);
   EXPECT_EQ(RunningBattle(), nullptr);
   EXPECT_EQ(Lander::Live().mState, LANDER_HOME);

@@ -173,6 +173,10 @@ void InstallBattleRequestLinks() {
   events.resumeBattle = &ResumeBattle;
   events.afterBattle = &AfterBattle;
   events.showBattleReport = &ShowBattleReport;
+  events.battleResult = &GetBattleResult;
+  events.setBattleResult = [](int result) {
+    if (RBattle* battle = RunningBattle()) battle->mResult = result;
+  };
   SetEventLinks(events);
 }
 
@@ -188,6 +192,8 @@ void RemoveBattleRequestLinks() {
   events.resumeBattle = nullptr;
   events.afterBattle = nullptr;
   events.showBattleReport = nullptr;
+  events.battleResult = nullptr;
+  events.setBattleResult = nullptr;
   SetEventLinks(events);
 }
 

@@ -43,6 +43,10 @@ struct EventLinks {
   void (*resumeBattle)() = nullptr;
   void (*afterBattle)(int choice) = nullptr;
   void (*showBattleReport)() = nullptr;
+  // The live battle's result kind (0 without a battle), and setting it
+  // (nothing without one): the story's scripted callbacks decide some results.
+  int (*battleResult)() = nullptr;
+  void (*setBattleResult)(int result) = nullptr;
 };
 
 void SetEventLinks(const EventLinks& links);
