@@ -472,6 +472,20 @@ TEST_F(EncounterTableTest, TheGenerationReportsFollowTheVerboseOption) {
   EXPECT_NE(details.find("0,1,CREATURE,Grunt,Grunt B,10,2\n"), std::string::npos);
   EXPECT_NE(details.find("0,2,CREATURE,Lump,,7,3\n"), std::string::npos);
   EXPECT_EQ(ReadDisk("Out/EncPower.csv").rfind("Enc,Losses,Damage,Threat\n0,0.000,0.000,123\n", 0), 0u);
+  // The export of the map's set-up: the shown threat beside the table's,
+  // the faction's and its base faction's names, boss and faction order.
+  EncImp& a = *Table().At(0);
+  EncImp& b = *Table().At(1);
+  a.mDisplayThreat = 1200.7f, a.mFaction = 4, a.mChallenge = 2, a.mBoss = 1, a.mFactionSeq = 3;
+  b.mDisplayThreat = 88.0f, b.mThreat = 41.5f, b.mFaction = 7, b.mChallenge = 0, b.mBoss = 0, b.mFactionSeq = 12;
+  ExportEncounters2();
+  const std::string placed = ReadDisk("Out/Encounters2.csv");
+  EXPECT_EQ(placed.rfind("Rank,DisplayThreat,Threat,Faction,EncFaction,Challenge,Boss,FactionSeq\n"
+                         "0,1200,123,Dominion,Dominion,2,1,3\n"
+                         "1,88,41,Cursed,Volgar,0,0,12\n",
+                         0),
+            0u);
+  EXPECT_EQ(std::count(placed.begin(), placed.end(), '\n'), 213);
   WriteData("DebugOpts.txt", "");
   LoadDebugOpts();
 }
