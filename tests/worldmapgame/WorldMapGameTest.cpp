@@ -250,6 +250,13 @@ TEST_F(WorldMapGameTest, TheGamesEncountersStandOnTheirSitesWithThresholdsThreat
   size_t linked = 0;
   for (const auto& l : links) linked += !l.empty();
   EXPECT_GT(linked, 10u);
+  int kinds[5] = {};
+  size_t total = 0;
+  for (int32_t e = 0; e < 212; ++e) ++kinds[EncTable::Get().At(e)->mLinkKind + 1], total += links[static_cast<size_t>(e)].size();
+  // The shipped map's links, pinned: a dropped or reordered draw changes
+  // them. The kinds follow the draw's shares (a quarter none, half kind 0).
+  EXPECT_EQ((std::vector<int>(std::begin(kinds), std::end(kinds))), (std::vector<int>{47, 115, 6, 19, 25}));
+  EXPECT_EQ(total, 283u);
   RWorldMap::Get().EditorRebuild();
   EXPECT_EQ(capture(), links);
 }
