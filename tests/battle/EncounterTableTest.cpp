@@ -403,6 +403,7 @@ TEST_F(EncounterTableTest, TheSaveSectionKeepsProgressAcrossVersionsAndRefusesWh
   e.mDamage = 0.25f;
   e.mSite = 12;
   e.mFlags = 1;
+  e.mSavedFloat = 3.5f;  // the site's discovery progress
   const auto save = [](int version) {
     std::vector<unsigned char> bytes(1 << 16);
     SaveVersion = version;
@@ -423,8 +424,10 @@ TEST_F(EncounterTableTest, TheSaveSectionKeepsProgressAcrossVersionsAndRefusesWh
   const std::vector<unsigned char> old = save(119);
   EXPECT_EQ(now.size(), old.size() + 212 * 4);
   for (int i = 0; i < Table().Size(); ++i) Table().At(i)->ResetProgress(), Table().At(i)->mSite = -1;
+  EXPECT_FLOAT_EQ(e.mSavedFloat, 0.0f);  // a new campaign scans afresh
   ASSERT_TRUE(load(now, kCurrentSaveVersion));
   EXPECT_EQ(e.mSavedInt, 7);
+  EXPECT_FLOAT_EQ(e.mSavedFloat, 3.5f);
   EXPECT_TRUE(e.Done());
   EXPECT_FLOAT_EQ(e.mLosses, 1.5f);
   EXPECT_FLOAT_EQ(e.mRecentLosses, 0.5f);

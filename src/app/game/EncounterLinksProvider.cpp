@@ -71,6 +71,8 @@ class TableEncounters : public WorldEncounters {
     table.mBorderX = kBorderColumns;
     table.mBorderY = kBorderRows;
     table.CellOrderCsv(true);
+    // The encounters stay in the table's order; their grouping by faction is
+    // the set-up's faction count (RWorldMap::SetupEncounters).
     for (int i = kFirstStoryEncounter; i <= kLastStoryEncounter; ++i)
       if (EncImp* e = table.At(i)) e->mFaction = kSetupFaction;
     table.SyncEncsRead();

@@ -49,7 +49,8 @@ class EncImp {
   MapConfig& SiteMapConfig() { return SiteGenCtx().Config; }
   // Every unit entry's class flies or hovers; false for an empty list.
   bool AllFlying() const;
-  // A new game's progress: the saved int -1, the three bytes, the losses.
+  // A new game's progress: the saved int -1, the three bytes, the discovery
+  // progress and the losses.
   void ResetProgress();
   // The sky of encounter 50 is half a season on.
   void SeasonFactor(float& season) const;
