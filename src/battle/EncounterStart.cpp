@@ -11,7 +11,9 @@
 #include "battle/Spawning.h"
 #include "battle/TacticalInput.h"
 #include "battle/encounters/EncTable.h"
+#include "core/math/Noise.h"
 #include "core/math/Random.h"
+#include "platform/os/CRand.h"
 #include "research/TechItem.h"
 #include "strategy/links/CampaignLinks.h"
 #include "terrain/CCubeMap.h"
@@ -106,6 +108,12 @@ BattleWeaponPicks& BattleWeaponPicks::Get() {
 }
 
 bool BuildBattleMap(const GenCtx& ctx, CCubeMap& map, std::vector<Vec3> (&spawns)[2]) {
+  // The generator's noise tables: made by the graphics start-up, and by
+  // nothing in a headless game. They come out the same every time, so they
+  // are made here again, keeping the process-wide generator where it was.
+  const unsigned crand = os::CRandState();
+  InitNoise();
+  os::CSRand(crand);
   MapGrid grid;
   MapGen::GenerateGrid(grid, ctx);
   // The map image is a developer's picture of the grid, never read back.

@@ -77,6 +77,14 @@ void PlaceSide(int side) {
   }
 }
 
+int CountSide(int side, int flags) {
+  SideIter it;
+  it.Begin(flags, side);
+  int n = 0;
+  while (it.Next()) ++n;
+  return n;
+}
+
 }  // namespace
 
 void SetBattleRequestLinks(const BattleRequestLinks& links) { gLinks = links; }
@@ -148,10 +156,18 @@ int32_t GroundsiteInsight(int kind) {
 }
 
 void RBattle::Prepare() {
-  // World map: the lander's target encounter (a raid, flags 4), its pending
-  // intercept (flags 8) or the encounter at its target cell while it is away.
-  // The lander is not built: it is home, with no target.
-  PrepareEncounter(-1, -1, 0);
+  int forced = -1, cell = -1;
+  bool intercept = false;
+  if (gLinks.landerTarget) gLinks.landerTarget(forced, intercept, cell);
+  if (forced >= 0) {
+    PrepareEncounter(forced, cell, BF_RAID);
+  } else if (intercept) {
+    PrepareEncounter(-1, -1, BF_INTERCEPT);
+  } else {
+    const int encounter = cell >= 0 && gLinks.encounterAtCell ? gLinks.encounterAtCell(cell) : -1;
+    if (encounter >= 0 && gLinks.selectCell) gLinks.selectCell(cell);
+    PrepareEncounter(encounter, cell, 0);
+  }
 }
 
 void RBattle::PrepareEncounter(int encounter, int cell, uint32_t flags) {
@@ -197,8 +213,7 @@ void RBattle::SetState(int state) {
       break;
     case 0:
       mResult = BR_NONE;
-      // World map: Lander::EnterBattle hands the battle in; until the lander
-      // exists the request loads its encounter itself.
+      // The lander hands the battle in: its encounter's map and battlefield.
       LoadEncounter();
       CloseBigPanel();
       if (gLinks.setCameraShot) gLinks.setCameraShot(1);
@@ -215,15 +230,18 @@ void RBattle::SetState(int state) {
       }
       break;
     case 4:
-      // Events: REvents::Show (EventsGeneric::PostBattleEvent) shows the post-battle
-      // message; the event screen is not built, so the report (BattleReportText) is not shown yet.
+      if (gLinks.showPostBattle) gLinks.showPostBattle();
       break;
-    case 5:
-      // World map: unless the story entry of the encounter at the request's
-      // cell has NoScav set, RScav::NewBunker starts the scavenging of a new
-      // bunker; until scavenging exists the battle ends here either way.
+    case 5: {
+      // Unless the encounter's story says NoScav, a new bunker's expedition
+      // starts at the site (the scavenging's own call, startScavenging); while
+      // that is not built, or with NoScav, the battle ends here.
+      const EncImp* e = EncTable::Get().AtCell(mCell);
+      const bool noScav = e && e->mStory.mNoScav;
+      if (!noScav && gLinks.startScavenging && gLinks.startScavenging(mCell)) break;
       if (RBattle* running = RunningBattle()) running->SetState(-1);
       break;
+    }
     default:
       break;
   }
@@ -249,8 +267,10 @@ void RBattle::LoadEncounter() {
     }();
     StartEncounter(intercept, -1);
   } else if (EncImp* e = EncounterAt(mEncounter)) {
-    // World map: the settings of the site of the encounter at the request's cell.
-    StartEncounter(e->SiteGenCtx(), mEncounter);
+    // The settings of the site at the request's cell; an encounter on no
+    // site (no world map) keeps its own.
+    const GenCtx* site = gLinks.siteSettings ? gLinks.siteSettings(mCell) : nullptr;
+    StartEncounter(site ? *site : e->SiteGenCtx(), mEncounter);
   }
 }
 
@@ -300,7 +320,8 @@ void RBattle::CheckEnd(bool retreat) {
     if (mResult == BR_NONE && clock > kAssistWin) mResult = BR_VICTORY;
     if (mResult == BR_DEFEAT) mResult = BR_VICTORY;
   }
-  // Achievements: ACH_BLOOD for a victory among the first two encounters finished;
+  // A victory among the first two encounters finished is an achievement.
+  if (mResult == BR_VICTORY && gLinks.battleEnd) gLinks.battleEnd(mResult, gEncountersFinished);
   if (mResult == BR_NONE) return;
   if (mState == 2) {
     SetState(3);
@@ -365,8 +386,11 @@ std::string RBattle::GradeText() {
       const int k = std::isfinite(ratio) ? static_cast<int>(5.0f * ratio) : 5;
       if (b->mAssist && k < 1) return kGrades[1];
       if (k >= 5) return kGrades[4];
-      // Achievements: ACH_SOLO is tested for an overwhelming victory;
-      if (k <= 0) return kGrades[0];
+      if (k <= 0) {
+        // An overwhelming victory asks whether one unit of ours won it alone.
+        if (gLinks.battleGraded) gLinks.battleGraded(CountSide(1, SIF_GROUP_HEAD), CountSide(2, 0));
+        return kGrades[0];
+      }
       return kGrades[k];
     }
     case BR_DEFEAT: {
@@ -392,7 +416,9 @@ void RecordBattleResult(EncImp* encounter, int result) {
     encounter->mLosses += c;
     encounter->mRecentLosses += c;
   }
-  // Strategy: BattleHistory::Add (result, encounter) and BattleOutcome::Apply (result, -c);
+  // Strategy: BattleHistory::Add (result, encounter): the player keeps no battle history yet;
+  // The player's outcome: the grade's notification and the forecast's change.
+  CPlayer::Get().mFate.BattleResult(result, -c);
 }
 
 void RBattle::Complete() {
@@ -402,12 +428,15 @@ void RBattle::Complete() {
   if (e->HasStory()) FireTrigger("BATTLE COMPLETE:" + e->mStory.mName);
   RecordBattleResult(e, mResult);
   if (mResult == BR_VICTORY || mResult == BR_COMPLETE) {
-    // Events: EventScheduler::FinishEncounter, which also unlocks the
-    // groundsite's insight and reveals the cell; until it exists the
-    // encounter is marked done and the campaign hears of the win here.
-    e->mBytes[2] = 1;
-    ++gEncountersFinished;
-    if (e->HasStory()) FireTrigger("BATTLE WON:" + e->mStory.mName);
+    // The campaign finishes the encounter: done, the groundsite's insight,
+    // the cell revealed and "BATTLE WON:" for its story entry. Without the
+    // campaign (a battle on its own) the encounter is only marked done.
+    if (gLinks.finishEncounter) {
+      gLinks.finishEncounter(e->mEncID);
+    } else {
+      e->mBytes[2] = 1;
+      ++gEncountersFinished;
+    }
   }
 }
 
@@ -421,7 +450,8 @@ void RBattle::HandOffScavenge() {
   if (e && e->HasStory()) FireTrigger("ONSCAV:" + e->mStory.mName);
   if (e && e->mStory.mNoScav) return;
   // Cutscenes: nothing more while a cutscene is current;
-  // World map: a site of groundsite kind 2 or more shows the claim prompt (EventsGeneric::ClaimSite);
+  // A site of groundsite kind 2 or more shows the claim prompt instead.
+  if (e && gLinks.claimSite && gLinks.claimSite(e->mEncID, mCell)) return;
   if (RBattle* running = RunningBattle()) running->SetState(5);
 }
 
@@ -433,7 +463,7 @@ void OnEngageChoice(int choice) {
 }
 
 void EndBattleTrip() {
-  // World map: a pending, triggered intercept is resolved; else Lander::EndTrip ();
+  if (gLinks.endTrip) gLinks.endTrip();
   if (RBattle* b = RunningBattle()) b->mState = -1;
 }
 

@@ -22,8 +22,8 @@ class RBattle {
   RBattle() = default;
   virtual ~RBattle() = default;
 
-  // Deploys against what the lander targets. The lander is not built yet: it
-  // is always home with no target, so the request holds no encounter.
+  // Deploys against what the lander targets: its fixed encounter as a raid
+  // on the base, a pending intercept, or the encounter at its target cell.
   static void Prepare();
   // The common part of every deployment: the encounter (its table index, -1
   // none), its world-map cell and origin flags; the assist decision, the

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "core/data/TextNumbers.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+#include "worldmap/WorldLinks.h"
 
 int32_t EncounterActivationCounter = 0;
 std::array<int32_t, 11> ActiveEncounterCounts{};
@@ -165,7 +168,8 @@ void StoryDB::AssignEncounters() {
   auto bind = [](EncCode& code) {
     if (code.mFaction < 0 || code.mFaction >= 10) return;
     code.mOrdinal = ++gFactionOrdinals[code.mFaction];
-    // Battle: from gFactionCursors[code.mFaction], the next encounter of the faction in EncTable takes the code;
+    // The game binds the code to the encounter when the map's encounters are
+    // set up (BindStoryEncounters): the ordinal-th of its faction in the table.
   };
   for (const auto& entry : mEntries) {
     bind(entry->mEncCode);
@@ -175,7 +179,13 @@ void StoryDB::AssignEncounters() {
 
 void StoryDB::CountActiveEncounters() {
   ActiveEncounterCounts.fill(0);
-  // Battle: every active, unfinished encounter of EncTable on a CELL_SHOWN cell counts for its faction;
+  const WorldEncounters& table = *WorldEncounters::Get();
+  for (int32_t e = 0; e < EncounterCount(); ++e) {
+    const int32_t faction = table.Faction(e), site = table.Site(e);
+    if (!table.IsActive(e) || table.IsFinished(e) || faction < 0 || faction >= 10) continue;
+    const MapCell* cell = site >= 0 && site < static_cast<int32_t>(SiteList().size()) ? RWorldMap::Get().CellAt(GetSite(site).mCell) : nullptr;
+    if (cell && cell->Has(CELL_SHOWN)) ++ActiveEncounterCounts[static_cast<size_t>(faction)];
+  }
   ActiveEncounterCounts[10] = ActiveEncounterCounts[7] + ActiveEncounterCounts[8] + ActiveEncounterCounts[1];
 }
 

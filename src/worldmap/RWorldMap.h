@@ -151,6 +151,14 @@ class RWorldMap : public UIMode {
   void CollectSpires();
   void UpdateSensorRange();
   void EditorRebuild();
+  // The encounter set-up on the map (EncounterSetup.cpp): the table's steps
+  // around the sites' encounters, their kinds, faction order and shown
+  // threat, the labels, the links between neighbours and the location kinds.
+  void Simulate();
+  void SetupEncounters();
+  // Draws from the process-wide generator that ComputeReach seeds, so the
+  // same map and table give the same links every time.
+  void LinkEncounters();
   void CampaignRebuild();
   void Rebuild(bool useUpgrades);
   void ActivateTravelUpgrade(int32_t stage);

@@ -164,11 +164,7 @@ void RWorldMap::EditorRebuild() {
   ComputeReach();
   CollectSpires();
   UpdateStormLevels();
-  // The sites' own part of the encounter set-up: their label grid and
-  // their location seeds, then the encounter table's.
-  LayoutSiteLabels();
-  ReadLocGen();
-  WorldEncounters::Get()->Simulate();
+  Simulate();
   UpdateStormLevels();
   UpdateSensorRange();
   BuildCorners();

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class WorldLinks {
  public:
@@ -69,8 +70,41 @@ class WorldEncounters {
   virtual void SetDiscoveryProgress(int32_t e, float value) = 0;
   virtual int32_t FactionIcon(int32_t e) const = 0;
   virtual void ResetRunState(int32_t e) = 0;
-  // The encounter set-up of the editor rebuild.
-  virtual void Simulate() = 0;
+
+  // The encounter set-up of the editor rebuild (RWorldMap::Simulate). The
+  // table's own steps come before the map's: the cell order read, the
+  // encounters grouped by faction, the story encounters' factions reset,
+  // the synchronisation file, the all-flying flags and the story entries'
+  // encounters and cells.
+  virtual void BeginSetup() {}
+  // The encounter's world-map cell (-1 none), as the cell order gave it.
+  virtual int32_t Cell(int32_t e) const { (void)e; return -1; }
+  virtual bool IsBoss(int32_t e) const { (void)e; return false; }
+  struct Placement {
+    int32_t site = -1, fullType = -1, factionSeq = 0;
+    float displayThreat = 0.0f;
+  };
+  struct Linking {
+    int32_t bunkerType = -1, linkKind = -1, incoming = 0;
+    float discoveryThreshold = 0.0f;
+    std::vector<int32_t> links;
+  };
+  virtual void Place(int32_t e, const Placement& p) { (void)e, (void)p; }
+  virtual void Link(int32_t e, const Linking& l) { (void)e, (void)l; }
+  // The developer export of the placed encounters, when the debug options ask for it.
+  virtual void ExportSetup() {}
+  // The table's closing steps: the story flags, the story encounters' fixed
+  // factions and the unit lists.
+  virtual void EndSetup() {}
+
+  // The campaign's bookkeeping (the event scheduler's): the queued and
+  // active state bytes, the activation number, the finished flag.
+  virtual bool IsQueued(int32_t e) const { (void)e; return false; }
+  virtual void SetQueued(int32_t e, bool queued) { (void)e, (void)queued; }
+  virtual void SetActive(int32_t e, bool active) { (void)e, (void)active; }
+  virtual void SetActivationNumber(int32_t e, int32_t number) { (void)e, (void)number; }
+  virtual void MarkFinished(int32_t e) { (void)e; }
+  virtual int32_t FactionSeq(int32_t e) const { (void)e; return 0; }
   // The texts of the site panels; empty until the table gives them.
   virtual int32_t Faction(int32_t e) const { (void)e; return -1; }
   virtual std::string FactionName(int32_t e) const { (void)e; return {}; }

@@ -93,12 +93,15 @@ void WorldMapSection::Apply() const {
   }
   map.SetTravelBits(mTravelBits);
   WorldMapView::Get().mSelectedCell = mSelectedCell;
+  // The site block follows the rebuilds, as it follows them in the file:
+  // the encounter set-up lists each site's encounters anew, and a saved
+  // list (an encounter moved to a groundsite) stands over it.
+  map.AfterLoad();
   for (size_t i = 0; i < mSites.size() && i < sites.size(); ++i) {
     sites[i].mFlags = mSites[i].mFlags;
     sites[i].mRetired = mSites[i].mRetired;
     if (mSites[i].mHasEncounters) sites[i].mEncounters = mSites[i].mEncounters;
   }
-  map.AfterLoad();
 }
 
 void RWorldMap::AfterLoad() {

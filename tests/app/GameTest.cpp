@@ -6,6 +6,7 @@
 
 #include "AppFixture.h"
 #include "app/commands/UIEvents.h"
+#include "battle/BattleRequestLinks.h"
 #include "battle/CritterClass.h"
 #include "core/data/CDatum.h"
 #include "core/data/CSLibrary.h"
@@ -13,6 +14,8 @@
 #include "events/EventCodes.h"
 #include "events/StoryDB.h"
 #include "events/TriggerRegistry.h"
+#include "events/scheduler/EventLinks.h"
+#include "events/story/StoryWorld.h"
 #include "gui/tree/UIMode.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
@@ -26,6 +29,7 @@
 #include "strategy/rules/RuleLinks.h"
 #include "strategy/crew/CrewManager.h"
 #include "strategy/crew/Identity.h"
+#include "worldmap/WorldLinks.h"
 
 namespace {
 
@@ -215,6 +219,36 @@ TEST_F(GameTest, TheStoryAndItsTriggersComeWithTheGame) {
   EXPECT_EQ(StoryDB::Get(), nullptr);
   EXPECT_EQ(GetTriggerRegistry(), nullptr);
   EXPECT_FALSE(IsStoryEntryDone("O3"));
+  std::filesystem::current_path(old);
+}
+
+// The game installs the world map's and the story's encounter seams over
+// its own table, and the links between the battle request, the lander and
+// the event screen; its end takes them away again.
+TEST_F(GameTest, TheGameInstallsTheEncounterSeamsAndTheBattlesLinks) {
+  const std::filesystem::path old = EnterPackedData();
+  ASSERT_FALSE(old.empty()) << "no ORMHOLD_RUN_DIR";
+  {
+    Game game;
+    EXPECT_EQ(WorldEncounters::Get()->Count(), 212);
+    EXPECT_NE(StoryWorld::Get(), nullptr);
+    const BattleRequestLinks& battle = GetBattleRequestLinks();
+    for (const bool installed : {battle.landerTarget != nullptr, battle.encounterAtCell != nullptr,
+                                 battle.siteSettings != nullptr, battle.endTrip != nullptr,
+                                 battle.finishEncounter != nullptr, battle.showPostBattle != nullptr,
+                                 battle.claimSite != nullptr, battle.battleEnd != nullptr})
+      EXPECT_TRUE(installed);
+    const EventLinks& events = GetEventLinks();
+    for (const bool installed : {events.prepareBattle != nullptr, events.engageChoice != nullptr,
+                                 events.setBattleState != nullptr, events.resumeBattle != nullptr,
+                                 events.afterBattle != nullptr, events.showBattleReport != nullptr,
+                                 events.groundsiteInsight != nullptr, events.battleResult != nullptr})
+      EXPECT_TRUE(installed);
+  }
+  EXPECT_EQ(WorldEncounters::Get()->Count(), 0);
+  EXPECT_EQ(StoryWorld::Get(), nullptr);
+  EXPECT_EQ(GetBattleRequestLinks().landerTarget, nullptr);
+  EXPECT_EQ(GetEventLinks().prepareBattle, nullptr);
   std::filesystem::current_path(old);
 }
 

@@ -190,9 +190,71 @@ TEST_F(BattleRequestTest, MissionM1AlwaysEndsCompleteAndAWonBattleFinishesItsEnc
   EXPECT_FLOAT_EQ(gCountdowns.back(), 2.0f);
   b.CheckEnd(false);
   EXPECT_EQ(b.mState, 4);
+  // Without the campaign the encounter is only marked done; the story hears
+  // of it from the campaign's completion, which is not installed here.
   EXPECT_TRUE(EncTable::Get().At(4)->Done());
   EXPECT_FLOAT_EQ(EncTable::Get().At(4)->mLosses, 0.0f);
-  EXPECT_NE(std::find(gTriggers.begin(), gTriggers.end(), "BATTLE WON:M1"), gTriggers.end());
+  EXPECT_NE(std::find(gTriggers.begin(), gTriggers.end(), "BATTLE COMPLETE:M1"), gTriggers.end());
+}
+
+TEST_F(BattleRequestTest, AWonBattleIsHandedToTheCampaignAndTheReportFollows) {
+  static std::vector<int> finished;
+  static int reports = 0;
+  finished.clear();
+  reports = 0;
+  BattleRequestLinks links = GetBattleRequestLinks();
+  links.finishEncounter = [](int e) { finished.push_back(e); };
+  links.showPostBattle = [] { ++reports; };
+  SetBattleRequestLinks(links);
+  Add(1, Vec3(10, 10, 0));
+  // Won, the enemy side empty: the campaign finishes encounter 5, the report shows.
+  RBattle& won = Fighting(5);
+  won.CheckEnd(false);
+  won.CheckEnd(false);
+  EXPECT_EQ(won.mResult, BR_VICTORY);
+  EXPECT_EQ(won.mState, 4);
+  EXPECT_EQ(finished, std::vector<int>{5});
+  EXPECT_FALSE(EncTable::Get().At(5)->Done());  // the campaign's to mark
+  EXPECT_EQ(reports, 1);
+}
+
+TEST_F(BattleRequestTest, PrepareDeploysAgainstWhatTheLanderTargets) {
+  struct Case {
+    int forced;
+    bool intercept;
+    int cell;
+    int32_t encounter, flags, requestCell;
+  };
+  // The lander's fixed encounter (a raid), a pending intercept, the
+  // encounter at its target cell, and nothing at home.
+  static const Case kCases[] = {
+      {7, false, 300, 7, BF_RAID, 300},
+      {-1, true, 300, -1, BF_INTERCEPT, -1},
+      {-1, false, 300, 9, 0, 300},
+      {-1, false, -1, -1, 0, -1},
+  };
+  static const Case* current = nullptr;
+  static int selected = -2;
+  BattleRequestLinks links = GetBattleRequestLinks();
+  links.landerTarget = [](int& forced, bool& intercept, int& cell) {
+    forced = current->forced, intercept = current->intercept, cell = current->cell;
+  };
+  links.encounterAtCell = [](int cell) { return cell == 300 ? 9 : -1; };
+  links.selectCell = [](int cell) { selected = cell; };
+  SetBattleRequestLinks(links);
+  for (const Case& c : kCases) {
+    current = &c;
+    selected = -2;
+    RBattle::Prepare();
+    const RBattle* b = RunningBattle();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->mEncounter, c.encounter) << c.forced << c.intercept << c.cell;
+    EXPECT_EQ(b->mFlags, static_cast<uint32_t>(c.flags));
+    EXPECT_EQ(b->mCell, c.requestCell);
+    EXPECT_EQ(selected, c.flags == 0 && c.encounter >= 0 ? 300 : -2);
+    Arena().mRequest.SetState(-1);
+    Arena().mBattle = nullptr;
+  }
 }
 
 TEST_F(BattleRequestTest, WithoutCombatEveryEndCheckIsAVictoryAtOnce) {
@@ -235,6 +297,37 @@ TEST_F(BattleRequestTest, GradesFollowTheDamageRatioAtTheirBoundaries) {
   }
   Arena().mBattle = nullptr;
   EXPECT_EQ(RBattle::GradeText(), "");
+}
+
+TEST_F(BattleRequestTest, TheOutcomeMovesTheForecastAndTheAchievementsHearOfVictories) {
+  // A defeat costs ten points of the forecast, a retreat five.
+  struct Case {
+    int result;
+    float fate;
+  };
+  for (const Case& c : {Case{BR_DEFEAT, 40.0f}, Case{BR_RETREAT, 45.0f}}) {
+    CPlayer::Get().mFate.Reset();
+    RecordBattleResult(EncTable::Get().At(6), c.result);
+    EXPECT_FLOAT_EQ(CPlayer::Get().mFate.mFate, c.fate) << c.result;
+  }
+  static std::vector<std::pair<int, int>> ends, graded;
+  ends.clear();
+  graded.clear();
+  BattleRequestLinks links = GetBattleRequestLinks();
+  links.battleEnd = [](int result, int finished) { ends.emplace_back(result, finished); };
+  links.battleGraded = [](int player, int enemy) { graded.emplace_back(player, enemy); };
+  SetBattleRequestLinks(links);
+  // One unit of ours, unhurt, against an enemy side of ten that has fallen.
+  Add(1, Vec3(10, 10, 0));
+  for (int i = 0; i < 10; ++i) Add(2, Vec3(20.0f + i, 20, 0), 0.0f)->mAlive = false;
+  gEncountersFinished = 1;
+  RBattle& b = Fighting(3);
+  b.CheckEnd(false);
+  ASSERT_EQ(b.mResult, BR_VICTORY);
+  EXPECT_EQ(ends, (std::vector<std::pair<int, int>>{{BR_VICTORY, 1}}));
+  EXPECT_EQ(RBattle::GradeText(), "Overwhelming Victory");
+  EXPECT_EQ(graded, (std::vector<std::pair<int, int>>{{1, 10}}));
+  gEncountersFinished = 0;
 }
 
 TEST_F(BattleRequestTest, RecentBattlesKeepTwentyFourOfThisCampaign) {

@@ -403,6 +403,7 @@ TEST_F(EncounterTableTest, TheSaveSectionKeepsProgressAcrossVersionsAndRefusesWh
   e.mDamage = 0.25f;
   e.mSite = 12;
   e.mFlags = 1;
+  e.mSavedFloat = 3.5f;  // the site's discovery progress
   const auto save = [](int version) {
     std::vector<unsigned char> bytes(1 << 16);
     SaveVersion = version;
@@ -423,8 +424,10 @@ TEST_F(EncounterTableTest, TheSaveSectionKeepsProgressAcrossVersionsAndRefusesWh
   const std::vector<unsigned char> old = save(119);
   EXPECT_EQ(now.size(), old.size() + 212 * 4);
   for (int i = 0; i < Table().Size(); ++i) Table().At(i)->ResetProgress(), Table().At(i)->mSite = -1;
+  EXPECT_FLOAT_EQ(e.mSavedFloat, 0.0f);  // a new campaign scans afresh
   ASSERT_TRUE(load(now, kCurrentSaveVersion));
   EXPECT_EQ(e.mSavedInt, 7);
+  EXPECT_FLOAT_EQ(e.mSavedFloat, 3.5f);
   EXPECT_TRUE(e.Done());
   EXPECT_FLOAT_EQ(e.mLosses, 1.5f);
   EXPECT_FLOAT_EQ(e.mRecentLosses, 0.5f);
@@ -472,6 +475,20 @@ TEST_F(EncounterTableTest, TheGenerationReportsFollowTheVerboseOption) {
   EXPECT_NE(details.find("0,1,CREATURE,Grunt,Grunt B,10,2\n"), std::string::npos);
   EXPECT_NE(details.find("0,2,CREATURE,Lump,,7,3\n"), std::string::npos);
   EXPECT_EQ(ReadDisk("Out/EncPower.csv").rfind("Enc,Losses,Damage,Threat\n0,0.000,0.000,123\n", 0), 0u);
+  // The export of the map's set-up: the shown threat beside the table's,
+  // the faction's and its base faction's names, boss and faction order.
+  EncImp& a = *Table().At(0);
+  EncImp& b = *Table().At(1);
+  a.mDisplayThreat = 1200.7f, a.mFaction = 4, a.mChallenge = 2, a.mBoss = 1, a.mFactionSeq = 3;
+  b.mDisplayThreat = 88.0f, b.mThreat = 41.5f, b.mFaction = 7, b.mChallenge = 0, b.mBoss = 0, b.mFactionSeq = 12;
+  ExportEncounters2();
+  const std::string placed = ReadDisk("Out/Encounters2.csv");
+  EXPECT_EQ(placed.rfind("Rank,DisplayThreat,Threat,Faction,EncFaction,Challenge,Boss,FactionSeq\n"
+                         "0,1200,123,Dominion,Dominion,2,1,3\n"
+                         "1,88,41,Cursed,Volgar,0,0,12\n",
+                         0),
+            0u);
+  EXPECT_EQ(std::count(placed.begin(), placed.end(), '\n'), 213);
   WriteData("DebugOpts.txt", "");
   LoadDebugOpts();
 }

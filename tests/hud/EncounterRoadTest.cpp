@@ -1,9 +1,9 @@
-// From a story mission to a battle and back, through the program's own Main
-// on the packed data: a new campaign, the battle of the first mission's
-// encounter started through the battle request on that location's
-// generated map with both sides placed, a retreat, then the outcome, the
-// losses and the report; saved and loaded while the battle runs and after
-// it.
+// From a site to a battle and back, through the program's own Main on the
+// packed data: a new campaign, the battle of the first mission's encounter
+// started through the battle request on its site's generated map with both
+// sides placed, a retreat that the story's script still counts as the
+// mission complete; a regular site's retreat with its loss, card and
+// report; saved and loaded while the battle runs and after it.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,15 @@
 #include "battle/RActor.h"
 #include "research/TechItem.h"
 #include "strategy/base/RModule.h"
-#include "core/math/Noise.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "battle/encounters/EncTable.h"
 #include "events/scheduler/EventScheduler.h"
+#include "hud/HUD.h"
+#include "events/screen/REvents.h"
+#include "events/messages/EventMessage.h"
+#include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
@@ -36,25 +39,11 @@ class EncounterRoadTest : public MainRoadTest {
   void SetUp() override {
     MainRoadTest::SetUp();
     EnterRunFolder();
-    InitNoise();  // the map generator's noise, which the graphics object makes at start-up
     mMain = std::make_unique<Main>();
     PostUIEvent(UIEvent{START_GAME, -1}, 1);
     PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
     LoadingFrame();
     ASSERT_FALSE(Game::Get()->mStopped);
-  }
-  // Two crew members on duty in the first squad slots, deployed, as the squad
-  // page would put them.
-  static void ManTheSquad() {
-    CPlayer& player = CPlayer::Get();
-    int placed = 0;
-    for (int i = 0; i < player.CrewCount() && placed < 2; ++i) {
-      CUnit* member = player.Unit(i);
-      if (!member || member->mDummy || (member->mState != CS_AWAKE && member->mState != CS_RESERVE)) continue;
-      member->mDeployed = true;
-      player.SetSquadSlot(78 + placed++, ItemRef::Encode(IK_CREW, i));
-    }
-    ASSERT_EQ(placed, 2);
   }
   // The scheduler's hold at the battle's start, released as a click would.
   static void Release() { EventScheduler::Get().mCountdown = 0.0f; }
@@ -64,7 +53,7 @@ class EncounterRoadTest : public MainRoadTest {
   }
 };
 
-TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndEndsByRetreatWithItsReport) {
+TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndARetreatStillCompletesTheMission) {
   EncTable& table = EncTable::Get();
   ASSERT_EQ(table.Size(), 212);
   EncImp* encounter = table.ForStory("O1");
@@ -80,8 +69,8 @@ TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndEndsByRetreatWi
   CPlayer::Get().SetFlag(12);
   const float day = GameCalendar::Get().mDay;
 
-  // World map: the lander's arrival at the mission's site calls RBattle::Prepare;
-  // until the lander exists the mission's code starts the battle.
+  // Started by the mission's code here (the road through the lander is the
+  // story road test's).
   ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
   RArena& arena = *RArena::Get();
   ASSERT_NE(RunningBattle(), nullptr);
@@ -110,16 +99,24 @@ TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndEndsByRetreatWi
   EXPECT_EQ(RunningBattle()->mState, 3);
   EXPECT_EQ(RBattle::GradeText(), "Tactical Retreat");
   PlayOut(10);
-  // The outcome: the losses, no wounds for a retreat, and the report.
-  EXPECT_FLOAT_EQ(encounter->mLosses, 0.5f);
-  EXPECT_FALSE(encounter->Done());
+  // The story's script makes the first mission's battle complete whatever
+  // its end ("BATTLE COMPLETE:O1"): finished without a loss, the medical
+  // part in the report, and the mission's own result card.
+  EXPECT_EQ(RunningBattle()->mResult, BR_COMPLETE);
+  EXPECT_FLOAT_EQ(encounter->mLosses, 0.0f);
+  EXPECT_TRUE(encounter->Done());
   const std::string report = BattleReportText();
-  EXPECT_EQ(report.find("MEDICAL STATUS:"), std::string::npos);
+  EXPECT_NE(report.find("MEDICAL STATUS:"), std::string::npos);
   EXPECT_NE(report.find("THREAT ANALYSIS:"), std::string::npos);
   EXPECT_NE(report.find("TERRAN PERFORMANCE:"), std::string::npos);
-  for (int i = 0; i < CPlayer::Get().CrewCount(); ++i) EXPECT_EQ(CPlayer::Get().Unit(i)->mWoundGrade, 3);
-  // Report shown, then the battle ends and the campaign goes on.
+  // The result card on the message page; its one choice ends the battle,
+  // and the campaign goes on.
   PlayOut(10);
+  ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
+  ASSERT_NE(REvents::Get()->Current(), nullptr);
+  EXPECT_EQ(REvents::Get()->Current()->Title(), "Battle Won");
+  EXPECT_EQ(RunningBattle()->mState, 4);
+  ChooseEventOption(0);
   Play(2);
   EXPECT_EQ(RunningBattle(), nullptr);
   EXPECT_EQ(arena.Map(), nullptr);
@@ -127,11 +124,50 @@ TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndEndsByRetreatWi
   Play(20);
   EXPECT_GT(GameCalendar::Get().mDay, day);
 
-  // Saved after the battle with its losses; the losses come back on loading.
+  // Saved after the battle; the finished encounter comes back on loading.
+  ASSERT_TRUE(Game::Get()->SaveSlot(3, "After"));
+  encounter->mBytes[2] = 0;
+  ASSERT_TRUE(Game::Get()->LoadSlot(3));
+  EXPECT_TRUE(table.ForStory("O1")->Done());
+}
+
+TEST_F(EncounterRoadTest, ARetreatFromARegularSiteCostsHalfALossWithItsCardAndReport) {
+  ManTheSquad();
+  CPlayer::Get().SetFlag(12);
+  EncImp* encounter = EncTable::Get().At(7);
+  ASSERT_NE(encounter, nullptr);
+  ASSERT_FALSE(encounter->HasStory());
+  const int32_t cell = encounter->mCell;
+  RBattle::PrepareEncounter(7, cell, 0);
+  ASSERT_NE(RArena::Get()->Map(), nullptr);  // the site's generated map
+  Release();
+  Play(2);
+  ASSERT_EQ(RunningBattle()->mState, 2);
+  RBattlefield& field = RArena::Get()->mField;
+  ASSERT_EQ(*field.GetActionSlot(ACT_EVAC), 1);
+  field.UseCommand(15);
+  ASSERT_EQ(RunningBattle()->mResult, BR_RETREAT);
+  EXPECT_EQ(RunningBattle()->mState, 3);
+  EXPECT_EQ(RBattle::GradeText(), "Tactical Retreat");
+  PlayOut(10);
+  // The outcome: the losses, no wounds for a retreat, and the report.
+  EXPECT_FLOAT_EQ(encounter->mLosses, 0.5f);
+  EXPECT_FALSE(encounter->Done());
+  const std::string report = BattleReportText();
+  EXPECT_EQ(report.find("MEDICAL STATUS:"), std::string::npos);
+  EXPECT_NE(report.find("THREAT ANALYSIS:"), std::string::npos);
+  for (int i = 0; i < CPlayer::Get().CrewCount(); ++i) EXPECT_EQ(CPlayer::Get().Unit(i)->mWoundGrade, 3);
+  PlayOut(10);
+  ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(REvents::Get()->Current()->Title(), "Tactical Retreat");
+  ChooseEventOption(0);
+  Play(2);
+  EXPECT_EQ(RunningBattle(), nullptr);
+  // Saved with its losses; they come back on loading.
   ASSERT_TRUE(Game::Get()->SaveSlot(3, "After"));
   encounter->mLosses = 0.0f;
   ASSERT_TRUE(Game::Get()->LoadSlot(3));
-  EXPECT_FLOAT_EQ(table.ForStory("O1")->mLosses, 0.5f);
+  EXPECT_FLOAT_EQ(EncTable::Get().At(7)->mLosses, 0.5f);
 }
 
 TEST_F(EncounterRoadTest, ASaveMadeMidBattleLoadsBackTheCampaignWithoutTheBattle) {

@@ -16,6 +16,9 @@
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
 #include "hud/DeferredEvent.h"
+#include "strategy/base/ItemRef.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
 
 class MainRoadTest : public AppTest {
  protected:
@@ -58,6 +61,19 @@ class MainRoadTest : public AppTest {
       GameClock::Step(mNow += 50, false, false);
       if (!HUD::Get()->IsMenuOpen()) Game::Get()->PostUpdate(GameClock::GameDelta());
     }
+  }
+  // Two crew members on duty in the first squad slots, deployed, as the
+  // squad page would put them.
+  static void ManTheSquad() {
+    CPlayer& player = CPlayer::Get();
+    int placed = 0;
+    for (int i = 0; i < player.CrewCount() && placed < 2; ++i) {
+      CUnit* member = player.Unit(i);
+      if (!member || member->mDummy || (member->mState != CS_AWAKE && member->mState != CS_RESERVE)) continue;
+      member->mDeployed = true;
+      player.SetSquadSlot(78 + placed++, ItemRef::Encode(IK_CREW, i));
+    }
+    ASSERT_EQ(placed, 2);
   }
   // The deferred new game through its loading frame.
   static void LoadingFrame() {

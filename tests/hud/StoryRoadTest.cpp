@@ -18,8 +18,14 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/shell/Main.h"
+#include "battle/BattleStats.h"
+#include "battle/RArena.h"
+#include "battle/RBattle.h"
+#include "battle/RBattlefield.h"
+#include "battle/encounters/EncTable.h"
 #include "events/EventCodes.h"
 #include "events/StoryDB.h"
+#include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "events/story/EventStory.h"
@@ -30,6 +36,10 @@
 #include "hud/TopBar.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/crew/CUnit.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -138,6 +148,120 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   game->NewGame(0, -1);
   ASSERT_TRUE(game->LoadSlot(1));
   EXPECT_EQ(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_RUNNING);
+  ASSERT_TRUE(game->SaveSlot(2, game->SaveName()));
+  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
+}
+
+// The first mission's battle, flown to and fought: the campaign runs until
+// the first mission waits for its battle, the lander is sent to its site and
+// arrives, the player deploys from the arrival's card, the battle starts on
+// the site's generated map in a game without graphics and fights itself
+// (the squad against the mission's force) until an end rule decides it; the
+// result card, the wounds and the report follow, the campaign completes the
+// encounter and the story's mission, and a save made after it loads back to
+// the same bytes.
+TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesTheMission) {
+  mMain = std::make_unique<Main>();
+  Game* game = Game::Get();
+  PostUIEvent(UIEvent{START_GAME, -1}, 1);
+  PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 1}, 1);
+  LoadingFrame();
+  ASSERT_FALSE(game->mStopped);
+  StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  for (int frame = 0; mission.mStatus != STORY_RUNNING && frame < 20000; ++frame) {
+    Play(1);
+    ReadDueStoryCards();
+    if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  }
+  ASSERT_EQ(mission.mStatus, STORY_RUNNING);
+
+  // The mission's encounter stands open at its site, on a cell the lander reaches.
+  const int32_t e = mission.GetEncounter();
+  EncImp& encounter = *EncTable::Get().At(e);
+  ASSERT_TRUE(encounter.Active());
+  ASSERT_GE(encounter.mSite, 0);
+  const Site& site = GetSite(encounter.mSite);
+  const MapCell& cell = RWorldMap::Get().Cell(site.mCell);
+  EXPECT_TRUE(cell.Has(CELL_EXPLORED));
+  EXPECT_TRUE(cell.Has(CELL_SHOWN));
+  EXPECT_EQ(GetEncounterAtCell(site.mCell), e);
+
+  // The squad boards and the lander flies; its arrival's combat card holds time.
+  ManTheSquad();
+  PostUIEvent(UIEvent{LAUNCHER_GOTO, site.mCell}, 1);
+  PostUIEvent(UIEvent{LAUNCHER_LAUNCH, 0}, 1);
+  GameClock::SetSpeedLevel(3);
+  for (int frame = 0; !EventScheduler::Get().PendingLanderEvent() && frame < 20000; ++frame) Play(1);
+  ASSERT_NE(EventScheduler::Get().PendingLanderEvent(), nullptr);
+  EXPECT_EQ(Lander::Live().mState, LANDER_ARRIVED);
+  const float day = GameCalendar::Get().mDay;
+
+  // Deployed from the card (its click's call); released as a click would.
+  ASSERT_NE(GetEventLinks().prepareBattle, nullptr);
+  GetEventLinks().prepareBattle();
+  RBattle* battle = RunningBattle();
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(battle->mEncounter, e);
+  EXPECT_EQ(battle->mCell, site.mCell);
+  RArena& arena = *RArena::Get();
+  ASSERT_NE(arena.Map(), nullptr);  // the site's generated map, not the open field
+  EXPECT_EQ(arena.Map()->mWidth, 128);
+  EXPECT_EQ(arena.mField.List(1).size(), 6u);
+  EXPECT_GT(arena.mField.List(2).size(), 0u);
+  EventScheduler::Get().mCountdown = 0.0f;
+  Play(2);
+  ASSERT_EQ(battle->mState, 2);
+  // The battle may start paused (the setting); the player lets it run.
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+
+  // The fight runs by itself until an end rule decides it and its countdown
+  // has run out: the result card opens on the message page.
+  for (int frame = 0; battle->mState != 4 && frame < 20000; ++frame) Play(1);
+  ASSERT_EQ(battle->mState, 4);
+  EXPECT_EQ(GameCalendar::Get().mDay, day);  // campaign time stood throughout
+  EXPECT_LE(BattleClock::sElapsed, 131.0f);
+  // Without the campaign's flag 12 every early battle runs with assist, so
+  // the fight is won; the story's script then marks the first mission's
+  // battle complete, and its own result card opens on the message page.
+  EXPECT_EQ(battle->mAssist, 1);
+  ASSERT_EQ(battle->mResult, BR_COMPLETE);
+  EXPECT_EQ(RBattle::GradeText(), "Mission Complete");
+  ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
+  const EventMessage* card = REvents::Get()->Current();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->Title(), "Battle Won");
+  // The campaign finished it: its cell revealed, its story entry told.
+  EXPECT_TRUE(encounter.Done());
+  EXPECT_EQ(cell.mFlags & 0x1E0u, 0x1E0u);
+  EXPECT_EQ(mission.mStatus, STORY_OUTCOME_QUEUED);
+  EXPECT_NE(BattleReportText().find("MEDICAL STATUS:"), std::string::npos);
+  for (int i = 0; i < CPlayer::Get().CrewCount(); ++i) {
+    const CUnit* member = CPlayer::Get().Unit(i);
+    if (member->mDeployed) EXPECT_LE(member->mWoundGrade, 3) << i;
+  }
+
+  // "Continue..." closes the card: the battle hands on and ends, the lander
+  // comes home and the campaign goes on to the mission's outcome.
+  ChooseEventOption(0);
+  Play(3);
+  EXPECT_EQ(RunningBattle(), nullptr);
+  EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  for (int frame = 0; !mission.IsDone() && frame < 20000; ++frame) {
+    Play(1);
+    ReadDueStoryCards();
+    if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  }
+  EXPECT_EQ(mission.mStatus, STORY_DONE);
+  EXPECT_GT(GameCalendar::Get().mDay, day);
+
+  ASSERT_TRUE(game->SaveSlot(1, game->SaveName()));
+  const std::string saved = testsupport::ReadFile(UserPath("Save/Game1.sav"));
+  game->NewGame(0, -1);
+  ASSERT_TRUE(game->LoadSlot(1));
+  EXPECT_TRUE(EncTable::Get().At(e)->Done());
+  EXPECT_EQ(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_DONE);
   ASSERT_TRUE(game->SaveSlot(2, game->SaveName()));
   EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
 }

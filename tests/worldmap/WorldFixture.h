@@ -25,6 +25,8 @@ struct FakeEncounter {
   std::string factionName = "Volgar", baseFactionName = "Volgar", threatText = "120";
   std::string storyTitle, storyArc, notes;
   int32_t sequenceReq = -1, sequencePoint = -1;
+  bool queued = false;
+  int32_t activation = -1;
 };
 
 class FakeEncounters : public WorldEncounters {
@@ -32,6 +34,11 @@ class FakeEncounters : public WorldEncounters {
   std::vector<FakeEncounter> mRows;
   int32_t Count() const override { return static_cast<int32_t>(mRows.size()); }
   int32_t Site(int32_t e) const override { return mRows[e].site; }
+  // The cell of the encounter's site, so the map's set-up keeps each on its site.
+  int32_t Cell(int32_t e) const override {
+    const int32_t s = mRows[e].site;
+    return s >= 0 && s < static_cast<int32_t>(SiteList().size()) ? SiteList()[static_cast<size_t>(s)].mCell : -1;
+  }
   bool IsActive(int32_t e) const override { return mRows[e].active; }
   bool IsFinished(int32_t e) const override { return mRows[e].finished; }
   bool IsFailed(int32_t e) const override { return mRows[e].failed; }
@@ -45,7 +52,6 @@ class FakeEncounters : public WorldEncounters {
   void SetDiscoveryProgress(int32_t e, float v) override { mRows[e].progress = v; }
   int32_t FactionIcon(int32_t) const override { return 777; }
   void ResetRunState(int32_t) override {}
-  void Simulate() override {}
   int32_t Faction(int32_t e) const override { return mRows[e].faction; }
   std::string FactionName(int32_t e) const override { return mRows[e].factionName; }
   std::string BaseFactionName(int32_t e) const override { return mRows[e].baseFactionName; }
@@ -58,6 +64,11 @@ class FakeEncounters : public WorldEncounters {
   int32_t SequencePoint(int32_t e) const override { return mRows[e].sequencePoint; }
   void SetSequencePoint(int32_t e, int32_t v) override { mRows[e].sequencePoint = v; }
   void WriteSortedReport() override { ++mReports; }
+  bool IsQueued(int32_t e) const override { return mRows[e].queued; }
+  void SetQueued(int32_t e, bool v) override { mRows[e].queued = v; }
+  void SetActive(int32_t e, bool v) override { mRows[e].active = v; }
+  void SetActivationNumber(int32_t e, int32_t n) override { mRows[e].activation = n; }
+  void MarkFinished(int32_t e) override { mRows[e].finished = true; }
   int mReports = 0;
 };
 

@@ -13,10 +13,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <vector>
 
 #include "../app/AppFixture.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "battle/encounters/EncTable.h"
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -32,6 +35,7 @@ class SiteEncounters : public WorldEncounters {
  public:
   int32_t Count() const override { return static_cast<int32_t>(SiteList().size()) - 1; }
   int32_t Site(int32_t e) const override { return e; }
+  int32_t Cell(int32_t e) const override { return SiteList()[static_cast<size_t>(e)].mCell; }
   bool IsActive(int32_t) const override { return true; }
   bool IsFinished(int32_t) const override { return false; }
   bool IsFailed(int32_t) const override { return false; }
@@ -45,7 +49,6 @@ class SiteEncounters : public WorldEncounters {
   void SetDiscoveryProgress(int32_t, float) override {}
   int32_t FactionIcon(int32_t) const override { return 9; }
   void ResetRunState(int32_t) override {}
-  void Simulate() override {}
 };
 
 class WorldMapGameTest : public AppTest {
@@ -201,4 +204,59 @@ TEST_F(WorldMapGameTest, AHostileWorldMapSectionIsRefusedAndTheMapStays) {
   }
   EXPECT_TRUE(mGame->LoadSlot(1));
   EXPECT_EQ(RWorldMap::Get().TravelBits(), 0x1u);
+}
+
+// The encounter set-up on the map over the game's own table: each encounter
+// on the site of its cell-order row, the story encounters' shown threats and
+// fixed factions, the scan thresholds, and the same links from a second
+// set-up (the reach reseeds the generator before each).
+TEST_F(WorldMapGameTest, TheGamesEncountersStandOnTheirSitesWithThresholdsThreatsAndLinks) {
+  ASSERT_EQ(EncounterCount(), 212);
+  const WorldEncounters& table = *WorldEncounters::Get();
+  const RWorldMap& map = RWorldMap::Get();
+  for (int32_t e = 0; e < 212; ++e) {
+    ASSERT_EQ(table.Site(e), e) << e;
+    EXPECT_EQ(table.Cell(e), SiteList()[static_cast<size_t>(e)].mCell) << e;
+    EXPECT_EQ(GetEncounterAtCell(table.Cell(e)) == e, table.IsActive(e)) << e;
+    const MapCell& cell = map.Cell(table.Cell(e));
+    const int32_t kind = cell.Has(CELL_REFUEL_TOWER) ? 5 : cell.Has(CELL_STORM_SPIRE) ? 4 : -1;
+    if (kind >= 0) EXPECT_EQ(RWorldMap::Get().SiteTypeCode(e), kind) << e;
+    EXPECT_EQ(table.BunkerType(e), e % 4) << e;
+  }
+  EXPECT_FLOAT_EQ(table.DiscoveryThreshold(0), 365.0f);
+  EXPECT_NEAR(table.DiscoveryThreshold(1), 366.07f, 0.01f);
+  EXPECT_GT(table.DiscoveryThreshold(211), 9.0f * table.DiscoveryThreshold(0));
+  struct Story {
+    int32_t e, faction;
+    float threat;
+  };
+  for (const Story& s : {Story{203, 1, 200.0f}, Story{205, 5, 700.0f}, Story{207, 4, 1200.0f}, Story{211, 5, 2200.0f}}) {
+    EXPECT_EQ(table.Faction(s.e), s.faction) << s.e;
+    EXPECT_FLOAT_EQ(table.Threat(s.e), s.threat) << s.e;
+    EXPECT_EQ(table.Flags(s.e) & 1, 1) << s.e;
+  }
+  // Each faction's encounters are numbered 1, 2, ... in table order.
+  // (The story encounters were counted under their set-up faction.)
+  std::map<int32_t, int32_t> seen;
+  for (int32_t e = 0; e < 203; ++e) EXPECT_EQ(table.FactionSeq(e), ++seen[table.Faction(e)]) << e;
+
+  std::vector<std::vector<int32_t>> links;
+  auto capture = [&] {
+    std::vector<std::vector<int32_t>> out;
+    for (int32_t e = 0; e < 212; ++e) out.push_back(EncTable::Get().At(e)->mLinks);
+    return out;
+  };
+  links = capture();
+  size_t linked = 0;
+  for (const auto& l : links) linked += !l.empty();
+  EXPECT_GT(linked, 10u);
+  int kinds[5] = {};
+  size_t total = 0;
+  for (int32_t e = 0; e < 212; ++e) ++kinds[EncTable::Get().At(e)->mLinkKind + 1], total += links[static_cast<size_t>(e)].size();
+  // The shipped map's links, pinned: a dropped or reordered draw changes
+  // them. The kinds follow the draw's shares (a quarter none, half kind 0).
+  EXPECT_EQ((std::vector<int>(std::begin(kinds), std::end(kinds))), (std::vector<int>{47, 115, 6, 19, 25}));
+  EXPECT_EQ(total, 283u);
+  RWorldMap::Get().EditorRebuild();
+  EXPECT_EQ(capture(), links);
 }

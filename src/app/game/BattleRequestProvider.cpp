@@ -3,21 +3,116 @@
 #include "app/audio/Music.h"
 #include "app/cameras/CameraRig.h"
 #include "app/settings/Settings.h"
+#include "app/stats/StatsAndAchievements.h"
 #include "battle/BattleRequestLinks.h"
+#include "battle/BattleStats.h"
 #include "battle/RBattle.h"
+#include "battle/RBattlefield.h"
 #include "battle/encounters/EncTable.h"
 #include "core/memory/RefCount.h"
 #include "events/StoryDB.h"
 #include "events/StoryEntry.h"
+#include "events/builders/BattleOutcome.h"
+#include "events/builders/EventsGeneric.h"
 #include "events/messages/EventMessage.h"
+#include "events/messages/EventStub.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/screen/REvents.h"
 #include "hud/HUD.h"
+#include "strategy/links/TutorialLinks.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+#include "worldmap/WorldMapTexts.h"
 
 namespace {
 
 // The score cue the stinger of a battle's start plays.
 constexpr int kBattleStinger = 1;
+
+// The player's lander as the battle request reads it.
+void LanderTarget(int& forcedEncounter, bool& intercept, int& cell) {
+  const Lander& lander = Lander::Live();
+  forcedEncounter = lander.mForcedEnc;
+  intercept = lander.IsIntercepted();
+  cell = lander.mState != LANDER_HOME ? lander.mTargetCell : -1;
+}
+
+const GenCtx* SiteSettings(int cell) {
+  const Site* site = GetSiteOfCell(cell);
+  return site ? &site->mLocation : nullptr;
+}
+
+void EndTrip() {
+  Lander& lander = Lander::Live();
+  if (lander.IsIntercepted()) lander.ResolveIntercept();
+  else lander.EndTrip();
+}
+
+// What the outcome messages tell of the running battle.
+BattleOutcome RunningOutcome() {
+  BattleOutcome outcome;
+  const RBattle* battle = RunningBattle();
+  if (!battle) return outcome;
+  outcome.result = battle->mResult;
+  outcome.cell = battle->mCell;
+  outcome.encounter = battle->mEncounter;
+  outcome.flags = static_cast<int32_t>(battle->mFlags);
+  const BattleStats& stats = CurrentBattleStats();
+  for (int g = 0; g < 3; ++g) outcome.wounded[g] = stats.mGradeCounts[g];
+  if (const RBattlefield* field = RBattlefield::Get()) outcome.medicActions = field->mMedicalPoints;
+  outcome.gradeText = RBattle::GradeText();
+  outcome.reportText = BattleReportText();
+  if (const EncImp* e = EncTable::Get().At(battle->mEncounter)) {
+    outcome.siteName = GetSiteTypeName(battle->mEncounter);
+    outcome.gridLabel = GetSiteGridLabel(battle->mEncounter);
+    outcome.storyName = e->mStory.mName;
+    outcome.noScav = e->mStory.mNoScav;
+  }
+  return outcome;
+}
+
+void ShowMessage(EventMessage* message) {
+  REvents* screen = REvents::Get();
+  if (!screen || !message) return;
+  screen->AddInPlay(message);
+  screen->Show(message);
+}
+
+void ShowPostBattle() {
+  if (const EventsGeneric* builders = GetEventsGeneric()) ShowMessage(builders->PostBattleEvent(RunningOutcome()));
+}
+
+void ShowBattleReport() {
+  const EventsGeneric* builders = GetEventsGeneric();
+  if (!builders) return;
+  const Lander& lander = Lander::Live();
+  ShowMessage(builders->PostBattleReport(RunningOutcome(), lander.mState != LANDER_HOME ? lander.mTargetCell : -1));
+  RaiseTutorialTriggerOnce(2);
+}
+
+// A site that is a groundsite of kind 2 or more offers to claim it.
+bool ClaimSite(int encounter, int cell) {
+  const Site* site = GetSiteOfCell(cell);
+  const EventsGeneric* builders = GetEventsGeneric();
+  if (!site || site->mGroundsite < 2 || !builders || encounter < 0) return false;
+  ShowMessage(builders->ClaimSite(site->mGroundsite, cell));
+  return true;
+}
+
+void SetBattleState(int state) {
+  if (RBattle* battle = RunningBattle(); battle && battle->mState >= 0) battle->SetState(state);
+}
+
+void ResumeBattle() {
+  if (RBattle* battle = RunningBattle(); battle && (battle->mState == 0 || battle->mState == 1)) battle->SetState(2);
+}
+
+void AfterBattle(int) {
+  if (RBattlefield* field = RBattlefield::Get()) field->ApplyCrewRecovery();
+  if (RBattle* battle = RunningBattle(); battle && battle->mState >= 0) battle->HandOffScavenge();
+}
 
 bool TakeLanderMessage() {
   EventScheduler& scheduler = EventScheduler::Get();
@@ -54,11 +149,34 @@ void InstallBattleRequestLinks() {
   };
   links.queueStinger = [] { Music::Get().QueueStinger(kBattleStinger); };
   links.startPaused = [] { return OptionGet(OPT_STARTBATTLEPAUSED) != 0; };
+  links.landerTarget = &LanderTarget;
+  links.encounterAtCell = &GetEncounterAtCell;
+  links.selectCell = &SelectCell;
+  links.siteSettings = &SiteSettings;
+  links.endTrip = &EndTrip;
+  links.finishEncounter = [](int encounter) { EventScheduler::Get().FinishEncounter(encounter); };
+  links.showPostBattle = &ShowPostBattle;
+  links.claimSite = &ClaimSite;
+  // Scavenging: the expedition of a new bunker at the won site (RScav::NewBunker)
+  // installs links.startScavenging; until it does, the battle ends after its report.
+  links.battleEnd = [](int result, int finished) { CStatsAndAchievements::Get().OnBattleEnd(result, finished); };
+  links.battleGraded = [](int player, int enemy) { CStatsAndAchievements::Get().OnBattleGraded(player, enemy); };
   SetBattleRequestLinks(links);
 
   EventLinks events = GetEventLinks();
   events.battleActive = &BattleActive;
   events.battleStep = &RBattle::Update;
+  events.groundsiteInsight = &GroundsiteInsight;
+  events.prepareBattle = &RBattle::Prepare;
+  events.engageChoice = &OnEngageChoice;
+  events.setBattleState = &SetBattleState;
+  events.resumeBattle = &ResumeBattle;
+  events.afterBattle = &AfterBattle;
+  events.showBattleReport = &ShowBattleReport;
+  events.battleResult = &GetBattleResult;
+  events.setBattleResult = [](int result) {
+    if (RBattle* battle = RunningBattle()) battle->mResult = result;
+  };
   SetEventLinks(events);
 }
 
@@ -67,6 +185,15 @@ void RemoveBattleRequestLinks() {
   EventLinks events = GetEventLinks();
   events.battleActive = nullptr;
   events.battleStep = nullptr;
+  events.groundsiteInsight = nullptr;
+  events.prepareBattle = nullptr;
+  events.engageChoice = nullptr;
+  events.setBattleState = nullptr;
+  events.resumeBattle = nullptr;
+  events.afterBattle = nullptr;
+  events.showBattleReport = nullptr;
+  events.battleResult = nullptr;
+  events.setBattleResult = nullptr;
   SetEventLinks(events);
 }
 
@@ -75,17 +202,21 @@ void BindStoryEncounters() {
   EncTable& table = EncTable::Get();
   for (int i = 0; i < table.Size(); ++i) table.At(i)->mStory = EncStory{};
   if (!story) return;
-  for (const auto& entry : story->Entries()) {
-    EncCode& code = entry->mEncCode;
+  // The code's ordinal names the n-th encounter of its faction in table order.
+  auto bind = [&table](EncCode& code) {
     code.mEncounter = -1;
-    if (code.mFaction < 0 || code.mOrdinal < 1) continue;
+    if (code.mFaction < 0 || code.mOrdinal < 1) return;
     int seen = 0;
-    for (int i = 0; i < table.Size(); ++i) {
-      EncImp* e = table.At(i);
-      if (e->mFaction != code.mFaction || ++seen != code.mOrdinal) continue;
-      code.mEncounter = i;
-      if (!e->HasStory()) e->mStory = EncStory{entry->mName, entry->mNoScav};
-      break;
-    }
+    for (int i = 0; i < table.Size(); ++i)
+      if (table.At(i)->mFaction == code.mFaction && ++seen == code.mOrdinal) {
+        code.mEncounter = i;
+        return;
+      }
+  };
+  for (const auto& entry : story->Entries()) {
+    bind(entry->mEncCode);
+    EncImp* e = table.At(entry->mEncCode.mEncounter);
+    if (e && !e->HasStory()) e->mStory = EncStory{entry->mName, entry->mNoScav};
+    for (EncCode& queued : entry->mQueueEncs) bind(queued);
   }
 }

@@ -1,6 +1,7 @@
 #include "app/game/ForecastProvider.h"
 
 #include "app/clock/GameClock.h"
+#include "battle/RBattle.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventScheduler.h"
@@ -17,9 +18,9 @@ class GameForecastLinks : public ForecastLinks {
     if (const EventsGeneric* builders = GetEventsGeneric())
       EventScheduler::Get().Register(EventScheduler::kMainQueue, builders->Simple(region, title, body));
   }
-  // Battle: the finished battle's balance score and RBattle::GradeText();
+  // Battle: the finished battle's balance score (the battle's balance is not kept yet);
   float BalanceScore() const override { return 0.0f; }
-  std::string GradeText() const override { return std::string(); }
+  std::string GradeText() const override { return RBattle::GradeText(); }
 };
 
 GameForecastLinks gProvider;

@@ -8,6 +8,7 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/DeveloperProvider.h"
 #include "app/game/BattleRequestProvider.h"
+#include "app/game/EncounterLinksProvider.h"
 #include "app/game/EventLinksProvider.h"
 #include "app/game/ForecastProvider.h"
 #include "app/game/SceneView.h"
@@ -114,10 +115,10 @@ Game::Game() {
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
   EncTable::Get().Build();
   new StoryDB;  // the story data
+  // The world map reads the encounter table through these; its set-up
+  // binds the story's missions to their encounters and ties them to sites.
+  InstallEncounterLinks();
   RWorldMap::Get().LoadWorld();
-  BindStoryEncounters();
-  // World map: its set-up reads the encounter files and ties the encounters to sites;
-  EncTable::Get().MarkSpecialEncounters();
   InstallBattleRequestLinks();
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
@@ -136,6 +137,7 @@ Game::~Game() {
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   RemoveBattleRequestLinks();
+  RemoveEncounterLinks();
   EncTable::Get().Clear();
   delete REvents::Get();  // with the builder object, the deck and the cards in play
   // The queued story messages point into the story database: they go first.

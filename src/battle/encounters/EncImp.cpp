@@ -52,6 +52,7 @@ bool EncImp::AllFlying() const {
 void EncImp::ResetProgress() {
   mSavedInt = -1;
   mBytes[0] = mBytes[1] = mBytes[2] = 0;
+  mSavedFloat = 0.0f;  // the site's discovery progress
   mLosses = 0.0f;
   mRecentLosses = 0.0f;
 }

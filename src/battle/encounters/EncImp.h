@@ -42,18 +42,23 @@ class EncImp {
   std::string GetSiteText() const;
   // The Threat truncated to an integer, in decimal.
   std::string GetThreatText() const;
-  // The map settings of the encounter's site. Until the world map's site
-  // records hold them, each encounter keeps its own, with its table index
-  // as the location.
+  // Map settings of the encounter's own, with its table index as the
+  // location: a battle without the world map (a test, a trial) is fought on
+  // them; in a campaign the battle takes its site's record instead.
   GenCtx& SiteGenCtx();
   MapConfig& SiteMapConfig() { return SiteGenCtx().Config; }
   // Every unit entry's class flies or hovers; false for an empty list.
   bool AllFlying() const;
-  // A new game's progress: the saved int -1, the three bytes, the losses.
+  // A new game's progress: the saved int -1, the three bytes, the discovery
+  // progress and the losses.
   void ResetProgress();
   // The sky of encounter 50 is half a season on.
   void SeasonFactor(float& season) const;
   bool HasStory() const { return !mStory.mName.empty(); }
+  // The three state bytes: queued (waiting for a place under the quota),
+  // active (open on the map) and done (finished).
+  bool Queued() const { return mBytes[0] != 0; }
+  bool Active() const { return mBytes[1] != 0; }
   bool Done() const { return mBytes[2] != 0; }
 
   float mBias = 1.0f;
@@ -75,7 +80,7 @@ class EncImp {
   float mThreat = 0.0f;
   int32_t mFaction = -1;
   int32_t mFactionSeq = 0;
-  float mSavedFloat = 0.0f;
+  float mSavedFloat = 0.0f;  // the site's discovery progress
   int32_t mSpareInt = -1;
   int32_t mSpareInts[4] = {0, 0, 0, 0};
   int32_t mBunkerType = -1;
@@ -83,6 +88,16 @@ class EncImp {
   int32_t mReachSeq = 0;
   int32_t mSequencePoint = -1;
   int32_t mSequenceReq = -1;
+  // Written by the world map's encounter set-up at every rebuild (never
+  // saved): the threat the map shows, the scan progress the site needs
+  // before it is shown, and the random links to neighbouring encounters
+  // (kind -1 none, 0..3).
+  float mDisplayThreat = 0.0f;
+  float mDiscoveryThreshold = 0.0f;
+  int32_t mLinkKind = -1;
+  std::vector<int32_t> mLinks;
+  int32_t mIncomingLinks = 0;
+  bool mAllFlying = false;
 
  private:
   GenCtx mLocation;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battle/CritterClass.h"
+#include "battle/FactionTable.h"
 #include "battle/encounters/EncTable.h"
 #include "strategy/base/OutputFile.h"
 
@@ -13,6 +14,10 @@ const char* Code(int row) {
   return code ? code : "";
 }
 const char* BaseCode(const EncImp& e) { return Code(e.GetFactionId()); }
+const char* Name(int row) {
+  const char* name = FactionDisplayName(row);
+  return name ? name : "";
+}
 
 // The class name, then "," and the sub-class name when it has one.
 std::string ClassColumns(const IMP_UNIT& u) {
@@ -61,5 +66,17 @@ void WriteEncPowerCsv() {
   for (int i = 0; i < table.Size(); ++i) {
     const EncImp& e = *table.At(i);
     AppendToFile(file, "%d,%.3f,%.3f,%d\n", e.mEncID, e.mLosses, e.mDamage, TruncForReport(e.mThreat));
+  }
+}
+
+void ExportEncounters2() {
+  std::string file;
+  PrepareOutputFile(file, "Out\\Encounters2.csv", false);
+  AppendToFile(file, "%s", "Rank,DisplayThreat,Threat,Faction,EncFaction,Challenge,Boss,FactionSeq\n");
+  const EncTable& table = EncTable::Get();
+  for (int i = 0; i < table.Size(); ++i) {
+    const EncImp& e = *table.At(i);
+    AppendToFile(file, "%d,%d,%d,%s,%s,%d,%d,%d\n", i, TruncForReport(e.mDisplayThreat), TruncForReport(e.mThreat),
+                 Name(e.mFaction), Name(e.GetFactionId()), e.mChallenge, e.mBoss ? 1 : 0, e.mFactionSeq);
   }
 }

@@ -4,18 +4,17 @@
 // casualty icons, the full "Battle Report", the report's tooltip preview and
 // the status text of a groundsite.
 //
-// The battle record, the battlefield's counters and the world map's site
-// names are not built yet, so the caller passes what they would give
-// (BattleOutcome); the battle that will show the result card through the
-// event screen is not built either.
+// The caller passes what the battle record, the battlefield's counters and
+// the world map's site names give (BattleOutcome): the game builds it from
+// the running battle when the battle shows its result card.
 
 #include <cstdint>
 #include <string>
 
 class EventStub;
 
-enum BattleResult : int32_t { kBattleWon = 1, kBattleLost = 2, kBattleRetreat = 3, kBattleStoryOutcome = 4 };
-enum BattleFlags : int32_t { kBattleBaseAttacked = 4, kBattleIntercepted = 8, kBattleNoTurrets = 0x10 };
+enum OutcomeResult : int32_t { kBattleWon = 1, kBattleLost = 2, kBattleRetreat = 3, kBattleStoryOutcome = 4 };
+enum OutcomeFlags : int32_t { kBattleBaseAttacked = 4, kBattleIntercepted = 8, kBattleNoTurrets = 0x10 };
 
 struct BattleOutcome {
   int32_t result = kBattleWon;

@@ -11,23 +11,27 @@ const std::array<ChoiceCallback, kChoiceCallbacks>& ChoiceCallbacks() {
   return table;
 }
 
-void CombatChoice(int32_t) {
-  // Battle: choice 0 or below sets the arena's battle record to state 2 (fight), choice 1 to state -1;
+namespace {
+void SetBattleState(int state) {
+  if (const auto set = GetEventLinks().setBattleState) set(state);
+}
+}  // namespace
+
+void CombatChoice(int32_t choice) {
+  if (const auto engage = GetEventLinks().engageChoice) engage(choice);
 }
 
-void ReportClosed(int32_t) {
+void ReportClosed(int32_t choice) {
   EventHidePanel();
-  // Battle: the battlefield's after-battle step, then RBattle::HandOffScavenge (choice);
+  if (const auto after = GetEventLinks().afterBattle) after(choice);
 }
 
-void EndBattleRecord(int32_t) {
-  // Battle: the arena's battle record goes to state -1;
-}
+void EndBattleRecord(int32_t) { SetBattleState(-1); }
 
 void PostBattleChoice(int32_t choice) {
   if (choice == 0) {
-    // Battle: EventsGeneric::PostBattleReport of the battlefield's outcome is shown (REvents::Show) and
-    // tutorial trigger 2 is raised;
+    // The full report; the tutorial's trigger 2 goes with it.
+    if (const auto show = GetEventLinks().showBattleReport) show();
     return;
   }
   ReportClosed(choice);

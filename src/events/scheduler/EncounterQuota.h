@@ -4,8 +4,8 @@
 // are already open take their places first; then, in table order, each
 // queued encounter whose group still has a place opens and takes it.
 //
-// The campaign refresh that calls this over the encounter table's entries
-// (and marks each released site's cell revealed and open) is not built yet.
+// The story's encounter pass (ActivateStoryEncounters) runs it over the
+// encounter table and opens each released encounter's site.
 
 #include <cstddef>
 #include <cstdint>

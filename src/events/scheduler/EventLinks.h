@@ -29,6 +29,24 @@ struct EventLinks {
   // place of messages and campaign time.
   bool (*battleActive)() = nullptr;
   void (*battleStep)() = nullptr;
+  // The insight that finishing an encounter at a groundsite of the kind
+  // unlocks, -1 none (the battle's table).
+  int (*groundsiteInsight)(int kind) = nullptr;
+  // The battle request (the battle's, installed with it): the battle of the
+  // pending lander event deployed; the running battle's state set (nothing
+  // without one); a battle at its start (state 0 or 1) set fighting; after
+  // the report, the battlefield's after-battle step and the hand-off to
+  // scavenging; the full battle report shown.
+  void (*prepareBattle)() = nullptr;
+  void (*engageChoice)(int choice) = nullptr;
+  void (*setBattleState)(int state) = nullptr;
+  void (*resumeBattle)() = nullptr;
+  void (*afterBattle)(int choice) = nullptr;
+  void (*showBattleReport)() = nullptr;
+  // The live battle's result kind (0 without a battle), and setting it
+  // (nothing without one): the story's scripted callbacks decide some results.
+  int (*battleResult)() = nullptr;
+  void (*setBattleResult)(int result) = nullptr;
 };
 
 void SetEventLinks(const EventLinks& links);

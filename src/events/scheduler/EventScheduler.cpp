@@ -120,7 +120,7 @@ void EventScheduler::ReleaseQueue(int queue, const char* tag) {
 
 void EventScheduler::Clear() {
   for (int q = 0; q < kQueues; ++q) ReleaseQueue(q, "mRegister");
-  // Battle: the arena's battle record, when there is one, is marked over (state -1);
+  if (const auto set = GetEventLinks().setBattleState) set(-1);
   mCountdown = 0.0f;
   // A new campaign's first day starts whole, not with the last one's fraction.
   mClock = 0.0f;
@@ -158,11 +158,7 @@ void EventScheduler::FlushResolved() {
   if (REvents* screen = REvents::Get()) screen->RemoveSpent(true);
 }
 
-void EventScheduler::SetStatusText(const std::string& text) {
-  RunStoryPass(text);
-  // Battle: each running entry's encounter and each done entry's regular encounters are activated
-  // (ActivateEncounter), then the queued ones are released under the quota (ReleaseQueuedEncounters);
-}
+void EventScheduler::SetStatusText(const std::string& text) { RunStoryPass(text); }
 
 void EventScheduler::DebugText(std::string& text) const {
   const int today = Today();
@@ -238,7 +234,7 @@ void AdvanceGameTime(float days) {
 }
 
 void ResumeBattleAfterMessage() {
-  // Battle: a battle record of the arena in state 0 or 1 is set to state 2;
+  if (const auto resume = GetEventLinks().resumeBattle) resume();
 }
 
 int NextEventUrgency() {

@@ -9,17 +9,17 @@
 //
 // While a tactical battle is active, Update steps the battle (through the
 // event links the shell installs) in place of messages and campaign time.
-// Not built yet, each left as a commented line at its call: the lander (it
-// is always home, so queue 3 is never passed over), the battle record and
-// the arena's modes (ResumeBattleAfterMessage has no record to set),
-// cutscenes and the auto-play driver. The campaign bookkeeping over the
-// encounter table (ActivateEncounter, the encounter half of SetStatusText,
-// OnBattleWon, FinishEncounter) waits for that table; the quota it applies
-// is built (EncounterQuota.h). The story's part (the story pass behind
-// SetStatusText, FinishStory, UnlockMissionByName, CompleteMissionByName) is
-// in events/story/StoryProgress.h.
+// Not built yet, each left as a commented line at its call: the arena's
+// modes, cutscenes and the auto-play driver. The campaign bookkeeping over
+// the encounter table (ActivateEncounter, the encounter half of
+// SetStatusText, OnBattleWon, FinishEncounter) is in
+// EncounterBookkeeping.cpp, under the quota of EncounterQuota.h. The story's
+// part (the story pass behind SetStatusText, FinishStory,
+// UnlockMissionByName, CompleteMissionByName) is in
+// events/story/StoryProgress.h.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,9 +88,16 @@ class EventScheduler {
 
   // The status line, the developer list started anew and the story pass
   // (RunStoryPass, events/story/StoryProgress.h): every locked entry whose
-  // conditions hold unlocks. The encounters it opens are not built here yet
-  // (see the file's head). A finished entry goes through FinishStory there.
+  // conditions hold unlocks, then the encounters of the story open
+  // (ActivateStoryEncounters). A finished entry goes through FinishStory there.
   void SetStatusText(const std::string& text);
+  // A won encounter's story entry moves on and hears "BATTLE WON:"; false
+  // when no entry holds that encounter.
+  bool OnBattleWon(int32_t encounter);
+  // A won battle's encounter finished: its groundsite's insight, its cell
+  // revealed (and the reach again when it is a tower or spire the travel
+  // upgrades count), the story or the crew's morale, the status pass.
+  void FinishEncounter(int32_t encounter);
 
   // Developer text: the days to the next and the last message of queue 6
   // and the research count, appended to the text.
@@ -110,6 +117,17 @@ class EventScheduler {
   static void Receive(EventMessage* message);
   std::array<Queue, kQueues> mQueues;
 };
+
+// The encounter bookkeeping over the installed encounter table
+// (EncounterBookkeeping.cpp). ActivateEncounter opens an encounter (its
+// site's cell revealed and open) or queues it for the quota, stamped with
+// the next activation number; nothing for one already active or queued.
+void ActivateEncounter(int32_t encounter, const std::string& text, const char* kind, bool queued);
+// Each running story entry's encounter opens, each finished entry's
+// regular encounters queue, and the quota releases what it lets through.
+void ActivateStoryEncounters();
+// The highest regular encounter (below 203) finished in this process, -1 none.
+extern int32_t HighestFinishedEncounter;
 
 // The calendar, the lander and the player state moved on by days.
 void AdvanceGameTime(float days);

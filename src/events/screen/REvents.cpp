@@ -105,7 +105,7 @@ bool REvents::OnMouseButton(int, bool released) {
   // Dev tools: AutoPlay::Stop();
   // Cutscenes: the cutscene countdown is cleared;
   if (card == EventScheduler::Get().PendingLanderEvent()) {
-    // Battle: RBattle::Prepare () starts the battle of the pending lander event;
+    if (const auto prepare = GetEventLinks().prepareBattle) prepare();
     return true;
   }
   Show(card);

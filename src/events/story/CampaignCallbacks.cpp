@@ -1,6 +1,7 @@
 #include "events/story/CampaignCallbacks.h"
 
 #include "events/StoryDB.h"
+#include "events/scheduler/EventLinks.h"
 #include "events/story/ScriptActions.h"
 #include "events/story/StoryLinks.h"
 #include "events/story/StoryProgress.h"
@@ -65,18 +66,29 @@ void RecordOutcomeVariantInverted(const std::string& trigger) {
   if (StoryEntry* entry = ChoiceEntry(trigger)) entry->mOutcomeVariant = 1 - entry->mOutcomeVariant;
 }
 
-void ForceMissionCompleteResult(const std::string&) {
-  // Battle: the live battle's result kind becomes 4 (mission complete);
+namespace {
+constexpr int kResultVictory = 1, kResultDefeat = 2, kResultMissionComplete = 4;
+int LiveBattleResult() {
+  const auto get = GetEventLinks().battleResult;
+  return get ? get() : 0;
 }
+void SetLiveBattleResult(int result) {
+  if (const auto set = GetEventLinks().setBattleResult) set(result);
+}
+}  // namespace
 
-void RecordMissionCompleteResult(const std::string&) {
-  // Battle: the entry's outcome variant = 1 when the live battle's result kind is 4, else 0;
-  // Battle: then the result kind becomes 4;
+void ForceMissionCompleteResult(const std::string&) { SetLiveBattleResult(kResultMissionComplete); }
+
+void RecordMissionCompleteResult(const std::string& trigger) {
+  StoryDB* db = StoryDB::Get();
+  if (StoryEntry* entry = db ? db->FindEntry(TriggerField(trigger)) : nullptr)
+    entry->mOutcomeVariant = LiveBattleResult() == kResultMissionComplete ? 1 : 0;
+  SetLiveBattleResult(kResultMissionComplete);
 }
 
 void CheckFinalBattle(const std::string&) {
-  // Battle: unless the live battle's result kind is 1 (victory), it becomes 2 (defeat)
-  // Cutscenes: and StartCutscene(22) ("Z2") starts;
+  if (LiveBattleResult() != kResultVictory) SetLiveBattleResult(kResultDefeat);
+  // Cutscenes: StartCutscene(22) ("Z2") starts;
 }
 
 void FundsOrCrewMorale(const std::string& trigger) {

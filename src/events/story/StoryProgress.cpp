@@ -212,7 +212,7 @@ void RunStoryPass(const std::string& status) {
     scheduler.mDebugList += "Story Trigger: " + entry->mName + " [" + entry->mTrigger + "]\n";
     entry->Advance();
   }
-  // Battle: the encounters of running entries are activated as story encounters, stamped with the entry's number;
+  ActivateStoryEncounters();
 }
 
 void OpenClearedStory() {

@@ -1,9 +1,10 @@
 #pragma once
 // What the story asks of the world map and its sites: whether an
 // encounter's cell is within reach, the travel upgrades gained, the claimed
-// groundsites and moving an encounter onto one. The world map installs it
-// once it exists; it is not built yet, so until then no cell is within
-// reach, no upgrade is gained, no groundsite is claimed and nothing moves.
+// groundsites and moving an encounter onto one. The game installs it over
+// the world map and the encounter table (app/game/EncounterLinksProvider);
+// without it no cell is within reach, no upgrade is gained, no groundsite is
+// claimed and nothing moves.
 
 #include <cstdint>
 

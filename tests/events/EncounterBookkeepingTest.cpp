@@ -1,0 +1,158 @@
+// The campaign's bookkeeping over the encounters, on a small world of its
+// own: an encounter opened or queued once, with its activation number and
+// its developer line; the quota releasing queued encounters by faction
+// group; a won encounter finished with its cell revealed, the reach
+// computed again for a tower, and the crew's morale when no story holds it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../worldmap/WorldFixture.h"
+#include "events/StoryDB.h"
+#include "events/scheduler/EventLinks.h"
+#include "events/scheduler/EventScheduler.h"
+#include "events/story/CampaignCallbacks.h"
+#include "strategy/base/Player.h"
+#include "strategy/links/CampaignLinks.h"
+
+namespace {
+
+using worldtest::WorldTest;
+
+class EncounterBookkeepingTest : public WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    EncounterActivationCounter = 0;
+    HighestFinishedEncounter = -1;
+    EventScheduler::Get().mDebugList.clear();
+  }
+  int32_t Closed(int32_t x, int faction) {
+    worldtest::FakeEncounter e;
+    e.active = false;
+    e.faction = faction;
+    return AddSite(At(x, 10), e);
+  }
+  const worldtest::FakeEncounter& Row(int32_t e) const { return mTable.mRows[static_cast<size_t>(e)]; }
+  uint32_t CellFlags(int32_t e) const { return Map().Cell(GetSite(Row(e).site).mCell).mFlags; }
+};
+
+TEST_F(EncounterBookkeepingTest, AnEncounterOpensOrQueuesOnceWithItsActivationNumber) {
+  const int32_t a = Closed(10, 2), b = Closed(12, 3);
+  ActivateEncounter(a, "O1", "Story", false);
+  EXPECT_TRUE(Row(a).active);
+  EXPECT_EQ(CellFlags(a) & 0x180u, 0x180u);
+  EXPECT_EQ(Row(a).activation, 1);
+  ActivateEncounter(b, "O2", "Regular", true);
+  EXPECT_TRUE(Row(b).queued);
+  EXPECT_FALSE(Row(b).active);
+  EXPECT_EQ(CellFlags(b) & 0x180u, 0u);
+  EXPECT_EQ(Row(b).activation, 2);
+  // Already open or already queued: nothing more, and no number drawn.
+  ActivateEncounter(a, "O1", "Story", false);
+  ActivateEncounter(b, "O2", "Regular", true);
+  ActivateEncounter(99, "X", "Story", false);  // no such encounter
+  EXPECT_EQ(EncounterActivationCounter, 2);
+  EXPECT_EQ(EventScheduler::Get().mDebugList, "Story Enc: O1 EncID: 0 / 0\nRegular Enc: O2 EncID: 1 / 1\n");
+}
+
+TEST_F(EncounterBookkeepingTest, TheQuotaReleasesTwoPlacesAFactionGroupOpenOnesFirst) {
+  // Faction 2 has its own group; factions 1, 7 and 9 share group 10.
+  struct Case {
+    int faction;
+    bool open, queued;
+    bool released;
+  };
+  const Case rows[] = {
+      {2, true, false, false},  {2, false, true, true},  {2, false, true, false},
+      {1, false, true, true},   {7, false, true, true},  {9, false, true, false},
+      {3, false, true, true},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const int32_t e = Closed(10 + 2 * static_cast<int32_t>(i), rows[i].faction);
+    mTable.mRows[static_cast<size_t>(e)].queued = rows[i].queued;
+    // Open: shown on the map and not yet explored.
+    if (rows[i].open) Map().Cell(GetSite(e).mCell).mFlags |= CELL_SHOWN;
+  }
+  ActivateStoryEncounters();
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const int32_t e = static_cast<int32_t>(i);
+    EXPECT_EQ(Row(e).active, rows[i].released) << i;
+    EXPECT_EQ(Row(e).queued, rows[i].queued && !rows[i].released) << i;
+    if (rows[i].released) EXPECT_EQ(CellFlags(e) & 0x180u, 0x180u) << i;
+  }
+}
+
+TEST_F(EncounterBookkeepingTest, AFinishedEncounterRevealsItsCellAndWithoutAStoryLiftsMorale) {
+  static std::vector<int> asked;
+  asked.clear();
+  EventLinks links = GetEventLinks();
+  links.groundsiteInsight = [](int kind) {
+    asked.push_back(kind);
+    return -1;
+  };
+  SetEventLinks(links);
+  const int32_t plain = Closed(10, 2);
+  worldtest::FakeEncounter next;
+  next.active = false;
+  const int32_t tower = AddSite(At(worldtest::kHomeX + 1, worldtest::kHomeY), next);
+  GetSite(Row(plain).site).mGroundsite = 3;
+  Map().Cell(GetSite(Row(tower).site).mCell).mFlags |= CELL_REFUEL_TOWER;
+  const int finishedBefore = gEncountersFinished;
+  CPlayer& player = CPlayer::Get();
+  player.mMorale.mEvents.clear();
+
+  EventScheduler::Get().FinishEncounter(plain);
+  EXPECT_TRUE(Row(plain).finished);
+  EXPECT_EQ(CellFlags(plain) & 0x1E0u, 0x1E0u);
+  EXPECT_EQ(asked, std::vector<int>{3});
+  EXPECT_EQ(HighestFinishedEncounter, plain);
+  EXPECT_EQ(gEncountersFinished, finishedBefore + 1);
+  ASSERT_EQ(player.mMorale.mEvents.size(), 1u);  // no story entry holds it: the crew's boost
+  EXPECT_FLOAT_EQ(player.mMorale.mEvents[0].mAmount, 0.05f);
+  EXPECT_EQ(player.mMorale.mEvents[0].mDuration, 180);
+
+  // A tower beside home, with the travel upgrades counting it: the reach is
+  // computed again with the upgrades in force (and finds the tower's cell).
+  Map().EditorRebuild();
+  ASSERT_FALSE(Map().UseTravelUpgrades());
+  Map().SetTravelBits(0x7);
+  EventScheduler::Get().FinishEncounter(tower);
+  EXPECT_EQ(CellFlags(tower) & 0x1E0u, 0x1E0u);
+  EXPECT_EQ(HighestFinishedEncounter, tower);
+  EXPECT_TRUE(Map().UseTravelUpgrades());
+  EventScheduler::Get().FinishEncounter(-1);  // none: nothing
+  EXPECT_EQ(gEncountersFinished, finishedBefore + 2);
+  links.groundsiteInsight = nullptr;
+  SetEventLinks(links);
+}
+
+TEST_F(EncounterBookkeepingTest, TheStorysCallbacksDecideTheLiveBattlesResult) {
+  static int result = 0;
+  EventLinks links = GetEventLinks();
+  links.battleResult = [] { return result; };
+  links.setBattleResult = [](int r) { result = r; };
+  SetEventLinks(links);
+  struct Case {
+    void (*callback)(const std::string&);
+    int before, after;
+  };
+  // Mission complete whatever it was; the final battle is lost unless won.
+  const Case cases[] = {
+      {&ForceMissionCompleteResult, 2, 4}, {&RecordMissionCompleteResult, 3, 4},
+      {&CheckFinalBattle, 1, 1},           {&CheckFinalBattle, 3, 2},
+      {&CheckFinalBattle, 4, 2},
+  };
+  for (const Case& c : cases) {
+    result = c.before;
+    c.callback("MISSION:O30");
+    EXPECT_EQ(result, c.after) << c.before;
+  }
+  links.battleResult = nullptr;
+  links.setBattleResult = nullptr;
+  SetEventLinks(links);
+}
+
+}  // namespace
