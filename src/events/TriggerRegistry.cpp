@@ -1,5 +1,6 @@
 #include "events/TriggerRegistry.h"
 
+#include "events/scheduler/EventLinks.h"
 #include "events/story/CalendarStory.h"
 #include "events/story/CampaignCallbacks.h"
 #include "gui/tree/Notifications.h"
@@ -17,6 +18,9 @@ class EventCampaignLinks : public CampaignLinks {
   void Notify(const std::string& text) override { ::Notify(text.c_str()); }
   void MonthlyStoryHook(int year, int month) override { ::MonthlyStoryHook(year, month); }
   void CompleteO16() override { ::CompleteO16(); }
+  void PrepareBattle() override {
+    if (const auto prepare = GetEventLinks().prepareBattle) prepare();
+  }
 };
 EventCampaignLinks gCampaignLinks;
 

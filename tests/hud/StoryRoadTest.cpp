@@ -30,6 +30,7 @@
 #include "events/screen/REvents.h"
 #include "events/story/EventStory.h"
 #include "cutscenes/TutorialMgr.h"
+#include "hud/MissionButtons.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
@@ -197,9 +198,16 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   EXPECT_EQ(Lander::Live().mState, LANDER_ARRIVED);
   const float day = GameCalendar::Get().mDay;
 
-  // Deployed from the card (its click's call); released as a click would.
-  ASSERT_NE(GetEventLinks().prepareBattle, nullptr);
-  GetEventLinks().prepareBattle();
+  // The mission button of the lander's cell offers "Engage!"; its event
+  // deploys the squad, as a click on it posts it.
+  int32_t flags = 0;
+  UIEvent engage{-1, -1};
+  std::string label;
+  MissionActions::Describe(site.mCell, flags, engage, &label);
+  EXPECT_EQ(label, "Engage!");
+  ASSERT_EQ(engage.code, LAUNCHER_EXPLORE);
+  PostUIEvent(engage, 1);
+  Play(1);
   RBattle* battle = RunningBattle();
   ASSERT_NE(battle, nullptr);
   EXPECT_EQ(battle->mEncounter, e);

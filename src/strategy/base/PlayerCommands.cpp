@@ -66,7 +66,8 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       Lander::Live().TakeOff();
       return true;
     case LAUNCHER_EXPLORE:
-      // Battle: the battle request is built from the selected mission or site;
+      // The battle request is built from what the lander faces there.
+      if (CampaignLinks* campaign = CampaignLinks::Get()) campaign->PrepareBattle();
       return true;
     case SEND_DECOY:
       // The campaign completes "O16", sends the decoys and closes the panel.

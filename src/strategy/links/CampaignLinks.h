@@ -40,6 +40,9 @@ class CampaignLinks {
   // The player's "SEND_DECOY": the story's "O16" completes, the decoy squad
   // leaves and the panel closes.
   virtual void CompleteO16() {}
+  // The player's "LAUNCHER_EXPLORE" (the mission button's "Deploy",
+  // "Engage!" or "Intercept!"): the battle of what the lander faces starts.
+  virtual void PrepareBattle() {}
 };
 
 // The defaults when nothing is installed.
