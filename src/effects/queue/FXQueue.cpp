@@ -333,7 +333,7 @@ int Geometry(int list, const FXQuad& q, const Vec3& right, const Vec3& up, const
     case FXL_BEAMS:
     case FXL_GLOW_BEAMS: {
       const Vec3 d = q.b - q.a;
-      const Vec3 sides[2] = {Vec3(-d.y, d.x, 0.0f) * q.size, Vec3(0.0f, 0.0f, q.size)};
+      const Vec3 sides[2] = {Normalised(Vec3(-d.y, d.x, 0.0f)) * q.size, Vec3(0.0f, 0.0f, q.size)};
       for (int k = 0; k < 2; ++k) {
         put(4 * k + 0, q.a - sides[k], q.texU, 0.0f, c);
         put(4 * k + 1, q.a + sides[k], q.texU, 1.0f, c);
