@@ -30,6 +30,7 @@
 #include "effects/weapons/FXMgr.h"
 #include "events/EventCodes.h"
 #include "core/math/ScreenCoords.h"
+#include "battle/view/PickingView.h"
 #include "events/pages/TextPages.h"
 #include "events/scheduler/EventScheduler.h"
 #include "gui/pages/ComboButton.h"
@@ -374,6 +375,7 @@ void InstallLayerLinks() {
   InstallWidgetLinks();
   InstallGraphicsParts();
   InstallParticleLinks();
+  PickingView::Install();
   SetGaitTweakRegistration(&RegisterGaitTweaks);
   TutorialLinks tutorial;
   tutorial.reset = [] {
