@@ -30,7 +30,13 @@
 #include "effects/weapons/FXMgr.h"
 #include "events/EventCodes.h"
 #include "core/math/ScreenCoords.h"
+#include "app/game/SceneView.h"
+#include "battle/ActorVisual.h"
+#include "battle/RActor.h"
+#include "battle/RBattlefield.h"
 #include "battle/view/PickingView.h"
+#include "effects/labels/LabelOverlay.h"
+#include "render/gfx/Gfx.h"
 #include "events/pages/TextPages.h"
 #include "events/scheduler/EventScheduler.h"
 #include "gui/pages/ComboButton.h"
@@ -123,6 +129,49 @@ void InstallParticleLinks() {
   };
   sink.addColour = &Tweaks::AddColour;
   SetPuffTweakSink(sink);
+}
+
+// The world labels' overlay: texts through the text engine, the scene
+// view's zoom, the HUD's screen, and the leaders and single units of both
+// sides with their visuals' counters. The battlefield's overlay flag is not
+// built: the overlay shows while the arena holds a location's battle.
+void InstallWorldLabelLinks() {
+  WorldLabelLinks links;
+  links.drawCentred = [](const std::string& text, int font, float pixels, float x, float y, uint32_t colour) {
+    TextStyle style(font, pixels);
+    style.UpdateScale();
+    Gfx::SetColour(colour);
+    DrawTextBlockCentred(text, Vec2(x, y), style);
+  };
+  links.setTextSnap = [](bool on) {
+    GetTextSwitches().mSnapX = on;
+    GetTextSwitches().mSnapY = on;
+  };
+  links.overlayOn = [] {
+    const RArena* arena = RArena::Get();
+    return arena && arena->mLiveFlag != 0;
+  };
+  links.hudScreen = [] {
+    const HUD* hud = HUD::Get();
+    return hud ? hud->CurrentScreenIndex() : -1;
+  };
+  links.zoom = [] {
+    const CRenderMap* view = CRenderMap::Get();
+    return view ? view->mScale : 1.0f;
+  };
+  links.units = [](std::vector<LabelUnit>& out) {
+    out.clear();
+    const RBattlefield* field = RBattlefield::Get();
+    if (!field) return;
+    for (const RActor* unit : field->List(0)) {
+      if (!unit || !SideIter::Passes(*unit, SIF_GROUP_HEAD) || !unit->mVisual) continue;
+      const ActorVisual& v = *unit->mVisual;
+      out.push_back(LabelUnit{unit->Position(), v.mSinceChange, v.mHealCounter, v.mDamageCounter, v.mCritCounter,
+                              unit->mEnemy});
+    }
+  };
+  links.smallIconTag = &MakeSmallIconTag;
+  SetWorldLabelLinks(links);
 }
 
 void InstallCommandReceivers() {
@@ -376,6 +425,7 @@ void InstallLayerLinks() {
   InstallGraphicsParts();
   InstallParticleLinks();
   PickingView::Install();
+  InstallWorldLabelLinks();
   SetGaitTweakRegistration(&RegisterGaitTweaks);
   TutorialLinks tutorial;
   tutorial.reset = [] {
