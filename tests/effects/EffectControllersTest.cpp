@@ -204,6 +204,16 @@ TEST_F(Controllers, LauncherStrandsStartStaggeredAndEmitEveryTwentiethSecond) {
   }
 }
 
+TEST_F(Controllers, ARocketsExhaustGainsAPointEveryTwentiethSecondAtThirtyFrames) {
+  FXShot* rocket = Fire(FX_ROCKETLAUNCHER, Vec3(0, 0, 0), Vec3(24, 0, 0));
+  for (int i = 0; i < 10; ++i) mMgr->Update(1.0f / 30.0f);
+  // 0.33 s: the first two, then one once the newest is past 0.05 s old,
+  // that is every second frame.
+  EXPECT_GE(FXTrail::Count(*rocket, 3), 6);
+  EXPECT_LE(FXTrail::Count(*rocket, 3), 8);
+  EXPECT_NEAR(rocket->mTrails[3]->mPosition.x, rocket->mPosition.x, 1e-4f) << "the newest follows the head";
+}
+
 TEST_F(Controllers, TwistingBoltsFlyAtTheirSpeedsAndTheRailgunIsCompleteWhenFired) {
   FXShot* vortex = Fire(FX_VORTEX, Vec3(0, 0, 0), Vec3(16, 0, 0));
   EXPECT_FLOAT_EQ(vortex->mDuration, 2.0f);

@@ -45,12 +45,15 @@ void EmitExhaust(FXShot& shot, int list, float dt, float life, float maxWidth) {
   FXTrailPoint*& head = shot.mTrails[list];
   const bool wasEmpty = head == nullptr;
   FXTrailPoint* point = head;
+  // The newest point follows the head for its first 0.05 s and keeps its
+  // birth; refreshing the birth too would keep it young for ever, and at
+  // more than 20 frames a second the trail would never grow.
   if (wasEmpty || shot.mElapsed - head->mBirth > kEmitInterval) {
     point = NewPoint();
     point->mNext = head;
     head = point;
+    point->mBirth = shot.mElapsed;
   }
-  point->mBirth = shot.mElapsed;
   point->mDirection = shot.mDirection;
   point->mWidth = 0.2f;
   point->mVelocity = Vec3(0.0f, 0.0f, 0.0f);
