@@ -11,6 +11,7 @@
 #include "battle/view/ClusterCache.h"
 #include "battle/view/Scaffold.h"
 #include "battle/view/StructureDraw.h"
+#include "models/rig/Rig.h"
 #include "render/gfx/Gfx.h"
 
 namespace {
@@ -118,11 +119,13 @@ TEST(StructureClusters, TallSlicesSplitInHeightWhenTheHalvesSaveAFifth) {
 TEST(StructureClusterCache, EachEntryIsBuiltOnceAndKeyedByItsAddress) {
   StructureClusterCache& cache = StructureClusterCache::Instance();
   cache.Clear();
-  const RiggedMesh* a = reinterpret_cast<const RiggedMesh*>(0x1000);
-  StructureClusters& first = cache.Get(nullptr);
-  EXPECT_EQ(&cache.Get(nullptr), &first);
-  EXPECT_EQ(cache.Size(), 1u);
-  (void)a;
+  // Two entries without meshes: each gets its own (empty) clusters, built once.
+  RiggedMesh a, b;
+  StructureClusters& first = cache.Get(&a);
+  EXPECT_TRUE(first.Clusters().empty()) << "no mesh, no boxes";
+  EXPECT_EQ(&cache.Get(&a), &first);
+  EXPECT_NE(&cache.Get(&b), &first);
+  EXPECT_EQ(cache.Size(), 2u);
   cache.Clear();
 }
 
