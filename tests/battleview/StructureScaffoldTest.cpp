@@ -215,4 +215,14 @@ TEST(StructureDraw, KindsChooseTexturesHeightsAndWindows) {
   EXPECT_FLOAT_EQ(w[3], 0.0f);
 }
 
+TEST(StructureDraw, AModuleUnderUpgradeShowsOnlyItsScaffold) {
+  struct Case {
+    float build, step, drawn;
+  } cases[] = {{0.4f, 1.0f, 0.4f}, {1.0f, 0.5f, 0.875f}, {1.0f, 0.1f, 0.975f}, {0.3f, 0.0f, 1.0f}, {1.0f, 0.8f, 0.95f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(ModuleDrawProgress(c.build, c.step), c.drawn) << c.step;
+  EXPECT_EQ(ModuleModelKind(nullptr, nullptr), -1);
+  EXPECT_EQ(BaseModuleModelKind(-1, nullptr), -1);
+  EXPECT_EQ(BaseModuleModelKind(50, nullptr), -1);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "battle/view/StructureDraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/RModule.h"
 
 namespace {
 
@@ -66,6 +70,23 @@ void WindowLightColour(float progress, bool battleActive, float effectTime, floa
     return;
   }
   out[0] = 1.0f, out[1] = 0.85f, out[2] = 0.55f, out[3] = 1.0f;
+}
+
+float ModuleDrawProgress(float buildProgress, float stepProgress) {
+  if (stepProgress < 1.0f) return 0.75f + 0.25f * std::max(stepProgress, 1.0f - stepProgress);
+  return buildProgress;
+}
+
+int ModuleModelKind(const RModule* module, float* progress) {
+  const TechItem* tech = module ? module->Tech() : nullptr;
+  if (!tech) return -1;
+  if (progress) *progress = ModuleDrawProgress(module->mProgress, module->mStepProgress);
+  return tech->mModuleKind;
+}
+
+int BaseModuleModelKind(int slot, float* progress) {
+  if (slot < 0 || slot >= kModuleCount) return -1;
+  return ModuleModelKind(&CPlayer::Get().mModules[slot], progress);
 }
 
 float StructureHeight(int kind, float heightScale) { return kind == 49 || kind == 54 ? 2.0f : heightScale; }

@@ -30,6 +30,17 @@ void WindowLightColour(float progress, bool battleActive, float effectTime, floa
 // The model's height scale for a kind (2 for kinds 49 and 54).
 float StructureHeight(int kind, float heightScale);
 
+class RModule;
+// The structure kind of a base module (its tech item's module kind), or -1
+// for an empty slot; progress, when given, receives the module's build
+// progress, or while an upgrade step runs a value from 0.875 to 1 (so only
+// its scaffold shows).
+int ModuleModelKind(const RModule* module, float* progress);
+// The same for a slot of the player's base.
+int BaseModuleModelKind(int slot, float* progress);
+// The upgrade rule: 0.75 + 0.25 x max(s, 1 - s) while the step s is below 1.
+float ModuleDrawProgress(float buildProgress, float stepProgress);
+
 // kind, position, uniform scale, angle in degrees about z, offset along the
 // angle, build progress, and whether the building's own mesh is left out.
 void DrawStructureModel(int kind, const Vec3& position, float scale, float angleDegrees, float offset, float progress,
