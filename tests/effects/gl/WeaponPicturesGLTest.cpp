@@ -10,10 +10,23 @@
 #include "EffectsGLFixture.h"
 #include "effects/queue/FXQueue.h"
 #include "effects/weapons/FXMgr.h"
+#include "effects/weapons/FXShotOwner.h"
 #include "effects/weapons/FXTrail.h"
 #include "render/gfx/Gfx.h"
 
 namespace {
+
+// A weapon that strikes nobody: its shots land at their targets.
+class LandingOwner : public FXShotOwner {
+ public:
+  bool IsAreaWeapon() const override { return false; }
+  bool IsInstantHit() const override { return false; }
+  float AreaBase() const override { return 5.0f; }
+  int FirstCrossed(const Vec3&, const Vec3&) override { return -1; }
+  void Strike(int, float) override {}
+  float AreaRadius(float base) override { return base; }
+  void HostilesWithin(const Vec3&, float, int, std::vector<FXAreaCandidate>&) override {}
+};
 
 class WeaponsGL : public ShippedEffectsGL {
  protected:
@@ -27,8 +40,8 @@ class WeaponsGL : public ShippedEffectsGL {
     for (int i = 0; i < FXL_COUNT; ++i) FXClearList(i);
     ShippedEffectsGL::TearDown();
   }
-  FXShot* Fire(int type, const Vec3& from, const Vec3& to, int value = 0) {
-    return mMgr->Fire(type, &from, &to, nullptr, value);
+  FXShot* Fire(int type, const Vec3& from, const Vec3& to, int value = 0, FXShotOwner* owner = nullptr) {
+    return mMgr->Fire(type, &from, &to, owner, value);
   }
   // Steps shots and particles together in thirtieths of a second.
   void Step(float seconds) {
@@ -104,6 +117,26 @@ TEST_F(WeaponsGL, ArcingShellsAndRocketsTrailTheirSmoke) {
   EXPECT_GT(std::fabs(Around(img, behind) - Around(ground, behind)), 12.0);
   Step(mortar->mDuration / 2.0f + 0.2f);
   Picture("weapons-arcs-landed");
+}
+
+TEST_F(WeaponsGL, ShellsRocketsAndABombExplodeWhereTheyLand) {
+  if (!mDevice) return;
+  BeginScene();
+  const gfx::ReadbackImage ground = Snapshot("weapons-ground-impacts");
+  LandingOwner owner;
+  FXShot* mortar = Fire(FX_MORTAR, Vec3(-14, 4, 1), Vec3(6, 4, 0), 0, &owner);
+  Fire(FX_ROCKETLAUNCHER, Vec3(14, -8, 1.5f), Vec3(-4, -4, 0.5f), 0, &owner);
+  Fire(FX_BOMB, Vec3(-8, -6, 0.2f), Vec3(-8, -6, 0.2f), 0, &owner);
+  Fire(FX_SMOKELAUNCHER, Vec3(14, 10, 1.0f), Vec3(10, 12, 0.0f), 0, &owner);
+  Step(mortar->mDuration + 0.15f);
+  BeginScene();
+  ParticleSystem::DrawSmoky();
+  ParticleSystem::DrawPuffs();
+  mMgr->Draw();
+  RenderWeaponFX();
+  const gfx::ReadbackImage img = Snapshot("weapons-impacts");
+  // The mortar's fireball over its target.
+  EXPECT_GT(Around(img, Vec3(6, 4, 1.0f)), Around(ground, Vec3(6, 4, 1.0f)) + 40);
 }
 
 TEST_F(WeaponsGL, TwistingBoltsAndLightning) {
