@@ -11,6 +11,8 @@
 #include "AppFixture.h"
 #include "app/audio/Music.h"
 #include "app/cameras/CameraRig.h"
+#include "battle/BattlePicking.h"
+#include "effects/weapons/FXMgr.h"
 #include "battle/RBattlefield.h"
 #include "platform/os/CRand.h"
 #include "app/clock/GameClock.h"
@@ -256,6 +258,22 @@ TEST_F(PlayerCampaignTest, TheDeveloperCommandsReachMusicCamerasAndChapterSaves)
   EXPECT_EQ(rig.Current(), rig.Count() - 1);
   Post(CYCLE_CAM, 0, 4);
   EXPECT_EQ(rig.Current(), CameraRig::kNone);
+
+  // The developer's effect and sound previews: button 1 steps back.
+  std::unique_ptr<FXMgr> effects;
+  if (!FXMgr::Get()) effects = std::make_unique<FXMgr>();
+  DevFxIndex = 3;
+  Post(CT_CYCLE_FX, 0, 1);
+  EXPECT_EQ(DevFxIndex, 2) << "DONUT";
+  Post(CT_CYCLE_FX, 0, 2);
+  EXPECT_EQ(DevFxIndex, 3);
+  DevSoundIndex = 0;
+  Post(CT_CYCLE_SFX, 0, 1);
+  EXPECT_EQ(DevSoundIndex, 377);
+  Post(CT_CYCLE_SFX, 0, 2);
+  EXPECT_EQ(DevSoundIndex, 0);
+  DevFxIndex = 3;
+  DevSoundIndex = 1;
 
   // Chapter 3 saved at day 7, loaded back over a later day.
   GameCalendar& calendar = GameCalendar::Get();

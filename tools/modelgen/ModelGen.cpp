@@ -95,6 +95,19 @@ int main(int argc, char** argv) {
   ok &= Bmp(models / "Rocks_H.BMP", FlatNormals(28, 8));
   ok &= Png(models / "Wep.png", Strip(0.03f, 9, none));
   ok &= Bmp(models / "Wep_H.BMP", FlatNormals(4, 10));
+  // The structures' colour and bent-normal textures, one pair per texture
+  // base the structure drawing names, each a tinted copy of the swatches.
+  {
+    const char* const bases[] = {"Bunker1", "Blade",      "Shroom", "City", "CityDome", "Dome",     "Ring",
+                                 "CityInner", "CityBits", "CityModule", "Mods", "HydroDome"};
+    unsigned seed = 40;
+    for (const char* base : bases) {
+      const int tint[3] = {int(seed % 7) * 3 - 9, int(seed % 5) * 3 - 6, int(seed % 3) * 4 - 4};
+      ok &= Png(models / (std::string(base) + "_Col.png"), Strip(0.08f, seed, tint));
+      ok &= Png(models / (std::string(base) + "_bent_normals.png"), FlatNormals(12, seed + 1));
+      seed += 2;
+    }
+  }
   const std::vector<std::string> files = gen::WriteCatalogue(out);
   for (const std::string& f : files)
     if (!fs::exists(fs::path(out) / f)) {

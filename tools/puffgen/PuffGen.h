@@ -14,6 +14,9 @@ float Fbm3(float x, float y, float z, int octaves, uint32_t seed);
 
 // Particles/*.BMP with their "_A" companions.
 bool WriteSprites(const std::string& outDir);
+// The weapon effects' strips, flash, shield and ring, and the map effects'
+// sprites (Map/*.BMP), with companions.
+bool WriteEffectSprites(const std::string& outDir);
 // Out/Fluid/SmokeAnim.BMP and Out/Fluid/Billow/Anim.BMP with companions.
 bool WriteAtlases(const std::string& outDir);
 // Particles/Puffs/*.csv through the game's puff file writer.

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool ok = puffgen::WriteSprites(out);
+  ok = puffgen::WriteEffectSprites(out) && ok;
   ok = puffgen::WriteAtlases(out) && ok;
   ok = puffgen::WritePuffLooks(out) && ok;
   if (!ok) {

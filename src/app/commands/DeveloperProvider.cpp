@@ -3,6 +3,7 @@
 #include "app/audio/Music.h"
 #include "app/cameras/CameraRig.h"
 #include "app/game/Game.h"
+#include "battle/BattlePicking.h"
 #include "battle/RBattlefield.h"
 #include "research/RResearch.h"
 #include "strategy/links/DeveloperLinks.h"
@@ -23,6 +24,8 @@ class GameDeveloperLinks : public DeveloperLinks {
     if (RBattlefield* field = RBattlefield::Get()) field->SetCameraMode(-1);
     GetCameraShared().postLoad = true;
   }
+  void CyclePreviewEffect(int button) override { ::CyclePreviewEffect(button); }
+  void CyclePreviewSound(int button) override { ::CyclePreviewSound(button); }
   bool SaveChapter(int chapter, bool loading) override {
     Game* game = Game::Get();
     if (!game || chapter < 0 || chapter >= kChapters) return false;

@@ -13,23 +13,30 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/game/SceneView.h"
 #include "app/input/InputTranslate.h"
 #include "app/settings/Settings.h"
 #include "app/shell/ShellState.h"
+#include "battle/ActorVisual.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/BattleScreenLinks.h"
+#include "battle/RActor.h"
 #include "battle/RArena.h"
+#include "battle/RBattlefield.h"
 #include "battle/TacticalInput.h"
+#include "battle/view/PickingView.h"
+#include "core/math/Colour.h"
+#include "core/math/ScreenCoords.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
+#include "effects/labels/LabelOverlay.h"
 #include "effects/labels/WorldLabels.h"
 #include "effects/particles/ParticleLinks.h"
 #include "effects/particles/ParticleSystem.h"
 #include "effects/puffs/PuffTypes.h"
 #include "effects/weapons/FXMgr.h"
 #include "events/EventCodes.h"
-#include "core/math/ScreenCoords.h"
 #include "events/pages/TextPages.h"
 #include "events/scheduler/EventScheduler.h"
 #include "gui/pages/ComboButton.h"
@@ -55,6 +62,7 @@
 #include "imaging/faces/FaceTexture.h"
 #include "models/anim/Gait.h"
 #include "render/engine/Graphics.h"
+#include "render/gfx/Gfx.h"
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenInputs.h"
 #include "research/ResearchView.h"
@@ -68,6 +76,7 @@
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/ScreenLinks.h"
 #include "strategy/links/TutorialLinks.h"
+#include "terrain/view/EnvPresets.h"
 
 namespace {
 
@@ -111,6 +120,22 @@ void InstallParticleLinks() {
     up = CLocCam::Up();
     look = CLocCam::Look();
   };
+  links.cameraEye = [] {
+    const xm::Vector3 eye = CLocCam::Eye();
+    return Vec3(eye.x, eye.y, eye.z);
+  };
+  // The arena's environment row gives the lightning its colour; its
+  // location's settings say whether the map has lava.
+  links.lightningColour = [] {
+    const RArena* arena = RArena::Get();
+    const std::array<float, 4> c =
+        EnvPresets::RowColour(arena ? arena->mMap.mPresetRow : nullptr, kEnvLightningCol);
+    return ColourToARGB(Vec4{c[0], c[1], c[2], c[3]});
+  };
+  links.lavaMap = [] {
+    const RArena* arena = RArena::Get();
+    return arena && arena->mGenCtx.Lava;
+  };
   links.addBattleCloud = [](const Vec3& centre, float radius, float duration, int kind) {
     if (RArena* arena = RArena::Get()) arena->mField.AddCloudZone(centre, radius, duration, kind);
   };
@@ -122,6 +147,49 @@ void InstallParticleLinks() {
   };
   sink.addColour = &Tweaks::AddColour;
   SetPuffTweakSink(sink);
+}
+
+// The world labels' overlay: texts through the text engine, the scene
+// view's zoom, the HUD's screen, and the leaders and single units of both
+// sides with their visuals' counters. The battlefield's overlay flag is not
+// built: the overlay shows while the arena holds a location's battle.
+void InstallWorldLabelLinks() {
+  WorldLabelLinks links;
+  links.drawCentred = [](const std::string& text, int font, float pixels, float x, float y, uint32_t colour) {
+    TextStyle style(font, pixels);
+    style.UpdateScale();
+    Gfx::SetColour(colour);
+    DrawTextBlockCentred(text, Vec2(x, y), style);
+  };
+  links.setTextSnap = [](bool on) {
+    GetTextSwitches().mSnapX = on;
+    GetTextSwitches().mSnapY = on;
+  };
+  links.overlayOn = [] {
+    const RArena* arena = RArena::Get();
+    return arena && arena->mLiveFlag != 0;
+  };
+  links.hudScreen = [] {
+    const HUD* hud = HUD::Get();
+    return hud ? hud->CurrentScreenIndex() : -1;
+  };
+  links.zoom = [] {
+    const CRenderMap* view = CRenderMap::Get();
+    return view ? view->mScale : 1.0f;
+  };
+  links.units = [](std::vector<LabelUnit>& out) {
+    out.clear();
+    const RBattlefield* field = RBattlefield::Get();
+    if (!field) return;
+    for (const RActor* unit : field->List(0)) {
+      if (!unit || !SideIter::Passes(*unit, SIF_GROUP_HEAD) || !unit->mVisual) continue;
+      const ActorVisual& v = *unit->mVisual;
+      out.push_back(LabelUnit{unit->Position(), v.mSinceChange, v.mHealCounter, v.mDamageCounter, v.mCritCounter,
+                              unit->mEnemy});
+    }
+  };
+  links.smallIconTag = &MakeSmallIconTag;
+  SetWorldLabelLinks(links);
 }
 
 void InstallCommandReceivers() {
@@ -374,6 +442,8 @@ void InstallLayerLinks() {
   InstallWidgetLinks();
   InstallGraphicsParts();
   InstallParticleLinks();
+  PickingView::Install();
+  InstallWorldLabelLinks();
   SetGaitTweakRegistration(&RegisterGaitTweaks);
   TutorialLinks tutorial;
   tutorial.reset = [] {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/audio/SoundMgr.h"
+#include "app/clock/GameClock.h"
 #include "app/options/OptionsHost.h"
 #include "app/profile/Profile.h"
 #include "app/settings/Settings.h"
@@ -21,6 +22,7 @@
 #include "core/data/LocText.h"
 #include "core/data/NamePool.h"
 #include "core/dev/ProfileTimer.h"
+#include "effects/mapfx/MapEffects.h"
 #include "gui/tree/UIRoot.h"
 #include "platform/framework/CommandLine.h"
 #include "platform/framework/Framework.h"
@@ -48,6 +50,8 @@ void AppInit(const std::string& commandLine) {
   gShell.mTitleVariant = os::CRand() % 3;
   InstallLayerLinks();
   gShell.mGfxRoot = std::make_unique<GfxRoot>();
+  // The map effects step by the game clock's game step every frame.
+  gShell.mGfxRoot->Seat(GfxRoot::FRAME_MAP_EFFECTS) = [](float) { MapEffects::Get().Update(GameClock::GameDelta()); };
   InstallAchievementLinks();
 }
 

@@ -1,6 +1,11 @@
 #include "effects/labels/WorldLabels.h"
 
+#include <algorithm>
+
+#include "effects/labels/LabelOverlay.h"
 #include "platform/os/CRand.h"
+#include "render/gfx/Gfx.h"
+#include "render/screen/ScreenDraw.h"
 
 #include "app/clock/GameClock.h"
 
@@ -61,6 +66,22 @@ void WorldLabels::Step(float dt, int speedLevel) {
 void WorldLabels::Clear() {
   mLists[0].clear();
   mLists[1].clear();
+}
+
+void WorldLabels::Draw() const {
+  int viewport[4] = {0, 0, 0, 0};
+  Gfx::GetViewport(Gfx::GFX_VIEWPORT, viewport);
+  LabelOverlay::Draw(viewport[2], viewport[3]);
+}
+
+void WorldLabels::Draw3D() const {
+  for (const WorldLabel& label : mLists[0]) {
+    const float t = label.Phase();
+    const float t2 = t * t;
+    Gfx::SetColour((uint32_t(std::clamp(int(255.0f * (1.0f - t2 * t2)), 0, 255)) << 24) | 0xFFFFFFu);
+    const Vec3 at(label.mAnchor.x, label.mAnchor.y, label.mAnchor.z + t2 / 2.0f);
+    DrawWorldLabel(at, label.mText.c_str(), label.mSized != 0);
+  }
 }
 
 LabelPose PoseOf(const WorldLabel& label) {

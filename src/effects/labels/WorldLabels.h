@@ -3,7 +3,7 @@
 // armour broke, "Door Locked"): they rise and fade over half a second or two
 // seconds. This is their state, their ageing and where each one stands in a
 // frame; the overlay pass that draws them (and the numbers over the units)
-// comes with the effect visuals and is not built yet.
+// is LabelOverlay.
 
 #include <cstdint>
 #include <list>
@@ -58,6 +58,11 @@ class WorldLabels : public GfxRootPart {
   // label goes at once.
   void Step(float dt, int speedLevel);
   void Clear();
+  // The 2D overlay pass over the current viewport (LabelOverlay::Draw).
+  void Draw() const;
+  // List 0 in the 3D scene, rising and fading (its caller, the world
+  // effects pass, is not run by the game).
+  void Draw3D() const;
 
   const std::list<WorldLabel>& List(int i) const { return mLists[i == 1 ? 1 : 0]; }
 

@@ -44,6 +44,20 @@ void CameraAxes(Vec3& right, Vec3& up, Vec3& look) {
   look = Vec3(v.m[0][2], v.m[1][2], v.m[2][2]);
 }
 
+Vec3 CameraEye() {
+  if (gLinks.cameraEye) return gLinks.cameraEye();
+  // For a rigid view the eye is -R^T t: the translation row taken back
+  // through the rotation.
+  const xm::Matrix& v = Gfx::GetViewMatrix();
+  const float tx = v.m[3][0], ty = v.m[3][1], tz = v.m[3][2];
+  return Vec3(-(v.m[0][0] * tx + v.m[0][1] * ty + v.m[0][2] * tz), -(v.m[1][0] * tx + v.m[1][1] * ty + v.m[1][2] * tz),
+              -(v.m[2][0] * tx + v.m[2][1] * ty + v.m[2][2] * tz));
+}
+
+uint32_t LightningColour() { return gLinks.lightningColour ? gLinks.lightningColour() : 0xFFD8E4FFu; }
+
+bool LavaMap() { return gLinks.lavaMap && gLinks.lavaMap(); }
+
 void SpawnLight(const Vec3& p, float size, uint32_t colour) {
   if (gLinks.spawnLight)
     gLinks.spawnLight(p, size, colour);

@@ -19,6 +19,12 @@ struct ParticleLinks {
   // The camera's right, up and look axes (default: read from the drawing
   // layer's view matrix).
   void (*cameraAxes)(Vec3& right, Vec3& up, Vec3& look) = nullptr;
+  // The camera's eye point (default: from the drawing layer's view matrix).
+  Vec3 (*cameraEye)() = nullptr;
+  // The current arena's lightning colour, 0xAARRGGBB (default: pale blue
+  // white) and whether its map has lava (default: no).
+  uint32_t (*lightningColour)() = nullptr;
+  bool (*lavaMap)() = nullptr;
   // A transient point light at p (default: a flash of the battle's
   // transient lights).
   void (*spawnLight)(const Vec3& p, float size, uint32_t colour) = nullptr;
@@ -37,6 +43,9 @@ int CellTypeAt(const Vec3& p);
 Vec3 FogColour();
 void CameraAxes(Vec3& right, Vec3& up, Vec3& look);
 void SpawnLight(const Vec3& p, float size, uint32_t colour);
+Vec3 CameraEye();
+uint32_t LightningColour();
+bool LavaMap();
 void AddBattleCloud(const Vec3& centre, float radius, float duration, int kind);
 // Half the sum of the environment's diffuse and fog colours ("gDifCol" and
 // "gFogCol" as the effect holds them), the tint of lit puff types.

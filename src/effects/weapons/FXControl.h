@@ -1,15 +1,19 @@
 #pragma once
 // The controller of one kind of weapon effect: its weapon values from the
-// "FX" table, its sound cues and its look. The controllers' own flight
-// shapes (arcs, twisting beams, bolts) and their drawing come with the
-// effect visuals and are not built: every controller flies its shot
-// straight at the speed of its class, and a type without a speed keeps the
-// shot's 0.2 s.
+// "FX" table, its sound cues and its look. It sets a shot's flight time when
+// the shot starts, moves it each frame, queues its sprites when the scene is
+// drawn and reacts to its landing. This base flies a shot straight at its
+// class's speed (a type without a speed keeps the shot's 0.2 s) and draws
+// nothing; the controllers of the effect classes derive from it
+// (weapons/controls/).
 
 #include <cstdint>
 #include <string>
 
+#include "core/math/Vec3.h"
+
 struct FXShot;
+struct FXTrailPoint;
 
 // The 13 weapon values of a row of the "FX" table, in the table's order.
 struct FXWeaponParams {
@@ -38,12 +42,22 @@ class FXControl {
   FXControl(const FXControl&) = delete;
   FXControl& operator=(const FXControl&) = delete;
 
-  // Sets the direction and the flight time.
+  // Sets the direction, the flight time and the linger.
   virtual void Start(FXShot& shot);
   // Moves the shot along its flight.
   virtual void Update(FXShot& shot, float dt);
-  // The landing; its look comes with the effect visuals.
+  // Queues the shot's sprites or deferred passes (effects/queue/FXQueue.h).
+  virtual void Draw(FXShot& shot);
+  // Draws immediate geometry inside the render pass's batch of a list.
+  virtual void DeferredDraw(FXShot& shot, int list);
+  // The landing: the shot is done and cue 1 plays at the target.
   virtual void Impact(FXShot& shot);
+  // The point of the flight path t seconds after firing (the curved and
+  // twisting classes); the base answers the shot's position.
+  virtual Vec3 PathPoint(const FXShot& shot, float t) const;
+  // The twisting classes shape a pair of strand points.
+  virtual void ShapeStrands(FXShot& shot, int strand, FXTrailPoint& r, FXTrailPoint& s, const Vec3& e,
+                            const Vec3& n);
 
   int32_t mType = -1;
   std::string mName;
@@ -62,3 +76,10 @@ class FXControl {
   float mSmokeLife = 0.0f;
   float mLinger = 0.0f;
 };
+
+// The colour with its alpha byte replaced by alpha x factor / 256.
+uint32_t ScaleAlpha(uint32_t colour, int factor);
+// clamp(int(255 x FadeFactor), 0, 255).
+int FadeByte(const FXShot& shot);
+// source x (1 - t) + target x t with t = elapsed / duration, not clamped.
+void LerpPosition(FXShot& shot);

@@ -9,6 +9,12 @@
 #include "core/data/NamePool.h"
 #include "effects/weapons/FXPool.h"
 #include "effects/weapons/FXShotOwner.h"
+#include "effects/weapons/controls/FXDirectFire.h"
+#include "effects/weapons/controls/FXLaunchers.h"
+#include "effects/weapons/controls/FXLightning.h"
+#include "effects/weapons/controls/FXTwisters.h"
+#include "effects/queue/FXQueue.h"
+#include <cstring>
 
 namespace {
 
@@ -70,6 +76,37 @@ const ControlSpec kSpecs[] = {
     {FX_LIGHTNING_NATURAL, "FXLightning", 0, false, kWhite, 0, 0, 0, 0, 0, false, 0, 0, 0},
 };
 
+// The controller object of a class name; the base for a name it does not know.
+FXControl* MakeControl(const char* name) {
+  struct Maker {
+    const char* name;
+    FXControl* (*make)();
+  };
+  static const Maker kMakers[] = {
+      {"FXMuzzleFlash", []() -> FXControl* { return new FXMuzzleFlash; }},
+      {"FXDonut", []() -> FXControl* { return new FXDonut; }},
+      {"FXRifle", []() -> FXControl* { return new FXRifle; }},
+      {"FXSonic", []() -> FXControl* { return new FXSonic; }},
+      {"FXMortarTubes", []() -> FXControl* { return new FXMortarTubes; }},
+      {"FXSmokeLauncher", []() -> FXControl* { return new FXSmokeLauncher; }},
+      {"FXPoisonLauncher", []() -> FXControl* { return new FXPoisonLauncher; }},
+      {"FXRocketLauncherTubes", []() -> FXControl* { return new FXRocketLauncherTubes; }},
+      {"FXHomingRocketTubes", []() -> FXControl* { return new FXHomingRocketTubes; }},
+      {"FXCannonTubes", []() -> FXControl* { return new FXCannonTubes; }},
+      {"FXZeroRay", []() -> FXControl* { return new FXZeroRay; }},
+      {"FXVortex", []() -> FXControl* { return new FXVortex; }},
+      {"FXPlasmaTwist", []() -> FXControl* { return new FXPlasmaTwist(0xFF0088FFu); }},
+      {"FXLaser", []() -> FXControl* { return new FXLaser; }},
+      {"FXRailgun", []() -> FXControl* { return new FXRailgun; }},
+      {"FXStorm", []() -> FXControl* { return new FXStorm; }},
+      {"FXBomb", []() -> FXControl* { return new FXBomb; }},
+      {"FXLightning", []() -> FXControl* { return new FXLightning; }},
+  };
+  for (const Maker& m : kMakers)
+    if (std::strcmp(m.name, name) == 0) return m.make();
+  return new FXControl;
+}
+
 bool Finite(const FXWeaponParams& p) {
   const float v[] = {p.mPause, p.mCriticals, p.mMulti, p.mBurst, p.mBurstSep, p.mPreShoot, p.mInsta,
                      p.mRL,    p.mRM,        p.mRS,    p.mHitMod, p.mScatter, p.mAoE};
@@ -92,7 +129,14 @@ FXMgr::FXMgr() {
   }
   LoadWeaponParams();
   mShots = nullptr;
-  // The effect textures are loaded with the effect visuals, not built yet.
+  LoadTextures();
+}
+
+void FXMgr::LoadTextures() { FXQueue::LoadTextures(); }
+
+void FXMgr::Draw() {
+  for (FXShot* shot = mShots; shot; shot = shot->mNext)
+    if (FXControl* c = GetControl(shot->mType)) c->Draw(*shot);
 }
 
 FXMgr::~FXMgr() {
@@ -118,7 +162,7 @@ bool FXMgr::HasRow(int type) const { return type >= 0 && type < FX_COUNT && mHas
 void FXMgr::CreateControls() {
   // Every controller first, then the cues.
   for (const ControlSpec& s : kSpecs) {
-    FXControl* c = new FXControl;
+    FXControl* c = MakeControl(s.className);
     c->mClass = s.className;
     c->mSpeed = s.speed;
     c->mRandomSpeed = s.randomSpeed;

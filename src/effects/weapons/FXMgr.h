@@ -42,6 +42,11 @@ class FXMgr {
 
   FXShot* Fire(int type, const Vec3* source, const Vec3* target, FXShotOwner* owner, int value);
   void Update(float dt);
+  // Every live shot's controller queues its sprites (effects/queue/FXQueue.h);
+  // the caller then runs RenderWeaponFX.
+  void Draw();
+  // The sprite lists' textures, once a texture handler exists.
+  void LoadTextures();
   void ClearShots();
   // Every shot of the owner ends without impact (its weapon is going away).
   void ForgetOwner(const FXShotOwner* owner);

@@ -1,8 +1,7 @@
 #pragma once
 // The trail points that hang off a shot, four lists per shot, newest first:
-// smoke strands, exhaust glows, ribbons. This is their state and aging; the
-// ribbons and exhaust trails are drawn with the effect visuals, which are
-// not built yet.
+// smoke strands, exhaust glows, ribbons, lightning segments: their state,
+// aging and drawing (inside the render pass's deferred batches).
 
 #include "core/math/Vec3.h"
 
@@ -27,6 +26,14 @@ void Advect(FXShot& shot, int list, float dt);
 // Ages and widens the exhaust points and, during the flight, keeps a point
 // at the shot's head.
 void EmitExhaust(FXShot& shot, int list, float dt, float life, float maxWidth);
+// A fresh point pushed at the head of the list (all fields zero).
+FXTrailPoint* Push(FXShot& shot, int list);
+// The list as a ribbon facing the camera for strand k (0..2): its points
+// fade from the start to the end colour over their life.
+void DrawRibbon(const FXShot& shot, int list, int strand, float life, const Vec3& startColour,
+                const Vec3& endColour);
+// The list as a crossed exhaust glow turning from yellow to red with age.
+void DrawExhaust(const FXShot& shot, int list, float life);
 // Returns the shot's four lists to the pool.
 void ReleaseAll(FXShot& shot);
 // Points in the list.

@@ -108,8 +108,10 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // Battle: a location is loaded into the arena by the cursor, the test location or the selected site;
       return true;
     case CT_CYCLE_FX:
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->CyclePreviewEffect(button);
+      return true;
     case CT_CYCLE_SFX:
-      // Dev tools: the debug actor-model (39) or animation (378) index moves (button 1 back);
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->CyclePreviewSound(button);
       return true;
     case DEBUG_BUTTONS:
       // HUD: a negative argument cycles the debug-button mode 0, 1, 2, otherwise the page mode becomes the argument;

@@ -17,6 +17,10 @@ class DeveloperLinks {
   virtual void CycleShot(int button) = 0;
   // The battlefield's camera flips between manual and automatic shots.
   virtual void SwitchCameraMode() = 0;
+  // The developer's preview choice of an effect type or of a sound cue
+  // steps on; button 1 steps back.
+  virtual void CyclePreviewEffect(int button) = 0;
+  virtual void CyclePreviewSound(int button) = 0;
   // Writes or reads the chapter save of that number; false when it failed.
   virtual bool SaveChapter(int chapter, bool loading) = 0;
 };
