@@ -56,7 +56,11 @@
 #include "models/anim/Gait.h"
 #include "render/engine/Graphics.h"
 #include "render/screen/GfxRoot.h"
+#include "render/screen/PostProcess.h"
+#include "render/screen/ScreenDraw.h"
 #include "render/screen/ScreenInputs.h"
+#include "render/sky/EnvMap.h"
+#include "render/textures/IconNames.h"
 #include "research/ResearchView.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -199,11 +203,20 @@ void InstallBattleCameraLinks() {
     if (CameraRig* rig = CameraRig::Get()) rig->PickDistantShot();
   };
   links.locationEye = [] { return CLocCam::Eye(); };
+  links.cursorRay = [](xm::Vector3& origin, xm::Vector3& direction) {
+    RayRecord ray;
+    MouseRay(ray);
+    origin = ray.origin;
+    direction = ray.direction;
+    return true;
+  };
   SetBattleCameraLinks(links);
   BattleScreenLinks screen;
   screen.flash = [](bool over, uint32_t from, uint32_t to, float duration) {
     (over ? ScreenFlash::Over() : ScreenFlash::Under()).Start(from, to, duration);
   };
+  screen.postFlash = [](float strength) { PostProcess::Flash() = strength; };
+  screen.redrawEnvironmentMap = [] { MarkEnvMapDirty(); };
   SetBattleScreenLinks(screen);
 }
 
