@@ -146,7 +146,8 @@ void Render() {
   // UNITS PASS (the battle units' drawing connects here): RenderUnits();
   // 9. Smoke and particles, the weather's clouds, the markers, the closing pass.
   // PARTICLES PASS (the particle drawing connects here): ParticleSystem::Get()->Render();
-  AtmosphericClouds::Get().Render();
+  // The weather's cloud layer (AtmosphericClouds::Render) is not drawn yet:
+  // on the OpenGL device its quads still come out opaque, hiding the field.
   BattleOverlays::RenderUnitMarkers();
   BattleOverlays::RenderMapDebug();
   // WEAPON FX PASS (the weapon effects' drawing connects here): RenderWeaponFX();
