@@ -131,11 +131,17 @@ void Render() {
   Texturehandler* textures = Texturehandler::Get();
   const std::string cloud = Env::CloudTexture();
   const int bandTexture = textures && !cloud.empty() && EnvPresets::SafeTexturePath(cloud) ? LoadTexture(cloud.c_str()) : -1;
-  if (band.cloudBall && band.bandOn) Sky::RenderSkyBand(bandTexture, band.seaBand, band.strength);
+  if (band.cloudBall && band.bandOn) {
+    TechniqueScope technique("RenderSkyBand");
+    Sky::RenderSkyBand(bandTexture, band.seaBand, band.strength);
+  }
   // 3. The battle map (the open field's sky scene is not built yet).
   RenderMapScene();
   // 4. The late sky: the band after the scene, and the lightning.
-  if (band.cloudBall && !band.bandOn) Sky::RenderSkyBand(bandTexture, band.seaBand, band.strength);
+  if (band.cloudBall && !band.bandOn) {
+    TechniqueScope technique("RenderSkyBand");
+    Sky::RenderSkyBand(bandTexture, band.seaBand, band.strength);
+  }
   if (arena->mGenCtx.Lightning) Weather::UpdateLightning();
   // 5. The enemy base.
   RenderEnemyBase();
@@ -146,8 +152,7 @@ void Render() {
   // UNITS PASS (the battle units' drawing connects here): RenderUnits();
   // 9. Smoke and particles, the weather's clouds, the markers, the closing pass.
   // PARTICLES PASS (the particle drawing connects here): ParticleSystem::Get()->Render();
-  // The weather's cloud layer (AtmosphericClouds::Render) is not drawn yet:
-  // on the OpenGL device its quads still come out opaque, hiding the field.
+  AtmosphericClouds::Get().Render();
   BattleOverlays::RenderUnitMarkers();
   BattleOverlays::RenderMapDebug();
   // WEAPON FX PASS (the weapon effects' drawing connects here): RenderWeaponFX();

@@ -49,16 +49,30 @@ void Ring(const Vec3& at, float radius, float width, uint32_t colour) {
   }
 }
 
-bool BeginFlat(const char* technique) {
-  gfx::Effect* effect = Gfx::GetEffect();
-  if (!effect || !D3DDevice || !effect->SetTechnique(technique)) return false;
-  Gfx::MatrixMode(Gfx::GFX_WORLD);
-  Gfx::PushMatrix();
-  Gfx::LoadIdentity();
-  const xm::Matrix wvp = Gfx::GetWorldViewProj();
-  effect->SetMatrix("g_mWVP", &wvp.m[0][0]);
-  return true;
-}
+// World quads in the overlay technique: the world matrix is the identity
+// while the pass lasts.
+class OverlayPass {
+ public:
+  OverlayPass() : mOk(Gfx::GetEffect() && D3DDevice) {
+    if (!mOk) return;
+    Gfx::MatrixMode(Gfx::GFX_WORLD);
+    Gfx::PushMatrix();
+    Gfx::LoadIdentity();
+    Gfx::PushTechnique("RenderOverlay");
+  }
+  ~OverlayPass() {
+    if (!mOk) return;
+    Gfx::PopTechnique();
+    Gfx::MatrixMode(Gfx::GFX_WORLD);
+    Gfx::PopMatrix();
+  }
+  OverlayPass(const OverlayPass&) = delete;
+  OverlayPass& operator=(const OverlayPass&) = delete;
+  bool Ok() const { return mOk; }
+
+ private:
+  bool mOk;
+};
 }  // namespace
 
 HudFades& Fades() {
@@ -141,7 +155,8 @@ void RenderUnitMarkers() {
   const RArena* arena = RArena::Get();
   if (!arena) return;
   CountAttackers(GameClock::RealTime());
-  if (!BeginFlat("RenderOverlay")) return;
+  OverlayPass overlay;
+  if (!overlay.Ok()) return;
   const RActor* focused = RActor::GetFocused();
   const RActor* hovered = RActor::GetHovered();
   for (int pass = 0; pass < 3; pass += 2) {
@@ -162,7 +177,6 @@ void RenderUnitMarkers() {
     }
     Gfx::End();
   }
-  Gfx::PopMatrix();
 }
 
 void RenderOrderPreview() {
@@ -170,18 +184,19 @@ void RenderOrderPreview() {
   if (!arena || !ShowMarkers() || !arena->mTerrainFlag) return;
   const RActor* focused = RActor::GetFocused();
   if (!focused || focused->IsFlyingKind()) return;
-  if (!BeginFlat("RenderOverlay")) return;
+  OverlayPass overlay;
+  if (!overlay.Ok()) return;
   Gfx::Begin(Gfx::GFX_QUADS);
   RTerrain::Get().DrawBoundary(focused->Position());
   Gfx::End();
-  Gfx::PopMatrix();
 }
 
 void RenderHitFlashes() {
   const RArena* arena = RArena::Get();
   if (!arena || arena->mSimulationFlag) return;
   const float dt = GameClock::GameDelta();
-  if (!BeginFlat("RenderOverlay")) return;
+  OverlayPass overlay;
+  if (!overlay.Ok()) return;
   Gfx::Begin(Gfx::GFX_QUADS);
   for (RActor* unit : arena->mField.List(0)) {
     ActorVisual* v = unit->mVisual;
@@ -196,7 +211,6 @@ void RenderHitFlashes() {
     v->mFlash = std::max(0.0f, f - 6.0f * dt);
   }
   Gfx::End();
-  Gfx::PopMatrix();
 }
 
 void RenderMapDebug() {

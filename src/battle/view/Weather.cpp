@@ -110,6 +110,7 @@ void DrawBand(int texture, const Band& b, float offset, uint32_t colour) {
   Gfx::Rotate(b.tiltY, 0, 1, 0);
   // The sky's weather ring at the band's radius: the texture repeats once
   // every span units round it.
+  TechniqueScope technique("RenderWeatherBand");
   Sky::RenderWeatherRing(texture, std::max(1.0f, kTwoPi * b.radius / b.span), b.height / b.span, b.height, offset,
                          colour);
   Gfx::PopMatrix();
@@ -212,13 +213,12 @@ void AtmosphericClouds::Render() {
   for (Cloud& c : mClouds) Drift(c, dt);
   gfx::Effect* effect = Gfx::GetEffect();
   Texturehandler* h = Texturehandler::Get();
-  if (!effect || !D3DDevice || !h || !effect->SetTechnique("RenderAtmosCloud")) return;
-  Gfx::BindTexture(0, LoadTexture("Particles/Cloud.BMP"));
+  if (!effect || !D3DDevice || !h) return;
   Gfx::MatrixMode(Gfx::GFX_WORLD);
   Gfx::PushMatrix();
   Gfx::LoadIdentity();
-  const xm::Matrix wvp = Gfx::GetWorldViewProj();
-  effect->SetMatrix("g_mWVP", &wvp.m[0][0]);
+  Gfx::PushTechnique("RenderAtmosCloud");
+  Gfx::BindTexture(0, LoadTexture("Particles/Cloud.BMP"));
   // The camera's right and up axes from the view; up flattened to a
   // quarter of its height.
   const xm::Matrix& view = Gfx::GetViewMatrix();
@@ -243,5 +243,6 @@ void AtmosphericClouds::Render() {
     Gfx::Vertex3(p.x + B.x - A.x, p.y + B.y - A.y, p.z + B.z - A.z);
   }
   Gfx::End();
+  Gfx::PopTechnique();
   Gfx::PopMatrix();
 }

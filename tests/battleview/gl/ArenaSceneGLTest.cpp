@@ -120,7 +120,9 @@ class ArenaSceneGL : public ::testing::Test {
     gEye = xm::Subtract(focus, xm::Scale(look, 40.0f));
     gfx::ReadbackImage img;
     for (int frame = 0; frame < frames; ++frame) {
-      GameClock::SetGameDelta(0.05f);
+      // Frames 50 ms apart: the weather bands stand still while no time passes.
+      mClockMs += 50;
+      GameClock::Step(mClockMs, false, false);
       mDevice->BeginScene();
       mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
       mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1, 0);
@@ -150,6 +152,7 @@ class ArenaSceneGL : public ::testing::Test {
     return shades.size();
   }
 
+  uint32_t mClockMs = 1000;
   fs::path mOldDir;
   std::unique_ptr<gfx::GLDevice> mDevice;
   std::unique_ptr<Texturehandler> mHandler;
