@@ -137,7 +137,7 @@ void DrawScene3D() {
   // Terrain: the ground shading set is prepared;
   // The current arena's scene while a battle is under way in it.
   if (const RArena* arena = RArena::Get())
-    if (arena->FightRuns()) ArenaScene::Render();
+    if (arena->mBattle) ArenaScene::Render();
   EndScene3D();
 }
 

@@ -216,6 +216,13 @@ void InstallBattleCameraLinks() {
     (over ? ScreenFlash::Over() : ScreenFlash::Under()).Start(from, to, duration);
   };
   screen.postFlash = [](float strength) { PostProcess::Flash() = strength; };
+  // The 3D scene's view is the location camera's (the arena's scene and the
+  // environment map draw through it).
+  GetScreenInputs().applyLocationCamera = [] { CLocCam::Get().ApplyView(); };
+  GetScreenInputs().cameraEye = [](Vec3& eye) {
+    eye = CLocCam::Eye();
+    return true;
+  };
   screen.redrawEnvironmentMap = [] { MarkEnvMapDirty(); };
   SetBattleScreenLinks(screen);
 }

@@ -122,6 +122,14 @@ void RenderEnemyBase() {
 void Render() {
   RArena* arena = RArena::Get();
   if (!arena || !D3DDevice) return;
+  // The interface leaves depth off and blending on; the scene is drawn
+  // opaque and depth-tested.
+  Gfx::Enable(Gfx::GFX_DEPTH_TEST);
+  Gfx::DepthMask(true);
+  Gfx::DepthFunc(Gfx::GFX_LEQUAL);
+  Gfx::Disable(Gfx::GFX_BLEND);
+  Gfx::Enable(Gfx::GFX_CULL_FACE);
+  D3DDevice->SetAlphaTest(false, 1);
   // 1. The preset's constants and the eye.
   if (DataRow* row = Env::Row()) EnvPresets::BindShaderConstants(*row);
   UploadEye();
