@@ -16,10 +16,12 @@
 #include "app/input/InputTranslate.h"
 #include "app/settings/Settings.h"
 #include "app/shell/ShellState.h"
+#include "battle/ArenaSceneLinks.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/BattleScreenLinks.h"
 #include "battle/RArena.h"
 #include "battle/TacticalInput.h"
+#include "battle/view/CloudPuffs.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -225,6 +227,12 @@ void InstallBattleCameraLinks() {
   };
   screen.redrawEnvironmentMap = [] { MarkEnvMapDirty(); };
   SetBattleScreenLinks(screen);
+  // The open field's sky scene, built by the arena's set-up over the map's
+  // 128 x 128.
+  ArenaSceneLinks scene;
+  scene.buildCloudPuffs = [] { CloudPuffs::Get().Build(128.0f, 128.0f); };
+  scene.scatterCloudPuffs = [] { CloudPuffs::Get().Scatter(); };
+  SetArenaSceneLinks(scene);
 }
 
 // The HUD, its menus and the save slots ask the game object, the shell's

@@ -4,6 +4,7 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/RArena.h"
 #include "battle/view/BattleOverlays.h"
+#include "battle/view/CloudPuffs.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
 #include "effects/particles/SpriteSpawns.h"
@@ -143,8 +144,9 @@ void Render() {
     TechniqueScope technique("RenderSkyBand");
     Sky::RenderSkyBand(bandTexture, band.seaBand, band.strength);
   }
-  // 3. The battle map (the open field's sky scene is not built yet).
-  RenderMapScene();
+  // 3. The battle map, or in the open field the sky scene.
+  if (arena->mTerrainFlag) RenderMapScene();
+  else CloudPuffs::Get().Render();
   // 4. The late sky: the band after the scene, and the lightning.
   if (band.cloudBall && !band.bandOn) {
     TechniqueScope technique("RenderSkyBand");

@@ -30,6 +30,7 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/RArena.h"
 #include "battle/view/ArenaScene.h"
+#include "battle/view/CloudPuffs.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
 #include "terrain/view/RockSet.h"
@@ -180,6 +181,18 @@ TEST_F(ArenaSceneGL, ABattleInRainShowsTheRainBands) {
   ASSERT_TRUE(RArena::Get()->mGenCtx.Rain);
   const gfx::ReadbackImage img = Draw("RainBattle", 6);
   EXPECT_GT(Shades(img, kHeight / 2, kHeight), 20u);
+}
+
+TEST_F(ArenaSceneGL, ACityBattleInTheOpenFieldShowsTheSkySceneOfCloudPuffs) {
+  GenCtx ctx;
+  ctx.Terrain = false;
+  ctx.City = true;
+  ctx.CloudBall = false;
+  RArena::Get()->Setup(&ctx);
+  ASSERT_EQ(RArena::Get()->mTerrainFlag, 0);
+  ASSERT_EQ(CloudPuffs::Get().mPuffs.size(), 4800u) << "the set-up builds the sky scene in the open field";
+  const gfx::ReadbackImage img = Draw("CityBattle", 2);
+  EXPECT_GT(Shades(img, 0, kHeight), 20u) << "no cloud puffs in the frame";
 }
 
 }  // namespace
