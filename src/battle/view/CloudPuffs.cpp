@@ -7,6 +7,7 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
+#include "battle/view/SkyPresets.h"
 #include "core/math/Random.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/OsTime.h"
@@ -15,10 +16,13 @@
 #include "render/gfx/GfxCodes.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
+#include "strategy/calendar/GameCalendar.h"
 #include "terrain/view/EnvPresets.h"
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
+
+float CurrentSeasonFactor() { return GameCalendar::Get().SeasonFactor(); }
 }  // namespace
 
 CloudPuffs& CloudPuffs::Get() {
@@ -118,6 +122,8 @@ void CloudPuffs::Render() {
     const CCubeMap* map = arena ? arena->Map() : nullptr;
     Build(map ? float(map->mWidth) : 128.0f, map ? float(map->mHeight) : 128.0f);
   }
+  SkyPresets::Update(CurrentSeasonFactor());
+  SkyPresets::BindCloudConstants();
   Move(GameClock::EffectDelta(), false);
   // Back to front from the eye.
   const auto eyeLink = GetBattleCameraLinks().locationEye;

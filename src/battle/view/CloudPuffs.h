@@ -1,11 +1,12 @@
 #pragma once
 // The open field's sky scene: several thousand cloud puffs drifting round
 // the city point, drawn as camera-facing quads from a 4 x 4 atlas of
-// "Particles/Cloud.BMP", lit by the current sky record, with a two-layer
-// cloud floor under them. Built on the first draw or by the arena's
+// "Particles/Cloud.BMP", lit by the current sky record. Built on the first draw or by the arena's
 // set-up in the open field; a battle's start recomputes the corner offsets.
-// Not built yet: the floating city over the puffs (its modules' drawing),
-// the reflection cube and the sort split for cutscenes.
+// Lit by the current sky record (SkyPresets). Not built yet: the floating
+// city over the puffs (its modules' drawing), the cloud floor, the
+// reflection cube, the encounter's own season factor and the sort split for
+// cutscenes.
 
 #include <cstdint>
 #include <vector>
@@ -43,7 +44,7 @@ class CloudPuffs {
   // 800 back past city x + 400 and rising again), and the turn of every puff
   // not of cell 15.
   void Move(float dt, bool cityShown);
-  // Clears the depth buffer and draws the puffs and the cloud floor.
+  // Clears the depth buffer and draws the puffs back to front.
   void Render();
 
   std::vector<CloudPuff> mPuffs;
