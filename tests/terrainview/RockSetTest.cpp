@@ -139,4 +139,26 @@ TEST(RockSetTest, TheCacheRoundTripsTheRecordsAndRefusesBadOnes) {
   }
 }
 
+TEST(RockSetTest, FoamIsHalfTheWaterColourWithItsAlphaMaskedByBB) {
+  const float water[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+  EXPECT_EQ(RockSet::FoamColour(water), 0x801A334Du);
+  const float bright[4] = {2.0f, 0.0f, 1.0f, 2.0f};
+  EXPECT_EQ(RockSet::FoamColour(bright), 0xBBFF0080u);
+  // Only the rocks by the sea make foam, at the rock's height as its size.
+  CCubeMap map;
+  Fixture(map);
+  map.CellAt(4, 2).Type = kCellVoid;
+  RockSet set;
+  set.Build(map, 0);
+  RockLook look;
+  const std::vector<RockSet::Foam> foam = set.FoamSpots(look);
+  // The sea at (4, 2) is beside the wall (3, 2) and above-right of (3, 3).
+  ASSERT_EQ(foam.size(), 2u);
+  EXPECT_FLOAT_EQ(foam[0].position.x, 3.5f);
+  EXPECT_FLOAT_EQ(foam[0].position.y, 2.5f);
+  EXPECT_NEAR(foam[0].size, 0.7117f, 1e-3f);
+  EXPECT_FLOAT_EQ(foam[1].position.y, 3.5f);
+  EXPECT_NEAR(foam[1].size, 1.2217f, 1e-3f);
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include "battle/view/CloudPuffs.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
-#include "effects/particles/SpriteSpawns.h"
 #include "models/StaticModel.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
@@ -50,16 +49,6 @@ void UploadEye() {
   effect->SetVector("g_SourceCol", source);
 }
 
-void RenderFoam(const RArena& arena) {
-  const RockLook look = LookOf(arena);
-  const auto water = Env::Colour(kEnvWaterC);
-  const float c[4] = {water[0], water[1], water[2], water[3]};
-  const uint32_t colour = RockSet::FoamColour(c);
-  (void)colour;
-  // Effects: a foam sprite of kind 11 at each spot (RockSet::FoamSpots)
-  // once the sprite queue of the effects draws them.
-  (void)look;
-}
 
 }  // namespace
 
@@ -87,7 +76,9 @@ void RenderMapScene() {
   const bool water = IsDebugOpt(DBG_WATER);
   if (water) {
     TerrainDraw::Water(terrain, true, t);
-    if (arena->mGenCtx.Island && arena->mGenCtx.SurroundWater && !arena->mGenCtx.Lava) RenderFoam(*arena);
+    // Not built yet: on island maps surrounded by the sea (no lava), the
+    // foam sprites of kind 11 at RockSet::FoamSpots in RockSet::FoamColour
+    // of the preset's water colour; they need the effects' sprite queue.
   }
   Gfx::CullFace(Gfx::GFX_CW);
   TerrainDraw::Ground(terrain);

@@ -1,9 +1,11 @@
 #pragma once
 // The current arena drawn once a frame: the sky band, the battle map (its
-// water, terrain, cliff rocks and plants) or the open field, the enemy base
-// structure, the order preview, the units, the overlays, the weather and
-// the effects, in that fixed order. The shell calls Render from its frame
-// while a battle is under way.
+// water, terrain, cliff rocks and plants) or the open field's cloud puffs,
+// the enemy base structure, the order preview, the overlays and the
+// weather, in that fixed order. The units, the structures, the particles
+// and the weapon effects have a marked place in the pass list (ArenaScene.cpp)
+// where their drawing connects; until then they are not drawn. The shell
+// calls Render from its frame while a battle is under way.
 
 #include "terrain/GenCtx.h"
 

@@ -3,8 +3,9 @@
 // walled in on all four sides gets a rock sunk into the ground, and open
 // cells on the water's edge smaller ones. Built from the cells with each
 // generated map, kept in the map cache, drawn as one prebuilt batch (with
-// mirrored copies in the sea on island maps), plus foam where rocks meet the
-// open sea. One process-wide set, rebuilt with every generated map.
+// mirrored copies in the sea on island maps); it says where foam goes where
+// rocks meet the open sea. One process-wide set, rebuilt with every
+// generated map.
 
 #include <cstdint>
 #include <vector>
@@ -53,7 +54,7 @@ class RockSet {
   // built on the first draw after a build or load.
   void Render(const RockLook& look);
   // Where foam goes: each rock by the sea, brought down to the water's
-  // level, with its height as the foam's size; the scene adds the sprites.
+  // level, with its height as the foam's size.
   struct Foam {
     Vec3 position;
     float size;
