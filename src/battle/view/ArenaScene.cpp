@@ -5,6 +5,7 @@
 #include "battle/RArena.h"
 #include "battle/view/BattleOverlays.h"
 #include "battle/view/CloudPuffs.h"
+#include "battle/view/FloatingBase.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
 #include "models/StaticModel.h"
@@ -151,6 +152,8 @@ void Render() {
   BattleOverlays::RenderOrderPreview();
   // 7. The units.
   // UNITS PASS (the battle units' drawing connects here): RenderUnits();
+  // 8. The floating city's glass in the open field.
+  if (!arena->mTerrainFlag && FloatingBase::Shown()) FloatingBase::Render(1, CloudPuffs::Get().mCity);
   // 9. Smoke and particles, the weather's clouds, the markers, the closing pass.
   // PARTICLES PASS (the particle drawing connects here): ParticleSystem::Get()->Render();
   AtmosphericClouds::Get().Render();

@@ -7,6 +7,7 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
+#include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
 #include "core/math/Random.h"
 #include "platform/gfx/Effect.h"
@@ -122,6 +123,7 @@ void CloudPuffs::Render() {
     const CCubeMap* map = arena ? arena->Map() : nullptr;
     Build(map ? float(map->mWidth) : 128.0f, map ? float(map->mHeight) : 128.0f);
   }
+  if (FloatingBase::Shown()) FloatingBase::Render(0, mCity);
   SkyPresets::Update(CurrentSeasonFactor());
   SkyPresets::BindCloudConstants();
   Move(GameClock::EffectDelta(), false);

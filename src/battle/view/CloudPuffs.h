@@ -3,8 +3,8 @@
 // the city point, drawn as camera-facing quads from a 4 x 4 atlas of
 // "Particles/Cloud.BMP", lit by the current sky record. Built on the first draw or by the arena's
 // set-up in the open field; a battle's start recomputes the corner offsets.
-// Lit by the current sky record (SkyPresets). Not built yet: the floating
-// city over the puffs (its modules' drawing), the cloud floor, the
+// Lit by the current sky record (SkyPresets), with the floating city's hub
+// among them (FloatingBase). Not built yet: the cloud floor, the
 // reflection cube, the encounter's own season factor and the sort split for
 // cutscenes.
 

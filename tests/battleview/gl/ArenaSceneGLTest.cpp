@@ -31,6 +31,9 @@
 #include "battle/RArena.h"
 #include "battle/view/ArenaScene.h"
 #include "battle/view/CloudPuffs.h"
+#include "battle/view/FloatingBase.h"
+#include "battle/CityRing.h"
+#include "strategy/base/Player.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
 #include "terrain/view/RockSet.h"
@@ -191,7 +194,13 @@ TEST_F(ArenaSceneGL, ACityBattleInTheOpenFieldShowsTheSkySceneOfCloudPuffs) {
   RArena::Get()->Setup(&ctx);
   ASSERT_EQ(RArena::Get()->mTerrainFlag, 0);
   ASSERT_EQ(CloudPuffs::Get().mPuffs.size(), 4800u) << "the set-up builds the sky scene in the open field";
+  // The player holds the base: the floating city shows at the map's middle.
+  CPlayer::Get().SetFlag(12);
+  ASSERT_TRUE(FloatingBase::Shown());
+  RArena::Get()->mPlayerMain = Vec3(64.0f, 64.0f, 0.0f);
   const gfx::ReadbackImage img = Draw("CityBattle", 2);
+  EXPECT_TRUE(CityRing::Get().MountAt(7).mPlaced) << "the city's drawing places the turret mounts";
+  CPlayer::Get().ClearFlag(12);
   EXPECT_GT(Shades(img, 0, kHeight), 20u) << "no cloud puffs in the frame";
 }
 
