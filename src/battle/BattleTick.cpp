@@ -22,7 +22,6 @@
 #include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
 #include "platform/os/OsTime.h"
-#include "render/screen/PostProcess.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/insights/Insight.h"
@@ -108,7 +107,7 @@ void RBattlefield::Prepare() {
   Vec3 d(arena->mEnemyMain.x - arena->mPlayerMain.x, arena->mEnemyMain.y - arena->mPlayerMain.y, 0.0f);
   d.Normalise();
   sAttackDirection = Vec3(d.x * 2.0f, d.y * 2.0f, 0.0f);
-  // arena->PlaceStructures();
+  arena->PlaceStructures();
   mSideDamage[0] = mSideDamage[1] = 1.0f;
   if (RArena::CurrentIndex() == 1)
     if (const RArena* live = RArena::GetAt(0))
@@ -266,7 +265,7 @@ void RBattlefield::SetCameraMode(int mode) {
 void RBattlefield::MegaBomb() {
   BattleScreenFlash(true, 0xFFFFFFFFu, 0x0088DDFFu, 0.75f);
   BattleScreenFlash(false, 0x88FF8800u, 0x00FF0000u, 3.0f);
-  PostProcess::Flash() = 2.0f;
+  BattlePostFlash(2.0f);
   const float b = (InsightBonus(9) + InsightBonus(10)) * 0.01f * 0.5f;
   static int sItem = -2;
   if (sItem == -2) sItem = FindTechIndex("Mega-Bomb");
@@ -285,7 +284,7 @@ void RBattlefield::MegaBomb() {
 void RBattlefield::EmpBlast() {
   BattleScreenFlash(true, 0xFFFFFFFFu, 0x0088DDFFu, 0.2f);
   BattleScreenFlash(false, 0x88000055u, 0x000088FFu, 0.6f);
-  PostProcess::Flash() = 1.0f;
+  BattlePostFlash(1.0f);
   const float b = InsightBonus(12) * 0.01f;
   static int sItem = -2;
   if (sItem == -2) sItem = FindTechIndex("EMP");

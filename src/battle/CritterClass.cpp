@@ -11,7 +11,6 @@
 #include "battle/TextLookup.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
-#include "render/textures/IconNames.h"
 #include "research/TechItem.h"
 
 const char* const kCritterRatingColumns[CR_COUNT] = {"SKILL", "HEALTH", "ARMOR", "EVADE", "SPEED", "MAGIC"};
@@ -19,6 +18,7 @@ const char* const kCritterAffinityColumns[CA_COUNT] = {"KINETIC", "ENERGY", "BIO
 
 namespace {
 
+CritterClass::IconLookup gIconLookup = nullptr;
 std::vector<CritterClass>* gCritterClasses = nullptr;
 std::vector<std::unique_ptr<CritterUnit>> gCritterUnits;
 
@@ -67,6 +67,8 @@ const char* ClassName(int i) {
 
 }  // namespace
 
+void CritterClass::SetIconLookup(IconLookup lookup) { gIconLookup = lookup; }
+
 void CritterClass::LoadAll() {
   FreeAll();
   NamePool& names = NamePool::Get();
@@ -103,7 +105,7 @@ void CritterClass::LoadAll() {
     c.mFlags = static_cast<uint32_t>(ParseFlagList(Text(row, flags)));
     c.mThreat = static_cast<float>(AnyToInt(row.Get(threat)));
     const std::string iconName = Text(row, icon);
-    c.mIcon = iconName.empty() ? -1 : FindIconCell(iconName.c_str());
+    c.mIcon = iconName.empty() || !gIconLookup ? -1 : gIconLookup(iconName.c_str());
     for (int k = 0; k < CR_COUNT; ++k) c.mRating[k] = static_cast<float>(AnyToInt(row.Get(ratings[k])));
     for (int k = 0; k < CA_COUNT; ++k) c.mAffinity[k] = AnyToInt(row.Get(affinities[k]));
   }

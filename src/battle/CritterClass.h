@@ -63,6 +63,10 @@ class CritterClass {
   static void FreeAll();
   static int Count();
   static CritterClass* Get(int index);  // null outside the table
+  // The icon sheet's cell of an icon name (-1 for none), installed by the
+  // game before it loads the table; without it every class has no icon.
+  using IconLookup = int (*)(const char* name);
+  static void SetIconLookup(IconLookup lookup);
 
   bool HasFlag(uint32_t flag) const { return (mFlags & flag) != 0; }
   // Unit row k of this class (its position in mUnits); null outside.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/clock/GameClock.h"
+#include "battle/ArenaSceneLinks.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/RArena.h"
@@ -14,6 +15,7 @@
 #include "core/math/Noise.h"
 #include "core/math/Random.h"
 #include "platform/os/CRand.h"
+#include "effects/lights/TransientLights.h"
 #include "research/TechItem.h"
 #include "strategy/links/CampaignLinks.h"
 #include "terrain/CCubeMap.h"
@@ -78,28 +80,6 @@ int32_t DrawPick(int k, const NameList* lists) {
   return FindTechIndex(DrawName(lists[s]));
 }
 
-// The arena takes the location: its settings drawn from the location
-// index, then (on a generated battle map) the map from the same stream into
-// the arena's grid, then the battlefield's preparation.
-void SetupArena(RArena& arena, const GenCtx& settings) {
-  GenCtx ctx = settings;
-  ctx.Randomise(ctx.Seed, true);
-  arena.ApplyLocation(ctx);
-  if (arena.mTerrainFlag) {
-    std::vector<Vec3> spawns[2];
-    if (BuildBattleMap(ctx, arena.mMap, spawns)) {
-      arena.mPlayerSpawns = spawns[0];
-      arena.mEnemySpawns = spawns[1];
-      arena.mPlayerMain = spawns[0][0];
-      arena.mEnemyMain = spawns[1][0];
-    } else {
-      std::printf("Location %d: the map has no entrances; the battle is fought in the open field\n", ctx.Seed);
-      arena.mTerrainFlag = 0;
-    }
-  }
-  arena.mField.Prepare();
-}
-
 }  // namespace
 
 BattleWeaponPicks& BattleWeaponPicks::Get() {
@@ -161,12 +141,14 @@ void StartEncounter(const GenCtx& settings, int index) {
   if (!arena) return;
   arena->mEncounterIndex = index;
   GameClock::SetSpeedLevel(3);
-  // Effects: the eight transient lights are cleared (kind -1, inactive);
-  SetupArena(*arena, settings);
+  TransientLights::Get().ResetAll();
+  GenCtx ctx = settings;
+  arena->Setup(&ctx);
   arena->mField.Begin(true);
   const BattleRequestLinks& links = GetBattleRequestLinks();
   if (links.resetCameraRig) links.resetCameraRig();
-  // Battle: in the open field, CloudPuffs::Scatter ();
+  if (!arena->mTerrainFlag)
+    if (const auto scatter = GetArenaSceneLinks().scatterCloudPuffs) scatter();
   // Terrain: ResetArenaTrails () clears the lander trails of the scenery;
   // Effects: ParticleSystem::ClearAll ();
   FireTrigger("INIT ENC:" + std::to_string(index));

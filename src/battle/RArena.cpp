@@ -1,16 +1,18 @@
 #include "battle/RArena.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/clock/GameClock.h"
+#include "battle/ArenaSceneLinks.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/CityRing.h"
 #include "battle/TacticalInput.h"
 #include "core/tweaks/Tweaks.h"
 #include "effects/labels/WorldLabels.h"
 #include "effects/lights/TransientLights.h"
 #include "effects/weapons/FXMgr.h"
 #include "effects/particles/ParticleSystem.h"
-#include "render/screen/ScreenDraw.h"
 #include "strategy/base/Player.h"
 
 namespace {
@@ -22,10 +24,6 @@ constexpr float kSimulationStep = 0.05f;
 
 // The height of the plane the cursor's point is taken on.
 constexpr float kCursorPlane = -2.0f;
-
-// The open field's ground lies at the height of the arena's centre point,
-// which is (90, 90, 4) until the city ring moves it.
-constexpr float kOpenFieldHeight = 4.0f;
 
 struct ArenaTable {
   RArena* slots[RArena::kCount] = {nullptr, nullptr};
@@ -137,7 +135,8 @@ int32_t RArena::CellCoord(float v) { return std::fabs(v) < 1e6f ? static_cast<in
 
 float RArena::GroundHeightAt(const Vec3& p) const {
   if (const CCubeMap* map = Map()) return map->HeightAt(p);
-  return kOpenFieldHeight;
+  // The open field's ground lies at the height of the arena's centre point.
+  return CityRing::Centre().z;
 }
 
 int RArena::CellTypeAt(const Vec3& p) const {
@@ -202,16 +201,17 @@ void RArena::Step() {
 }
 
 void RArena::StoreViewPoints() {
-  RayRecord ray;
-  MouseRay(ray);
   TacticalInput& input = TacticalInput::Get();
-  // A ray along the plane, or a screen without a size, leaves the last point.
-  if (std::fabs(ray.direction.z) > 1e-9f) {
-    const float t = (kCursorPlane - ray.origin.z) / ray.direction.z;
-    const Vec3 p(ray.origin.x + t * ray.direction.x, ray.origin.y + t * ray.direction.y, kCursorPlane);
+  const BattleCameraLinks& cameras = GetBattleCameraLinks();
+  xm::Vector3 origin{0, 0, 0}, direction{0, 0, 0};
+  // No view, a ray along the plane, or a screen without a size leaves the
+  // last point.
+  if (cameras.cursorRay && cameras.cursorRay(origin, direction) && std::fabs(direction.z) > 1e-9f) {
+    const float t = (kCursorPlane - origin.z) / direction.z;
+    const Vec3 p(origin.x + t * direction.x, origin.y + t * direction.y, kCursorPlane);
     if (std::isfinite(p.x) && std::isfinite(p.y)) input.mSaved.mCursorPoint = p;
   }
-  const auto locationEye = GetBattleCameraLinks().locationEye;
+  const auto locationEye = cameras.locationEye;
   if (!locationEye) return;
   const Vec3 eye = locationEye();
   if (std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z)) input.mEye = eye;
@@ -220,4 +220,50 @@ void RArena::StoreViewPoints() {
 bool RArena::IsPreview(int kind) {
   const RArena* arena = GetAt(1);
   return CurrentIndex() == 1 && arena && !arena->mSimulationFlag && kind != 2;
+}
+
+void RArena::Setup(GenCtx* context) {
+  if (FXMgr* fx = FXMgr::Get()) fx->ClearShots();
+  TacticalInput::Get().mSaved.mCursorPoint = Vec3(0.0f, 0.0f, 0.0f);
+  RBattlefield::sAttackDirection = Vec3(0.0f, 0.0f, 0.0f);
+  mMap.Setup(context);
+  // The terrain's build leaves the location's settings in mGenCtx; the
+  // arena takes them whether or not the location applier is installed.
+  const GenCtx applied = mGenCtx;
+  ApplyLocation(applied);
+  // A cell centre lies at x + 0.5, so a main point at the origin is one the
+  // map never gave: the generator found no entrance for that side.
+  const Vec3 origin(0.0f, 0.0f, 0.0f);
+  if (mTerrainFlag && (mMap.mWidth <= 0 || (mPlayerMain.x == origin.x && mPlayerMain.y == origin.y) ||
+                       (mEnemyMain.x == origin.x && mEnemyMain.y == origin.y))) {
+    std::printf("Location %d: the map has no entrances; the battle is fought in the open field\n", mGenCtx.Seed);
+    mTerrainFlag = 0;
+    mMap.mLastBuilt = -1;
+    mStructurePoints.clear();
+    mMap.PrepareOpenField();
+  }
+  mField.Prepare();
+  if (!mTerrainFlag)
+    if (const auto build = GetArenaSceneLinks().buildCloudPuffs) build();
+}
+
+void RArena::PlaceStructures() {
+  TransientLights& lights = TransientLights::Get();
+  auto claim = [&lights](const Vec3& at, int behaviour) {
+    const int slot = lights.FindFree(0);
+    if (slot < 0) return;
+    lights.Set(slot, at, lights.Slot(slot).mRadius, lights.Slot(slot).mColour, lights.Slot(slot).mIntensity);
+    lights.SetBehaviour(slot, behaviour);
+  };
+  if (mGenCtx.City) {
+    claim(Vec3(0.0f, 0.0f, 0.0f), LB_CITY_CENTRE);
+    claim(Vec3(0.0f, 0.0f, 0.0f), LB_CITY_CIRCLING);
+    return;
+  }
+  for (size_t i = 0; i < mStructurePoints.size(); ++i)
+    claim(mStructurePoints[i], i == 0 ? LB_MAIN_STRUCTURE : LB_SECONDARY_STRUCTURE);
+}
+
+void RArena::MoveOccupant(int32_t& recordedCell, int32_t x, int32_t y) {
+  if (mTerrainFlag) mMap.MoveOccupant(recordedCell, x, y);
 }

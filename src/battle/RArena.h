@@ -71,10 +71,25 @@ class RArena {
   static void InstallLocationApplier();
   static void RemoveLocationApplier();
 
-  // Not built yet, they come with the battle issues: Setup, PlaceStructures,
-  // MoveOccupant, the location commands StartAt, CycleLocation,
-  // ToggleLocation and StartDefault, and the camera rig. The terrain (mMap)
-  // holds the arena's environment preset row.
+  // Prepares the current arena for a new battle: no shots in flight, the
+  // cursor point and attack direction zeroed, the map built for the
+  // location (null: the shared default settings; the same location's map is
+  // not built again), the battlefield prepared, and in the open field the
+  // sky scene's cloud puffs built. A generated map without an entrance for
+  // a side is fought in the open field.
+  void Setup(GenCtx* context);
+  // Claims a steady light for each structure point (two at the centre on a
+  // city map).
+  void PlaceStructures();
+  // On a battle map, the terrain's occupancy update; nothing in the open
+  // field.
+  void MoveOccupant(int32_t& recordedCell, int32_t x, int32_t y);
+
+  // Not built yet: the location commands StartAt, CycleLocation,
+  // ToggleLocation and StartDefault (the command dispatcher has no battle
+  // commands yet), and the camera rig, which the shell keeps
+  // (app/cameras/CameraRig). The terrain (mMap) holds the arena's
+  // environment preset row.
   // The ground cell type under a point (0 in the open field).
   int TypeAt(const Vec3& p) const { return CellTypeAt(p); }
   // Side 1's or side 2's spawn points (point 0 is the side's main point).

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "battle/ActorBrain.h"
+#include "battle/BattleScreenLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/DeedSet.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
-#include "render/sky/EnvMap.h"
 #include "research/TechItem.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
@@ -191,6 +191,6 @@ void SpawnPlayerSide() {
 void ApplySceneEnvironment(int kind) {
   (void)kind;
   // Arena: RArena::SetEnvironment(kind) stores the scene's environment preset;
-  MarkEnvMapDirty();  // the environment map draws its six faces again
+  BattleRedrawEnvironmentMap();
   // Arena scene: CloudPuffs::Build() rebuilds the cloud puffs;
 }

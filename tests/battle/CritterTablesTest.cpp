@@ -7,13 +7,20 @@
 
 #include <string>
 
+#include "render/textures/IconNames.h"
 #include "research/PackedResearchFixture.h"
 #include "research/ResearchDataFixture.h"
 
 namespace {
 
+// The classes find their icons through the sheet's names, as the game
+// installs them.
 class CritterTablesTest : public ResearchDataFixture {
  protected:
+  void SetUp() override {
+    ResearchDataFixture::SetUp();
+    CritterClass::SetIconLookup(&FindIconCell);
+  }
   void TearDown() override {
     CritterUnit::FreeAll();
     CritterClass::FreeAll();
@@ -234,6 +241,7 @@ TEST_F(CritterTablesTest, UnitThreatsStayFiniteAndWithinTheCap) {
 class ShippedCritterTablesTest : public PackedResearchFixture {
  protected:
   void LoadMore() override {
+    CritterClass::SetIconLookup(&FindIconCell);
     CritterClass::LoadAll();
     CritterUnit::LoadAll();
   }

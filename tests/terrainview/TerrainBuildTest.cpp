@@ -62,7 +62,8 @@ TEST_F(TerrainBuildTest, SameLocationBuildsOnceAndComesBackIdentical) {
   EXPECT_FALSE(t.Mesh()->mIndices.empty());
 }
 
-// A dropped or added random draw anywhere in the build changes these.
+// A dropped or added random draw anywhere in the build changes these; the
+// cell hash counts the open cells the rock set turns into obstacles.
 TEST_F(TerrainBuildTest, LocationSevenIsPinned) {
   RTerrain t;
   GenCtx a = Location(7);
@@ -72,7 +73,7 @@ TEST_F(TerrainBuildTest, LocationSevenIsPinned) {
   ASSERT_NE(t.Mesh(), nullptr);
   const uint32_t pinned[] = {hash, uint32_t(t.Mesh()->mVertices.size()), uint32_t(Foliage::Get().mPlants.size()),
                              uint32_t(Foliage::Get().mRocks.size()), uint32_t(t.Site().structurePoints->size())};
-  const uint32_t expected[] = {1503846433u, 12146u, 842u, 124u, 4u};
+  const uint32_t expected[] = {4278966249u, 12146u, 842u, 124u, 4u};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(pinned[i], expected[i]) << i;
 }
 
@@ -122,8 +123,13 @@ TEST_F(TerrainBuildTest, FoliageIsTheSamePerLocationAndStandsOnOpenGround) {
   const std::vector<FoliageItem> rocks = Foliage::Get().mRocks;
   ASSERT_FALSE(plants.empty());
   ASSERT_FALSE(rocks.empty());
+  // Planted on open ground, which beside a rock wall the rock set then
+  // marks as an obstacle.
   for (const auto* list : {&plants, &rocks})
-    for (const FoliageItem& it : *list) ASSERT_EQ(t.TypeAt(int(it.position.x), int(it.position.y)), kCellOpen);
+    for (const FoliageItem& it : *list) {
+      const uint8_t type = t.TypeAt(int(it.position.x), int(it.position.y));
+      ASSERT_TRUE(type == kCellOpen || type == kCellObstacle) << int(type);
+    }
   RTerrain other;
   GenCtx b = Location(21);
   other.Setup(&b);

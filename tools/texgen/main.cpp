@@ -24,6 +24,7 @@ bool WriteGore(const std::string& outDir);
 bool WriteShades(const std::string& outDir);
 bool WriteMoon(const std::string& outDir);
 bool WriteRecentSet(const std::string& outDir);
+bool WriteWeatherBands(const std::string& outDir);
 }  // namespace texgen
 
 namespace {
@@ -45,6 +46,7 @@ const Family kFamilies[] = {
     {"gore", texgen::WriteGore},            // Tex/Gore.BMP
     {"shades", texgen::WriteShades},        // Tex/Shades.BMP
     {"moon", texgen::WriteMoon},            // Tex/Moon.png
+    {"weather", texgen::WriteWeatherBands},  // Clouds/Whistle.BMP, Clouds/Rain.BMP with their _A companions
     {"recent", texgen::WriteRecentSet},     // GUI/black.BMP, red.BMP, Stripe.png, tcol.BMP, Smash.BMP, Back2.BMP
 };
 

@@ -7,6 +7,10 @@
 #include "app/cameras/GameCam.h"
 #include "app/cameras/SoftPan.h"
 #include "app/clock/GameClock.h"
+#include "battle/CityRing.h"
+#include "battle/RActor.h"
+#include "battle/RArena.h"
+#include "battle/RBattlefield.h"
 #include "gui/tree/UIRouting.h"
 #include "app/input/InputTranslate.h"
 #include "core/files/SArc.h"
@@ -76,15 +80,56 @@ CameraRig::~CameraRig() {
   if (gRig == this) gRig = nullptr;
 }
 
+namespace {
+// The living units on the field of each side, and of both.
+void FillUnitBounds(const RArena& arena, ShotScene& scene) {
+  xm::Vector3 lo[3], hi[3];
+  bool any[3] = {false, false, false};
+  for (const RActor* unit : arena.mField.List(0)) {
+    if (!SideIter::Passes(*unit, SIF_LIVING | SIF_ACTIVE)) continue;
+    const Vec3 p = unit->Position();
+    for (int k : {0, unit->GetSide() == 2 ? 2 : 1}) {
+      if (!any[k]) lo[k] = hi[k] = p, any[k] = true;
+      lo[k] = {std::min(lo[k].x, p.x), std::min(lo[k].y, p.y), std::min(lo[k].z, p.z)};
+      hi[k] = {std::max(hi[k].x, p.x), std::max(hi[k].y, p.y), std::max(hi[k].z, p.z)};
+    }
+  }
+  const TargetKind kinds[3] = {TARGET_ALL, TARGET_PLAYER, TARGET_ENEMY};
+  for (int k = 0; k < 3; ++k) {
+    if (!any[k]) continue;
+    UnitBounds& b = scene.groups[kinds[k]];
+    b.found = true;
+    b.centre = {0.5f * (lo[k].x + hi[k].x), 0.5f * (lo[k].y + hi[k].y), 0.5f * (lo[k].z + hi[k].z)};
+    const float dx = hi[k].x - lo[k].x, dy = hi[k].y - lo[k].y, dz = hi[k].z - lo[k].z;
+    b.extent = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+  scene.groups[TARGET_CLOSEST_PLAYER] = scene.groups[TARGET_PLAYER];
+  scene.groups[TARGET_CLOSEST_ENEMY] = scene.groups[TARGET_ENEMY];
+  scene.groups[TARGET_CLOSEST_BOTH] = scene.groups[TARGET_ALL];
+}
+}  // namespace
+
 ShotScene CameraRig::CurrentScene() {
   ShotScene scene;
   scene.frameStep = GameClock::FrameDelta();
   scene.effectStep = GameClock::EffectDelta();
   scene.effectTime = GameClock::EffectTime();
   scene.wheelSteps = GetWheelTotal();
-  // Battle: the arena's side points, centre, terrain mode, spin request, first map flag,
-  // encounter and battle time, the unit bounds of each target kind (the nearest living
-  // unit of each side within 10000 for the closest kinds) and the ground height;
+  if (const RArena* arena = RArena::Get()) {
+    scene.sidePoints[0] = arena->mPlayerMain;
+    scene.sidePoints[1] = arena->mEnemyMain;
+    scene.arenaCentre = CityRing::Centre();
+    scene.terrainMode = arena->mTerrainFlag != 0;
+    scene.encounter = arena->mEncounterIndex;
+    scene.battleTime = BattleClock::sElapsed;
+    FillUnitBounds(*arena, scene);
+    scene.groundHeight = [](float x, float y) {
+      const RArena* a = RArena::Get();
+      return a ? a->GroundHeightAt(Vec3(x, y, 0.0f)) : 0.0f;
+    };
+  }
+  // Not given yet: the arena's spin request and first map flag, and the
+  // closest kinds' nearest units (they take the side's bounds).
   // Rules: the base flag (bit 12 of the player's flag word);
   // HUD: whether a HUD panel holds the input;
   return scene;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/cameras/CameraRig.h"
+#include "battle/RArena.h"
 #include "core/files/SArc.h"
 #include "gui/tree/ModalMgr.h"
 #include "platform/framework/VirtualKeys.h"
@@ -95,8 +96,8 @@ CLocCam& CLocCam::ForTerrainMode(bool terrainMode) {
 }
 
 CLocCam& CLocCam::Get() {
-  // Battle: the terrain-mode camera while the current arena is in terrain mode;
-  return ForTerrainMode(false);
+  const RArena* arena = RArena::Get();
+  return ForTerrainMode(arena && arena->mTerrainFlag);
 }
 
 void CLocCam::ApplyView() { Gfx::MultMatrix(mRenderView); }

@@ -46,6 +46,7 @@
 #include "strategy/crew/CrewManager.h"
 #include "strategy/insights/Insight.h"
 #include "strategy/names/NameBank.h"
+#include "render/textures/IconNames.h"
 #include "strategy/rules/Rule.h"
 #include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
@@ -94,6 +95,7 @@ Game::Game() {
   LoadInsights();
   RegisterAllItemBonuses();
   // The enemy classes, then their unit rows, which name tech items.
+  CritterClass::SetIconLookup(&FindIconCell);
   CritterClass::LoadAll();
   CritterUnit::LoadAll();
   new CrewManager;

@@ -13,8 +13,12 @@
 #include "app/shell/LoadingStates.h"
 #include "app/shell/ShellState.h"
 #include "app/stats/StatsAndAchievements.h"
+#include "battle/RArena.h"
+#include "battle/view/ArenaScene.h"
+#include "battle/view/BattleOverlays.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
+#include "core/math/ScreenCoords.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
 #include "gui/tree/UIRoot.h"
@@ -131,7 +135,9 @@ void DrawScene3D() {
   EnvMap::Get().Render();
   // Strategy screens: the unit view renders itself when it is up;
   // Terrain: the ground shading set is prepared;
-  // Battle: the current arena's scene is drawn;
+  // The current arena's scene while a battle is under way in it.
+  if (const RArena* arena = RArena::Get())
+    if (arena->mBattle) ArenaScene::Render();
   EndScene3D();
 }
 
@@ -228,7 +234,7 @@ void FrameRender() {
     ClearFrame(0, 0, 0);
   else
     DrawScene3D();
-  // Battle: the slide values of the tactical overlay are stepped;
+  BattleOverlays::UpdateHudFades(float(GetInputState().mouseY), float(UIScreenSize.h), false);
   Gfx::LoadIdentity();
   Gfx::Translate(0, 0, 1);
   ResetRenderStates();

@@ -18,6 +18,7 @@
 #include "app/settings/Settings.h"
 #include "app/shell/ShellState.h"
 #include "battle/ActorVisual.h"
+#include "battle/ArenaSceneLinks.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/BattleScreenLinks.h"
 #include "battle/RActor.h"
@@ -27,6 +28,7 @@
 #include "battle/view/PickingView.h"
 #include "core/math/Colour.h"
 #include "core/math/ScreenCoords.h"
+#include "battle/view/CloudPuffs.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -64,7 +66,11 @@
 #include "render/engine/Graphics.h"
 #include "render/gfx/Gfx.h"
 #include "render/screen/GfxRoot.h"
+#include "render/screen/PostProcess.h"
+#include "render/screen/ScreenDraw.h"
 #include "render/screen/ScreenInputs.h"
+#include "render/sky/EnvMap.h"
+#include "render/textures/IconNames.h"
 #include "research/ResearchView.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -267,12 +273,34 @@ void InstallBattleCameraLinks() {
     if (CameraRig* rig = CameraRig::Get()) rig->PickDistantShot();
   };
   links.locationEye = [] { return CLocCam::Eye(); };
+  links.cursorRay = [](xm::Vector3& origin, xm::Vector3& direction) {
+    RayRecord ray;
+    MouseRay(ray);
+    origin = ray.origin;
+    direction = ray.direction;
+    return true;
+  };
   SetBattleCameraLinks(links);
   BattleScreenLinks screen;
   screen.flash = [](bool over, uint32_t from, uint32_t to, float duration) {
     (over ? ScreenFlash::Over() : ScreenFlash::Under()).Start(from, to, duration);
   };
+  screen.postFlash = [](float strength) { PostProcess::Flash() = strength; };
+  // The 3D scene's view is the location camera's (the arena's scene and the
+  // environment map draw through it).
+  GetScreenInputs().applyLocationCamera = [] { CLocCam::Get().ApplyView(); };
+  GetScreenInputs().cameraEye = [](Vec3& eye) {
+    eye = CLocCam::Eye();
+    return true;
+  };
+  screen.redrawEnvironmentMap = [] { MarkEnvMapDirty(); };
   SetBattleScreenLinks(screen);
+  // The open field's sky scene, built by the arena's set-up over the map's
+  // 128 x 128.
+  ArenaSceneLinks scene;
+  scene.buildCloudPuffs = [] { CloudPuffs::Get().Build(128.0f, 128.0f); };
+  scene.scatterCloudPuffs = [] { CloudPuffs::Get().Scatter(); };
+  SetArenaSceneLinks(scene);
 }
 
 // The HUD, its menus and the save slots ask the game object, the shell's

@@ -13,6 +13,7 @@
 #include "terrain/view/LandPatches.h"
 #include "terrain/view/LandTexture.h"
 #include "terrain/view/MapMesh.h"
+#include "terrain/view/RockSet.h"
 #include "terrain/view/Water.h"
 
 namespace {
@@ -159,8 +160,9 @@ void RTerrain::Generate(GenCtx& ctx) {
     look.lava = ctx.Lava;
     Foliage& f = Foliage::Get();
     f.Plant(*this, look);
-    // The cliff rock set of the arena scene is not built here yet; its
-    // marking of the open cells beside rock walls as obstacles comes with it.
+    // The rocks along the walls; the open cells beside a wall become
+    // obstacles.
+    RockSet::Get().Build(*this, ctx.Config.CliffMode);
     mFoliageCells.clear();
     for (const auto* list : {&f.mPlants, &f.mRocks})
       for (const FoliageItem& it : *list) mFoliageCells.push_back(CellIndexAt(it.position));

@@ -6,10 +6,8 @@
 // the terrain cache or the generator, cells, mesh, foliage, derived fields,
 // land texture, structure points. The same location gives the same map.
 //
-// Not built here yet: the cliff rock set of the arena scene (the cache
-// keeps its list's place and checks its records, but drops them), and the
-// step a running cutscene takes once a map is built (the cutscenes have no
-// hook for it).
+// Not built here yet: the step a running cutscene takes once a map is built
+// (the cutscenes have no hook for it).
 
 #include <cstdint>
 #include <memory>

@@ -26,6 +26,7 @@
 #include "terrain/view/LandTexture.h"
 #include "terrain/view/MapMesh.h"
 #include "terrain/view/RTerrain.h"
+#include "terrain/view/RockSet.h"
 #include "terrain/view/Water.h"
 
 namespace {
@@ -33,7 +34,6 @@ namespace {
 constexpr int32_t kCellBytes = 104;
 // Spawn lists hold one point per entrance; structure points four at most.
 constexpr int32_t kMaxPoints = 64;
-constexpr int32_t kMaxRockRecords = 128 * 128;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -58,25 +58,6 @@ bool CellsSound(const RTerrain& t) {
   return true;
 }
 
-// The rock set's records: read, checked and dropped until the rock set
-// exists to take them.
-bool RockSetRecords(SArc& ar) {
-  int32_t n = 0;
-  if (!ar.SerialiseCount(n, kMaxRockRecords, 36)) return false;
-  for (int32_t i = 0; i < n && !ar.Failed(); ++i) {
-    int32_t slot = 0;
-    float values[7];
-    uint8_t inWater = 0;
-    ar.SerialiseInt(slot);
-    ar.Bytes(values, 4, 7);
-    ar.SerialiseByte(inWater);
-    if (ar.Failed()) break;
-    if (slot < 0 || slot >= kStaticSlots) ar.Reject();
-    for (float v : values)
-      if (!std::isfinite(v)) ar.Reject();
-  }
-  return !ar.Failed();
-}
 
 }  // namespace
 
@@ -122,7 +103,9 @@ void RTerrain::Serialise(SArc& ar) {
   if (ar.IsLoading() && !ar.Failed() && !CellsSound(*this)) ar.Reject();
   if (ar.Failed()) return;
   Foliage::Get().Serialise(ar);
-  if (ar.Failed() || !RockSetRecords(ar)) return;
+  if (ar.Failed()) return;
+  RockSet::Get().Serialise(ar);
+  if (ar.Failed()) return;
   if (ar.IsLoading()) {
     mFoliageCells.clear();
     for (const auto* list : {&Foliage::Get().mPlants, &Foliage::Get().mRocks})

@@ -1,0 +1,167 @@
+#include "battle/view/ArenaScene.h"
+
+#include "app/clock/GameClock.h"
+#include "battle/BattleCameraLinks.h"
+#include "battle/RArena.h"
+#include "battle/view/BattleOverlays.h"
+#include "battle/view/CloudPuffs.h"
+#include "battle/view/FloatingBase.h"
+#include "battle/view/Weather.h"
+#include "core/data/DebugOpts.h"
+#include "models/StaticModel.h"
+#include "models/table/RModels.h"
+#include "platform/gfx/Effect.h"
+#include "render/engine/RenderItem.h"
+#include "render/engine/RenderQueue.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/Gfx.h"
+#include "render/gfx/GfxCodes.h"
+#include "render/gfx/Technique.h"
+#include "render/sky/Sky.h"
+#include "render/textures/Texturehandler.h"
+#include "terrain/view/EnvPresets.h"
+#include "terrain/view/RTerrain.h"
+#include "terrain/view/RockSet.h"
+#include "terrain/view/TerrainDraw.h"
+
+namespace ArenaScene {
+
+namespace {
+
+constexpr float kWaterLevel = 1.75f;
+
+RockLook LookOf(const RArena& arena) {
+  RockLook look;
+  look.rockKind = arena.mRockKind;
+  look.surroundWater = arena.mGenCtx.SurroundWater;
+  look.island = arena.mGenCtx.Island;
+  look.waterLevel = kWaterLevel;
+  return look;
+}
+
+void UploadEye() {
+  gfx::Effect* effect = Gfx::GetEffect();
+  if (!effect) return;
+  const auto eyeLink = GetBattleCameraLinks().locationEye;
+  const xm::Vector3 e = eyeLink ? eyeLink() : xm::Vector3{0, 0, 0};
+  const float eye[4] = {e.x, e.y, e.z, 1.0f};
+  const float source[4] = {1.0f, 1.0f, 1.0f, 0.2f};
+  effect->SetVector("g_vEye", eye);
+  effect->SetVector("g_SourceCol", source);
+}
+
+
+}  // namespace
+
+BandSwitches SceneSwitches(const GenCtx& ctx, bool openField, float storm) {
+  BandSwitches s;
+  s.seaBand = ctx.Island && !ctx.SurroundWater;
+  s.bandOn = ctx.Island || ctx.SurroundWater;
+  s.cloudBall = ctx.CloudBall;
+  if (openField && storm > 0.001f) {
+    s.bandOn = true;
+    s.cloudBall = true;
+    s.seaBand = false;
+    s.strength = storm;
+  }
+  return s;
+}
+
+int EnemyBaseSlot(const GenCtx& ctx) { return ctx.Structure + 41; }
+
+void RenderMapScene() {
+  RArena* arena = RArena::Get();
+  if (!arena || !arena->mTerrainFlag) return;
+  RTerrain& terrain = arena->mMap;
+  const float t = float(GameClock::EffectTime());
+  const bool water = IsDebugOpt(DBG_WATER);
+  if (water) {
+    TerrainDraw::Water(terrain, true, t);
+    // Not built yet: on island maps surrounded by the sea (no lava), the
+    // foam sprites of kind 11 at RockSet::FoamSpots in RockSet::FoamColour
+    // of the preset's water colour; they need the effects' sprite queue.
+  }
+  Gfx::CullFace(Gfx::GFX_CW);
+  TerrainDraw::Ground(terrain);
+  if (IsDebugOpt(DBG_CLIFFS)) RockSet::Get().Render(LookOf(*arena));
+  if (water) TerrainDraw::Water(terrain, false, t);
+  // The lava's shore marks come with the terrain's shore pass.
+  TerrainDraw::Plants(t);
+}
+
+void RenderEnemyBase() {
+  const RArena* arena = RArena::Get();
+  if (!arena || !arena->mTerrainFlag) return;
+  const int slot = EnemyBaseSlot(arena->mGenCtx);
+  if (slot < 0 || slot >= kStaticSlots) return;
+  CRenderSimple* item = RModels::Get().statics[size_t(slot)];
+  gfx::Effect* effect = Gfx::GetEffect();
+  if (!item || !item->mModel || !item->mModel->HasMesh() || !effect || !effect->SetTechnique("RenderStructure")) return;
+  if (Texturehandler* h = Texturehandler::Get())
+    if (item->mMaterial)
+      if (gfx::Texture* tex = h->GetTexture(item->mMaterial->mColourTexture)) effect->SetTexture("g_txScene", tex);
+  effect->SetBool("bDesatTint", false);
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::PushMatrix();
+  Gfx::LoadIdentity();
+  Gfx::TranslateVec(arena->mEnemyMain);
+  Gfx::Scale(4, 4, 4);
+  SetEffectParameters();
+  item->mModel->Draw();
+  Gfx::PopMatrix();
+  effect->SetBool("bDesatTint", false);
+}
+
+void Render() {
+  RArena* arena = RArena::Get();
+  if (!arena || !D3DDevice) return;
+  // The interface leaves depth off and blending on; the scene is drawn
+  // opaque and depth-tested.
+  Gfx::Enable(Gfx::GFX_DEPTH_TEST);
+  Gfx::DepthMask(true);
+  Gfx::DepthFunc(Gfx::GFX_LEQUAL);
+  Gfx::Disable(Gfx::GFX_BLEND);
+  Gfx::Enable(Gfx::GFX_CULL_FACE);
+  D3DDevice->SetAlphaTest(false, 1);
+  // 1. The preset's constants and the eye.
+  if (DataRow* row = Env::Row()) EnvPresets::BindShaderConstants(*row);
+  UploadEye();
+  // The open field's sky records are not built yet: no storm forces the band.
+  const BandSwitches band = SceneSwitches(arena->mGenCtx, !arena->mTerrainFlag, 0.0f);
+  // 2. The sky band before the scene.
+  Texturehandler* textures = Texturehandler::Get();
+  const std::string cloud = Env::CloudTexture();
+  const int bandTexture = textures && !cloud.empty() && EnvPresets::SafeTexturePath(cloud) ? LoadTexture(cloud.c_str()) : -1;
+  if (band.cloudBall && band.bandOn) {
+    TechniqueScope technique("RenderSkyBand");
+    Sky::RenderSkyBand(bandTexture, band.seaBand, band.strength);
+  }
+  // 3. The battle map, or in the open field the sky scene.
+  if (arena->mTerrainFlag) RenderMapScene();
+  else CloudPuffs::Get().Render();
+  // 4. The late sky: the band after the scene, and the lightning.
+  if (band.cloudBall && !band.bandOn) {
+    TechniqueScope technique("RenderSkyBand");
+    Sky::RenderSkyBand(bandTexture, band.seaBand, band.strength);
+  }
+  if (arena->mGenCtx.Lightning) Weather::UpdateLightning();
+  // 5. The enemy base.
+  RenderEnemyBase();
+  // STRUCTURES PASS (the structures' drawing connects here): RenderStructures();
+  // 6. The order preview.
+  BattleOverlays::RenderOrderPreview();
+  // 7. The units.
+  // UNITS PASS (the battle units' drawing connects here): RenderUnits();
+  // 8. The floating city's glass in the open field.
+  if (!arena->mTerrainFlag && FloatingBase::Shown()) FloatingBase::Render(1, CloudPuffs::Get().mCity);
+  // 9. Smoke and particles, the weather's clouds, the markers, the closing pass.
+  // PARTICLES PASS (the particle drawing connects here): ParticleSystem::Get()->Render();
+  AtmosphericClouds::Get().Render();
+  BattleOverlays::RenderUnitMarkers();
+  BattleOverlays::RenderMapDebug();
+  // WEAPON FX PASS (the weapon effects' drawing connects here): RenderWeaponFX();
+  BattleOverlays::RenderClosing();
+  Gfx::CullFace(Gfx::GFX_CW);
+}
+
+}  // namespace ArenaScene

@@ -1,0 +1,32 @@
+#pragma once
+// The current arena drawn once a frame: the sky band, the battle map (its
+// water, terrain, cliff rocks and plants) or the open field's cloud puffs,
+// the enemy base structure, the order preview, the overlays and the
+// weather, in that fixed order. The units, the structures, the particles
+// and the weapon effects have a marked place in the pass list (ArenaScene.cpp)
+// where their drawing connects; until then they are not drawn. The shell
+// calls Render from its frame while a battle is under way.
+
+#include "terrain/GenCtx.h"
+
+namespace ArenaScene {
+
+// The sky band's switches of a frame.
+struct BandSwitches {
+  bool seaBand = false;
+  bool bandOn = false;
+  bool cloudBall = false;
+  float strength = 1.0f;
+};
+// From the location; in the open field a storm value of the sky above
+// 0.001 forces the band on with that strength.
+BandSwitches SceneSwitches(const GenCtx& ctx, bool openField, float storm);
+
+void Render();
+void RenderMapScene();
+void RenderEnemyBase();
+
+// The model slot of the enemy base: the location's structure look + 41.
+int EnemyBaseSlot(const GenCtx& ctx);
+
+}  // namespace ArenaScene

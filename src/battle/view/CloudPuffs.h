@@ -1,0 +1,56 @@
+#pragma once
+// The open field's sky scene: several thousand cloud puffs drifting round
+// the city point, drawn as camera-facing quads from a 4 x 4 atlas of
+// "Particles/Cloud.BMP", lit by the current sky record. Built on the first draw or by the arena's
+// set-up in the open field; a battle's start recomputes the corner offsets.
+// Lit by the current sky record (SkyPresets), with the floating city's hub
+// among them (FloatingBase). Not built yet: the cloud floor, the
+// reflection cube, the encounter's own season factor and the sort split for
+// cutscenes.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/math/Vec3.h"
+
+struct CloudPuff {
+  Vec3 position{0, 0, 0};
+  Vec3 second{0, 0, 0};
+  float restHeight[2] = {0, 0};
+  float rise = 100.0f;  // seconds since the puff restarted its rise; at rest from 10
+  float angle = 0.0f, sinA = 0.0f, cosA = 1.0f;
+  float size = 1.0f;
+  int32_t cell = 0;  // atlas cell 0..11; 15 a puff that does not turn
+  Vec3 corners[4];
+};
+
+class CloudPuffs {
+ public:
+  static constexpr int kPuffs = 4800;
+  static constexpr int kClusters = 100;
+  static constexpr int kPerCluster = 48;
+  static constexpr float kSpan = 800.0f;
+
+  static CloudPuffs& Get();
+
+  // The atlas cell's corner (u, v): 0.125 wide, 0.25 high.
+  static void AtlasUV(int cell, float& u, float& v);
+
+  // Builds the puffs round the map's middle (width and height of the map).
+  void Build(float mapWidth = 128.0f, float mapHeight = 128.0f);
+  // The corner offsets of every puff again (a battle's start).
+  void Scatter();
+  // One frame of motion: drift along x while the city is hidden (wrapping
+  // 800 back past city x + 400 and rising again), and the turn of every puff
+  // not of cell 15.
+  void Move(float dt, bool cityShown);
+  // Clears the depth buffer and draws the puffs back to front.
+  void Render();
+
+  std::vector<CloudPuff> mPuffs;
+  Vec3 mCity{90.0f, 90.0f, 4.0f};
+  float mDriftMin = -310.0f, mDriftMax = 490.0f;
+
+ private:
+  void CornerOffsets(CloudPuff& p) const;
+};

@@ -1,0 +1,88 @@
+// The open field's cloud puffs: how many, their atlas cells, the city
+// point they are built round, their drift, wrap and rise, and the links the
+// program installs for the arena's set-up.
+
+#include "battle/view/CloudPuffs.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/ArenaSceneLinks.h"
+#include "battle/CityRing.h"
+
+namespace {
+
+TEST(CloudPuffsTest, TheAtlasIsAFourByFourGridOfEighthByQuarterCells) {
+  struct Case {
+    int cell;
+    float u, v;
+  };
+  const Case cases[] = {{0, 0.0f, 0.0f}, {5, 0.125f, 0.25f}, {11, 0.375f, 0.5f}, {14, 0.25f, 0.75f}, {15, 0.375f, 0.75f}};
+  for (const Case& c : cases) {
+    float u = -1, v = -1;
+    CloudPuffs::AtlasUV(c.cell, u, v);
+    EXPECT_FLOAT_EQ(u, c.u) << c.cell;
+    EXPECT_FLOAT_EQ(v, c.v) << c.cell;
+  }
+}
+
+TEST(CloudPuffsTest, ABuildMakes4800PuffsOfCellsZeroToElevenRoundTheMapsMiddle) {
+  CloudPuffs puffs;
+  puffs.Build(128.0f, 96.0f);
+  ASSERT_EQ(puffs.mPuffs.size(), 4800u);
+  EXPECT_FLOAT_EQ(puffs.mCity.x, 64.0f);
+  EXPECT_FLOAT_EQ(puffs.mCity.y, 48.0f);
+  EXPECT_FLOAT_EQ(puffs.mCity.z, 4.0f);
+  EXPECT_FLOAT_EQ(CityRing::Centre().x, 64.0f);
+  // The drift bounds come from the city point as it was before the build.
+  EXPECT_FLOAT_EQ(puffs.mDriftMin, 90.0f - 400.0f);
+  EXPECT_FLOAT_EQ(puffs.mDriftMax, 90.0f + 400.0f);
+  bool cells[12] = {};
+  for (const CloudPuff& p : puffs.mPuffs) {
+    ASSERT_GE(p.cell, 0);
+    ASSERT_LE(p.cell, 11);
+    cells[p.cell] = true;
+  }
+  for (int c = 0; c < 12; ++c) EXPECT_TRUE(cells[c]) << c;
+  CityRing::SetCentre(Vec3(90.0f, 90.0f, 4.0f));
+}
+
+TEST(CloudPuffsTest, PuffsDriftWrapAndRiseWhileTheCityIsHiddenAndOnlyTurnWhileItShows) {
+  CloudPuffs puffs;
+  puffs.mDriftMax = 490.0f;
+  CloudPuff p;
+  p.position = Vec3(100.0f, 0.0f, 6.0f);
+  p.second = p.position;
+  p.restHeight[0] = p.restHeight[1] = 6.0f;
+  p.cell = 3;
+  CloudPuff fixed = p;
+  fixed.cell = 15;
+  puffs.mPuffs = {p, fixed};
+  puffs.Move(2.0f, false);
+  EXPECT_FLOAT_EQ(puffs.mPuffs[0].position.x, 110.0f);  // 5 a second along x
+  EXPECT_FLOAT_EQ(puffs.mPuffs[0].angle, 0.05f);        // dt / 40
+  EXPECT_FLOAT_EQ(puffs.mPuffs[1].angle, 0.0f);         // cell 15 never turns
+  // Past city x + 400: back by 800, and rising again from 20 below its rest.
+  puffs.mPuffs[0].position.x = 489.0f;
+  puffs.Move(0.4f, false);
+  EXPECT_FLOAT_EQ(puffs.mPuffs[0].position.x, -309.0f);
+  EXPECT_FLOAT_EQ(puffs.mPuffs[0].position.z, 6.0f - 20.0f);
+  puffs.Move(5.0f, false);  // half way: (1 - 5 / 10)^2 x 20 = 5 below
+  EXPECT_NEAR(puffs.mPuffs[0].position.z, 1.0f, 1e-4f);
+  puffs.Move(6.0f, false);
+  EXPECT_FLOAT_EQ(puffs.mPuffs[0].position.z, 6.0f);
+  // With the city shown they stay where they are.
+  const float x = puffs.mPuffs[0].position.x;
+  puffs.Move(1.0f, true);
+  EXPECT_FLOAT_EQ(puffs.mPuffs[0].position.x, x);
+  // A step below 1e-9 s is no step.
+  const float angle = puffs.mPuffs[0].angle;
+  puffs.Move(0.0f, false);
+  EXPECT_FLOAT_EQ(puffs.mPuffs[0].angle, angle);
+}
+
+TEST(CloudPuffsTest, TheProgramInstallsTheSkySceneForTheArenasSetUp) {
+  EXPECT_NE(GetArenaSceneLinks().buildCloudPuffs, nullptr);
+  EXPECT_NE(GetArenaSceneLinks().scatterCloudPuffs, nullptr);
+}
+
+}  // namespace

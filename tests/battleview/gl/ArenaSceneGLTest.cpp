@@ -1,0 +1,207 @@
+// Battles as the battle camera sees them, drawn through the arena scene on
+// the OpenGL device at 1280 x 720 with the shipped effect and presets: a
+// Jungle battleground and a battle in rain, with the sky band, the ground,
+// the rocks along the walls, the enemy base and the weather. The images go
+// to $ORMHOLD_TEST_OUTPUT/battle/ for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/clock/GameClock.h"
+#include "core/files/PakFile.h"
+#include "core/math/Noise.h"
+#include "core/math/ScreenCoords.h"
+#include "models/table/RModels.h"
+#include "platform/gfx/Effect.h"
+#include "platform/gfx/GLDevice.h"
+#include "render/engine/Graphics.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/Gfx.h"
+#include "render/gfx/Pick.h"
+#include "render/gfx/ShaderPath.h"
+#include "render/gfx/Technique.h"
+#include "render/textures/Texturehandler.h"
+#include "support/GLContext.h"
+#include "battle/BattleCameraLinks.h"
+#include "battle/RArena.h"
+#include "battle/view/ArenaScene.h"
+#include "battle/view/CloudPuffs.h"
+#include "battle/view/FloatingBase.h"
+#include "battle/CityRing.h"
+#include "strategy/base/Player.h"
+#include "battle/view/Weather.h"
+#include "core/data/DebugOpts.h"
+#include "terrain/view/RockSet.h"
+#include "terrain/view/EnvPresets.h"
+#include "terrain/view/Foliage.h"
+#include "terrain/view/RTerrain.h"
+#include "terrain/view/TerrainDraw.h"
+#include "terrain/view/Water.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 1280, kHeight = 720;
+xm::Vector3 gEye{0, 0, 0};
+
+class ArenaSceneGL : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testsupport::OpenGLContext("battle test", kWidth, kHeight); }
+
+  void SetUp() override {
+    const char* run = std::getenv("ORMHOLD_RUN_DIR");
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(fs::exists(fs::path(run) / "main.pak")) << "the packed data is missing";
+    ASSERT_TRUE(testsupport::UseGLContext());
+    mOldDir = fs::current_path();
+    fs::current_path(run);
+    PakManager::sPackageMode = true;
+    PakManager::sDiskFallback = false;
+    PakManager::Get().LoadDirectories();
+    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
+    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
+    D3DDevice = mDevice.get();
+    UIScreenSize = {kWidth, kHeight};
+    Gfx::Reset();
+    Gfx::RenderMode(Gfx::GFX_RENDER);
+    Gfx::SetEndHook(nullptr);
+    Gfx::ResetTransformCache();
+    Gfx::SetInFrame(true);
+    mHandler = std::make_unique<Texturehandler>();
+    mCore = std::make_unique<CGraphics>();
+    ASSERT_NE(Gfx::GetEffect(), nullptr);
+    InitNoise();
+    RArena::InstallLocationApplier();
+    EnvPresets::Init();
+    BattleCameraLinks links;
+    links.locationEye = [] { return gEye; };
+    SetBattleCameraLinks(links);
+  }
+  void TearDown() override {
+    SetBattleCameraLinks(BattleCameraLinks{});
+    EnvPresets::Shutdown();
+    RArena::RemoveLocationApplier();
+    CWater::Get().ReleaseMesh();
+    Foliage::Get().Clear();
+    RockSet::Get().Clear();
+    RModels::Destroy();
+    mCore.reset();
+    mHandler.reset();
+    Gfx::SetInFrame(false);
+    D3DDevice = nullptr;
+    mDevice.reset();
+    if (!mOldDir.empty()) fs::current_path(mOldDir);
+    PakManager::sPackageMode = false;
+    PakManager::Get().LoadDirectories();
+  }
+
+  // The first location whose settings match.
+  template <typename Pick>
+  static int LocationWhere(Pick pick) {
+    for (int i = 0; i < 212; ++i) {
+      GenCtx ctx;
+      ctx.Randomise(i, true);
+      if (pick(ctx)) return i;
+    }
+    return -1;
+  }
+
+  // The battle camera's angle (pitched 117 degrees, turned 60 about z) over
+  // a point between the player's entrance and the middle of the map.
+  gfx::ReadbackImage Draw(const std::string& file, int frames) {
+    RArena& arena = *RArena::Get();
+    const Vec3& main = arena.mPlayerMain;
+    Vec3 focus(0.5f * (main.x + 64.0f), 0.5f * (main.y + 64.0f), 0.0f);
+    focus.z = arena.GroundHeightAt(focus);
+    const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
+    const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
+    gEye = xm::Subtract(focus, xm::Scale(look, 40.0f));
+    gfx::ReadbackImage img;
+    for (int frame = 0; frame < frames; ++frame) {
+      // Frames 50 ms apart: the weather bands stand still while no time passes.
+      mClockMs += 50;
+      GameClock::Step(mClockMs, false, false);
+      mDevice->BeginScene();
+      mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
+      mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1, 0);
+      Gfx::MatrixMode(Gfx::GFX_VIEW);
+      Gfx::LoadMatrix(xm::LookAtLH(gEye, focus, {0, 0, 1}));
+      Gfx::MatrixMode(Gfx::GFX_PROJECTION);
+      Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kWidth) / float(kHeight), 0.5f, 700.0f));
+      Gfx::MatrixMode(Gfx::GFX_WORLD);
+      Gfx::LoadIdentity();
+      ArenaScene::Render();
+      mDevice->EndScene();
+    }
+    EXPECT_TRUE(mDevice->ReadBack(img));
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
+    testsupport::WritePng(std::string(out ? out : ".") + "/battle/" + file + ".png", img);
+    return img;
+  }
+
+  static size_t Shades(const gfx::ReadbackImage& img, int y0, int y1) {
+    std::map<int, int> shades;
+    for (int y = y0; y < y1; y += 4)
+      for (int x = 0; x < kWidth; x += 4) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        ++shades[(p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16];
+      }
+    return shades.size();
+  }
+
+  uint32_t mClockMs = 1000;
+  fs::path mOldDir;
+  std::unique_ptr<gfx::GLDevice> mDevice;
+  std::unique_ptr<Texturehandler> mHandler;
+  std::unique_ptr<CGraphics> mCore;
+};
+
+TEST_F(ArenaSceneGL, AJungleBattlegroundWithItsRocksAndTheEnemyBase) {
+  const int location = LocationWhere([](const GenCtx& c) { return c.Config.RigMode == "Jungle" && !c.Rain; });
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  RArena::Get()->Setup(&ctx);
+  ASSERT_EQ(RArena::Get()->mTerrainFlag, 1);
+  EXPECT_FALSE(RockSet::Get().Records().empty());
+  const gfx::ReadbackImage img = Draw("JungleBattle", 2);
+  EXPECT_GT(Shades(img, kHeight / 2, kHeight), 20u) << "the ground is not one flat colour";
+}
+
+TEST_F(ArenaSceneGL, ABattleInRainShowsTheRainBands) {
+  const int location = LocationWhere([](const GenCtx& c) { return c.Rain && c.Whistle; });
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  RArena::Get()->Setup(&ctx);
+  ASSERT_TRUE(RArena::Get()->mGenCtx.Rain);
+  const gfx::ReadbackImage img = Draw("RainBattle", 6);
+  EXPECT_GT(Shades(img, kHeight / 2, kHeight), 20u);
+}
+
+TEST_F(ArenaSceneGL, ACityBattleInTheOpenFieldShowsTheSkySceneOfCloudPuffs) {
+  GenCtx ctx;
+  ctx.Terrain = false;
+  ctx.City = true;
+  ctx.CloudBall = false;
+  RArena::Get()->Setup(&ctx);
+  ASSERT_EQ(RArena::Get()->mTerrainFlag, 0);
+  ASSERT_EQ(CloudPuffs::Get().mPuffs.size(), 4800u) << "the set-up builds the sky scene in the open field";
+  // The player holds the base: the floating city shows at the map's middle.
+  CPlayer::Get().SetFlag(12);
+  ASSERT_TRUE(FloatingBase::Shown());
+  RArena::Get()->mPlayerMain = Vec3(64.0f, 64.0f, 0.0f);
+  const gfx::ReadbackImage img = Draw("CityBattle", 2);
+  EXPECT_TRUE(CityRing::Get().MountAt(7).mPlaced) << "the city's drawing places the turret mounts";
+  CPlayer::Get().ClearFlag(12);
+  EXPECT_GT(Shades(img, 0, kHeight), 20u) << "no cloud puffs in the frame";
+}
+
+}  // namespace

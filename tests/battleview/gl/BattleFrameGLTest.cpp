@@ -1,0 +1,173 @@
+// The battle in the running game: the program's own Main on the packed data
+// and the OpenGL device, a new campaign, the first mission's battle started
+// through the battle request as the tactical tests start it, a few frames
+// of play, then the shell's own frame drawn at 1280 x 720 and written to
+// $ORMHOLD_TEST_OUTPUT/battle/FirstMissionFrame.png for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "app/AppFixture.h"
+#include "app/clock/GameClock.h"
+#include "app/commands/UIEvents.h"
+#include "app/game/Game.h"
+#include "app/shell/DeviceEvents.h"
+#include "app/shell/FrameLoop.h"
+#include "app/shell/Main.h"
+#include "battle/RArena.h"
+#include "battle/RBattle.h"
+#include "core/math/Noise.h"
+#include "core/math/ScreenCoords.h"
+#include "events/EventCodes.h"
+#include "events/scheduler/EventScheduler.h"
+#include "gui/panels/GUIRenderer.h"
+#include "gui/tree/UIRoot.h"
+#include "hud/DeferredEvent.h"
+#include "hud/HUD.h"
+#include "hud/ScreenFlash.h"
+#include "platform/gfx/GLDevice.h"
+#include "render/engine/Graphics.h"
+#include "render/gfx/D3DDevice.h"
+#include "render/gfx/Gfx.h"
+#include "render/gfx/Pick.h"
+#include "render/gfx/Technique.h"
+#include "render/screen/RenderTargets.h"
+#include "render/textures/Texturehandler.h"
+#include "support/GLContext.h"
+#include "strategy/base/ItemRef.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+class BattleFrameGL : public ::testing::Test, protected AppShell {
+ protected:
+  static void SetUpTestSuite() { testsupport::OpenGLContext("battle frame test", kWidth, kHeight); }
+
+  void SetUp() override {
+    EnterShell();
+    EnterRunFolder();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(testsupport::UseGLContext());
+    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
+    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
+    D3DDevice = mDevice.get();
+    UIScreenSize = {kWidth, kHeight};
+    Gfx::Reset();
+    Gfx::RenderMode(Gfx::GFX_RENDER);
+    Gfx::SetEndHook(nullptr);
+    Gfx::ResetTransformCache();
+    mHandler = std::make_unique<Texturehandler>();
+    mCore = std::make_unique<CGraphics>();
+    ASSERT_NE(Gfx::GetEffect(), nullptr);
+    // The window's reset: the viewport and the projection of the frame.
+    fw::BackBufferDesc backBuffer{};
+    backBuffer.width = kWidth;
+    backBuffer.height = kHeight;
+    ASSERT_TRUE(OnDeviceReset(mDevice.get(), backBuffer));
+    // The render targets the blurred panels read, and the panel skins, as
+    // the shell's device start-up makes them.
+    ASSERT_GE(RenderTargets::Get().Create(), 0);
+    InitNoise();
+    DeferredEvent::Get().Reset();
+    mRoot = std::make_unique<UIRoot>();
+    GUIRenderer::Get().CreateTextures();
+    mMain = std::make_unique<Main>();
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+    ASSERT_EQ(DeferredEvent::Get().State(), 1);
+    ASSERT_TRUE(DeferredEvent::Get().Arm());
+    EXPECT_FALSE(DeferredEvent::Get().Poll());
+    ASSERT_FALSE(Game::Get()->mStopped);
+  }
+  void TearDown() override {
+    if (RBattle* battle = RArena::Get()->mBattle) battle->SetState(-1);
+    mMain.reset();
+    mRoot.reset();
+    DeferredEvent::Get().Reset();
+    GUIRenderer::Get().Release();
+    RenderTargets::Get().Release();
+    mCore.reset();
+    mHandler.reset();
+    D3DDevice = nullptr;
+    mDevice.reset();
+    LeaveShell();
+  }
+  // Two crew members on duty in the first squad slots, deployed, as the
+  // squad page would put them.
+  static void ManTheSquad() {
+    CPlayer& player = CPlayer::Get();
+    int placed = 0;
+    for (int i = 0; i < player.CrewCount() && placed < 2; ++i) {
+      CUnit* member = player.Unit(i);
+      if (!member || member->mDummy || (member->mState != CS_AWAKE && member->mState != CS_RESERVE)) continue;
+      member->mDeployed = true;
+      player.SetSquadSlot(78 + placed++, ItemRef::Encode(IK_CREW, i));
+    }
+    ASSERT_EQ(placed, 2);
+  }
+  void Play(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      // As the shell's frame update: the clock, the game (its cameras), then
+      // the post-update while no menu is up.
+      GameClock::Step(mNow += 50, false, false);
+      Game::Get()->Update(GameClock::FrameDelta());
+      if (!HUD::Get()->IsMenuOpen()) Game::Get()->PostUpdate(GameClock::GameDelta());
+      Draw();
+    }
+  }
+  // The shell's frame render, as the device's frame callback runs it (the
+  // screen fades advance as they are drawn).
+  void Draw() {
+    Gfx::SetInFrame(true);
+    mDevice->BeginScene();
+    mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
+    FrameRender();
+    mDevice->EndScene();
+    Gfx::SetInFrame(false);
+  }
+  gfx::ReadbackImage Frame(const std::string& file) {
+    Draw();
+    gfx::ReadbackImage img;
+    EXPECT_TRUE(mDevice->ReadBack(img));
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
+    testsupport::WritePng(std::string(out ? out : ".") + "/battle/" + file + ".png", img);
+    return img;
+  }
+
+  std::unique_ptr<gfx::GLDevice> mDevice;
+  std::unique_ptr<Texturehandler> mHandler;
+  std::unique_ptr<CGraphics> mCore;
+  std::unique_ptr<UIRoot> mRoot;
+  std::unique_ptr<Main> mMain;
+  uint32_t mNow = 1000;
+};
+
+TEST_F(BattleFrameGL, TheFirstMissionsBattleIsDrawnByTheRunningFrame) {
+  ManTheSquad();
+  CPlayer::Get().SetFlag(12);
+  ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
+  EventScheduler::Get().mCountdown = 0.0f;  // the start's hold, released as a click would
+  RArena& arena = *RArena::Get();
+  ASSERT_TRUE(arena.FightRuns());
+  ASSERT_NE(arena.Map(), nullptr) << "the first mission is fought on its generated map";
+  Play(50);  // past the new campaign's fade in from black
+  ASSERT_NE(arena.mBattle, nullptr) << "the battle ended before its frame was drawn";
+  EXPECT_FALSE(ScreenFlash::Over().Running());
+  const gfx::ReadbackImage img = Frame("FirstMissionFrame");
+  std::map<int, int> shades;
+  for (int y = 0; y < kHeight; y += 4)
+    for (int x = 0; x < kWidth; x += 4) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      ++shades[(p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16];
+    }
+  EXPECT_GT(shades.size(), 20u) << "the frame shows no battleground";
+}
+
+}  // namespace
