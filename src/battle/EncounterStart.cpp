@@ -12,16 +12,11 @@
 #include "battle/Spawning.h"
 #include "battle/TacticalInput.h"
 #include "battle/encounters/EncTable.h"
-#include "core/math/Noise.h"
 #include "core/math/Random.h"
-#include "platform/os/CRand.h"
 #include "effects/lights/TransientLights.h"
 #include "research/TechItem.h"
 #include "strategy/links/CampaignLinks.h"
-#include "terrain/CCubeMap.h"
 #include "terrain/GenCtx.h"
-#include "terrain/MapGen.h"
-#include "terrain/MapPalette.h"
 
 namespace {
 
@@ -85,55 +80,6 @@ int32_t DrawPick(int k, const NameList* lists) {
 BattleWeaponPicks& BattleWeaponPicks::Get() {
   static BattleWeaponPicks picks{};
   return picks;
-}
-
-bool BuildBattleMap(const GenCtx& ctx, CCubeMap& map, std::vector<Vec3> (&spawns)[2]) {
-  // The generator's noise tables: made by the graphics start-up, and by
-  // nothing in a headless game. They come out the same every time, so they
-  // are made here again, keeping the process-wide generator where it was.
-  const unsigned crand = os::CRandState();
-  InitNoise();
-  os::CSRand(crand);
-  MapGrid grid;
-  MapGen::GenerateGrid(grid, ctx);
-  // The map image is a developer's picture of the grid, never read back.
-  if (ctx.Verbose) MapGen::WriteImage(grid, "Map/Auto.BMP");
-  spawns[0].clear();
-  spawns[1].clear();
-  if (!grid.Sound() || grid.width > CCubeMap::kMaxLoadSide || grid.height > CCubeMap::kMaxLoadSide) {
-    map.Resize(GridSize{0, 0});
-    return false;
-  }
-  map.Resize(GridSize{grid.width, grid.height});
-  std::vector<Vec3> further[2];
-  for (int32_t y = 0; y < grid.height; ++y)
-    for (int32_t x = 0; x < grid.width; ++x) {
-      const uint8_t code = grid.At(x, y);
-      const MapPaletteRow* row = MapPalette::Row(code);
-      map.CellAt(x, y).Type = row ? row->type : uint8_t{kCellRockWall};
-      const Vec3 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0.0f);
-      if (code == kMapMainA || code == kMapMainB) spawns[code - kMapMainA].insert(spawns[code - kMapMainA].begin(), centre);
-      if (code == kMapFurtherA || code == kMapFurtherB) further[code - kMapFurtherA].push_back(centre);
-    }
-  for (int side = 0; side < 2; ++side) {
-    if (spawns[side].empty()) {
-      map.Resize(GridSize{0, 0});
-      spawns[0].clear();
-      spawns[1].clear();
-      return false;
-    }
-    spawns[side].resize(1);
-    spawns[side].insert(spawns[side].end(), further[side].begin(), further[side].end());
-  }
-  for (int32_t y = 0; y < grid.height; ++y)
-    for (int32_t x = 0; x < grid.width; ++x) {
-      const Vec3 centre(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 0.0f);
-      map.CellAt(x, y).Elevation = TerrainNoiseHeight(centre, ctx, spawns[0][0], spawns[1][0]);
-    }
-  map.ComputeClearance();
-  map.ComputeGradients();
-  map.ComputeEdges();
-  return true;
 }
 
 void StartEncounter(const GenCtx& settings, int index) {

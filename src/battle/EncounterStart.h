@@ -12,7 +12,6 @@
 
 class EncImp;
 struct GenCtx;
-class CCubeMap;
 
 // The battle's weapon picks: entry k (0..9) the primary weapon of critter
 // weapon kind k, 10 + k its alternative (-1 none); tint k the colour of kind k.
@@ -30,9 +29,3 @@ void StartEncounterBattle(uint32_t seed);
 // Every unit entry of the encounter, in order, as its groups of the side.
 void SpawnEncounter(int side, const EncImp* encounter);
 
-// The generated map of the settings into the grid: cell types from the
-// palette, the clearances, gradients and edges; the main entrances (codes
-// 15 and 16) and the further ones (17, 18) as the two sides' spawn points,
-// main first. False, with the grid empty, when the map has no main
-// entrance of either side.
-bool BuildBattleMap(const GenCtx& ctx, CCubeMap& map, std::vector<Vec3> (&spawns)[2]);

@@ -8,11 +8,13 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/CityRing.h"
 #include "battle/TacticalInput.h"
+#include "core/math/Noise.h"
 #include "core/tweaks/Tweaks.h"
 #include "effects/labels/WorldLabels.h"
 #include "effects/lights/TransientLights.h"
 #include "effects/weapons/FXMgr.h"
 #include "effects/particles/ParticleSystem.h"
+#include "platform/os/CRand.h"
 #include "strategy/base/Player.h"
 
 namespace {
@@ -226,6 +228,12 @@ void RArena::Setup(GenCtx* context) {
   if (FXMgr* fx = FXMgr::Get()) fx->ClearShots();
   TacticalInput::Get().mSaved.mCursorPoint = Vec3(0.0f, 0.0f, 0.0f);
   RBattlefield::sAttackDirection = Vec3(0.0f, 0.0f, 0.0f);
+  // The map generator's noise tables: made by the graphics start-up, and by
+  // nothing in a headless game. They come out the same every time, so they
+  // are made here again, keeping the process-wide generator where it was.
+  const unsigned crand = os::CRandState();
+  InitNoise();
+  os::CSRand(crand);
   mMap.Setup(context);
   // The terrain's build leaves the location's settings in mGenCtx; the
   // arena takes them whether or not the location applier is installed.
