@@ -18,6 +18,7 @@
 #include "hud/HudAtlas.h"
 #include "hud/MessagePage.h"
 #include "hud/ShellLinks.h"
+#include "hud/TacticalUI.h"
 #include "hud/TopBar.h"
 #include "hud/UIEventList.h"
 #include "render/screen/GfxRoot.h"
@@ -75,6 +76,8 @@ HUD::HUD() {
   mScreen = -1;
   mMenu = nullptr;
   mGameLayer = nullptr;
+  mTactical = nullptr;
+  mDummyControls = nullptr;
   mReturnMenu = -1;
   Build();
   // The renderer's root runs the HUD's frame step in its seat, after the
@@ -135,14 +138,24 @@ void HUD::Build() {
   mTopBar->SetRect(0, 0, w, 32);
   mTopBar->hitTestable = false;
   mGameLayer->AddChild(mTopBar);
-  // Battle: the debug bar, the same size, runs the battle overlay;
-  // Battle: the tactical controls, hidden and full screen, which make the tactical time bar (TimeBar(true));
+  // The debug bar, the top bar's size, runs the battle layer from its draw,
+  // before the tactical controls place their choosers by it.
+  auto* debugBar = new DebugBar;
+  debugBar->SetRect(0, 0, w, 32);
+  mGameLayer->AddChild(debugBar);
+  mTactical = new TacticalUI;
+  mTactical->SetRect(0, 0, w, h);
+  mTactical->visible = false;
+  mGameLayer->AddChild(mTactical);
 
   mHelpButton = new UITopButton(360, TAP_SHOW_HELP, 0);
   mHelpButton->mTooltip = {51, -1};
   mHelpButton->visible = false;
   mGameLayer->AddChild(mHelpButton);
-  // Battle: the stand-alone Evac button panel goes onto the HUD itself;
+  mDummyControls = new DummyCombatControls;
+  mDummyControls->SetRect(0, 0, 0, 0);
+  mDummyControls->visible = false;
+  AddChild(mDummyControls);
 
   mSkipButton = new UIButton("Skip", SKIP_CUTSCENE, 0);
   mSkipButton->mLargeText = true;
@@ -286,6 +299,7 @@ void HUD::Update() {
   if (!GetTextServices().mMouse || !GetTextServices().mMouse(mx, my)) mx = my = -1;
   mTooltip.Track(mx, my);
   StepSkipButton();
+  if (mDummyControls) mDummyControls->visible = DummyCombatControls::IsShown();
   UIEvents::UpdateActive();
 }
 
