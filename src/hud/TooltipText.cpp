@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "core/math/ScreenCoords.h"
 #include "core/tweaks/Tweaks.h"
@@ -202,8 +203,8 @@ std::string Compose(int id, int arg, Placement& at) {
     case 42: pointer(8, 8); return (arg >= 0 && arg < 16) ? CombatActionTip(arg) : "";
     case 43:
       pointer(8, 8);
-      // Battle: ActorTooltipText of the unit under the pointer (battle picking);
-      return ActorTooltipText(nullptr);
+      // The hovered unit: a squad bar row or the battle's picking sets it.
+      return ActorTooltipText(RActor::GetHovered());
     case 44: pointer(); return SlotTooltip(arg);
     case 45:
       // Strategy: FateTooltipText ();
