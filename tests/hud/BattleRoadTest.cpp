@@ -41,6 +41,7 @@ class BattleRoadTest : public MainRoadTest {
   }
   void TearDown() override {
     if (RBattle* battle = RunningBattle()) battle->SetState(-1);
+    RArena::GetAt(0)->mBattle = nullptr;
     FireteamDrag::Get() = FireteamDrag{};
     RActor::SetFocused(nullptr, true);
     MainRoadTest::TearDown();
@@ -162,6 +163,10 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   Frames(2);
   ASSERT_NE(RunningBattle(), nullptr);
   EXPECT_EQ(RunningBattle()->mResult, BR_RETREAT);
+  // The report, then the battle is over and the HUD's battle layer goes.
+  for (int i = 0; i < 40 && RunningBattle(); ++i) Frames(1);
+  EXPECT_EQ(RunningBattle(), nullptr);
+  EXPECT_FALSE(tactical->visible);
 }
 
 }  // namespace
