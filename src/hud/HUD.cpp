@@ -19,6 +19,7 @@
 #include "hud/MessagePage.h"
 #include "hud/ShellLinks.h"
 #include "hud/TacticalUI.h"
+#include "hud/TitleEffects.h"
 #include "hud/TopBar.h"
 #include "hud/UIEventList.h"
 #include "render/screen/GfxRoot.h"
@@ -115,6 +116,14 @@ void HUD::Build() {
   mGameLayer->SetRect(0, 0, w, h);
   AddChild(mGameLayer);
   HudAtlas::Build();
+  // Icon 364 of the markup is drawn as its drifting puffs; every other icon
+  // is its atlas sprite.
+  GetTextServices().mDrawAtlasSprite = [](int n, float x, float y, float w, float h) {
+    if (n == kPuffIcon)
+      DrawPuffIcon(Vec2{x, y}, Vec2{w, h});
+    else
+      HudAtlas::Draw(n, Vec2{x, y}, Vec2{w, h});
+  };
   GetTextServices().mSetTooltip = [](int id, int argument, const float* rect) {
     if (HUD* hud = HUD::Get()) hud->Tooltip().Ask(id, argument, rect);
   };

@@ -20,6 +20,8 @@ void DrawTitleBanner(const Vec2& position, const Vec2& size, const Vec2& glowSiz
 // A result message's titles t seconds after it opened: the side's banner in
 // its colour and icon over the message text.
 void DrawResultBanner(float t, uint32_t sideColour, int sideIcon, const std::string& title, const std::string& text);
+// The markup icon drawn as puffs.
+inline constexpr int kPuffIcon = 364;
 // The drifting, growing puffs drawn in place of icon 364.
 void DrawPuffIcon(const Vec2& position, const Vec2& size);
 
