@@ -164,6 +164,7 @@ void FireteamBars::Draw() {
   for (int pass = 0; pass < 8; ++pass) Pass(pass);
   Unbind();
   drag.pressPending = false;
+  drag.pendingKey = 0;  // a digit pressed away from the rows does nothing
   if (!drag.IsDragging()) drag.ChooseTarget();
 }
 
@@ -345,8 +346,7 @@ void FireteamBars::DrawUnit(int pass, int side, const Vec2& p, const Vec2& size,
     const float x0 = std::min(x, x + w);
     if (unit && IsMouseInRect(Vec2{x0, y}, Vec2{aw, h})) {
       if (drag.pressPending && crew) drag.Begin(unit, fireteam);
-      // Battle: the digit-key hook (a key '1'..'8' moves the unit's crew
-      // member to that fireteam) is not built; the keys do nothing here.
+      drag.TakeDigitKey(unit);
     }
     const float bx = d < 0 ? x - 3 * aw : x;
     if (IsMouseInRect(Vec2{bx, y}, Vec2{3 * aw, h})) drag.HoverFireteam(fireteam);

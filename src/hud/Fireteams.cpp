@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
@@ -121,6 +122,12 @@ void FireteamDrag::ChooseTarget() {
     break;
   }
   if (target > 1) RaiseTutorialTrigger(19);
+}
+
+void FireteamDrag::TakeDigitKey(RActor* unit) {
+  const int key = std::exchange(pendingKey, 0);
+  CUnit* crew = CrewOf(unit);
+  if (crew && key >= '1' && key <= '8') crew->mFireteam = key - '1';
 }
 
 bool FireteamDrag::SlotRect(int a, DragRect& out) const {

@@ -50,6 +50,9 @@ struct FireteamDrag {
   int target = -1;  // the fireteam number a drop would create, -1 none
   DragRect targetRect, crewRect;
   bool menuOpen = false;
+  // A digit key '1'..'8' pressed this frame, 0 none: over a crew row it moves
+  // that crew member to the fireteam of the digit.
+  int pendingKey = 0;
 
   static FireteamDrag& Get();
   // The battle's mouse press, before the bars run.
@@ -68,4 +71,6 @@ struct FireteamDrag {
   // The target rectangle (a < 0) or the crew-row rectangle; whether it has
   // a width.
   bool SlotRect(int a, DragRect& out) const;
+  // The row under the pointer takes the pending digit, which is then gone.
+  void TakeDigitKey(RActor* unit);
 };

@@ -15,6 +15,7 @@
 #include "gui/widgets/Story.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
+#include "hud/Fireteams.h"
 #include "hud/HudAtlas.h"
 #include "hud/MessagePage.h"
 #include "hud/ShellLinks.h"
@@ -261,6 +262,8 @@ void HUD::OnKey(int key) {
     gLastKey = key;
     return;
   }
+  // In battle a digit over a crew row of the squad bars regroups it.
+  if (key >= '1' && key <= '8' && mTactical && mTactical->visible) FireteamDrag::Get().pendingKey = key;
   ProtoPage* page = CurrentScreen();
   if (page) {
     page->OnKey(key);

@@ -135,6 +135,23 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   EXPECT_EQ(FireteamDrag::Get().target, 2);
   (void)before;
 
+  // The digit 3 over fireteam 0's remaining row moves that member to
+  // fireteam 2 (a digit away from the rows does nothing).
+  HUD::Get()->OnKey('3');
+  UpdateHoverAt(640, 400);
+  Frames(1);
+  const FireteamSlot& rest = FireteamLayout::Get(0);
+  ASSERT_GT(rest.scale, 0);
+  RActor* other = nullptr;
+  for (RActor* unit : RArena::Get()->mField.List(1))
+    if (unit->GetCrew() && unit != picked && unit->mGroupRole <= 0) other = unit;
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->GetCrew()->mFireteam, 0);
+  UpdateHoverAt(12, rest.y + 1.1f * 27 * rest.scale + 10);
+  HUD::Get()->OnKey('3');
+  Frames(1);
+  EXPECT_EQ(other->GetCrew()->mFireteam, 2);
+
   // A click on the ground in the middle of the screen reaches the tactical
   // input (nothing of the interface takes it).
   UpdateHoverAt(640, 400);
