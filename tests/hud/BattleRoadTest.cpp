@@ -17,6 +17,7 @@
 #include "core/math/Noise.h"
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
+#include "hud/BattleIntro.h"
 #include "hud/CombatButton.h"
 #include "hud/Fireteams.h"
 #include "hud/TacticalUI.h"
@@ -85,6 +86,12 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   ManTheSquad();
   CPlayer::Get().SetFlag(12);  // retreats open
   ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
+  // The intro's title card: the mission's display title in capitals and its
+  // notes from the shipped story.
+  const int site = RArena::Get()->mEncounterIndex;
+  EXPECT_EQ(BattleSiteTitle(site), "FIRST LANDING");
+  EXPECT_EQ(BattleSiteNotes(site),
+            "A tutorial battle: the fight always counts as a mission complete.\nTake at least two soldiers.");
   EventScheduler::Get().mCountdown = 0.0f;  // the player is ready
   // 50 ms frames: three seconds of the fight bring the layer fully in.
   Frames(70);
