@@ -13,6 +13,7 @@
 #include "gui/tree/UIColours.h"
 #include "hud/BattleIntro.h"
 #include "hud/Draw2D.h"
+#include "hud/Fireteams.h"
 #include "hud/HudAtlas.h"
 #include "hud/HudTexts.h"
 #include "render/gfx/Gfx.h"
@@ -33,10 +34,8 @@ void Vertex(float x, float y, float u, float v, uint32_t colour) {
 // The first living leader or single unit of the player's side that is a
 // crew member.
 RActor* CallOutSpeaker() {
-  SideIter it;
-  it.Begin(SIF_LIVING | SIF_GROUP_HEAD, 1);
-  while (RActor* unit = it.Next())
-    if (unit->GetCrew()) return unit;
+  for (RActor* unit : PlayerSideHeads())
+    if (unit->IsAlive() && unit->GetCrew()) return unit;
   return nullptr;
 }
 
