@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/Formations.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "core/math/ScreenCoords.h"
@@ -102,10 +103,15 @@ std::string CommandText(int c) {
 std::string OrderChoiceText(int arg) {
   const int s = arg & 255;
   if (s > 3) return "";
+  const int f = arg >> 8;
+  if (f < 0 || f >= RBattlefield::kSquadCount) return "";
+  // The setting the fireteam's record holds for this chooser.
+  const int v = RBattlefield::SquadRow(f)[s];
   std::string text = Title(ToUpper(FireteamSettingName(s))) + "\n\r";
-  // Battle: v = word s of fireteam (arg >> 8)'s record in the fireteam settings table; for s < 3
-  // CommandLines (v) follows the title, for s = 3 Heading (Icon (FormationId (v)) + " " + FormationName (v)) + "\n\r";
-  if (s == 3) text += Heading("Click on Map to Order Movement") + "\n\r" + MoveOrderBlock("\r");
+  if (s < 3) text += CommandLines(v);
+  if (s == 3)
+    text += Heading(Icon(FormationId(v)) + " " + FormationName(v)) + "\n\r" +
+            Heading("Click on Map to Order Movement") + "\n\r" + MoveOrderBlock("\r");
   return text + "\n" + ActionHintLine(11, std::string("Choose ") + FireteamSettingName(s));
 }
 
