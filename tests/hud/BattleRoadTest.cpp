@@ -1,8 +1,8 @@
 // A battle played with the mouse through the program's own Main and the
-// real input routing: the first mission's battle started on its map, a
-// crew member picked from the squad bars (which focuses the squad), a
-// fireteam dragged onto the "New" header, a click on the ground, and the
-// retreat from the Evac combat button.
+// real input routing: the first mission's battle started on its map with
+// its intro, a crew member picked from the squad bars (which focuses the
+// squad), a fireteam dragged onto the "New" header, a digit key over a row,
+// a click on the ground, and the retreat from the Evac combat button.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,12 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   EXPECT_EQ(BattleSiteTitle(site), "FIRST LANDING");
   EXPECT_EQ(BattleSiteNotes(site),
             "A tutorial battle: the fight always counts as a mission complete.\nTake at least two soldiers.");
+  // Held before the fight, the intro comes in over a quarter second of the
+  // game's frames; the battle layer waits for the fight.
+  Frames(6);
+  EXPECT_GE(BattleClock::sPhase[0], 0.25f);
+  EXPECT_TRUE(gBattleIntroShowing);
+  EXPECT_FALSE(HUD::Get()->Tactical()->visible);
   EventScheduler::Get().mCountdown = 0.0f;  // the player is ready
   // 50 ms frames: three seconds of the fight bring the layer fully in.
   Frames(70);
