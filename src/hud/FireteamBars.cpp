@@ -247,7 +247,7 @@ void FireteamBars::DrawGroup(int pass, int side, const Group& group) {
     }
   const bool anyAlive = leader != nullptr;
   if (!leader) leader = first;
-  DrawHeader(pass, side, mCursor, Vec2{dx * w, h}, leader, group.fireteam, anyAlive);
+  DrawHeader(pass, mCursor, Vec2{dx * w, h}, leader, group.fireteam, anyAlive);
   mCursor.y += 1.1f * h;
   mCursor.x = Slide();
   const float R = kRowHeight * s * f, side30 = kUnitSide * s * f;
@@ -258,7 +258,7 @@ void FireteamBars::DrawGroup(int pass, int side, const Group& group) {
       mCursor.y += R;
       mCursor.x = Slide();
     }
-    DrawUnit(pass, side, Vec2{mCursor.x + dx * float(j) * side30, mCursor.y}, Vec2{dx * side30, side30}, unit,
+    DrawUnit(pass, Vec2{mCursor.x + dx * float(j) * side30, mCursor.y}, Vec2{dx * side30, side30}, unit,
              group.fireteam);
     ++j;
   }
@@ -266,8 +266,7 @@ void FireteamBars::DrawGroup(int pass, int side, const Group& group) {
   mCursor.x = Slide();
 }
 
-void FireteamBars::DrawHeader(int pass, int side, const Vec2& p, const Vec2& size, RActor* leader, int fireteam,
-                              bool anyAlive) {
+void FireteamBars::DrawHeader(int pass, const Vec2& p, const Vec2& size, RActor* leader, int fireteam, bool anyAlive) {
   FireteamDrag& drag = FireteamDrag::Get();
   const float w = size.x, h = size.y, d = Sign(w), aw = std::fabs(w);
   float x = p.x + 0.5f;
@@ -319,7 +318,6 @@ void FireteamBars::DrawHeader(int pass, int side, const Vec2& p, const Vec2& siz
       DrawTextCentred(display, Vec2{at.x, at.y + 0.36422408f * h}, TextStyle(9, 13.2155f * mScale));
     }
   }
-  (void)side;
 }
 
 void DrawUnitBar(const Vec2& p, const Vec2& size, float d, float value, float maximum, uint32_t colour, int row,
@@ -335,7 +333,7 @@ void DrawUnitBar(const Vec2& p, const Vec2& size, float d, float value, float ma
   SolidQuad(bx, by, fill, bh, colour, DarkenColour(colour));
 }
 
-void FireteamBars::DrawUnit(int pass, int side, const Vec2& p, const Vec2& size, RActor* unit, int fireteam) {
+void FireteamBars::DrawUnit(int pass, const Vec2& p, const Vec2& size, RActor* unit, int fireteam) {
   FireteamDrag& drag = FireteamDrag::Get();
   const float w = size.x, h = size.y, d = Sign(w), aw = std::fabs(w);
   const float x = p.x + 0.5f, y = std::trunc(p.y) + 0.5f;

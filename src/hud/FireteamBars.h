@@ -53,9 +53,8 @@ class FireteamBars {
   void DrawSide(int pass, int side);
   void DrawBanner(int side);
   void DrawGroup(int pass, int side, const Group& group);
-  void DrawHeader(int pass, int side, const Vec2& position, const Vec2& size, RActor* leader, int fireteam,
-                  bool anyAlive);
-  void DrawUnit(int pass, int side, const Vec2& position, const Vec2& size, RActor* unit, int fireteam);
+  void DrawHeader(int pass, const Vec2& position, const Vec2& size, RActor* leader, int fireteam, bool anyAlive);
+  void DrawUnit(int pass, const Vec2& position, const Vec2& size, RActor* unit, int fireteam);
   float Slide() const;
 
   float mShow;
