@@ -54,6 +54,21 @@ float BattleSideDamageRatio(int side) {
   return 1.0f - health / maxHealth;
 }
 
+float BattleSideStrength(int side) {
+  double H = 0, A = 0, h = 0, a = 0;
+  SideIter it;
+  it.Begin(SIF_ACTIVE | SIF_NOT_FIRST_FOLLOWER, side);
+  while (RActor* unit = it.Next()) {
+    H += unit->mHealthMax;
+    A += unit->mArmourDurabilityMax;
+    if (!unit->mAlive) continue;
+    h += unit->mHealth;
+    a += unit->mArmourDurability;
+  }
+  if (H <= 1e-9) return 0.0f;
+  return float(h * (a + h) / (H * (H + A)));
+}
+
 float BattleSideMeanBravery(int side) {
   if (side == 2) return 1.0f;
   static RuleHandle sBravery("Bravery");

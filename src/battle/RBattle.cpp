@@ -274,6 +274,13 @@ void RBattle::LoadEncounter() {
   }
 }
 
+void AdvanceBattlePhases(float dt) {
+  const RArena* live = RArena::GetAt(0);
+  const RBattle* b = live ? live->mBattle : nullptr;
+  if (!b || b->mState < 0 || !(dt > 0)) return;
+  BattleClock::sPhase[b->mState <= 1 ? 0 : b->mState == 2 ? 1 : 2] += dt;
+}
+
 void RBattle::Update() {
   RBattle* b = RunningBattle();
   if (!b) return;

@@ -53,6 +53,11 @@ class RBattle {
   int32_t mAssist = 0;
 };
 
+// The intro's phase timers of the live arena's battle (BattleClock::sPhase):
+// the frame's dt goes to phase 0 in states 0 and 1, to phase 1 while it
+// fights (state 2) and to phase 2 after; nothing without a battle.
+void AdvanceBattlePhases(float dt);
+
 // The current arena's running battle, null for none.
 RBattle* RunningBattle();
 // A battle is active: the current arena's battle pointer is set and its state is >= 0.

@@ -185,6 +185,11 @@ int SquadFromKey(int character);
 // ---- side queries over the current battlefield
 int BattleSideCountActive(int side);
 float BattleSideDamageRatio(int side);
+// The side's remaining strength 0..1 over its units on the field that are
+// leaders or single units: h (a + h) / (H (H + A)) with H and A the maximum
+// health and armour of all, h and a the health and armour of the living;
+// 0 when H is 0.
+float BattleSideStrength(int side);
 float BattleSideMeanBravery(int side);
 RActor* BattleSideNearestUnit(int side, const Vec3& point, float radius);
 void BattleSideKillAll(int side);

@@ -8,6 +8,21 @@
 #include <string>
 
 #include "core/math/Vec3.h"
+#include "hud/Quads.h"
+
+
+// One untextured quad: the top corners in `top`, the bottom ones in `bottom`.
+void DrawGradientBox(const Vec2& position, const Vec2& size, uint32_t top, uint32_t bottom);
+// The dark translucent box behind HUD texts.
+void DrawDarkBox(const Vec2& position, const Vec2& size);
+// Four vertices of open quads between two pixel corners with texture
+// corners t0 (at p0) and t1 (at p1).
+void DrawTexRectQuad(TexCorner t0, TexCorner t1, const Vec2& p0, const Vec2& p1);
+// The current colour with each channel halved and the alpha a (0..1).
+void SetColourDimmed(float alpha);
+// Each colour channel halved (shifted right by one within its byte), the
+// alpha kept.
+uint32_t HalfBright(uint32_t argb);
 
 // The whole back buffer in one colour, untextured.
 void DrawFlatBackground(uint32_t colour);

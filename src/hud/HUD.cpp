@@ -15,9 +15,12 @@
 #include "gui/widgets/Story.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
+#include "hud/Fireteams.h"
 #include "hud/HudAtlas.h"
 #include "hud/MessagePage.h"
 #include "hud/ShellLinks.h"
+#include "hud/TacticalUI.h"
+#include "hud/TitleEffects.h"
 #include "hud/TopBar.h"
 #include "hud/UIEventList.h"
 #include "render/screen/GfxRoot.h"
@@ -75,6 +78,8 @@ HUD::HUD() {
   mScreen = -1;
   mMenu = nullptr;
   mGameLayer = nullptr;
+  mTactical = nullptr;
+  mDummyControls = nullptr;
   mReturnMenu = -1;
   Build();
   // The renderer's root runs the HUD's frame step in its seat, after the
@@ -112,6 +117,14 @@ void HUD::Build() {
   mGameLayer->SetRect(0, 0, w, h);
   AddChild(mGameLayer);
   HudAtlas::Build();
+  // Icon 364 of the markup is drawn as its drifting puffs; every other icon
+  // is its atlas sprite.
+  GetTextServices().mDrawAtlasSprite = [](int n, float x, float y, float w, float h) {
+    if (n == kPuffIcon)
+      DrawPuffIcon(Vec2{x, y}, Vec2{w, h});
+    else
+      HudAtlas::Draw(n, Vec2{x, y}, Vec2{w, h});
+  };
   GetTextServices().mSetTooltip = [](int id, int argument, const float* rect) {
     if (HUD* hud = HUD::Get()) hud->Tooltip().Ask(id, argument, rect);
   };
@@ -135,14 +148,24 @@ void HUD::Build() {
   mTopBar->SetRect(0, 0, w, 32);
   mTopBar->hitTestable = false;
   mGameLayer->AddChild(mTopBar);
-  // Battle: the debug bar, the same size, runs the battle overlay;
-  // Battle: the tactical controls, hidden and full screen, which make the tactical time bar (TimeBar(true));
+  // The debug bar, the top bar's size, runs the battle layer from its draw,
+  // before the tactical controls place their choosers by it.
+  auto* debugBar = new DebugBar;
+  debugBar->SetRect(0, 0, w, 32);
+  mGameLayer->AddChild(debugBar);
+  mTactical = new TacticalUI;
+  mTactical->SetRect(0, 0, w, h);
+  mTactical->visible = false;
+  mGameLayer->AddChild(mTactical);
 
   mHelpButton = new UITopButton(360, TAP_SHOW_HELP, 0);
   mHelpButton->mTooltip = {51, -1};
   mHelpButton->visible = false;
   mGameLayer->AddChild(mHelpButton);
-  // Battle: the stand-alone Evac button panel goes onto the HUD itself;
+  mDummyControls = new DummyCombatControls;
+  mDummyControls->SetRect(0, 0, 0, 0);
+  mDummyControls->visible = false;
+  AddChild(mDummyControls);
 
   mSkipButton = new UIButton("Skip", SKIP_CUTSCENE, 0);
   mSkipButton->mLargeText = true;
@@ -239,6 +262,8 @@ void HUD::OnKey(int key) {
     gLastKey = key;
     return;
   }
+  // In battle a digit over a crew row of the squad bars regroups it.
+  if (key >= '1' && key <= '8' && mTactical && mTactical->visible) FireteamDrag::Get().pendingKey = key;
   ProtoPage* page = CurrentScreen();
   if (page) {
     page->OnKey(key);
@@ -286,6 +311,7 @@ void HUD::Update() {
   if (!GetTextServices().mMouse || !GetTextServices().mMouse(mx, my)) mx = my = -1;
   mTooltip.Track(mx, my);
   StepSkipButton();
+  if (mDummyControls) mDummyControls->visible = DummyCombatControls::IsShown();
   UIEvents::UpdateActive();
 }
 

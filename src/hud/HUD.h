@@ -13,6 +13,8 @@
 #include "hud/TooltipRequest.h"
 
 class BigPanel;
+class DummyCombatControls;
+class TacticalUI;
 class TopBar;
 class UIButton;
 class UITopButton;
@@ -53,6 +55,7 @@ class HUD : public UIRect {
   BigPanel* GetBigPanel() const { return mBigPanel; }
   TopBar* GetTopBar() const { return mTopBar; }
   UIRect* GameLayer() const { return mGameLayer; }
+  TacticalUI* Tactical() const { return mTactical; }
   UIButton* SkipButton() const { return mSkipButton; }
   UITopButton* HelpButton() const { return mHelpButton; }
   // Every element and text tag asking for a tooltip this frame comes here;
@@ -82,6 +85,8 @@ class HUD : public UIRect {
   int mScreen = -1;
   Menu* mMenu = nullptr;
   UIRect* mGameLayer = nullptr;
+  TacticalUI* mTactical = nullptr;
+  DummyCombatControls* mDummyControls = nullptr;
 };
 
 // Whether the player may advance to the next event now (the top bar shows

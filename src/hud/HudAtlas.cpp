@@ -54,27 +54,44 @@ Vec2 Size(int n) {
   return Vec2{r.w, r.h};
 }
 
+TexCorner First(int n) { return TexCorner{Rect(n).texU0, Rect(n).texV0}; }
+TexCorner Second(int n) { return TexCorner{Rect(n).texU1, Rect(n).texV1}; }
+
 void Draw(int n, const Vec2& position, const Vec2& size) {
+  if (n < 0 || n >= kCount) return;
+  Draw2D::IconQuad(position, size, First(n), Second(n));
+}
+
+void DrawNative(int n, const Vec2& position) { Draw(n, position, Size(n)); }
+
+void AddQuad(int n, const Vec2& position, const Vec2& size) {
+  if (n < 0 || n >= kCount) return;
+  Draw2D::TexturedQuad(position, size, First(n), Second(n));
+}
+
+void DrawGradient(int n, const Vec2& p, const Vec2& s, uint32_t bottom) {
   if (n < 0 || n >= kCount) return;
   Texturehandler* textures = Texturehandler::Get();
   if (!textures) return;
-  const AtlasRect& r = gRects[n];
-  Vec2 a, b;
-  PixelToScreen(a, position);
-  PixelToScreen(b, Vec2{position.x + size.x, position.y + size.y});
+  const uint32_t top = Gfx::GetColour();
+  const TexCorner a = First(n), b = Second(n);
+  const auto corner = [](float x, float y, float u, float v, uint32_t colour) {
+    Vec2 out;
+    PixelToScreen(out, Vec2{x, y});
+    Gfx::SetColour(colour);
+    Gfx::SetTexCoord(u, v);
+    Gfx::Vertex2(out.x, out.y);
+  };
   Gfx::Enable(Gfx::GFX_TEXTURE_2D);
   textures->Bind(textures->gettextureid(TEX_ICONS), 0);
   Gfx::Begin(Gfx::GFX_QUADS);
-  Gfx::SetTexCoord(r.texU0, r.texV0);
-  Gfx::Vertex2(a.x, a.y);
-  Gfx::SetTexCoord(r.texU1, r.texV0);
-  Gfx::Vertex2(b.x, a.y);
-  Gfx::SetTexCoord(r.texU1, r.texV1);
-  Gfx::Vertex2(b.x, b.y);
-  Gfx::SetTexCoord(r.texU0, r.texV1);
-  Gfx::Vertex2(a.x, b.y);
+  corner(p.x, p.y, a.u, a.v, top);
+  corner(p.x + s.x, p.y, b.u, a.v, top);
+  corner(p.x + s.x, p.y + s.y, b.u, b.v, bottom);
+  corner(p.x, p.y + s.y, a.u, b.v, bottom);
   Gfx::End();
   textures->Bind(-1, 0);
+  Gfx::SetColour(top);
 }
 
 }  // namespace HudAtlas

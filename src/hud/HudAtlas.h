@@ -3,7 +3,10 @@
 // 64-pixel cells, a few of them wider or taller. Every icon number of the
 // HUD and of the icon markup tags is a sprite of this sheet.
 
+#include <cstdint>
+
 #include "core/math/Vec3.h"
+#include "hud/Quads.h"
 
 struct AtlasRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixel corners, y down
@@ -22,4 +25,13 @@ Vec2 Size(int n);
 // Sprite n over a rectangle of UI pixels in the current colour; numbers
 // outside the sheet draw nothing.
 void Draw(int n, const Vec2& position, const Vec2& size);
+// The same at the sprite's native size.
+void DrawNative(int n, const Vec2& position);
+// Sprite n as four vertices of quads the caller has begun on the sheet.
+void AddQuad(int n, const Vec2& position, const Vec2& size);
+// Sprite n with its top in the current colour and its bottom in `bottom`.
+void DrawGradient(int n, const Vec2& position, const Vec2& size, uint32_t bottom);
+// The sprite's first and second texture corners.
+TexCorner First(int n);
+TexCorner Second(int n);
 }  // namespace HudAtlas

@@ -34,7 +34,9 @@ uint32_t ScreenFlash::Colour() const {
 void ScreenFlash::Draw() {
   if (!Running()) return;
   DrawFlatBackground(Colour());
-  mElapsed += GameClock::FrameDelta();
+  // Real time, paused or not: a fade begun before a pause (a new game's
+  // fade-in under the first card) still finishes.
+  mElapsed += GameClock::RealFrameDelta();
 }
 
 void ScreenFlash::FlashOver(uint32_t colour, float strength) {

@@ -1,8 +1,8 @@
 #pragma once
 // Two full-screen colour fades: one under the UI (drawn right after the 3D
 // scene) and one over it (after the tooltip and the cutscene layer). Each
-// runs once from a colour to another over a duration of real time, frozen
-// while the game is paused, and then stops drawing. A new game fades in
+// runs once from a colour to another over a duration of real time, which
+// runs on while the game is paused, and then stops drawing. A new game fades in
 // through them, cutscenes fade to black or white, and special weapons flash.
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include "app/cameras/Easing.h"
 #include "app/clock/GameClock.h"
+#include "battle/RBattlefield.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
@@ -13,18 +14,16 @@
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/WidgetDraw.h"
+#include "hud/BalanceArc.h"
 #include "hud/CombatButton.h"
 #include "hud/HudAtlas.h"
 #include "hud/HudTextPieces.h"
 #include "hud/HudTexts.h"
+#include "hud/TacticalUI.h"
 #include "hud/TopBar.h"
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"
 #include "strategy/calendar/GameCalendar.h"
-
-namespace {
-
-}  // namespace
 
 int TimeButtonColour(int code, int argument, bool hovered, int level, bool timeHeld) {
   const bool speed = code == SET_GAME_SPEED;
@@ -170,8 +169,10 @@ void TimeBar::AddCombatButton(int icon, int action, const char* label, int numbe
 }
 
 bool OptButton::IsOn() const {
-  // Battle: the battlefield's display option 7 for argument 16 and option 8 for argument 17;
-  return false;
+  // The battlefield's display slots: 7 for the HUD toggle, 8 for the icons.
+  RBattlefield* field = RBattlefield::Get();
+  if (!field || (mEvent.argument != 16 && mEvent.argument != 17)) return false;
+  return *field->GetActionSlot(mEvent.argument == 16 ? ACT_SHOW_HUD : ACT_SHOW_ICONS) != 0;
 }
 
 void OptButton::Draw(const Vec2& p) {
@@ -236,14 +237,10 @@ void TimeBar::LayoutTactical(const TacticalSlide& slide) {
 
 void TimeBar::Draw(const Vec2&) {
   if (mTactical) {
-    // Battle: the slide follows the live arena's battle record (phase and phase seconds) and the
-    // battle view's slide-away values;
-    const TacticalSlide slide;
+    const TacticalSlide slide = CurrentTacticalSlide();
     LayoutTactical(slide);
     float f = 0;
-    if (BattleHudFraction(slide, f)) {
-      // Battle: the balance meter, DrawBalanceMeter(f, CappedWidth());
-    }
+    if (BattleHudFraction(slide, f)) DrawBalanceArc(f, CappedWidth(), slide.top);
     return;
   }
   mShade->x = -43;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "battle/Formations.h"
+#include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "core/math/ScreenCoords.h"
 #include "core/tweaks/Tweaks.h"
@@ -102,10 +104,15 @@ std::string CommandText(int c) {
 std::string OrderChoiceText(int arg) {
   const int s = arg & 255;
   if (s > 3) return "";
+  const int f = arg >> 8;
+  if (f < 0 || f >= RBattlefield::kSquadCount) return "";
+  // The setting the fireteam's record holds for this chooser.
+  const int v = RBattlefield::SquadRow(f)[s];
   std::string text = Title(ToUpper(FireteamSettingName(s))) + "\n\r";
-  // Battle: v = word s of fireteam (arg >> 8)'s record in the fireteam settings table; for s < 3
-  // CommandLines (v) follows the title, for s = 3 Heading (Icon (FormationId (v)) + " " + FormationName (v)) + "\n\r";
-  if (s == 3) text += Heading("Click on Map to Order Movement") + "\n\r" + MoveOrderBlock("\r");
+  if (s < 3) text += CommandLines(v);
+  if (s == 3)
+    text += Heading(Icon(FormationId(v)) + " " + FormationName(v)) + "\n\r" +
+            Heading("Click on Map to Order Movement") + "\n\r" + MoveOrderBlock("\r");
   return text + "\n" + ActionHintLine(11, std::string("Choose ") + FireteamSettingName(s));
 }
 
@@ -204,8 +211,8 @@ std::string Compose(int id, int arg, Placement& at) {
     case 42: pointer(8, 8); return (arg >= 0 && arg < 16) ? CombatActionTip(arg) : "";
     case 43:
       pointer(8, 8);
-      // Battle: ActorTooltipText of the unit under the pointer (battle picking);
-      return ActorTooltipText(nullptr);
+      // The hovered unit: a squad bar row or the battle's picking sets it.
+      return ActorTooltipText(RActor::GetHovered());
     case 44: pointer(); return SlotTooltip(arg);
     case 45:
       // Strategy: FateTooltipText ();

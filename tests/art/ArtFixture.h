@@ -23,6 +23,22 @@ inline constexpr const char* kPortraitNames[] = {
     "volgar1", "volgar2",  "mechan0", "mechan1",     "mechan2",   "domin0",      "domin1",   "domin2",
     "order0",  "order1",   "order2",  "Arcane0",     "Arcane1",   "Arcane2",     "Skull",    "Skull"};
 
+// The battle HUD's frames lie in cells no icon names: the squad bars' header
+// frame and the square frame of their unit rows and of the combat buttons'
+// group strips, at the texture corners the HUD samples them by (u across,
+// v up the sheet).
+inline bool UnderHudFrame(int cell) {
+  struct Box {
+    float u0, v0, u1, v1;
+  };
+  constexpr Box kFrames[] = {{0.23224f, 0.68172f, 0.46224f, 0.74552f}, {0.46379f, 0.68276f, 0.53621f, 0.75194f}};
+  const float cu0 = float(cell % 32) / 32, cu1 = float(cell % 32 + 1) / 32;
+  const float cv0 = 1 - float(cell / 32 + 1) / 32, cv1 = 1 - float(cell / 32) / 32;
+  for (const Box& b : kFrames)
+    if (cu0 < b.u1 && b.u0 < cu1 && cv0 < b.v1 && b.v0 < cv1) return true;
+  return false;
+}
+
 class PackagedArtTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -94,17 +94,22 @@ TEST_F(IconSheetTest, EveryNamedCellIsDrawnAndUnlikeEveryOtherAtThirtyTwoPixels)
 
 TEST_F(IconSheetTest, CellsWithoutANameStayClearButForWideSprites) {
   ASSERT_EQ(mSheet.width, kSheet);
-  int clear = 0;
+  int clear = 0, frames = 0;
   for (int cell = 0; cell < kIconCellCount; ++cell) {
     if (GetIconName(cell)[0]) continue;
     if (CoveredBySpan(cell)) {
       EXPECT_GT(Drawn(cell), 320) << "cell " << cell << " is part of a wide sprite";
+    } else if (arttest::UnderHudFrame(cell)) {
+      // The frame's rounded corners may leave a corner cell only a sliver.
+      EXPECT_GT(Drawn(cell), 0) << "cell " << cell << " holds part of a HUD frame";
+      ++frames;
     } else {
       EXPECT_EQ(Drawn(cell), 0) << "cell " << cell << " has no name";
       ++clear;
     }
   }
-  EXPECT_EQ(clear, 1024 - kNamedIconCount - 1);  // only HELP_ZOOM reaches an unnamed cell
+  EXPECT_EQ(frames, 33);  // rows 8 to 10, columns 7 to 17
+  EXPECT_EQ(clear, 1024 - kNamedIconCount - 1 - frames);  // only HELP_ZOOM reaches another unnamed cell
 }
 
 TEST_F(IconSheetTest, SolidTexelIsOpaqueWhite) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "gui/TextFixture.h"
+#include "gui/tree/UIRouting.h"
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
@@ -52,6 +53,9 @@ std::vector<Edges> BlackQuads() {
 }
 
 TEST_F(EventStackDrawTest, TheTitleBarSlantsLeftOfTheTitleAndTheOpenCardGrows) {
+  // The pointer away from the cards: one resting on a card (as an earlier
+  // test's click on the top bar's X leaves it) grows that card's bar.
+  UpdateHoverAt(10, 590);
   GameCalendar::Get().Init();
   EventScheduler::Get().Clear();
   auto screen = std::make_unique<REvents>();

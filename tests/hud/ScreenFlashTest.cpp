@@ -58,7 +58,7 @@ TEST(ScreenFlashTest, FlashOverTakesTheStrengthAsAlphaForATenthOfASecond) {
   ScreenFlash::Over().Start(0, 0, 0);
 }
 
-TEST_F(HudTest, AFadeMovesWithRealFrameTimeAndFreezesWhilePaused) {
+TEST_F(HudTest, AFadeMovesWithRealFrameTimeAndRunsOnWhilePaused) {
   const int level = GameClock::SpeedLevel();
   StepClock(16);
   ScreenFlash& under = ScreenFlash::Under();
@@ -68,10 +68,9 @@ TEST_F(HudTest, AFadeMovesWithRealFrameTimeAndFreezesWhilePaused) {
   EXPECT_NEAR(under.mElapsed, 0.04f, 1e-4);
   StepClock(40, true);
   under.Draw();
-  EXPECT_NEAR(under.mElapsed, 0.04f, 1e-4) << "frozen while paused";
-  StepClock(40);
-  under.Draw();
-  StepClock(40);
+  EXPECT_NEAR(under.mElapsed, 0.08f, 1e-4) << "a pause does not freeze a fade";
+  EXPECT_TRUE(under.Running());
+  StepClock(40, true);
   under.Draw();
   EXPECT_FALSE(under.Running());
   const float done = under.mElapsed;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "HudFixture.h"
+#include "battle/RBattlefield.h"
 #include "events/EventCodes.h"
 #include "hud/CombatButton.h"
 #include "hud/TimeBar.h"
@@ -25,6 +26,7 @@ TEST(TimeBarRules, TheBattleControlsSlideInOverTwoSecondsAndOutOverTwo) {
 }
 
 TEST_F(HudTest, TheTacticalFormHasTheOptionButtonsAndTheCombatRow) {
+  RBattlefield::Get()->ResetSettings();
   auto bar = std::make_unique<TimeBar>(true);
   EXPECT_FALSE(bar->Shade()->visible);
   EXPECT_FLOAT_EQ(bar->Shade()->x, 0);
@@ -40,7 +42,9 @@ TEST_F(HudTest, TheTacticalFormHasTheOptionButtonsAndTheCombatRow) {
     EXPECT_EQ(button->mEvent.code, options[i].code);
     EXPECT_EQ(button->mEvent.argument, options[i].argument);
     EXPECT_EQ(button->mTooltip.code, options[i].tooltip);
-    EXPECT_FALSE(button->IsOn());
+    // The battlefield's display slots start at 1: both toggles are on; the
+    // help button never is.
+    EXPECT_EQ(button->IsOn(), i < 2) << i;
     // After the four speed buttons and the empty slot.
     EXPECT_FLOAT_EQ(button->x, 24.0f * float(5 + i));
   }
@@ -61,7 +65,7 @@ TEST_F(HudTest, TheTacticalFormHasTheOptionButtonsAndTheCombatRow) {
     EXPECT_EQ(button->mIcon, row[i].icon);
     EXPECT_EQ(button->mEvent.code, COMBAT_ACTION);
     EXPECT_EQ(button->Code(), row[i].action);
-    EXPECT_EQ(button->LabelText(), row[i].label);
+    EXPECT_EQ(button->mLabel, row[i].label);
     EXPECT_EQ(button->mValue, row[i].number);
     EXPECT_EQ(button->width, 64);
     EXPECT_EQ(button->parent, bar.get());

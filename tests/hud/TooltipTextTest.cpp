@@ -5,6 +5,7 @@
 
 #include "battle/BattleFixture.h"
 #include "battle/CritterClass.h"
+#include "battle/RBattlefield.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
@@ -62,6 +63,26 @@ TEST(TooltipTextTest, TheIdTableGivesItsTextsAndFallsBackForIdsWithoutARule) {
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.id, c.arg), c.text) << c.id << ", " << c.arg;
   EXPECT_NE(Text(42, 15).find("EVAC"), std::string::npos);
+}
+
+TEST(TooltipTextTest, AFireteamChoosersTipNamesTheSettingItsRecordHolds) {
+  ASSERT_NE(RBattlefield::Get(), nullptr);  // the arenas, made at the first call, reset the records
+  int32_t(&row)[4] = RBattlefield::SquadRow(2);
+  row[0] = 4, row[1] = 7, row[2] = 10, row[3] = 9;
+  const std::string hint = "\n" + ActionHintLine(11, "Choose Style");
+  EXPECT_EQ(Text(60, 2 * 256 + 0), MarkupTitle("STYLE") + "\n\r" + MarkupHeading("<&546> Aggression") + "\n\r" +
+                                       MarkupHighlight(CombatActionText(4)) + "\n\r" + hint);
+  EXPECT_NE(Text(60, 2 * 256 + 2).find("<&552> Strong"), std::string::npos);
+  // The formation chooser: the formation's icon (849 + row), then the order lines.
+  const std::string formation = Text(60, 2 * 256 + 3);
+  EXPECT_EQ(formation.find(MarkupTitle("FORMATION")), 0u);
+  EXPECT_NE(formation.find("<&858> "), std::string::npos);
+  EXPECT_NE(formation.find("Click on Map to Order Movement"), std::string::npos);
+  // Kinds past 3 and fireteams outside the table give nothing.
+  EXPECT_EQ(Text(60, 2 * 256 + 4), "");
+  EXPECT_EQ(Text(60, 10 * 256), "");
+  EXPECT_EQ(Text(60, -1), "");
+  RBattlefield::Get()->ResetSettings();
 }
 
 TEST(TooltipTextTest, EachIdAnchorsWhereItsRuleSays) {

@@ -86,6 +86,7 @@ bool PaintIconSheet(const std::vector<IconDef>& icons, std::vector<unsigned char
       }
     }
   });
+  PaintHudFrames(rgba);
   // The solid texel, with a margin so that filtering keeps it white.
   for (int y = kSolidTexelY - 6; y <= kSolidTexelY + 6; ++y) {
     for (int x = kSolidTexelX - 6; x <= kSolidTexelX + 6; ++x) {

@@ -26,4 +26,7 @@ bool CellUnderHeads(int cell);
 // top. False with a message when a check fails.
 bool PaintIconSheet(const std::vector<IconDef>& icons, std::vector<unsigned char>& rgba, std::string& error);
 
+// The battle HUD's frames in unnamed cells (HudFrames.cpp).
+void PaintHudFrames(std::vector<unsigned char>& rgba);
+
 }  // namespace icongen

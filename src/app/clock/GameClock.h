@@ -57,6 +57,9 @@ void Update();
 void Step(uint32_t nowMs, bool tabDown, bool timeHeld);
 
 float FrameDelta();
+// The frame's wall-clock step capped like FrameDelta, but running on while
+// the game is paused.
+float RealFrameDelta();
 float GameDelta();
 float DayDelta();
 float EffectDelta();

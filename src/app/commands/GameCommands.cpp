@@ -8,6 +8,7 @@
 #include "app/options/OptionsHost.h"
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
+#include "battle/RBattlefield.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/deck/SampleMessages.h"
@@ -151,7 +152,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       // Cameras: unless the current arena's first set-up flag is set, the rig's shot selection is reset;
       break;
     case COMBAT_ACTION:
-      // Battle: the battlefield's combat action p;
+      if (RBattlefield* field = RBattlefield::Get()) field->UseCommand(p);
       break;
     case SUPER_PAUSE:
       GameClock::ToggleEffectsFrozen();

@@ -194,6 +194,7 @@ void Game::PostUpdate(float) {
   // During play the tooltip's text follows the values it shows.
   if (HUD* hud = HUD::Get()) hud->Tooltip().rebuild = true;
   CPlayer::Get().Update(GameClock::FrameDelta());
+  AdvanceBattlePhases(GameClock::FrameDelta());
   // While a campaign runs the event scheduler keeps its time: it hands out
   // due messages and moves the days on only while none is due; while a
   // battle is active it steps the battle instead, and campaign time stands.

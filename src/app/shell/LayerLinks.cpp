@@ -56,6 +56,7 @@
 #include "gui/tree/UIRouting.h"
 #include "gui/widgets/ChoiceButtons.h"
 #include "hud/BigPanel.h"
+#include "hud/Fireteams.h"
 #include "hud/HUD.h"
 #include "hud/ScreenFlash.h"
 #include "hud/ShellLinks.h"
@@ -350,7 +351,17 @@ void InstallRoutingLinks() {
   links.pressed = [] {
     if (HUD* hud = HUD::Get()) hud->OnAdvanceInput(true);
   };
-  links.pressOnWorld = [](int button) { TacticalInput::Get().OnMouseDown(button); };
+  links.pressOnWorld = [](int button) {
+    // The squad bars take a left press on a crew row as the start of a drag.
+    if (button == 1) FireteamDrag::Get().OnPress();
+    TacticalInput::Get().OnMouseDown(button);
+  };
+  links.releaseDrag = [] {
+    FireteamDrag& drag = FireteamDrag::Get();
+    const bool dragging = drag.IsDragging();
+    drag.Drop();
+    return dragging;
+  };
   links.gameExists = [] { return Game::Get() != nullptr; };
   links.unhandledClick = &OnUnhandledClick;
   links.mouseHook = &::OnMouseButton;

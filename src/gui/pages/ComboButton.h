@@ -126,6 +126,9 @@ class ComboButtonFormation : public ComboButton {
   int OptionIcon(int choice) override;
   void DrawOptionExtra(const Vec2& position, int choice, float rowOffset) override;
   virtual void OnOptionHover(int choice) { (void)choice; }
+  // Squad 0's chooser posts (COMBAT_FORMATION, -1) for the tutorial; the
+  // other squads' choosers post nothing.
+  Command GetEvent() override;
 
   // "Style", "Attack", "Target Priority", "Formation"; empty for any other.
   static const char* CategoryName(int category);
@@ -144,6 +147,8 @@ class ComboButtonTactic : public ComboButtonFormation {
   void Select(int choice) override;
   int OptionIcon(int choice) override;
   void OnOptionHover(int choice) override;
+  // Squad 0's posts COMBAT_AGRO, COMBAT_FOCUS or COMBAT_TARGET by category.
+  Command GetEvent() override;
 
   int mFirst = 0;
   int mCount = 0;

@@ -3,12 +3,15 @@
 
 #include "gui/pages/ComboButton.h"
 
+#include <algorithm>
+
 #include "battle/Formations.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "battle/TacticalInput.h"
 #include "core/files/KeyState.h"
 #include "cutscenes/TutorialMgr.h"
+#include "events/EventCodes.h"
 #include "gui/panels/GUIRenderer.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
@@ -61,6 +64,11 @@ int ComboButtonFormation::OptionIcon(int choice) {
 
 void ComboButtonFormation::DrawOptionExtra(const Vec2& p, int choice, float rowOffset) {
   DrawIconExtra(p, choice, rowOffset);
+}
+
+UIRect::Command ComboButtonFormation::GetEvent() {
+  if (mSquad != 0) return Command{0, 0};
+  return Command{COMBAT_FORMATION, -1};
 }
 
 bool FormationToggleKey(bool flag) { return IsAttackModifier(flag); }
@@ -173,6 +181,11 @@ void ComboButtonTactic::Select(int choice) {
 int ComboButtonTactic::OptionIcon(int choice) {
   const TacticEntry* entry = choice >= 0 && choice < mCount ? TacticAt(mFirst + choice) : nullptr;
   return entry ? entry->mIcon : -1;
+}
+
+UIRect::Command ComboButtonTactic::GetEvent() {
+  if (mSquad != 0) return Command{0, 0};
+  return Command{COMBAT_AGRO + std::clamp(mCategory, 0, 2), -1};
 }
 
 void ComboButtonTactic::OnOptionHover(int choice) { RequestTooltip(61, mFirst + choice); }

@@ -100,7 +100,7 @@ void OnMouseDown(int button, float x, float y) {
 
 void OnMouseUp(int button, float x, float y) {
   gMouse = Vec2{x, y};
-  // Battle: a running squad-slot assignment drag of the combat HUD is cancelled;
+  const bool dropped = gLinks.releaseDrag && gLinks.releaseDrag();
   if (RenameBeingEdited()) {
     CModalMgr::Get()->BeginEdit(nullptr);
     return;
@@ -119,7 +119,7 @@ void OnMouseUp(int button, float x, float y) {
       goOn = gameExists;
     }
     // The UI modes' click-through, then the world behind the interface.
-    if (goOn && gLinks.unhandledClick) gLinks.unhandledClick(button);
+    if (goOn && !dropped && gLinks.unhandledClick) gLinks.unhandledClick(button);
     ShellMouseHook(1, button);
   }
   if (IsDragging()) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../ArtFixture.h"
 #include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/text/Tag.h"
@@ -167,7 +168,7 @@ TEST_F(IconPageGLTest, EveryCellOfTheSheetWithItsName) {
     }
   }
   const gfx::ReadbackImage img = Snapshot("IconSheetPage");
-  int drawn = 0, clear = 0;
+  int drawn = 0, clear = 0, frames = 0;
   for (int cell = 0; cell < kIconCellCount; ++cell) {
     const int x = (cell % 32) * kColumn + (kColumn - kIcon) / 2, y = (cell / 32) * kRow + 4;
     // Filtering may bring a texel of a neighbour to a cell's very edge.
@@ -176,12 +177,15 @@ TEST_F(IconPageGLTest, EveryCellOfTheSheetWithItsName) {
       drawn += ink > 40;
       EXPECT_GT(Ink(img, (cell % 32) * kColumn, y + kIcon + 6, (cell % 32) * kColumn + kColumn, y + kIcon + 44), 6)
           << "name of " << GetIconName(cell);
+    } else if (arttest::UnderHudFrame(cell)) {
+      ++frames;  // the battle HUD's frames, some only a corner's sliver
     } else {
       clear += ink == 0;
     }
   }
   EXPECT_EQ(drawn, kNamedIconCount);
-  EXPECT_EQ(clear, 1024 - kNamedIconCount - 1);  // HELP_ZOOM's lower half is drawn
+  EXPECT_EQ(frames, 33);
+  EXPECT_EQ(clear, 1024 - kNamedIconCount - 1 - frames);  // HELP_ZOOM's lower half is drawn
 }
 
 TEST_F(IconPageGLTest, TextLineWithInlineIcons) {

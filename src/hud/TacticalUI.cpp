@@ -1,0 +1,159 @@
+#include "hud/TacticalUI.h"
+
+#include <algorithm>
+
+#include "battle/Formations.h"
+#include "battle/RArena.h"
+#include "battle/RBattle.h"
+#include "battle/RBattlefield.h"
+#include "battle/TacticalInput.h"
+#include "core/math/ScreenCoords.h"
+#include "cutscenes/TutorialMgr.h"
+#include "events/EventCodes.h"
+#include "gui/text/TextDraw.h"
+#include "gui/tree/UIColours.h"
+#include "gui/tree/UIRouting.h"
+#include "gui/widgets/WidgetDraw.h"
+#include "hud/BattleIntro.h"
+#include "hud/CombatButton.h"
+#include "hud/FireteamBars.h"
+#include "hud/Fireteams.h"
+#include "hud/HUD.h"
+#include "hud/HudAtlas.h"
+#include "hud/HudTexts.h"
+#include "render/gfx/Gfx.h"
+#include "render/textures/Texturehandler.h"
+
+namespace {
+
+TacticalUI* gTactical = nullptr;
+
+constexpr int kFirst[3] = {2, 5, 8};
+constexpr int kCount[3] = {3, 3, 5};
+
+}  // namespace
+
+TacticalUI::TacticalUI() {
+  gTactical = this;
+  mBar = new TimeBar(true);
+  AddChild(mBar);
+  // Fireteam 9's formation chooser is the first child, fireteam 0's
+  // aggression chooser the last.
+  for (int i = kSlots - 1; i >= 0; --i) {
+    for (int k = 3; k >= 0; --k) {
+      ComboButtonFormation* chooser = nullptr;
+      if (k == 3) {
+        chooser = new ComboButtonFormation;
+      } else {
+        auto* tactic = new ComboButtonTactic;
+        tactic->mFirst = kFirst[k];
+        tactic->mCount = kCount[k];
+        chooser = tactic;
+      }
+      chooser->mSquad = i;
+      chooser->mCategory = k;
+      chooser->mTooltip = {60, i * 256 + k};
+      chooser->hitTestable = true;
+      chooser->SetRect(128, 128, 32, 32);
+      mChoosers[i][k] = chooser;
+      AddChild(chooser);
+    }
+  }
+}
+
+TacticalUI::~TacticalUI() {
+  if (gTactical == this) gTactical = nullptr;
+}
+
+TacticalUI* TacticalUI::Get() { return gTactical; }
+
+bool TacticalUI::AnyListOpen() const {
+  for (const auto& slot : mChoosers)
+    for (ComboButtonFormation* chooser : slot)
+      if (chooser && chooser->mListPart->visible) return true;
+  return false;
+}
+
+bool AnyFireteamMenuOpen() { return gTactical && gTactical->AnyListOpen(); }
+
+void TacticalUI::Draw(const Vec2&) {
+  for (int k = 0; k < kSlots; ++k) {
+    const FireteamSlot& slot = FireteamLayout::Get(k);
+    const float s = slot.scale;
+    const bool shown = s > 1e-9f;
+    const Vec2 at[4] = {{slot.x, slot.y - 4 * s},
+                        {slot.x + 28 * s, slot.y - 4 * s},
+                        {slot.x + slot.width - 8 * s, slot.y},
+                        {slot.x + slot.width + 16 * s, slot.y}};
+    const Vec2 size[4] = {{32 * s, 32 * s}, {32 * s, 32 * s}, {24 * s, 32 * s}, {24 * s, 32 * s}};
+    for (int i = 0; i < 4; ++i) {
+      ComboButtonFormation* chooser = mChoosers[k][i];
+      if (!chooser) continue;
+      chooser->visible = shown;
+      if (shown) chooser->SetRect(at[i].x, at[i].y, size[i].x, size[i].y);
+    }
+  }
+}
+
+DummyCombatControls::DummyCombatControls() : UIPanel(nullptr, UIInsets{}) {
+  hitTestable = true;
+  mEvac = new CombatButton(452, COMBAT_ACTION, 15, 64);
+  mEvac->mLabel = "Evac";
+  AddChild(mEvac);
+}
+
+void DummyCombatControls::Draw(const Vec2& p) {
+  UIPanel::Draw(p);
+  mEvac->SetRect(float(UIScreenSize.w) - 52, float(UIScreenSize.h) - 36, 36, 36);
+  if (RBattlefield* field = RBattlefield::Get()) *field->GetActionSlot(ACT_EVAC) = 1;
+}
+
+void DummyCombatControls::DrawOver() {
+  // Tutorial: the attention ping at the Evac button's centre is not built;
+  // nothing is drawn over it.
+}
+
+bool DummyCombatControls::IsShown() {
+  // Cutscenes: the panel belongs to the first mission's closing scene, and no
+  // scene plays yet, so it never shows.
+  return false;
+}
+
+TacticalSlide CurrentTacticalSlide() {
+  TacticalSlide slide;
+  const RBattle* battle = RunningBattle();
+  slide.fighting = battle && battle->mState >= 2 && battle->mState <= 4;
+  const IntroClock clock = BattleIntroClock();
+  slide.phase2Seconds = clock.b;
+  slide.afterSeconds = clock.c;
+  // Battle view: the top and bottom slide-away values of the camera shots
+  // are not built; both stay 0 (everything in).
+  return slide;
+}
+
+void BattleOverlay() {
+  // Cutscenes: no scene plays over a battle yet, so the overlay always runs.
+  BattleIntro();
+  float f = 0;
+  const bool shown = BattleHudFraction(CurrentTacticalSlide(), f);
+  if (TacticalUI* tactical = TacticalUI::Get()) tactical->visible = shown;
+  if (!shown) return;
+  // Battle view: the camera rig's shot is left alone, since the rig is not
+  // built (a cinematic camera would keep its shot).
+  FireteamBars bars(f);
+  bars.Draw();
+  if (BattleIntroClock().b > 0.5f) RaiseTutorialTrigger(1);
+}
+
+void DebugBar::Draw(const Vec2&) {
+  RArena* arena = RArena::Get();
+  TacticalUI* tactical = TacticalUI::Get();
+  // Battle: a trial battle keeps its controls; no trial runs in the live
+  // arena yet, so they are hidden here until the overlay shows them.
+  if (tactical) tactical->visible = false;
+  HUD* hud = HUD::Get();
+  const bool noScreen = !hud || hud->CurrentScreenIndex() < 0;
+  if (arena && arena->mBattle && noScreen) BattleOverlay();
+  else gBattleIntroShowing = false;
+  if (Texturehandler* textures = Texturehandler::Get()) textures->Bind(-1, 0);
+}

@@ -1,0 +1,202 @@
+// The fireteams in battle: compaction after a drop, the drop target, the
+// drag between fireteams and onto an enemy group, the group keys and the
+// squad bars' size factors and slide.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "HudFixture.h"
+#include "battle/RActor.h"
+#include "battle/RArena.h"
+#include "battle/RBattlefield.h"
+#include "hud/FireteamBars.h"
+#include "hud/Fireteams.h"
+#include "strategy/crew/CUnit.h"
+
+namespace {
+
+class FireteamsTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    RBattlefield::Get()->ClearActors();
+    RBattlefield::Get()->ResetSettings();
+    FireteamDrag::Get() = FireteamDrag{};
+  }
+  void TearDown() override {
+    FireteamDrag::Get() = FireteamDrag{};
+    RActor::SetFocused(nullptr, true);
+    RBattlefield::Get()->ClearActors();
+    RBattlefield::Get()->ResetSettings();
+    mCrew.clear();
+    HudTest::TearDown();
+  }
+  // A crew member of the player's side in fireteam n, leading its group.
+  RActor* Crew(int fireteam, bool alive = true) {
+    mCrew.push_back(std::make_unique<CUnit>(int(mCrew.size()), -1));
+    mCrew.back()->mFireteam = fireteam;
+    auto* unit = new RActor(33, mCrew.back().get());
+    unit->mGroupRole = 0;
+    unit->mAlive = alive;
+    RBattlefield::Get()->AddActor(unit);
+    return unit;
+  }
+  static RActor* Enemy(int classIndex) {
+    auto* unit = new RActor(classIndex, nullptr);
+    unit->mEnemy = true;
+    unit->mGroupRole = 0;
+    RBattlefield::Get()->AddActor(unit);
+    return unit;
+  }
+  static int Team(const RActor* unit) { return unit->GetCrew()->mFireteam; }
+  // Distinct settings per fireteam record, so a moved record shows.
+  static void MarkRecords() {
+    for (int n = 0; n < 8; ++n) {
+      int32_t(&row)[4] = RBattlefield::SquadRow(n);
+      row[0] = 100 + n, row[1] = 200 + n, row[2] = 300 + n, row[3] = 400 + n;
+    }
+  }
+
+  std::vector<std::unique_ptr<CUnit>> mCrew;
+};
+
+TEST_F(FireteamsTest, CompactRenumbersZeroTwoFiveAsZeroOneTwoWithTheirSettings) {
+  RActor* a = Crew(0);
+  RActor* b = Crew(2);
+  RActor* c = Crew(5, false);  // a fallen member still holds its number
+  RActor* b2 = Crew(2);
+  MarkRecords();
+  Fireteams::Compact();
+  EXPECT_EQ(Team(a), 0);
+  EXPECT_EQ(Team(b), 1);
+  EXPECT_EQ(Team(b2), 1);
+  EXPECT_EQ(Team(c), 2);
+  const int32_t expected[3][4] = {{100, 200, 300, 400}, {102, 202, 302, 402}, {105, 205, 305, 405}};
+  for (int k = 0; k < 3; ++k)
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(RBattlefield::SquadRow(k)[f], expected[k][f]) << k << " " << f;
+  // Records past the used ones keep what they held.
+  EXPECT_EQ(RBattlefield::SquadRow(5)[0], 105);
+  EXPECT_EQ(RBattlefield::SquadRow(7)[3], 407);
+}
+
+TEST_F(FireteamsTest, TheDropTargetIsTheLowestFreeNumberAndNoneWithAllEightUsed) {
+  Crew(0);
+  Crew(1);
+  Crew(3);
+  FireteamDrag& drag = FireteamDrag::Get();
+  drag.ChooseTarget();
+  EXPECT_EQ(drag.target, 2);
+  for (int n : {2, 4, 5, 6, 7}) Crew(n);
+  drag.ChooseTarget();
+  EXPECT_EQ(drag.target, -1);
+  DragRect rect;
+  EXPECT_FALSE(drag.SlotRect(-1, rect));
+}
+
+TEST_F(FireteamsTest, ADragMovesTheMemberAtOnceAndTheDropClosesTheGap) {
+  RActor* alpha = Crew(0);
+  RActor* bravo = Crew(1);
+  RActor* only = Crew(2);  // the only member of its fireteam
+  MarkRecords();
+  FireteamDrag& drag = FireteamDrag::Get();
+  drag.ChooseTarget();
+  ASSERT_EQ(drag.target, 3);
+  drag.OnPress();
+  drag.Begin(only, 2);
+  EXPECT_TRUE(drag.IsDragging());
+  EXPECT_EQ(RActor::GetFocused(), only);
+  // The drop target inherits the source's settings at once.
+  EXPECT_EQ(RBattlefield::SquadRow(3)[0], 102);
+  drag.HoverFireteam(0);
+  EXPECT_EQ(Team(only), 0);
+  // During the drag the target stays as chosen before it.
+  drag.ChooseTarget();
+  EXPECT_EQ(drag.target, 3);
+  drag.Drop();
+  EXPECT_FALSE(drag.IsDragging());
+  EXPECT_EQ(Team(alpha), 0);
+  EXPECT_EQ(Team(only), 0);
+  EXPECT_EQ(Team(bravo), 1);
+  EXPECT_EQ(drag.target, 2);  // fireteam 2 emptied and was closed up
+}
+
+TEST_F(FireteamsTest, ReleasedOverAnEnemyGroupTheMemberGoesBackToItsFireteam) {
+  Crew(0);
+  RActor* moved = Crew(1);
+  Enemy(1);
+  FireteamDrag& drag = FireteamDrag::Get();
+  drag.Begin(moved, 1);
+  drag.HoverFireteam(0);
+  EXPECT_EQ(Team(moved), 0);
+  // An enemy group's number (GetSquad) is -1; the allies' groups are 8 and 9.
+  for (int n : {-1, 8, 9}) {
+    drag.HoverFireteam(0);
+    drag.HoverFireteam(n);
+    EXPECT_EQ(Team(moved), 1) << n;
+  }
+  drag.Drop();
+  EXPECT_EQ(Team(moved), 1);
+}
+
+TEST_F(FireteamsTest, GroupsAreKeyedCrewFirstThenAlliesThenEnemiesByClassAndType) {
+  RActor* crew = Crew(4);
+  EXPECT_EQ(FireteamGroupKey(*crew), 0x1000004);
+  auto* drone = new RActor(15, nullptr);
+  auto* creature = new RActor(4, nullptr);
+  EXPECT_EQ(FireteamGroupKey(*drone), (15 | 0x20000) << 8);
+  EXPECT_EQ(FireteamGroupKey(*creature), 0x20003 << 8);  // class 4 goes with class 3
+  RActor* enemy = Enemy(7);
+  enemy->mUnitIndex = 5;
+  EXPECT_EQ(FireteamGroupKey(*enemy), ((7 | 0x20000) << 8) | 5);
+  enemy->mUnitIndex = -3;
+  EXPECT_EQ(FireteamGroupKey(*enemy), (7 | 0x20000) << 8);
+  delete drone;
+  delete creature;
+}
+
+TEST_F(FireteamsTest, TheBarsGroupLeadersWithPlaceholdersForTheSourceAndTheNewHeader) {
+  RActor* a = Crew(0);
+  RActor* moved = Crew(1);
+  Enemy(2);
+  FireteamDrag& drag = FireteamDrag::Get();
+  drag.ChooseTarget();
+  ASSERT_EQ(drag.target, 2);
+  FireteamBars bars(1.0f);
+  bars.BuildGroups();
+  // Two fireteams and the "New" header (a placeholder row).
+  ASSERT_EQ(bars.Groups(0).size(), 3u);
+  EXPECT_EQ(bars.Groups(0).at(0x1000002).units.front(), nullptr);
+  EXPECT_EQ(bars.Groups(1).size(), 1u);
+  drag.Begin(moved, 1);
+  drag.HoverFireteam(0);
+  bars.BuildGroups();
+  // Fireteam 0 holds both; the emptied source keeps its header.
+  EXPECT_EQ(bars.Groups(0).at(0x1000000).units.size(), 2u);
+  ASSERT_EQ(bars.Groups(0).at(0x1000001).units.size(), 1u);
+  EXPECT_EQ(bars.Groups(0).at(0x1000001).units[0], nullptr);
+  EXPECT_EQ(bars.Groups(0).at(0x1000001).fireteam, 1);
+  (void)a;
+}
+
+TEST(SquadBarsTest, RowFactorsAndTheSlideFollowTheLayoutNumbers) {
+  // {62, 58, 47, 40} / 40 by units in a row: the player's side counts one
+  // fewer when it has more than one.
+  const struct {
+    int units, side;
+    float factor;
+  } rows[] = {{1, 0, 62.f / 40}, {2, 0, 62.f / 40}, {3, 0, 58.f / 40}, {5, 0, 58.f / 40},
+              {1, 1, 62.f / 40}, {3, 1, 47.f / 40}, {4, 1, 40.f / 40},  {9, 1, 40.f / 40}};
+  for (const auto& r : rows) EXPECT_FLOAT_EQ(SquadRowFactor(r.units, r.side), r.factor) << r.units << " " << r.side;
+  // Fully in: at the edge; half in: rows near the top are in, lower ones
+  // still 155 pixels out at most; hidden: 240 further out.
+  EXPECT_FLOAT_EQ(FireteamBars::SlideX(0, 1, 1.0f, 300, 0), 0);
+  EXPECT_FLOAT_EQ(FireteamBars::SlideX(0, 1, 0.0f, 0, 0), -155);
+  EXPECT_FLOAT_EQ(FireteamBars::SlideX(1023, -1, 0.0f, 0, 0), 1023 + 155);
+  EXPECT_FLOAT_EQ(FireteamBars::SlideX(0, 1, 0.5f, 0, 0), 0);       // t = 1
+  EXPECT_FLOAT_EQ(FireteamBars::SlideX(0, 1, 0.5f, 384, 0), -77.5f);  // t = 0.5
+  EXPECT_FLOAT_EQ(FireteamBars::SlideX(0, 1, 1.0f, 0, 1), -240);
+}
+
+}  // namespace
