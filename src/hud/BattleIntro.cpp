@@ -63,19 +63,6 @@ int ThreatValue(int side) {
   return e ? int(e->mThreat) : 125;
 }
 
-float SiteThreat(int threatIndex, int order, int n, bool firstFlag, bool secondFlag) {
-  const float d = float(threatIndex) / 199;
-  const float base = 2200 * d + 105 * (1 - d);
-  // A faction of one encounter has it at the start of its order.
-  const float f = n > 1 ? float(order) / float(n - 1) : 0.0f;
-  const float g = (1 - 4 * f * (1 - f)) * (0.5f * f + 0.5f) * 0.1f - 0.05f;
-  float extra = 0;
-  if (firstFlag) extra += 100 * d + 20 * (1 - d);
-  if (secondFlag) extra += base * (0.1f * f + 0.2f);
-  if (threatIndex == 8) extra += 300;
-  return base * (1 + g) + extra;
-}
-
 std::string BattleSiteTitle(int s) {
   if (s >= kFirstExtraEncounter) {
     // Story: the nine fixed titles of the extra encounters are not in the

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "worldmap/EncounterSetup.h"
+
 // The intro's clocks: A the seconds the battle has spent before the fight
 // (its states 0 and 1), B in the fight, C after it.
 struct IntroClock {
@@ -27,9 +29,8 @@ float ThreatScale(float a);
 // else ThreatScale of it. Side 2: 125 without an encounter, else the
 // encounter's threat.
 int ThreatValue(int side);
-// The threat an encounter is given on the map, from its threat index, its
-// order among the n encounters of its faction and its two flags.
-float SiteThreat(int threatIndex, int order, int factionCount, bool firstFlag, bool secondFlag);
+// The threat an encounter is given on the map (SiteThreat) comes from the
+// world map's encounter set-up, included above.
 // The place's title and the mission's notes for the arena's encounter s.
 std::string BattleSiteTitle(int s);
 std::string BattleSiteNotes(int s);

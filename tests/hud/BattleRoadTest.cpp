@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "MainRoadFixture.h"
+#include "events/messages/EventMessage.h"
+#include "events/screen/REvents.h"
 #include "app/commands/UIEvents.h"
 #include "app/shell/FrameLoop.h"
 #include "battle/RActor.h"
@@ -193,7 +195,14 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   Frames(2);
   ASSERT_NE(RunningBattle(), nullptr);
   EXPECT_EQ(RunningBattle()->mResult, BR_RETREAT);
-  // The report, then the battle is over and the HUD's battle layer goes.
+  // The first mission's script completes its battle however it ends: the
+  // result card opens on the message page, the player answers it with the
+  // key 1, then the battle is over and the HUD's battle layer goes.
+  for (int i = 0; i < 40 && HUD::Get()->CurrentScreenIndex() != HUD::kMessage; ++i) Frames(1);
+  ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
+  ASSERT_NE(REvents::Get()->Current(), nullptr);
+  EXPECT_EQ(REvents::Get()->Current()->Title(), "Battle Won");
+  HUD::Get()->OnKey('1');
   for (int i = 0; i < 40 && RunningBattle(); ++i) Frames(1);
   EXPECT_EQ(RunningBattle(), nullptr);
   EXPECT_FALSE(tactical->visible);
