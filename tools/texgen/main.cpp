@@ -23,6 +23,7 @@ bool WriteLava(const std::string& outDir);
 bool WriteShades(const std::string& outDir);
 bool WriteMoon(const std::string& outDir);
 bool WriteRecentSet(const std::string& outDir);
+bool WriteGlobe(const std::string& outDir);
 }  // namespace texgen
 
 namespace {
@@ -43,6 +44,7 @@ const Family kFamilies[] = {
     {"lava", texgen::WriteLava},            // Tex/Lava.BMP
     {"shades", texgen::WriteShades},        // Tex/Shades.BMP
     {"moon", texgen::WriteMoon},            // Tex/Moon.png
+    {"globe", texgen::WriteGlobe},          // Tex/Planet.BMP, Clouds/surf.BMP, Tex/GridGlow.BMP, Tex/Cloudy.BMP
     {"recent", texgen::WriteRecentSet},     // GUI/black.BMP, red.BMP, Stripe.png, tcol.BMP, Smash.BMP, Back2.BMP
 };
 
