@@ -102,9 +102,11 @@ float Rand01() { return float(os::CRand()) / 32767.0f; }
 // ---- fog
 
 void FogAlphas(float density, const float n[6], uint8_t& centre, uint8_t corners[6]) {
-  auto alpha = [](float f) { return uint8_t(std::clamp(int(255.0f * (1.0f - f)), 0, 255)); };
-  centre = alpha(density);
-  for (int k = 0; k < 6; ++k) corners[k] = alpha((density + n[(k + 5) % 6] + n[k]) / 3.0f);
+  auto alpha = [](float clear) { return uint8_t(std::clamp(int(clear), 0, 255)); };
+  centre = alpha(255.0f * (1.0f - density));
+  // 255 x (1 - sum / 3) taken as 255 x (3 - sum) / 3, so that a third of
+  // the fog gives 170, not 169.99.
+  for (int k = 0; k < 6; ++k) corners[k] = alpha(255.0f * (3.0f - (density + n[(k + 5) % 6] + n[k])) / 3.0f);
 }
 
 void DrawFogOverlay(const RWorldMap& map) {

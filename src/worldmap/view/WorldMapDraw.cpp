@@ -119,12 +119,17 @@ void StormOffset(int32_t level, float& dx, float& dy) {
   dx = kOffsets[l][0], dy = kOffsets[l][1];
 }
 
-uint32_t MeshColour(int32_t level, float x, float y, int32_t width, int32_t height) {
+uint32_t MeshBaseColour(int32_t level, float y) {
   static constexpr uint32_t kPalette[6] = {0xFFEE5E, 0xB08900, 0x805400, 0x3F2A00, 0x3F0000, 0x1F0000};
   const int32_t l = std::clamp(level, 0, 4);
-  int32_t t = (255 - int32_t(-197.0f * y)) % 256;
+  const float shade = std::isfinite(y) ? std::clamp(-197.0f * y, -1e9f, 1e9f) : 0.0f;
+  int32_t t = (255 - int32_t(shade)) % 256;
   if (t < 0) t = 0;
-  uint32_t c = LerpARGB(kPalette[l], kPalette[l + 1], t);
+  return LerpARGB(kPalette[l], kPalette[l + 1], t);
+}
+
+uint32_t MeshColour(int32_t level, float x, float y, int32_t width, int32_t height) {
+  uint32_t c = MeshBaseColour(level, y);
   float W = 23.0f * float(width);
   if ((height - 2) % 2 != 0) W += 11.5f;
   const float Y = 10.0f * float(height - 4);

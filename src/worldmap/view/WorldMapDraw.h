@@ -58,6 +58,8 @@ float FieldOfView(float z);
 // The projection of the map's camera: left-handed, x mirrored, shifted.
 xm::Matrix MapProjection(float z, float aspect, float offsetX, float offsetY);
 xm::Matrix MapView(float z);
+// The storm palette's colour before the contour bands.
+uint32_t MeshBaseColour(int32_t level, float y);
 // The vertex colour of the map mesh at a plane point for a storm level,
 // with the contour bands of a grid of the given size.
 uint32_t MeshColour(int32_t level, float x, float y, int32_t width, int32_t height);
