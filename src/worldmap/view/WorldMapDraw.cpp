@@ -74,15 +74,18 @@ uint32_t Grey(float f, uint32_t alpha) {
   return alpha << 24 | g << 16 | g << 8 | g;
 }
 
-// The orientation that turns the plane point towards the camera, pole up.
+// The orientation that turns the plane point towards the camera, pole up,
+// built as the upright pull builds its target (side = up x pole, forward =
+// side x up), so that the pull keeps it. Row 2 of its inverse is the
+// direction from the globe's centre towards the eye.
 xm::Matrix FacingOrientation(MapPoint p) {
   const V3 n = globe::PlaneNormal(p.u, p.v);
   V3 up = globe::Normalise(V3{0, 0, 1} - n * n.z);
   if (globe::Length(up) < 0.5f) up = {0, 1, 0};
-  const V3 back = n * -1.0f;
-  const V3 right = globe::Cross(up, back);
+  const V3 side = globe::Normalise(globe::Cross(up, {0, 0, 1}));
+  const V3 forward = globe::Normalise(globe::Cross(side, up));
   xm::Matrix inv = xm::Identity();
-  const V3 rows[3] = {right, up, back};
+  const V3 rows[3] = {side, up, forward};
   for (int r = 0; r < 3; ++r) inv.m[r][0] = rows[r].x, inv.m[r][1] = rows[r].y, inv.m[r][2] = rows[r].z;
   return xm::Transpose(inv);
 }
@@ -111,7 +114,9 @@ xm::Matrix MapProjection(float z, float aspect, float offsetX, float offsetY) {
   return p * xm::Translation(offsetX / a, offsetY, 0.0f);
 }
 
-xm::Matrix MapView(float z) { return xm::LookAtLH({0, 0, CameraDistance(z)}, {0, 0, 0}, {0, 1, 0}); }
+// The eye sits on +z, as far out as the camera distance says, looking back
+// at the centre; the projection's mirrored x turns the image the right way.
+xm::Matrix MapView(float z) { return xm::LookAtLH({0, 0, -CameraDistance(z)}, {0, 0, 0}, {0, 1, 0}); }
 
 void StormOffset(int32_t level, float& dx, float& dy) {
   static constexpr float kOffsets[5][2] = {{0.2f, 0.2f}, {0, 1}, {-1, 1}, {-2, 0}, {-2, -2}};
@@ -202,7 +207,7 @@ void DrawPlanet(RWorldMap& map) {
   g.SetAxesFrom(g.mStart);
   xm::Matrix inv;
   if (!xm::Inverse(inv, g.mStart)) inv = xm::Identity();
-  const xm::Vector3 eye = xm::TransformCoord({0, 0, CameraDistance(s.zoom)}, inv);
+  const xm::Vector3 eye = xm::TransformCoord({0, 0, -CameraDistance(s.zoom)}, inv);
   g.mEye = {eye.x, eye.y, eye.z};
 
   // A masked view keeps the camera its caller set; EndGlobeRender pops the
