@@ -1,7 +1,8 @@
 // The world map's globe: the planet's surface (a storm-swept amber world,
 // laid out round the pole so that it wraps in u), its orbit view's surface,
 // the dense storm haze of the fog of war, and the drifting cloud layer,
-// which tiles so that the map's cloud layers can scroll it without a seam.
+// which tiles so that the map's cloud layers can scroll it without a seam,
+// and the soft ribbon the travel paths are drawn with.
 
 #include <cmath>
 
@@ -63,12 +64,31 @@ Canvas Cloudy() {
   return c;
 }
 
+// The ribbon of travel paths: bright in the middle, soft at both sides
+// (across u), with faint dashes along v.
+Canvas Trail() {
+  constexpr int kW = 64, kH = 128;
+  Canvas c(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const float u = (x + 0.5f) / kW, v = (y + 0.5f) / kH;
+      const float across = 1.0f - std::fabs(u - 0.5f) * 2.0f;
+      const float core = SmoothStep(0.55f, 0.8f, across), glow = SmoothStep(0.0f, 0.9f, across) * 0.45f;
+      const float dash = 0.8f + 0.2f * std::cos(v * 6.2831853f * 4.0f);
+      c.At(x, y) = {1, 1, 1, Clamp01((core + glow) * dash)};
+    }
+  }
+  return c;
+}
+
 }  // namespace
 
 bool WriteGlobe(const std::string& outDir) {
   bool ok = WriteBmp(Planet(401), outDir, "Tex/Planet.BMP");
   ok = WriteBmp(Planet(402), outDir, "Clouds/surf.BMP") && ok;
   ok = WriteBmp(Haze(), outDir, "Tex/GridGlow.BMP") && ok;
+  const Canvas trail = Trail();
+  ok = WriteBmp(trail, outDir, "Tex/MapTrail.BMP") && WriteBmpAlpha(trail, outDir, "Tex/MapTrail.BMP") && ok;
   return WriteBmp(Cloudy(), outDir, "Tex/Cloudy.BMP") && ok;
 }
 

@@ -44,7 +44,7 @@ const Family kFamilies[] = {
     {"lava", texgen::WriteLava},            // Tex/Lava.BMP
     {"shades", texgen::WriteShades},        // Tex/Shades.BMP
     {"moon", texgen::WriteMoon},            // Tex/Moon.png
-    {"globe", texgen::WriteGlobe},          // Tex/Planet.BMP, Clouds/surf.BMP, Tex/GridGlow.BMP, Tex/Cloudy.BMP
+    {"globe", texgen::WriteGlobe},          // Tex/Planet.BMP, Clouds/surf.BMP, Tex/GridGlow.BMP, Tex/Cloudy.BMP, Tex/MapTrail.BMP
     {"recent", texgen::WriteRecentSet},     // GUI/black.BMP, red.BMP, Stripe.png, tcol.BMP, Smash.BMP, Back2.BMP
 };
 

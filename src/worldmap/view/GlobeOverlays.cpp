@@ -45,11 +45,6 @@ void Emit(V3 p, float s, float t) {
   Gfx::Vertex3(p.x, p.y, p.z);
 }
 
-int IconTexture() {
-  const Texturehandler* textures = Texturehandler::Get();
-  return textures ? textures->gettextureid(TEX_ICONS) : -1;
-}
-
 void SetEffectVector(const char* name, float x, float y, float z, float w) {
   if (gfx::Effect* fx = Gfx::GetEffect()) {
     const float v[4] = {x, y, z, w};
@@ -399,7 +394,9 @@ void DrawSiteFlare(const GlobeState& g, float u, float v, float target, float& l
     const V3 dir = Normalise(f.tu * ray.a + f.tv * ray.b);
     const float flicker = 0.5f * std::cos(0.2f * ray.rate * float(realSeconds) + ray.phase + 177.0f * u + 313.0f * v) + 0.6f;
     const V3 start = p + dir * (6.0f * scale);
-    DrawBeam(g, start, start + dir * (100.0f * ray.weight * flicker * sg * scale), 0.6f * scale, colourA, colourB);
+    // The rays are a faint crown round the beam.
+    DrawBeam(g, start, start + dir * (100.0f * ray.weight * flicker * sg * scale), 0.6f * scale,
+             WithAlpha(colourA, int(colourA >> 24) / 4), WithAlpha(colourB, int(colourB >> 24) / 4));
   }
   // The halo: strongest where the site's normal lies across the camera's up axis.
   const float halo = std::clamp(std::fabs(Dot(f.n, g.mUp)) - 0.5f, 0.0f, 1.0f);
@@ -431,7 +428,7 @@ void LabelMotion(const GlobeState& g, MarkerLabel& label, float frameSeconds) {
   label.axisB = Normalise(label.axisB * (1.0f - w) + g.mBackward * w);
 }
 
-// ---- the lander's path
+// ---- travel ribbons
 
 void RibbonSides(const std::vector<float>& us, const std::vector<float>& vs, size_t i, float width, float out[4]) {
   const size_t n = us.size();
@@ -443,29 +440,50 @@ void RibbonSides(const std::vector<float>& us, const std::vector<float>& vs, siz
   out[2] = us[i] + width * dv, out[3] = vs[i] - width * du;
 }
 
-void DrawLanderPath(const Lander& lander, float h) {
-  const TravelPath& path = lander.mPath;
-  if (path.size() < 2) return;
-  std::vector<float> us, vs;
-  for (const PathPoint& p : path) us.push_back(p.mSmoothX), vs.push_back(p.mSmoothY);
-  const IconRect r = SheetRect(960, 192, 1024, 288);
-  Gfx::BindTexture(0, IconTexture());
+void DrawRibbon(const std::vector<float>& us, const std::vector<float>& vs, float width, float h, RibbonColour colour,
+                const void* context) {
+  const size_t n = std::min(us.size(), vs.size());
+  if (n < 2) return;
+  // The icon sheet keeps no ribbon; the paths have a texture of their own,
+  // across the ribbon in u and along it in v.
+  Gfx::BindTexture(0, LoadTexture("Tex/MapTrail.BMP"));
   Gfx::Begin(Gfx::GFX_TRIANGLE_STRIP);
-  float walked = 0.0f;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (i > 0) walked += std::hypot(us[i] - us[i - 1], vs[i] - vs[i - 1]);
-    const float before = i > 0 ? walked - std::hypot(us[i] - us[i - 1], vs[i] - vs[i - 1]) : 0.0f;
-    const uint32_t colour = GetUIColour(before < lander.mProgress ? 5 : 4);
-    Gfx::SetColour(WithAlpha(colour, (i == 0 || i + 1 == path.size()) ? 0 : 255));
+  for (size_t i = 0; i < n; ++i) {
+    Gfx::SetColour(colour(i, n, context));
     float side[4];
-    RibbonSides(us, vs, i, 3.0f, side);
-    const float t = r.v0 + (r.v1 - r.v0) * float(i) / float(path.size() - 1);
-    Gfx::SetTexCoord(r.u0, t);
+    RibbonSides(us, vs, i, width, side);
+    const float t = float(i) / float(n - 1) * 4.0f;
+    Gfx::SetTexCoord(0.0f, t);
     Gfx::Vertex3(side[0], side[1], h);
-    Gfx::SetTexCoord(r.u1, t);
+    Gfx::SetTexCoord(1.0f, t);
     Gfx::Vertex3(side[2], side[3], h);
   }
   Gfx::End();
+}
+
+void DrawLanderPath(const Lander& lander, float h) {
+  const TravelPath& path = lander.mPath;
+  if (path.size() < 2) return;
+  struct Walk {
+    std::vector<float> us, vs, before;
+    float travelled;
+  } walk{{}, {}, {}, lander.mProgress};
+  // The path's length up to the point before each point: the ribbon is
+  // flown behind the lander and still to fly ahead of it.
+  float previous = 0.0f, length = 0.0f;
+  for (size_t i = 0; i < path.size(); ++i) {
+    walk.us.push_back(path[i].mSmoothX), walk.vs.push_back(path[i].mSmoothY);
+    if (i > 0) {
+      previous = length;
+      length += std::hypot(path[i].mSmoothX - path[i - 1].mSmoothX, path[i].mSmoothY - path[i - 1].mSmoothY);
+    }
+    walk.before.push_back(i > 1 ? previous : 0.0f);
+  }
+  DrawRibbon(walk.us, walk.vs, 3.0f, h, [](size_t i, size_t n, const void* context) {
+    const Walk& w = *static_cast<const Walk*>(context);
+    const uint32_t c = GetUIColour(w.before[i] < w.travelled ? 5 : 4);
+    return WithAlpha(c, (i == 0 || i + 1 == n) ? 0 : 255);
+  }, &walk);
 }
 
 void EndGlobeRender(bool viewMask) {

@@ -97,6 +97,11 @@ void LabelMotion(const GlobeState& g, MarkerLabel& label, float frameSeconds);
 // ---- the lander's path and the end of the globe
 // The ribbon's two vertices at path point i: (u - 3 dv, v + 3 du) and (u + 3 dv, v - 3 du).
 void RibbonSides(const std::vector<float>& us, const std::vector<float>& vs, size_t i, float width, float out[4]);
+// A ribbon of the given half-width along the points, in the travel-path
+// texture, each point's pair of vertices in the colour the function gives.
+using RibbonColour = uint32_t (*)(size_t point, size_t count, const void* context);
+void DrawRibbon(const std::vector<float>& us, const std::vector<float>& vs, float width, float layerHeight,
+                RibbonColour colour, const void* context);
 void DrawLanderPath(const Lander& lander, float layerHeight);
 void EndGlobeRender(bool viewMask);
 

@@ -499,10 +499,7 @@ void UpdateHover(RWorldMap& map) {
   else view.mHoverSeconds = 0.0f;
   s.hoverCell = cell;
   if (view.mHoverSeconds > 0.25f) DrawHoverPath(map, cell, 1.0f);
-  if (Lander::Live().mState != LANDER_HOME) {
-    Gfx::BindTexture(0, Texturehandler::Get() ? Texturehandler::Get()->gettextureid(TEX_ICONS) : -1);
-    globe::DrawLanderPath(Lander::Live(), GlobeState::Get().mLayerHeight);
-  }
+  if (Lander::Live().mState != LANDER_HOME) globe::DrawLanderPath(Lander::Live(), GlobeState::Get().mLayerHeight);
 }
 
 void DrawHoverPath(RWorldMap& map, int32_t cell, float alpha) {
@@ -513,23 +510,11 @@ void DrawHoverPath(RWorldMap& map, int32_t cell, float alpha) {
   if (path.size() < 2) return;
   std::vector<float> us, vs;
   for (const PathPoint& p : path) us.push_back(p.mSmoothX), vs.push_back(p.mSmoothY);
-  const float h = GlobeState::Get().mLayerHeight;
-  Gfx::BindTexture(0, Texturehandler::Get() ? Texturehandler::Get()->gettextureid(TEX_ICONS) : -1);
-  const float u0 = 960.0f / 2048.0f, u1 = 1.0f / 2048.0f * 1024.0f;
-  const float v0 = 1.0f - 192.0f / 2048.0f, v1 = 1.0f - 288.0f / 2048.0f;
-  Gfx::Begin(Gfx::GFX_TRIANGLE_STRIP);
-  for (size_t i = 0; i < path.size(); ++i) {
-    const bool end = i == 0 || i + 1 == path.size();
-    Gfx::SetColour((GetUIColour(3) & 0xFFFFFFu) | uint32_t(end ? 0 : int(255.0f * alpha / 2.0f)) << 24);
-    float side[4];
-    globe::RibbonSides(us, vs, i, 3.0f * alpha, side);
-    const float t = v0 + (v1 - v0) * float(i) / float(path.size() - 1);
-    Gfx::SetTexCoord(u0, t);
-    Gfx::Vertex3(side[0], side[1], h);
-    Gfx::SetTexCoord(u1, t);
-    Gfx::Vertex3(side[2], side[3], h);
-  }
-  Gfx::End();
+  const uint32_t inner = (GetUIColour(3) & 0xFFFFFFu) | uint32_t(std::clamp(int(255.0f * alpha / 2.0f), 0, 255)) << 24;
+  globe::DrawRibbon(us, vs, 3.0f * alpha, GlobeState::Get().mLayerHeight, [](size_t i, size_t n, const void* context) {
+    const uint32_t c = *static_cast<const uint32_t*>(context);
+    return (i == 0 || i + 1 == n) ? (c & 0xFFFFFFu) : c;
+  }, &inner);
 }
 
 void Render(RWorldMap& map, int gameFlag) {

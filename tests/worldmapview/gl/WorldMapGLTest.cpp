@@ -175,13 +175,14 @@ int ShownSites() {
 TEST_F(WorldMapGL, TheGlobeFromTwoAnglesShowsItsSites) {
   RWorldMap& map = RWorldMap::Get();
   EXPECT_GE(ShownSites(), 5);
-  // Turned towards the home cell, then spun round to the far side of the grid.
+  // Turned towards the home cell, then spun some 40 degrees about the pole
+  // by a drag's worth of spin.
   map.FocusCell(map.HomeCellIndex(), false);
   const gfx::ReadbackImage home = Draw("GlobeHome", 60);
   ExpectGlobe(home, "GlobeHome");
-  map.LookAt(RWorldMap::GridToPlane(58, 9));
-  const gfx::ReadbackImage far = Draw("GlobeWest", 60);
-  ExpectGlobe(far, "GlobeWest");
+  globe::GlobeState::Get().AddSpin(0.2f, 0.0f);
+  const gfx::ReadbackImage far = Draw("GlobeTurned", 60);
+  ExpectGlobe(far, "GlobeTurned");
   // The two angles show different ground.
   int differing = 0;
   for (size_t i = 0; i < home.rgba.size(); i += 4 * 97) differing += home.rgba[i] != far.rgba[i];
