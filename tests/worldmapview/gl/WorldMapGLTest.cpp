@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/files/PakFile.h"
 #include "core/math/Noise.h"
 #include "core/math/ScreenCoords.h"
+#include "gui/text/TextServices.h"
 #include "hud/HudAtlas.h"
 #include "platform/gfx/Effect.h"
 #include "platform/gfx/GLDevice.h"
@@ -114,7 +116,7 @@ class WorldMapGL : public ::testing::Test {
   }
 
   // Frames of 50 ms on the clock, the last one read back and written out.
-  gfx::ReadbackImage Draw(const std::string& file, int frames) {
+  gfx::ReadbackImage Draw(const std::string& file, int frames, int mouseX = -100, int mouseY = -100) {
     gfx::ReadbackImage img;
     for (int f = 0; f < frames; ++f) {
       mNow += 50;
@@ -122,8 +124,8 @@ class WorldMapGL : public ::testing::Test {
       mDevice->BeginScene();
       mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
       mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1, 0);
-      worldmapscreen::SetViewRect(0, 0, kWidth, kHeight);
-      worldmapscreen::SetMouse(-100, -100);
+      worldmapscreen::SetViewRect(mRect[0], mRect[1], mRect[2], mRect[3]);
+      worldmapscreen::SetMouse(mouseX, mouseY);
       worldmapscreen::Draw(kWidth, kHeight);
       worldmapscreen::EndFrame();
       mDevice->EndScene();
@@ -164,7 +166,12 @@ class WorldMapGL : public ::testing::Test {
   std::unique_ptr<CGraphics> mCore;
   SiteEncounters mEncounters;
   uint32_t mNow = 1000;
+  float mRect[4] = {0, 0, kWidth, kHeight};
 };
+
+// The tooltip the map asks for, as the HUD would take it.
+int gTooltipId = -1, gTooltipArg = -1;
+void TakeTooltip(int id, int argument, const float*) { gTooltipId = id, gTooltipArg = argument; }
 
 int ShownSites() {
   int shown = 0;
@@ -208,6 +215,48 @@ TEST_F(WorldMapGL, TheLanderFliesOnItsPath) {
   lander.Travel(0.4f * lander.mLength / LANDER_SPEED);
   const gfx::ReadbackImage img = Draw("LanderInFlight", 60);
   ExpectGlobe(img, "LanderInFlight");
+}
+
+TEST_F(WorldMapGL, HoveringASitePicksItAndAsksForItsCellTooltip) {
+  RWorldMap& map = RWorldMap::Get();
+  map.FocusCell(map.HomeCellIndex(), false);
+  Draw("GlobeHover", 60);
+  // The shown site whose marker stands nearest the middle of the screen.
+  int32_t site = -1;
+  float best = 1e9f, sx = 0, sy = 0;
+  for (int32_t s = 0; s < int32_t(SiteList().size()); ++s) {
+    if (!sitemarkers::IsSiteOnMap(map, s)) continue;
+    float x, y;
+    if (!worldmapdraw::ProjectToPixels(sitemarkers::Markers()[size_t(s)].point, x, y)) continue;
+    const float d = std::hypot(x - kWidth / 2, y - kHeight / 2);
+    if (d < best) best = d, site = s, sx = x, sy = y;
+  }
+  ASSERT_GE(site, 0) << "no shown site on screen";
+  TextServices& text = GetTextServices();
+  const auto old = text.mSetTooltip;
+  text.mSetTooltip = &TakeTooltip;
+  gTooltipId = gTooltipArg = -1;
+  Draw("GlobeHover", 2, int(std::lround(sx)), int(std::lround(sy)));
+  EXPECT_EQ(worldmapscreen::HoveredSite(), site);
+  EXPECT_EQ(gTooltipId, 5);
+  EXPECT_EQ(gTooltipArg, GetSite(site).mCell);
+  // The sky beside the planet hovers nothing and asks for nothing.
+  gTooltipId = gTooltipArg = -1;
+  Draw("GlobeHover", 2, 20, 20);
+  EXPECT_EQ(worldmapscreen::HoveredSite(), -1);
+  EXPECT_EQ(gTooltipId, -1);
+  text.mSetTooltip = old;
+
+  // The hover box of the site: asked for, it is recorded on the next frame
+  // round the marker.
+  float box[4];
+  EXPECT_FALSE(GetSiteScreenBox(site, box));
+  Draw("GlobeHover", 1);
+  ASSERT_TRUE(GetSiteScreenBox(site, box));
+  EXPECT_LT(box[0], sx);
+  EXPECT_GT(box[0] + box[2], sx);
+  EXPECT_LT(box[1], sy);
+  EXPECT_GT(box[1] + box[3], sy);
 }
 
 }  // namespace
