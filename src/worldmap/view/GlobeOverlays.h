@@ -47,6 +47,8 @@ struct CloudSchedule {
 };
 // The layers' order, ages and fades at real time t seconds.
 CloudSchedule CloudScheduleAt(double realSeconds);
+// The map triangle list is recorded once into a vertex list (colours, storm
+// offsets as texture coordinates, plane points) that every layer replays.
 void DrawCloudLayers(const RWorldMap& map, const std::vector<uint32_t>& triangles, double realSeconds);
 // The mesh is recorded again at the next draw.
 void MarkCloudMeshDirty();

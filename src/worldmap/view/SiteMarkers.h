@@ -8,6 +8,9 @@
 // DrawTunnelCell, MapMarker::Place, SiteHover::Update) are the functions of
 // namespace sitemarkers. What a marker keeps between frames (its place on
 // the globe, its frame, its label motion and flare) is held here by site.
+// The label pass moves the raised markers' points apart; it draws no text,
+// and the lander's arrow shows the first ship's icon (the ship's tier is not
+// kept yet).
 
 #include <cstdint>
 #include <vector>

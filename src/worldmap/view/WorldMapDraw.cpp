@@ -7,6 +7,7 @@
 #include "app/clock/GameClock.h"
 #include "core/math/Colour.h"
 #include "core/math/Quat.h"
+#include "core/tweaks/TweakVal.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/text/TextServices.h"
 #include "gui/tree/UIColours.h"
@@ -88,6 +89,23 @@ xm::Matrix FacingOrientation(MapPoint p) {
   const V3 rows[3] = {side, up, forward};
   for (int r = 0; r < 3; ++r) inv.m[r][0] = rows[r].x, inv.m[r][1] = rows[r].y, inv.m[r][2] = rows[r].z;
   return xm::Transpose(inv);
+}
+
+// The tweaks that place the planet in a masked view, registered on first use.
+struct MaskedPlanet {
+  float position[4] = {96.98279f, -148.70688f, -75.43106f, 0.0f};
+  float angles[4] = {-70.60345f, -154.39655f, -112.5f, 1.0f};
+};
+const MaskedPlanet& MaskedPlanetPlace() {
+  static MaskedPlanet planet;
+  static TweakOnce registered;
+  if (registered.Due()) {
+    static const float lo[4] = {-500, -500, -500, 0}, hi[4] = {500, 500, 500, 0};
+    Tweaks::AddParam("arena.PlanetPos", planet.position, lo, hi, "X", "Y", "Z", nullptr, 3);
+    static const float alo[4] = {-180, -180, -180, 0}, ahi[4] = {180, 180, 180, 5};
+    Tweaks::AddParam("arena.PlanetAng", planet.angles, alo, ahi, "RotX", "RotY", "RotZ", "Size", 4);
+  }
+  return planet;
 }
 
 }  // namespace
@@ -268,8 +286,17 @@ void DrawPlanet(RWorldMap& map) {
       Gfx::End();
     }
   }
-  // d. The planet's place: the globe's orientation.
-  Gfx::LoadMatrix(g.mStart);
+  // d. The planet's place: in a masked view (the battle's sky) the tweaks'
+  // position, angles and size; otherwise the globe's orientation.
+  if (s.viewMask) {
+    const MaskedPlanet& m = MaskedPlanetPlace();
+    const float rad = globe::kPi / 180.0f;
+    Gfx::LoadMatrix(xm::Scaling(m.angles[3], m.angles[3], m.angles[3]) *
+                    xm::Translation(m.position[0], m.position[1], m.position[2]) * xm::RotationX(m.angles[0] * rad) *
+                    xm::RotationY(m.angles[1] * rad) * xm::RotationZ(m.angles[2] * rad));
+  } else {
+    Gfx::LoadMatrix(g.mStart);
+  }
   // e. The halo, facing the camera.
   {
     TechniqueScope halo("RenderWorldHalo");
@@ -281,11 +308,19 @@ void DrawPlanet(RWorldMap& map) {
     globe::DrawBillboardSquare({0, 0, 0}, globe::CameraFrame(g), 250.0f, glow.u0, glow.v0, glow.u1, glow.v1, false);
     Gfx::End();
   }
-  // f. The planet, lit from the upper left of the camera.
+  // f. The planet, lit from the upper left of the camera; the masked view's
+  // orbit technique takes its world matrix, the eye and its surface.
   {
     Gfx::DepthMask(true);
-    TechniqueScope planet("RenderWorldDirect");
-    Gfx::BindTexture(0, LoadTexture(s.viewMask ? "Clouds/surf.BMP" : "Tex/Planet.BMP"));
+    TechniqueScope planet(s.viewMask ? "RenderWorldDirectOrbit" : "RenderWorldDirect");
+    const int surface = LoadTexture(s.viewMask ? "Clouds/surf.BMP" : "Tex/Planet.BMP");
+    Gfx::BindTexture(0, surface);
+    if (gfx::Effect* fx = Gfx::GetEffect(); fx && s.viewMask) {
+      fx->SetMatrix("g_mWorld", &Gfx::GetWorldMatrix().m[0][0]);
+      const float eyeVector[4] = {g.mEye.x, g.mEye.y, g.mEye.z, 1.0f};
+      fx->SetVector("g_vEye", eyeVector);
+      if (const Texturehandler* handler = Texturehandler::Get()) fx->SetTexture("g_txScene", handler->GetTexture(surface));
+    }
     SetWVP();
     const V3 light = globe::Normalise(g.mRight * -0.5f + g.mUp * 0.6f + g.mBackward * 0.8f);
     DrawBall(globe::kRadius, 32, 64, [&](V3 n) {

@@ -9,6 +9,11 @@
 // BuildMapMesh, RelaxVertices, DrawUnreachable, DrawFlatCells,
 // DrawFrontierEdges, UpdateHover, DrawHoverPath) are the functions of
 // namespace worldmapdraw, each taking the map.
+//
+// The sky and the planet are balls of quads made here (the sky at radius
+// 700 round the eye, the planet at the globe's radius of 200, so that the
+// layers at their heights lie just above it), not the renderer's built-in
+// ball models.
 
 #include <cstdint>
 #include <vector>
