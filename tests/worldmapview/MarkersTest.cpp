@@ -196,8 +196,12 @@ TEST_F(MarkersTest, AFocusSelectsItsCellAtAThirdAndSendsTheLanderAtTwoThirds) {
     const float p = Map().FocusProgress();
     if (p > 0.0f && p <= 0.333f && view.mSelectedCell == cell) selectedBeforeThird = true;
     if (p > 0.0f && p <= 0.666f && Lander::Live().mTargetCell == cell) sentBeforeTwoThirds = true;
-    if (p > 0.333f) EXPECT_EQ(view.mSelectedCell, cell) << "at " << p;
-    if (p > 0.666f) EXPECT_EQ(Lander::Live().mTargetCell, cell) << "at " << p;
+    if (p > 0.333f) {
+      EXPECT_EQ(view.mSelectedCell, cell) << "at " << p;
+    }
+    if (p > 0.666f) {
+      EXPECT_EQ(Lander::Live().mTargetCell, cell) << "at " << p;
+    }
   }
   EXPECT_FALSE(selectedBeforeThird);
   EXPECT_FALSE(sentBeforeTwoThirds);

@@ -156,7 +156,7 @@ CloudSchedule CloudScheduleAt(double realSeconds) {
 
 void MarkCloudMeshDirty() { Clouds().dirty = true; }
 
-void DrawCloudLayers(const RWorldMap& map, const std::vector<uint32_t>& triangles, double realSeconds) {
+void DrawCloudLayers(const std::vector<MapVertex>& vertices, const std::vector<uint32_t>& triangles, double realSeconds) {
   CloudCache& cache = Clouds();
   const CloudSchedule s = CloudScheduleAt(realSeconds);
   if (s.newest != cache.newest) {
@@ -169,7 +169,6 @@ void DrawCloudLayers(const RWorldMap& map, const std::vector<uint32_t>& triangle
   if (cache.dirty || cache.mesh.empty()) {
     // One recording serves all three layers: the layers differ only in the
     // effect's parameters.
-    const std::vector<MapVertex>& vertices = const_cast<RWorldMap&>(map).Vertices();
     cache.mesh.clear();
     cache.mesh.reserve(triangles.size());
     for (uint32_t index : triangles) {
@@ -201,8 +200,7 @@ void DrawCloudLayers(const RWorldMap& map, const std::vector<uint32_t>& triangle
 
 // ---- hexagons and quads
 
-void DrawCellFromCorners(const RWorldMap& map, int x, int y, float h) {
-  const std::vector<MapVertex>& vertices = const_cast<RWorldMap&>(map).Vertices();
+void DrawCellFromCorners(const std::vector<MapVertex>& vertices, int x, int y, float h) {
   const bool odd = (x & 1) != 0;
   const int32_t* offsets = odd ? RWorldMap::CornerOffsetsOdd() : RWorldMap::CornerOffsetsEven();
   const int32_t base = y * kCornerStride + 2 * x - (odd ? 2 : 0);

@@ -15,6 +15,7 @@
 
 class RWorldMap;
 class Lander;
+struct MapVertex;
 
 namespace globe {
 
@@ -49,12 +50,13 @@ struct CloudSchedule {
 CloudSchedule CloudScheduleAt(double realSeconds);
 // The map triangle list is recorded once into a vertex list (colours, storm
 // offsets as texture coordinates, plane points) that every layer replays.
-void DrawCloudLayers(const RWorldMap& map, const std::vector<uint32_t>& triangles, double realSeconds);
+void DrawCloudLayers(const std::vector<MapVertex>& vertices, const std::vector<uint32_t>& triangles, double realSeconds);
 // The mesh is recorded again at the next draw.
 void MarkCloudMeshDirty();
 
 // ---- hexagons and quads (the caller has begun the primitive)
-void DrawCellFromCorners(const RWorldMap& map, int x, int y, float layerHeight);
+// The cell's hexagon from the map's corner vertices.
+void DrawCellFromCorners(const std::vector<MapVertex>& vertices, int x, int y, float layerHeight);
 void DrawHexQuads(float u, float v, float scale, float layerHeight);
 void DrawBillboard(V3 c, const Frame& f, float a, float b, float s0, float t0, float s1, float t1, bool darken);
 void DrawBillboardSquare(V3 c, const Frame& f, float half, float s0, float t0, float s1, float t1, bool darken);

@@ -105,8 +105,8 @@ bool SiteRequest(const RWorldMap& map, int32_t s, int pass, MarkerRequest& r) {
   r = MarkerRequest{};
   r.pass = pass, r.cell = site.mCell, r.site = s;
   const MapCell* cell = map.CellAt(site.mCell);
-  const MapCell* hovered = const_cast<RWorldMap&>(map).GetHoveredCell();
-  r.highlighted = cell && cell == hovered;
+  const WorldMapView& view = WorldMapView::Get();
+  r.highlighted = cell && map.InGrid(view.mHoverX, view.mHoverY) && map.CellIndex(view.mHoverX, view.mHoverY) == site.mCell;
   if ((!valid || table->IsFinished(e)) && (site.mFlags & 1)) {
     r.ringColour = r.groundColour = state.landerHasTarget ? 0xFFFF0000u : 0xFFFFFFFFu;
     r.ringSize = 24;

@@ -179,11 +179,13 @@ void StepFocus(RWorldMap& map, float frameSeconds) {
   g.mStart = g.mOrientation;
   float p = map.FocusProgress();
   if (!(p >= 0.000000001f)) return;
-  static MapPoint lastTarget{-1e9f, -1e9f};
-  static float lastProgress = 0.0f;
+  // A new look (another target, or the progress started again) turns
+  // towards its own orientation.
+  DrawState& s = State();
   const MapPoint target = map.LookTarget();
-  if (p < lastProgress || target.u != lastTarget.u || target.v != lastTarget.v) g.mFocus = FacingOrientation(target);
-  lastTarget = target;
+  if (p < s.focusProgress || target.u != s.focusTarget.u || target.v != s.focusTarget.v)
+    g.mFocus = FacingOrientation(target);
+  s.focusTarget = target;
   p += 0.5f * std::clamp(std::isfinite(frameSeconds) ? frameSeconds : 0.0f, 0.0f, 0.5f);
   if (p >= 1.0f) {
     g.mOrientation = g.mStart = g.mFocus;
@@ -204,7 +206,7 @@ void StepFocus(RWorldMap& map, float frameSeconds) {
     p = 0.0f;
     view.mPendingTravelTarget = -1;
   }
-  lastProgress = p;
+  s.focusProgress = p;
   map.SetFocusProgress(p);
 }
 
@@ -453,7 +455,7 @@ void RelaxVertices(RWorldMap& map) {
   }
 }
 
-void DrawUnreachable(const RWorldMap& map) {
+void DrawUnreachable(RWorldMap& map) {
   Gfx::BindTexture(0, LoadTexture("GUI/Stripe.png"));
   const float h = GlobeState::Get().mLayerHeight;
   Gfx::Begin(Gfx::GFX_QUADS);
@@ -462,16 +464,16 @@ void DrawUnreachable(const RWorldMap& map) {
       const float e = 0.5f - 0.5f * map.Frontier(map.Cell(map.CellIndex(x, y)));
       if (!(e > 0.0f)) continue;
       Gfx::SetColour(uint32_t(std::min(e, 1.0f) * 255.0f) << 24 | 0xFFFFFFu);
-      globe::DrawCellFromCorners(map, x, y, h);
+      globe::DrawCellFromCorners(map.Vertices(), x, y, h);
     }
   }
   Gfx::End();
 }
 
-void DrawFrontierEdges(const RWorldMap& map, int32_t x, int32_t y) {
+void DrawFrontierEdges(RWorldMap& map, int32_t x, int32_t y) {
   const float f = map.Frontier(map.Cell(map.CellIndex(x, y)));
   if (!(f > -0.9f)) return;
-  const std::vector<MapVertex>& vertices = const_cast<RWorldMap&>(map).Vertices();
+  const std::vector<MapVertex>& vertices = map.Vertices();
   const float g = std::clamp(0.5f - 0.5f * f, 0.0f, 1.0f);
   const float h = GlobeState::Get().mLayerHeight;
   for (int32_t d = 0; d < 6; ++d) {
@@ -593,7 +595,7 @@ void Render(RWorldMap& map, int gameFlag) {
   } else {
     // 10. to 12. The layers on the surface.
     g.mLayerHeight = 1.0f;
-    if (Toggle("3d.SpitLayers")) globe::DrawCloudLayers(map, s.triangles, s.realSeconds);
+    if (Toggle("3d.SpitLayers")) globe::DrawCloudLayers(map.Vertices(), s.triangles, s.realSeconds);
     SetWVP();
     g.mLayerHeight = 1.25f;
     if (Toggle("3d.SpitUnreachable")) DrawUnreachable(map);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/xmath/XMath.h"
+#include "worldmap/MapCell.h"
 #include "worldmap/view/GlobeView.h"
 
 class RWorldMap;
@@ -45,6 +46,9 @@ struct DrawState {
   globe::V3 rayOrigin, rayDirection;
   bool rayValid = false;
   float pickedPlane[2] = {0, 0};
+  // The focus animation's last target and progress.
+  MapPoint focusTarget{-1e9f, -1e9f};
+  float focusProgress = 0.0f;
   // Real and frame time of this frame.
   double realSeconds = 0.0;
   float frameSeconds = 0.0f;
@@ -83,9 +87,9 @@ void DrawPlanet(RWorldMap& map);
 void PickHover(RWorldMap& map);
 void BuildMapMesh(RWorldMap& map);
 void RelaxVertices(RWorldMap& map);
-void DrawUnreachable(const RWorldMap& map);
+void DrawUnreachable(RWorldMap& map);
 void DrawFlatCells(RWorldMap& map);
-void DrawFrontierEdges(const RWorldMap& map, int32_t x, int32_t y);
+void DrawFrontierEdges(RWorldMap& map, int32_t x, int32_t y);
 void UpdateHover(RWorldMap& map);
 void DrawHoverPath(RWorldMap& map, int32_t cell, float alpha);
 
