@@ -279,7 +279,8 @@ void DrawQuad3D(V3 c, V3 a, V3 b, float s0, float t0, float s1, float t1) {
   Emit(c - a + b, s0, t1);
 }
 
-Frame CameraFrame(const GlobeState& g) { return Frame{g.mRight, g.mUp, g.mBackward}; }
+// The camera looks along its up axis; right and backward span the screen.
+Frame CameraFrame(const GlobeState& g) { return Frame{g.mRight, g.mBackward, g.mUp * -1.0f}; }
 
 // ---- markers
 
@@ -367,7 +368,7 @@ void DrawBeam(const GlobeState& g, V3 from, V3 to, float width, uint32_t colourA
   float fade = 1.0f;
   if (c > 0.8f) fade = 0.0f + (0.95f - c) / 0.15f * 0.5f;
   else if (c > 0.7f) fade = 0.5f + (0.8f - c) / 0.1f * 0.5f;
-  V3 side = Normalise(Cross(dir, g.mBackward)) * width;
+  V3 side = Normalise(Cross(dir, g.mUp)) * width;
   const IconRect r = GetIconRect(1);
   const uint32_t tipAlpha = uint32_t(float(colourB >> 24) * fade);
   Gfx::SetColour(WithAlpha(colourA, int(float(colourA >> 24) * fade)));

@@ -64,7 +64,9 @@ void DrawIconBillboard(int icon, V3 c, const Frame& f, float half);
 void DrawRotatedIcon(int icon, V3 c, const Frame& f, float angle, float scale);
 void DrawPlaneArrow(const GlobeState& g, float u, float v, float du, float dv, const IconRect& r);
 void DrawQuad3D(V3 c, V3 a, V3 b, float s0, float t0, float s1, float t1);
-// The camera-facing frame at a point.
+// The camera-facing frame: the camera's right and backward axes, which span
+// the screen (the camera looks along its up axis), and the normal towards
+// the eye.
 Frame CameraFrame(const GlobeState& g);
 
 // ---- markers

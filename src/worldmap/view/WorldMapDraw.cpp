@@ -38,15 +38,15 @@ void SetWVP() {
   }
 }
 
-bool Toggle(const char* name) {
-  // Registered on first use, with no key and on.
-  static TweakToggleRec layers("3d.SpitLayers", -1, 1), unreachable("3d.SpitUnreachable", -1, 1),
-      glow("3d.GridGlow", -1, 1), cells("3d.SpitCells", -1, 1);
-  const std::string n = name;
-  if (n == "3d.SpitLayers") return layers.IsOn();
-  if (n == "3d.SpitUnreachable") return unreachable.IsOn();
-  if (n == "3d.GridGlow") return glow.IsOn();
-  return cells.IsOn();
+// The developer switches of the layers, registered on first use with no
+// key and on.
+enum LayerToggle { kCloudLayers, kUnreachable, kGridGlow, kCells };
+bool Toggle(LayerToggle which) {
+  static TweakToggleRec toggles[4] = {{"3d.SpitLayers", -1, 1},
+                                      {"3d.SpitUnreachable", -1, 1},
+                                      {"3d.GridGlow", -1, 1},
+                                      {"3d.SpitCells", -1, 1}};
+  return toggles[which].IsOn();
 }
 
 // A lat-long ball of the given radius round the origin, texture u round the
@@ -75,14 +75,12 @@ uint32_t Grey(float f, uint32_t alpha) {
   return alpha << 24 | g << 16 | g << 8 | g;
 }
 
-// The orientation that turns the plane point towards the camera, pole up,
-// built as the upright pull builds its target (side = up x pole, forward =
-// side x up), so that the pull keeps it. Row 2 of its inverse is the
-// direction from the globe's centre towards the eye.
+// The orientation that turns the plane point towards the camera, its pole
+// up on the screen, built as the upright pull builds its target (up = the
+// view axis, side = up x pole, forward = side x up), so that the pull keeps
+// it. Minus row 1 of its inverse is the direction towards the eye.
 xm::Matrix FacingOrientation(MapPoint p) {
-  const V3 n = globe::PlaneNormal(p.u, p.v);
-  V3 up = globe::Normalise(V3{0, 0, 1} - n * n.z);
-  if (globe::Length(up) < 0.5f) up = {0, 1, 0};
+  const V3 up = globe::PlaneNormal(p.u, p.v) * -1.0f;
   const V3 side = globe::Normalise(globe::Cross(up, {0, 0, 1}));
   const V3 forward = globe::Normalise(globe::Cross(side, up));
   xm::Matrix inv = xm::Identity();
@@ -132,9 +130,11 @@ xm::Matrix MapProjection(float z, float aspect, float offsetX, float offsetY) {
   return p * xm::Translation(offsetX / a, offsetY, 0.0f);
 }
 
-// The eye sits on +z, as far out as the camera distance says, looking back
-// at the centre; the projection's mirrored x turns the image the right way.
-xm::Matrix MapView(float z) { return xm::LookAtLH({0, 0, -CameraDistance(z)}, {0, 0, 0}, {0, 1, 0}); }
+// The eye sits on the y axis at the camera distance (which is negative),
+// looking along +y at the centre with z up on the screen; the globe's up
+// axis (row 1 of its inverse) is therefore the view axis, and its forward
+// axis the screen's up. The projection's mirrored x keeps +x to the right.
+xm::Matrix MapView(float z) { return xm::LookAtLH({0, CameraDistance(z), 0}, {0, 0, 0}, {0, 0, 1}); }
 
 void StormOffset(int32_t level, float& dx, float& dy) {
   static constexpr float kOffsets[5][2] = {{0.2f, 0.2f}, {0, 1}, {-1, 1}, {-2, 0}, {-2, -2}};
@@ -227,7 +227,7 @@ void DrawPlanet(RWorldMap& map) {
   g.SetAxesFrom(g.mStart);
   xm::Matrix inv;
   if (!xm::Inverse(inv, g.mStart)) inv = xm::Identity();
-  const xm::Vector3 eye = xm::TransformCoord({0, 0, -CameraDistance(s.zoom)}, inv);
+  const xm::Vector3 eye = xm::TransformCoord({0, CameraDistance(s.zoom), 0}, inv);
   g.mEye = {eye.x, eye.y, eye.z};
 
   // A masked view keeps the camera its caller set; EndGlobeRender pops the
@@ -283,7 +283,7 @@ void DrawPlanet(RWorldMap& map) {
         Gfx::SetColour(0x20FFA080u);
         Gfx::Vertex3(std::cos(a), std::sin(a), 0.0f);
         Gfx::SetColour(0x000000FFu);
-        Gfx::Vertex3(std::cos(a), std::sin(a), side * 0.02f);
+        Gfx::Vertex3(std::cos(a), std::sin(a), side);
       }
       Gfx::End();
     }
@@ -299,7 +299,7 @@ void DrawPlanet(RWorldMap& map) {
   } else {
     Gfx::LoadMatrix(g.mStart);
   }
-  // e. The halo, facing the camera.
+  // e. The halo in the screen's plane (the world's XZ plane).
   {
     TechniqueScope halo("RenderWorldHalo");
     Gfx::BindTexture(0, textures ? textures->gettextureid(TEX_ICONS) : -1);
@@ -595,12 +595,12 @@ void Render(RWorldMap& map, int gameFlag) {
   } else {
     // 10. to 12. The layers on the surface.
     g.mLayerHeight = 1.0f;
-    if (Toggle("3d.SpitLayers")) globe::DrawCloudLayers(map.Vertices(), s.triangles, s.realSeconds);
+    if (Toggle(kCloudLayers)) globe::DrawCloudLayers(map.Vertices(), s.triangles, s.realSeconds);
     SetWVP();
     g.mLayerHeight = 1.25f;
-    if (Toggle("3d.SpitUnreachable")) DrawUnreachable(map);
-    if (Toggle("3d.GridGlow")) globe::DrawFogOverlay(map);
-    if (Toggle("3d.SpitCells")) DrawFlatCells(map);
+    if (Toggle(kUnreachable)) DrawUnreachable(map);
+    if (Toggle(kGridGlow)) globe::DrawFogOverlay(map);
+    if (Toggle(kCells)) DrawFlatCells(map);
     SetWVP();
     // 13. The hover path.
     g.mLayerHeight = 3.0f;
