@@ -236,7 +236,7 @@ TEST_F(WorldMapGL, HoveringASitePicksItAndAsksForItsCellTooltip) {
   const auto old = text.mSetTooltip;
   text.mSetTooltip = &TakeTooltip;
   gTooltipId = gTooltipArg = -1;
-  Draw("GlobeHover", 2, int(std::lround(sx)), int(std::lround(sy)));
+  Draw("GlobeHoverPath", 10, int(std::lround(sx)), int(std::lround(sy)));
   EXPECT_EQ(worldmapscreen::HoveredSite(), site);
   EXPECT_EQ(gTooltipId, 5);
   EXPECT_EQ(gTooltipArg, GetSite(site).mCell);
