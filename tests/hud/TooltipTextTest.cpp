@@ -13,6 +13,7 @@
 #include "hud/TooltipRequest.h"
 #include "hud/TooltipText.h"
 #include "app/clock/GameClock.h"
+#include "worldmap/RWorldMap.h"
 
 namespace {
 
@@ -62,6 +63,26 @@ TEST(TooltipTextTest, TheIdTableGivesItsTextsAndFallsBackForIdsWithoutARule) {
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.id, c.arg), c.text) << c.id << ", " << c.arg;
   EXPECT_NE(Text(42, 15).find("EVAC"), std::string::npos);
+}
+
+// Id 5 is the world map's hovered cell: a border cell (never reached, no
+// site), rested on long enough, says so beside the pointer. A grid another
+// test loaded is kept.
+TEST(TooltipTextTest, TheWorldMapsCellTooltipNamesAnUnexploredCell) {
+  RWorldMap& map = RWorldMap::Get();
+  const bool made = map.CellCount() == 0;
+  if (made) map.AllocateGrid(kGridWidth, kGridHeight);
+  WorldMapView& view = WorldMapView::Get();
+  const float rested = view.mHoverSeconds;
+  view.mHoverSeconds = 2.0f;
+  Placement at;
+  const std::string text = TooltipText::Compose(5, map.CellIndex(0, 0), at);
+  EXPECT_EQ(text.rfind(MarkupTitle("UNEXPLORED") + "\n\r", 0), 0u) << text;
+  EXPECT_NE(text.find("Unreachable"), std::string::npos) << text;
+  EXPECT_EQ(at.rule, Placement::POINTER_OFFSET);
+  EXPECT_EQ(at.dx, 12);
+  view.mHoverSeconds = rested;
+  if (made) map.FreeGrid();
 }
 
 TEST(TooltipTextTest, EachIdAnchorsWhereItsRuleSays) {
