@@ -28,6 +28,7 @@
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
 #include "strategy/base/texts/BaseTexts.h"
+#include "worldmap/WorldMapTexts.h"
 #include "strategy/crew/CrewManager.h"
 #include "screens/MapPanelTexts.h"
 #include "strategy/crew/CrewTexts.h"
@@ -168,8 +169,7 @@ std::string Compose(int id, int arg, Placement& at) {
   switch (id) {
     case 5:
       pointer(12, 0);
-      // World map: RWorldMap::CellTooltip (arg);
-      return "";
+      return CellTooltip(arg);
     case 14: return SpeedButtonText(arg);
     case 21: pointer(); return "Close Panel\n\r<#888>(Right-Click Anywhere " + Icon(12) + ")<#>";
     case 23: return Tweaks::Get().KeyBindingsText(arg);

@@ -14,6 +14,7 @@
 #include "hud/TooltipRequest.h"
 #include "hud/TooltipText.h"
 #include "app/clock/GameClock.h"
+#include "worldmap/RWorldMap.h"
 
 namespace {
 
@@ -83,6 +84,26 @@ TEST(TooltipTextTest, AFireteamChoosersTipNamesTheSettingItsRecordHolds) {
   EXPECT_EQ(Text(60, 10 * 256), "");
   EXPECT_EQ(Text(60, -1), "");
   RBattlefield::Get()->ResetSettings();
+}
+
+// Id 5 is the world map's hovered cell: a border cell (never reached, no
+// site), rested on long enough, says so beside the pointer. A grid another
+// test loaded is kept.
+TEST(TooltipTextTest, TheWorldMapsCellTooltipNamesAnUnexploredCell) {
+  RWorldMap& map = RWorldMap::Get();
+  const bool made = map.CellCount() == 0;
+  if (made) map.AllocateGrid(kGridWidth, kGridHeight);
+  WorldMapView& view = WorldMapView::Get();
+  const float rested = view.mHoverSeconds;
+  view.mHoverSeconds = 2.0f;
+  Placement at;
+  const std::string text = TooltipText::Compose(5, map.CellIndex(0, 0), at);
+  EXPECT_EQ(text.rfind(MarkupTitle("UNEXPLORED") + "\n\r", 0), 0u) << text;
+  EXPECT_NE(text.find("Unreachable"), std::string::npos) << text;
+  EXPECT_EQ(at.rule, Placement::POINTER_OFFSET);
+  EXPECT_EQ(at.dx, 12);
+  view.mHoverSeconds = rested;
+  if (made) map.FreeGrid();
 }
 
 TEST(TooltipTextTest, EachIdAnchorsWhereItsRuleSays) {

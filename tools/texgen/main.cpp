@@ -25,6 +25,7 @@ bool WriteShades(const std::string& outDir);
 bool WriteMoon(const std::string& outDir);
 bool WriteRecentSet(const std::string& outDir);
 bool WriteWeatherBands(const std::string& outDir);
+bool WriteGlobe(const std::string& outDir);
 }  // namespace texgen
 
 namespace {
@@ -47,6 +48,7 @@ const Family kFamilies[] = {
     {"shades", texgen::WriteShades},        // Tex/Shades.BMP
     {"moon", texgen::WriteMoon},            // Tex/Moon.png
     {"weather", texgen::WriteWeatherBands},  // Clouds/Whistle.BMP, Clouds/Rain.BMP with their _A companions
+    {"globe", texgen::WriteGlobe},          // Tex/Planet.BMP, Clouds/surf.BMP, Tex/GridGlow.BMP, Tex/Cloudy.BMP, Tex/MapTrail.BMP
     {"recent", texgen::WriteRecentSet},     // GUI/black.BMP, red.BMP, Stripe.png, tcol.BMP, Smash.BMP, Back2.BMP
 };
 

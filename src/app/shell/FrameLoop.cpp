@@ -17,6 +17,7 @@
 #include "battle/view/ArenaScene.h"
 #include "battle/view/BattleOverlays.h"
 #include "core/data/DebugOpts.h"
+#include "core/math/ScreenCoords.h"
 #include "core/dev/ProfileTimer.h"
 #include "core/math/ScreenCoords.h"
 #include "core/tweaks/Tweaks.h"
@@ -39,12 +40,15 @@
 #include "render/screen/ScreenInputs.h"
 #include "render/sky/EnvMap.h"
 #include "research/ResearchView.h"
+#include "worldmap/view/WorldMapScreen.h"
 
 FrameState gFrame;
 
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+// The strategy map page's screen (page 20).
+constexpr int kMapScreen = 35;
 
 // Normalised, with w = 1.
 void SetLightVector(const char* name, float x, float y, float z) {
@@ -118,6 +122,18 @@ void SizeFrameBlur() {
   }
   // Render: the frame's blur goes on when the blur switch is set and nPasses is
   // above 0.2, once the scene can be redirected to the blur target.
+}
+
+// Until the map page draws the globe itself, the strategy map page (screen
+// 35) shows it over the page's map panel, once the interface is drawn.
+void DrawWorldMapPage() {
+  const HUD* hud = HUD::Get();
+  if (!hud || hud->CurrentScreenIndex() != kMapScreen || UIScreenSize.w <= 0 || UIScreenSize.h <= 0) return;
+  const float w = float(UIScreenSize.w), h = float(UIScreenSize.h);
+  worldmapscreen::SetViewRect(w * 0.2625f, h * 0.29f, w * 0.4715f, h * 0.4f);
+  const InputState& input = GetInputState();
+  worldmapscreen::SetMouse(input.mouseX, input.mouseY);
+  worldmapscreen::Draw(UIScreenSize.w, UIScreenSize.h);
 }
 
 void DrawScene3D() {
@@ -239,7 +255,7 @@ void FrameRender() {
   Gfx::Translate(0, 0, 1);
   ResetRenderStates();
   if (!menuOpen) {
-    // World map: the world map and the scavenging view get their pending draw requests;
+    // World map: the scavenging view gets its pending draw request;
     ScreenFlash::Under().Draw();
   }
   if ((!IsInterfaceHidden() || menuOpen) && IsDebugOpt(DBG_UI)) {
@@ -253,8 +269,10 @@ void FrameRender() {
   }
   if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->DrawTipAndProgress();
   if (GfxRoot* root = GfxRoot::Get()) root->Render();
+  if (!menuOpen) DrawWorldMapPage();
   // The research tree and the sphere map take the mouse next frame only when
   // drawn in this one (so never from behind a menu).
   ResearchEndFrame();
+  worldmapscreen::EndFrame();
   ResetWheelTotal();
 }

@@ -58,6 +58,7 @@
 #include "hud/BigPanel.h"
 #include "hud/Fireteams.h"
 #include "hud/HUD.h"
+#include "hud/HudAtlas.h"
 #include "hud/ScreenFlash.h"
 #include "hud/ShellLinks.h"
 #include "imaging/faces/DistortMode.h"
@@ -84,6 +85,7 @@
 #include "strategy/links/ScreenLinks.h"
 #include "strategy/links/TutorialLinks.h"
 #include "terrain/view/EnvPresets.h"
+#include "worldmap/view/GlobeOverlays.h"
 
 namespace {
 
@@ -468,8 +470,19 @@ static std::vector<std::string> WrapMessageParagraph(const std::string& paragrap
   return lines;
 }
 
+// The world map's markers take their icons from the HUD's sprite atlas.
+void InstallWorldMapViewLinks() {
+  globe::SetIconRectSource([](int icon, globe::IconRect& out) {
+    if (icon < 0 || icon >= HudAtlas::kCount) return false;
+    const AtlasRect& r = HudAtlas::Rect(icon);
+    out = {r.texU0, r.texV0, r.texU1, r.texV1, r.w, r.h};
+    return true;
+  });
+}
+
 void InstallLayerLinks() {
   SetParagraphWrapper(&WrapMessageParagraph);
+  InstallWorldMapViewLinks();
   InstallCommandReceivers();
   InstallClockLinks();
   InstallVoiceLinks();
