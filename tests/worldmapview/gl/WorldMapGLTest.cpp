@@ -62,7 +62,6 @@ class SiteEncounters : public WorldEncounters {
   void SetDiscoveryProgress(int32_t, float) override {}
   int32_t FactionIcon(int32_t) const override { return 9; }
   void ResetRunState(int32_t) override {}
-  void Simulate() override {}
   int32_t Faction(int32_t e) const override { return 2 + e % 5; }
 };
 
