@@ -20,6 +20,7 @@
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/TutorialLinks.h"
 #include "terrain/GenCtx.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace {
 
@@ -217,10 +218,10 @@ void RBattle::SetState(int state) {
       // message; the event screen is not built, so the report (BattleReportText) is not shown yet.
       break;
     case 5:
-      // World map: unless the story entry of the encounter at the request's
-      // cell has NoScav set, RScav::NewBunker starts the scavenging of a new
-      // bunker; until scavenging exists the battle ends here either way.
-      if (RBattle* running = RunningBattle()) running->SetState(-1);
+      // The won site hands over to scavenging: a new bunker of the arena's
+      // encounter; its departure ends the battle (state -1). A site whose
+      // story entry forbids scavenging never reaches this state.
+      RScav::Get().NewBunker();
       break;
     default:
       break;

@@ -35,6 +35,7 @@
 #include "render/screen/ScreenInputs.h"
 #include "render/sky/EnvMap.h"
 #include "research/ResearchView.h"
+#include "worldmap/scavenging/RScav.h"
 
 FrameState gFrame;
 
@@ -250,5 +251,12 @@ void FrameRender() {
   // The research tree and the sphere map take the mouse next frame only when
   // drawn in this one (so never from behind a menu).
   ResearchEndFrame();
+  // The bunker view takes the mouse next frame only when the scavenging
+  // page drew it in this one.
+  if (!menuOpen) {
+    RScav& scav = RScav::Get();
+    scav.mActive = scav.mViewDrawn;
+    scav.mViewDrawn = false;
+  }
   ResetWheelTotal();
 }

@@ -185,13 +185,14 @@ void RScav::LayOutRooms(CImageRGBA& image) {
     }
   }
 
+  // Right, left, down, left, right, left (dx 0 means down).
   static const int32_t kDirections[6][2] = {{1, 0}, {-1, 0}, {0, 1}, {-1, 0}, {1, 0}, {-1, 0}};
   for (auto& node : mNodes) {
     ScavRect& r = node->rect;
     const int32_t attempts = os::CRand() % 12 + 1;
     int32_t failures = 0;
     for (int32_t j = 0; j < attempts && failures < 4; ++j) {
-      const int32_t dx = kDirections[j % 6][0], dy = kDirections[j % 6][1];
+      const int32_t dx = kDirections[j % 6][0];
       ScavRect strip;
       if (dx > 0) strip = {r.right + 1, r.top - 1, r.right + 2, r.bottom + 1};
       else if (dx < 0) strip = {r.left - 2, r.top - 1, r.left - 1, r.bottom + 1};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/DebugOpts.h"
 #include "gui/text/MarkupStyles.h"
 #include "imaging/Image.h"
 #include "platform/os/CRand.h"
@@ -74,6 +75,10 @@ void RScav::BuildBunkerAt(int32_t level) {
     BuildOutline(*node);
   }
   ShapeOutlines(static_cast<float>(os::CRand()) / 32767.0f);
+  // The developer switch _REVEAL_SCAV other than its default 1 shows the
+  // whole bunker explored.
+  if (DebugOptValue(DBG_REVEAL_SCAV) != 1)
+    for (auto& node : mNodes) node->state = SN_EXPLORED;
   RebuildCollectedText();
 
   mSentinel.centre = {(static_cast<float>(mWidth) / 2.0f + 0.5f) * kCell, -kCell};

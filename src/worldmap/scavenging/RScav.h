@@ -185,6 +185,9 @@ class RScav : public UIMode {
   int32_t mRoomCount = 0;
   ScavSquadFigures mSquad;
   bool mRunning = false;
+  // Set by the page each frame it draws the bunker view; the shell turns it
+  // into the layer's active flag.
+  bool mViewDrawn = false;
   // The bunker view asks for a fit at its next drawing after a build.
   bool mRefit = false;
   ScavViewRecord mView;

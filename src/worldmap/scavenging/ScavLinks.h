@@ -79,6 +79,8 @@ class ScavLinks {
   // ---- battle and screens
   // The running arena's encounter index, -1 for none.
   virtual int32_t ArenaEncounter() const { return -1; }
+  // The developer command puts an encounter into the arena to scavenge it.
+  virtual void SetArenaEncounter(int32_t encounter) { (void)encounter; }
   // The arena's battle record ends (state -1), which ends the mission.
   virtual void EndBattle() {}
   // BigPanel screen 40, the scavenging page.
