@@ -9,15 +9,14 @@
 #include "worldmap/RWorldMap.h"
 #include "worldmap/scavenging/RScav.h"
 
-namespace {
-
-// The obstacle tiers a site type draws from (5 entries each).
-const int32_t* TierRow(int32_t siteType) {
+const int32_t* ObstacleTierRow(int32_t siteType) {
   static const int32_t kRows[6][5] = {{0, 1, 2, 2, 2}, {0, 0, 1, 1, 1}, {0, 0, 1, 2, 2},
                                       {1, 1, 2, 2, 2}, {1, 1, 2, 2, 2}, {0, 0, 1, 1, 1}};
   // A site type outside 0..5 has no row of its own and takes that of type 1.
   return kRows[siteType >= 0 && siteType <= 5 ? siteType : 1];
 }
+
+namespace {
 
 float Unit() { return static_cast<float>(os::CRand()) / 32767.0f; }
 
@@ -139,7 +138,7 @@ void RScav::Populate() {
     }
   }
 
-  const int32_t* tiers = TierRow(RWorldMap::Get().SiteTypeCode(mLevel));
+  const int32_t* tiers = ObstacleTierRow(RWorldMap::Get().SiteTypeCode(mLevel));
   for (auto& node : mNodes) {
     if (node->kind == SN_ROOM) {
       if (!node->loot.empty()) {

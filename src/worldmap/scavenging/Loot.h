@@ -136,6 +136,9 @@ class LootKinds {
   float mResearchFindBonus = 0.0f;
 };
 
+// The rows a bunker of this encounter, faction and site type may hold, in
+// table order, with their weights.
+std::vector<std::pair<int32_t, int32_t>> LootCandidates(int32_t encounter, int32_t faction, int32_t siteType);
 int32_t LootResourceRowOf(int32_t tech);
 int32_t LootUnitValue(int32_t tech);
 // The row's minimum encounter index; 0 (any encounter) for a tech without a row.

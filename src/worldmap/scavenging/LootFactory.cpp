@@ -64,17 +64,23 @@ void LootKinds::Generate(int32_t encounter, LootList& out, std::string* report) 
   RLoot::Create(out, encounter, faction, siteType, value);
 }
 
-void RLoot::Create(LootList& out, int32_t encounter, int32_t faction, int32_t siteType, float value) {
-  LootKinds::Get();  // the multipliers are written on first use
-  std::vector<Candidate> candidates;
+std::vector<std::pair<int32_t, int32_t>> LootCandidates(int32_t encounter, int32_t faction, int32_t siteType) {
+  std::vector<std::pair<int32_t, int32_t>> out;
   for (int32_t r = 0; r < kLootResourceRows; ++r) {
     const LootResourceRow& row = LootResourceTable[r];
     if (row.minIndex > encounter) continue;
     int32_t w = row.faction == -1 || row.faction == faction ? 10 : 5;
     if (row.siteA == siteType) w += 10;
     if (row.siteB == siteType) w += 10;
-    candidates.push_back({r, w});
+    out.emplace_back(r, w);
   }
+  return out;
+}
+
+void RLoot::Create(LootList& out, int32_t encounter, int32_t faction, int32_t siteType, float value) {
+  LootKinds::Get();  // the multipliers are written on first use
+  std::vector<Candidate> candidates;
+  for (const auto& [row, weight] : LootCandidates(encounter, faction, siteType)) candidates.push_back({row, weight});
   const int32_t count = static_cast<int32_t>(candidates.size());
   int32_t k = static_cast<int32_t>(RandGameU32() % 3u) + 4;
   if (k > count) k = count;

@@ -18,6 +18,9 @@
 
 class CImageRGBA;
 
+// The five obstacle tiers a bunker of this site type draws from.
+const int32_t* ObstacleTierRow(int32_t siteType);
+
 enum ScavMethod : int32_t {
   SM_EXPLORE = 0, SM_SEARCH, SM_EXPLOSIVES, SM_DRILLS, SM_LOCKPICK, SM_HACK, SM_SONAR, SM_COUNT
 };

@@ -96,8 +96,11 @@ bool RScav::MethodInfo(int32_t method, ScavOption& out, const ScavNode* node) co
     out.chance = std::min(out.chance + b, 100);
     out.risk = std::max(std::min(out.risk - b, 100 - out.chance), 0);
   }
+  // The single-precision speed divides in double: 5 minutes at a speed of
+  // 0.1f take 49, just under ten times.
   const float speed = mSquad.speed > 0.0f ? mSquad.speed : 0.1f;
-  out.minutes = std::max(static_cast<int32_t>(static_cast<float>(out.minutes) / speed), 1);
+  const double minutes = std::min(static_cast<double>(out.minutes) / static_cast<double>(speed), 1.0e6);
+  out.minutes = std::max(static_cast<int32_t>(minutes), 1);
   return true;
 }
 
