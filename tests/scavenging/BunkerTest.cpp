@@ -111,12 +111,16 @@ TEST_F(BunkerTest, CorridorsKeepOffTheBorderAndObstaclesOnlyFromLevel12) {
     if (level < 12) EXPECT_EQ(Count(SN_OBSTACLE), 0) << level;
     EXPECT_GT(Count(SN_CORRIDOR), 0) << level;
   }
-  int32_t obstacles = 0;
+  // The level factor is level / 200 in floats: below 200 it still lets
+  // locks and devices stand (an integer factor of 0 would leave Cave-Ins only).
+  int32_t obstacles = 0, locks = 0;
   for (int32_t level = 150; level < 200; level += 7) {
     Scav().BuildBunkerAt(level);
     obstacles += Count(SN_OBSTACLE);
+    for (const auto& n : Scav().mNodes) locks += n->kind == SN_OBSTACLE && n->obstacleKind > 0;
   }
   EXPECT_GT(obstacles, 0);
+  EXPECT_GT(locks, 0);
 }
 
 TEST_F(BunkerTest, PopulatingNormalisesWeightsAndDepthsAndSortsTheList) {
