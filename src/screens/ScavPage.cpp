@@ -58,8 +58,9 @@ class ScavMethodButton : public UIRect {
   explicit ScavMethodButton(int32_t slot) : mSlot(slot) {}
   void Draw(const Vec2& p) override {
     const RScav& scav = RScav::Get();
+    const ScavNode* room = SelectedRoom(scav);
     ScavOption o;
-    if (!scav.GetOption(mSlot, o, SelectedRoom(scav))) return;
+    if (!room || !scav.GetOption(mSlot, o, room)) return;
     const bool hovered = scav.mInput.hoveredOption == mSlot && scav.HoveredNode() != nullptr;
     const ScavButtonLook look = ScavMethodLook(scav, o, scav.DefaultMethod(SelectedRoom(scav)) == o.method, hovered);
     const float w = width, h = height;

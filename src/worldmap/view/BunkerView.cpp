@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/input/InputState.h"
+#include "core/math/ScreenCoords.h"
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/WidgetDraw.h"
 #include "render/gfx/Gfx.h"
@@ -26,6 +27,13 @@ uint32_t Mix(uint32_t a, uint32_t b, float t) {
     out |= static_cast<uint32_t>(ca + (cb - ca) * t) << shift;
   }
   return out;
+}
+
+// A vertex at a point of UI pixels.
+void PixelVertex(float x, float y) {
+  Vec2 s;
+  PixelToScreen(s, Vec2{x, y});
+  Gfx::Vertex2(s.x, s.y);
 }
 
 // Plain shapes are drawn with the icon sheet bound at its solid white texel,
@@ -59,10 +67,10 @@ void FillOutline(const RScav& scav, const ScavNode& node, uint32_t edge, uint32_
       p[k] = {c.x + (dx * scale + dx / len * grow), c.y + (dy * scale + dy / len * grow)};
     }
     Gfx::SetColour(centre);
-    Gfx::Vertex2(c.x, c.y);
+    PixelVertex(c.x, c.y);
     Gfx::SetColour(edge);
-    Gfx::Vertex2(p[0].x, p[0].y);
-    Gfx::Vertex2(p[1].x, p[1].y);
+    PixelVertex(p[0].x, p[0].y);
+    PixelVertex(p[1].x, p[1].y);
   }
   Gfx::End();
 }
@@ -93,8 +101,8 @@ void DrawOptionMenu(RScav& scav, ScavNode& node) {
   const uint32_t lines[3] = {GetUIColour(2), GetUIColour(4), GetUIColour(2)};
   for (int k = 0; k < 3; ++k) {
     Gfx::SetColour(lines[k]);
-    Gfx::Vertex2(marker.x + static_cast<float>(k - 1), marker.y + cell * 0.5f);
-    Gfx::Vertex2(marker.x + static_cast<float>(k - 1), top);
+    PixelVertex(marker.x + static_cast<float>(k - 1), marker.y + cell * 0.5f);
+    PixelVertex(marker.x + static_cast<float>(k - 1), top);
   }
   Gfx::End();
   FillSolid({left, top}, {width, cell}, 0xC0000000u);
