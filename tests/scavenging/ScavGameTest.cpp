@@ -134,7 +134,9 @@ TEST_F(ScavGameTest, AWonSiteIsScavengedAndItsLootReachesTheStocks) {
 }
 
 TEST_F(ScavGameTest, TheDeveloperCommandStartsAnExpeditionAtAnEncounter) {
-  Post(CT_SCAVENGE, 7);
+  // No cell is selected: the arena's own encounter is scavenged.
+  RArena::Get()->mEncounterIndex = 7;
+  Post(CT_SCAVENGE, -1);
   RScav& scav = RScav::Get();
   ASSERT_TRUE(scav.Running());
   EXPECT_EQ(scav.mLevel, 7);

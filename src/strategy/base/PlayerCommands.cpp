@@ -47,10 +47,10 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // Screens: the card coded by the argument's low byte becomes the held card;
       return true;
     case CT_SCAVENGE: {
-      // The selected cell's encounter (or the one the argument names) goes
-      // to the arena, a new bunker is made and the scavenging screen opens.
-      const int32_t e = argument >= 0 ? argument : GetEncounterAtCell(GetSelectedCell());
-      if (e >= 0) ScavLinks::Get().SetArenaEncounter(e);
+      // A selected cell with a site puts its encounter (-1 for none) into
+      // the arena; then a new bunker is made and the scavenging screen opens.
+      const MapCell* cell = RWorldMap::Get().GetSiteCell(GetSelectedCell());
+      if (cell) ScavLinks::Get().SetArenaEncounter(GetEncounterAtCell(GetSelectedCell()));
       RScav::Get().NewBunker();
       return true;
     }

@@ -13,9 +13,11 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/input/InputState.h"
 #include "core/math/Random.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
+#include "gui/tree/UIMode.h"
 #include "hud/BigPanel.h"
 #include "hud/HudAtlas.h"
 #include "platform/os/CRand.h"
@@ -167,4 +169,48 @@ TEST_F(ScavScreenTest, ALateBunkerIsLargerAndDeeper) {
   int rooms = 0;
   for (const auto& n : scav.mNodes) rooms += n->IsRoom();
   EXPECT_GT(rooms, 15);
+}
+
+// The expedition played by mouse through the game's own input dispatch: the
+// pointer over a room, a left click, the frame's drawing finding the hover
+// and the shell's hand-over of the drawn view to the layer's active flag.
+TEST_F(ScavScreenTest, ClicksOnTheMapExploreAndSearchRooms) {
+  RScav& scav = RScav::Get();
+  scav.BuildBunkerAt(10);
+  scav.mSquad.speed = 1.0f;
+  ShowPage();
+  InputState& input = GetInputState();
+  auto clickOn = [&](const ScavNode& node) {
+    const Vec2 at = scav.MapToScreen(node.centre);
+    input.mouseX = static_cast<int>(at.x);
+    input.mouseY = static_cast<int>(at.y);
+    Frames(1);
+    scav.mActive = scav.mViewDrawn;  // as the shell's frame render does
+    scav.mViewDrawn = false;
+    UIModes::OnMouseButton(1, false);
+    UIModes::OnMouseButton(1, true);
+    for (int i = 0; i < 20; ++i) scav.Update(0.05f);
+  };
+  Frames(2);
+  ScavNode& shaft = *scav.mNodes[0];
+  clickOn(shaft);
+  ASSERT_EQ(shaft.state, SN_EXPLORED) << "the click explored the shaft";
+  EXPECT_EQ(scav.mInput.clicked, 0);
+  // Explore the first room the shaft revealed, then search it.
+  ScavNode* room = nullptr;
+  for (const auto& n : scav.mNodes)
+    if (n->IsRoom() && n->state == SN_KNOWN) room = n.get();
+  ASSERT_NE(room, nullptr);
+  clickOn(*room);
+  EXPECT_EQ(room->state, SN_EXPLORED);
+  const bool hadLoot = !room->loot.empty();
+  clickOn(*room);
+  EXPECT_EQ(room->state, SN_SEARCHED);
+  EXPECT_EQ(scav.mCollected.empty(), !hadLoot);
+  // The pointer over the room shows its prompt on the page.
+  Frames(1);
+  Picture("ScavengePageClicked");
+  std::string text, title;
+  scav.RoomPrompt(text, title);
+  EXPECT_NE(text.find("Nothing to Scavenge."), std::string::npos);
 }
