@@ -217,12 +217,19 @@ void RBattle::SetState(int state) {
       // Events: REvents::Show (EventsGeneric::PostBattleEvent) shows the post-battle
       // message; the event screen is not built, so the report (BattleReportText) is not shown yet.
       break;
-    case 5:
-      // The won site hands over to scavenging: a new bunker of the arena's
-      // encounter; its departure ends the battle (state -1). A site whose
-      // story entry forbids scavenging never reaches this state.
-      RScav::Get().NewBunker();
+    case 5: {
+      // After the report the site hands over to scavenging: a new bunker of
+      // the arena's encounter, whose departure ends the battle (state -1).
+      // A cell that holds no encounter, or one whose story entry forbids
+      // scavenging, ends the battle here.
+      const EncImp* e = EncTable::Get().AtCell(mCell);
+      if (!e || e->mStory.mNoScav) {
+        if (RBattle* running = RunningBattle()) running->SetState(-1);
+      } else {
+        RScav::Get().NewBunker();
+      }
       break;
+    }
     default:
       break;
   }

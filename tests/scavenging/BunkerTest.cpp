@@ -53,6 +53,40 @@ TEST_F(BunkerTest, TheSameLevelAlwaysGivesTheSameBunker) {
   EXPECT_NE(Describe(), other);
 }
 
+// FNV-1a over the layout's rects, kinds, states, obstacles, contents,
+// neighbour counts and loot (not the outlines' noise).
+uint64_t LayoutHash() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      h ^= static_cast<uint64_t>(v >> (8 * i)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  };
+  for (const auto& n : RScav::Get().mNodes) {
+    for (int64_t v : {int64_t{n->kind}, int64_t{n->rect.left}, int64_t{n->rect.top}, int64_t{n->rect.right},
+                      int64_t{n->rect.bottom}, int64_t{n->state}, int64_t{n->obstacleKind}, int64_t{n->content},
+                      static_cast<int64_t>(n->neighbours.size())})
+      mix(v);
+    for (const auto& piece : n->loot) mix(static_cast<int64_t>(piece->Value() * 16.0f) * 31 + piece->Icon());
+  }
+  return h;
+}
+
+// Pinned layouts: a dropped or added draw anywhere in the build changes them.
+TEST_F(BunkerTest, LayoutsArePinnedPerLevel) {
+  struct Row {
+    int32_t level;
+    uint64_t hash;
+  };
+  for (const Row& r : {Row{0, 0x97bdc03a79437dcaull}, Row{12, 0x394bd0587a2b93f1ull}, Row{60, 0x5882195b910facf8ull},
+                       Row{200, 0x11b6913cb793c3bbull}}) {
+    SeedGameRand(11);
+    Scav().BuildBunkerAt(r.level);
+    EXPECT_EQ(LayoutHash(), r.hash) << "level " << r.level << std::hex << " 0x" << LayoutHash();
+  }
+}
+
 TEST_F(BunkerTest, RoomCountsGrowWithTheLevel) {
   struct Row {
     int32_t level, keptMax;

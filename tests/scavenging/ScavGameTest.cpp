@@ -13,6 +13,8 @@
 #include "app/game/Game.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
+#include "battle/encounters/EncImp.h"
+#include "battle/encounters/EncTable.h"
 #include "events/EventCodes.h"
 #include "research/TechItem.h"
 #include "strategy/base/ItemRef.h"
@@ -94,8 +96,15 @@ TEST_F(ScavGameTest, AWonSiteIsScavengedAndItsLootReachesTheStocks) {
     player.SetSquadSlot(kFirstSquadId + placed, ItemRef::Encode(IK_CREW, i));
     ++placed;
   }
-  const int32_t e = 20;
-  RBattle::PrepareEncounter(e, -1, 0);
+  // Encounter 20 of the table stands on a world-map cell (the lander's road
+  // that would place the table's encounters on their sites is not run here).
+  const int32_t e = 20, cell = 1234;
+  ASSERT_GT(EncTable::Get().Size(), e);
+  for (int32_t i = 0; i < EncTable::Get().Size(); ++i)
+    if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
+  EncTable::Get().At(e)->mCell = cell;
+  EncTable::Get().At(e)->mStory.mNoScav = false;
+  RBattle::PrepareEncounter(e, cell, 0);
   RBattle* battle = RunningBattle();
   ASSERT_NE(battle, nullptr);
   battle->mResult = BR_VICTORY;
@@ -104,7 +113,7 @@ TEST_F(ScavGameTest, AWonSiteIsScavengedAndItsLootReachesTheStocks) {
   RScav& scav = RScav::Get();
   ASSERT_TRUE(scav.Running()) << "the hand-over builds the site's bunker";
   EXPECT_EQ(scav.mLevel, e);
-  EXPECT_FLOAT_EQ(scav.mTimeLeft, 170.0f);
+  EXPECT_FLOAT_EQ(scav.mTimeLeft, static_cast<float>(e) + 150.0f);
   EXPECT_GT(scav.mSquad.speed, 1.0f) << "the squad's skill speeds every method";
   const auto before = Stocks();
 
@@ -131,6 +140,15 @@ TEST_F(ScavGameTest, AWonSiteIsScavengedAndItsLootReachesTheStocks) {
   for (const auto& [tech, amount] : found) TechAt(tech)->mStock = 0.0f;
   ASSERT_TRUE(mGame->LoadSlot(1));
   for (const auto& [tech, amount] : found) EXPECT_NEAR(TechAt(tech)->mStock, after.at(tech), 0.01f);
+}
+
+TEST_F(ScavGameTest, ABattleAtACellWithoutAnEncounterEndsAfterItsReport) {
+  RBattle::PrepareEncounter(3, -1, 0);
+  RBattle* battle = RunningBattle();
+  ASSERT_NE(battle, nullptr);
+  battle->SetState(5);
+  EXPECT_EQ(battle->mState, -1);
+  EXPECT_FALSE(RScav::Get().Running());
 }
 
 TEST_F(ScavGameTest, TheDeveloperCommandStartsAnExpeditionAtAnEncounter) {
