@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
