@@ -24,11 +24,6 @@
 
 namespace {
 
-std::string Upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-  return s;
-}
-
 // The room the method buttons describe: the one under the cursor, else the
 // one last clicked.
 const ScavNode* SelectedRoom(const RScav& scav) {
@@ -69,7 +64,7 @@ class ScavMethodButton : public UIRect {
     FillSolid({p.x + 34, p.y + h - 23}, {w - 37, 1}, outline);
     FillSolid({p.x + 34, p.y + 6}, {1, h - 28}, outline);
     FillSolid({p.x + w - 4, p.y + 6}, {1, h - 28}, outline);
-    std::string name = Upper(o.name);
+    std::string name = ToUpper(o.name);
     if (RScav::UsesTool(o.method) || o.method == SM_HACK) name += ":\t\tx" + std::to_string(scav.Charges(o.method));
     Gfx::SetColour(look.colour);
     DrawTextAt(name, {p.x + 88, p.y + 22}, TextStyle(3, 0.0f));

@@ -139,7 +139,8 @@ TEST_F(ExpeditionTest, SeededAttempts) {
   };
   // With chance 100 every roll succeeds; with chance 0 and risk 100 every
   // roll is risky and the fourth-draw picks the failure.
-  for (const Row& r : {Row{1, 100, 0, "Succeeded!", 1, false, true}, Row{0, 0, 100, "Failed. A nearby room has collapsed!", 0, false, false},
+  for (const Row& r : {Row{1, 100, 0, "Succeeded!", 1, false, true},
+                       Row{0, 0, 100, "Failed. A nearby room has collapsed!", 0, false, false},
                        Row{3, 0, 0, "Failed.", 3, false, false}}) {
     StartHandMade();
     ScavNode* lock = Obstacle(r.kind);
@@ -151,7 +152,8 @@ TEST_F(ExpeditionTest, SeededAttempts) {
     EXPECT_EQ(lock->obstacleKind, r.kindAfter);
     EXPECT_EQ(lock->jammed, r.jammed);
     ASSERT_EQ(Scav().mLog.size(), 2u);
-    EXPECT_EQ(Scav().mLog.back().text, UIColourTag(ok ? 10 : 9) + MakeMiniIconTag(ObstacleSprite(r.kind)) + "<#> Drills " +
+    EXPECT_EQ(Scav().mLog.back().text,
+              UIColourTag(ok ? 10 : 9) + MakeMiniIconTag(ObstacleSprite(r.kind)) + "<#> Drills " +
                                            r.result);
     EXPECT_FLOAT_EQ(Scav().mLog.back().timer, 0.5f);
     EXPECT_EQ(Scav().mLog.front().text,
@@ -277,7 +279,8 @@ TEST_F(ExpeditionTest, SearchingCollectsScaledLootAndLaunchesIcons) {
   EXPECT_FLOAT_EQ(Scav().mCollected[1]->Amount(), 30.0f);
   // The scan's one icon, then the scrap's ln(60) = 4 icons without repeats.
   EXPECT_EQ(Scav().mFlyOuts.size(), 2u);
-  EXPECT_EQ(Scav().mCollectedText, UIColourTag(3) + MakeMiniIconTag(940) + "<#>   " + LootLine("Intel", "Mission Data") +
+  EXPECT_EQ(Scav().mCollectedText,
+            UIColourTag(3) + MakeMiniIconTag(940) + "<#>   " + LootLine("Intel", "Mission Data") +
                                        "\n\r\r" + UIColourTag(3) + MakeMiniIconTag(870) + "<#>   " +
                                        LootLine("Scrap", "x30") + "\n\r");
   EXPECT_EQ(mLinks.mTriggers, std::vector<int32_t>{13});
@@ -360,7 +363,8 @@ TEST_F(ExpeditionTest, PromptsAndClicks) {
   Scav().mNodes[0]->loot.push_back(std::make_unique<RLootScan>(1));
   Scav().mCharges[SM_SONAR] = 1;
   Scav().RoomPrompt(text, title);
-  EXPECT_EQ(text, UIColourTag(3) + "<i1>Explore Room?\n\r" + MakeSmallIconTag(360) + " Sonar: Tagged for Search<i0><#>");
+  EXPECT_EQ(text,
+            UIColourTag(3) + "<i1>Explore Room?\n\r" + MakeSmallIconTag(360) + " Sonar: Tagged for Search<i0><#>");
 
   ScavNode* open = Obstacle(1);
   open->opened = true;

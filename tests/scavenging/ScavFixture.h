@@ -83,7 +83,8 @@ class FakeScavLinks : public ScavLinks {
   float ApplyRule(const char* rule, float base, int32_t, int32_t) override {
     const auto add = mRuleAdd.find(rule);
     const auto factor = mRuleFactor.find(rule);
-    return (base + (add != mRuleAdd.end() ? add->second : 0.0f)) * (factor != mRuleFactor.end() ? factor->second : 1.0f);
+    const float plus = add != mRuleAdd.end() ? add->second : 0.0f;
+    return (base + plus) * (factor != mRuleFactor.end() ? factor->second : 1.0f);
   }
   float RuleAdd(const char* rule) override {
     const auto it = mRuleAdd.find(rule);

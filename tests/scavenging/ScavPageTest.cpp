@@ -23,7 +23,8 @@ TEST_F(ScavPageTest, DeadlinesInHoursAndMinutes) {
     const char* text;
   };
   for (const Row& r : {Row{75.9f, "1 hour : 15 min"}, Row{59.0f, "0 hours : 59 min"}, Row{700.0f, "9 hours : 40 min"},
-                       Row{120.0f, "2 hours : 00 min"}, Row{-5.0f, "0 hours : 00 min"}, Row{1e30f, "9 hours : 40 min"}}) {
+                       Row{120.0f, "2 hours : 00 min"}, Row{-5.0f, "0 hours : 00 min"},
+                       Row{1e30f, "9 hours : 40 min"}}) {
     EXPECT_EQ(FormatHoursMinutes(r.minutes), r.text) << r.minutes;
   }
   EXPECT_EQ(FormatHoursMinutes(std::nanf("")), "0 hours : 00 min");
@@ -37,7 +38,8 @@ TEST_F(ScavPageTest, TheActionButtonFollowsTheExpedition) {
     const char* label;
     int32_t code;
   };
-  for (const Row& r : {Row{false, false, true, "Auto-Complete", SCAV_AUTO}, Row{false, false, false, "Abandon Site", SCAV_EXIT},
+  for (const Row& r : {Row{false, false, true, "Auto-Complete", SCAV_AUTO},
+                       Row{false, false, false, "Abandon Site", SCAV_EXIT},
                        Row{false, true, true, "Abandon Site", SCAV_EXIT}, Row{true, false, true, "Skip", SCAV_EXIT}}) {
     s.mExitRequested = r.exiting;
     s.mAuto = r.autoOn;

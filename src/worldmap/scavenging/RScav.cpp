@@ -95,9 +95,8 @@ void RScav::BuildHeader(int32_t level) {
   const WorldEncounters* table = WorldEncounters::Get();
   const bool known = mLevel < EncounterCount();
   std::string text = "Type:\t" + UIColourTag(4);
-  std::string type = known ? GetSiteTypeName(mLevel) : std::string();
-  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::toupper(c); });
-  text += type + " " + (known ? GetSiteGridLabel(mLevel) : std::string()) + "<#>\n";
+  text += (known ? ToUpper(GetSiteTypeName(mLevel)) : std::string()) + " " +
+          (known ? GetSiteGridLabel(mLevel) : std::string()) + "<#>\n";
   text += "Faction:\t" + (known ? table->FactionName(mLevel) : std::string()) + "\n";
   text += "Threat:\t" + (known ? table->ThreatText(mLevel) : std::string()) + "\n\n";
   LootKinds::Get().Generate(mLevel, mLootKinds, nullptr);

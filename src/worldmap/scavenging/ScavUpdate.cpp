@@ -145,9 +145,7 @@ void RScav::RoomPrompt(std::string& text, std::string& title) const {
     text.clear();
     return;
   }
-  std::string name = node->GetName();
-  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-  title = MarkupTitle(name);
+  title = MarkupTitle(ToUpper(node->GetName()));
   text = UIColourTag(3) + "<i1>";
   if (node->kind == SN_OBSTACLE) {
     if (node->jammed) text += node->obstacleKind < 3 ? "Lock Jammed" : "Device in Lockdown";
