@@ -252,6 +252,36 @@ TEST_F(BunkerTest, OutlinesGiveCentresAndBounds) {
   }
 }
 
+TEST_F(BunkerTest, TheRankFunctionDump) {
+  CImageRGBA image;
+  std::string name;
+  RScav::DumpRankFunction(9, image, name);
+  EXPECT_EQ(name, "Out/Bunker/RankFn/RankCone.BMP");
+  ASSERT_EQ(image.mWidth, 64);
+  ASSERT_EQ(image.mHeight, 64);
+  // RankCone is near 1 at the top of the centre column and near -1 at the
+  // bottom corners (noise adds 0..0.5).
+  const uint8_t* top = image.PixelAt(32, 0);
+  EXPECT_EQ(top[0], 255);
+  EXPECT_GE(top[1], 240);
+  EXPECT_EQ(top[2], 0);
+  const uint8_t* corner = image.PixelAt(0, 63);
+  EXPECT_EQ(corner[0], 0);
+  EXPECT_EQ(corner[1], 0);
+  EXPECT_GT(corner[2], 100);
+  EXPECT_EQ(corner[3], 255);
+}
+
+TEST_F(BunkerTest, HostileLevelsStayBounded) {
+  for (int32_t level : {-5, 100000, 2147483647}) {
+    Scav().BuildBunkerAt(level);
+    EXPECT_GE(Scav().mLevel, 0);
+    EXPECT_LE(Rooms(), 37);
+    EXPECT_TRUE(std::isfinite(Scav().mTimeLeft));
+  }
+  EXPECT_EQ(Scav().mLevel, 2147483647);
+}
+
 TEST_F(BunkerTest, NoRoomsFitLeavesTheShaftAlone) {
   // Level 0 with a grid too small for any try to fit.
   RScav& s = Scav();

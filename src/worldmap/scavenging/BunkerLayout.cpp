@@ -111,6 +111,22 @@ void MoveUp(ScavRect& r, int32_t rows) {
 
 int32_t RScav::sRankSelector = 0;
 
+void RScav::DumpRankFunction(int32_t function, CImageRGBA& image, std::string& fileName) {
+  const RankFunction& rank = kRankFunctions[((function % 9) + 9) % 9];
+  gRankW = kWidth, gRankH = kHeight;
+  image.Resize(kWidth, kHeight);
+  for (int32_t y = 0; y < kHeight; ++y)
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const float r = rank.score(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      uint8_t* p = image.PixelAt(x, y);
+      p[0] = static_cast<uint8_t>(std::clamp(6.0f * r, 0.0f, 1.0f) * 255.0f);
+      p[1] = static_cast<uint8_t>(std::clamp(r, 0.0f, 1.0f) * 255.0f);
+      p[2] = static_cast<uint8_t>(std::clamp(-r, 0.0f, 1.0f) * 255.0f);
+      p[3] = 255;
+    }
+  fileName = std::string("Out/Bunker/RankFn/") + rank.name + ".BMP";
+}
+
 void RScav::LayOutRooms(CImageRGBA& image) {
   const int32_t W = mWidth, H = mHeight, c = W / 2;
   gRankW = W, gRankH = H;

@@ -101,6 +101,9 @@ class RScav : public UIMode {
   void Populate();
   void BuildOutline(ScavNode& node);
   void ShapeOutlines(float offset);
+  // Developer operation: the rank function's value over the grid as an
+  // image (red 6r, green r, blue -r) and the file name it would go to.
+  static void DumpRankFunction(int32_t function, CImageRGBA& image, std::string& fileName);
 
   // ---- squad and tools
   void ComputeSquadSkills();
@@ -160,6 +163,11 @@ class RScav : public UIMode {
   void FitView(ScavViewRecord& view);
   bool CursorInView() const;
 
+  // The tutorial's highlight: records the node test; true with the screen
+  // rectangle of the icon of a node the last drawing found passing it.
+  using NodeTest = bool (*)(const ScavNode& node);
+  bool HighlightQuery(NodeTest test, ScavBox& out);
+
   // Whether an expedition runs (a bunker was built and its departure has not
   // ended it).
   bool Running() const { return mRunning; }
@@ -197,6 +205,9 @@ class RScav : public UIMode {
   float mScale = 2.0f;
   Vec2 mPan{};
   ScavInteraction mInput;
+  NodeTest mHighlightTest = nullptr;
+  NodeTest mHighlightFoundFor = nullptr;
+  ScavBox mHighlightRect;
   ScavNode mSentinel;      // the surface above the shaft
   ScavNode mVehiclePoint;  // where fly-out icons vanish
 

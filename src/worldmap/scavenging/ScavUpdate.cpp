@@ -222,6 +222,13 @@ void RScav::FitView(ScavViewRecord& view) {
   SetView(view, {box.minX - 192.0f, box.minY - 672.0f}, {box.maxX + 192.0f, box.maxY + 96.0f});
 }
 
+bool RScav::HighlightQuery(NodeTest test, ScavBox& out) {
+  mHighlightTest = test;
+  if (!test || mHighlightFoundFor != test) return false;
+  out = mHighlightRect;
+  return true;
+}
+
 bool RScav::CursorInView() const {
   if (mView.fullScreen) return true;
   const Vec2 c = mInput.cursor;

@@ -235,7 +235,14 @@ void DrawBunkerView(RScav& scav, ScavViewRecord& view, float dt) {
   for (const auto& n : scav.mNodes)
     if (n->IsObstacle() && n->state != SN_HIDDEN && n.get() != hoveredNode) DrawMarker(scav, *n, false);
 
-  // Room marks and icons; the actionable nodes are counted on the way.
+  // Room marks and icons; the actionable nodes are counted on the way, and
+  // every drawn icon is offered to the tutorial's highlight.
+  scav.mHighlightFoundFor = nullptr;
+  auto offer = [&scav](const ScavNode& n, Vec2 at, float size) {
+    if (!scav.mHighlightTest || scav.mHighlightFoundFor || !scav.mHighlightTest(n)) return;
+    scav.mHighlightFoundFor = scav.mHighlightTest;
+    scav.mHighlightRect = {at.x - size * 0.5f, at.y - size * 0.5f, at.x + size * 0.5f, at.y + size * 0.5f};
+  };
   for (size_t i = 0; i < scav.mNodes.size(); ++i) {
     const ScavNode& n = *scav.mNodes[i];
     const int32_t action = scav.RoomAction(&n);
@@ -253,10 +260,12 @@ void DrawBunkerView(RScav& scav, ScavViewRecord& view, float dt) {
       uint32_t colour = hovered ? GetUIColour(5) : WithAlpha(GetUIColour(3), 0x88 / 255.0f);
       if (action == 0) colour = GetUIColour(9);
       Sprite(icon, at, size, colour);
+      offer(n, at, size);
     } else if (n.furnished) {
       uint32_t colour = n.state == SN_EXPLORED ? GetUIColour(5) : WithAlpha(GetUIColour(6), 0x50 / 255.0f);
       if (action == 0 && n.state == SN_EXPLORED) colour = GetUIColour(9);
       Sprite(ScavLinks::Get().TechIcon(n.content), at, size, colour);
+      offer(n, at, size);
     }
   }
 

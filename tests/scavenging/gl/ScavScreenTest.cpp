@@ -207,8 +207,15 @@ TEST_F(ScavScreenTest, ClicksOnTheMapExploreAndSearchRooms) {
   clickOn(*room);
   EXPECT_EQ(room->state, SN_SEARCHED);
   EXPECT_EQ(scav.mCollected.empty(), !hadLoot);
+  // The tutorial's highlight finds the searched room's icon after a drawing.
+  ScavBox box;
+  const RScav::NodeTest searched = [](const ScavNode& n) { return n.IsRoom() && n.state == SN_SEARCHED; };
+  EXPECT_FALSE(scav.HighlightQuery(searched, box));
   // The pointer over the room shows its prompt on the page.
   Frames(1);
+  ASSERT_TRUE(scav.HighlightQuery(searched, box));
+  EXPECT_LT(box.minX, box.maxX);
+  EXPECT_GT(box.minY, 127.0f) << "on the map, below the tab bar";
   Picture("ScavengePageClicked");
   std::string text, title;
   scav.RoomPrompt(text, title);
