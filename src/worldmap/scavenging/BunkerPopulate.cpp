@@ -96,8 +96,10 @@ void RScav::Populate() {
   float deepest = 0.0f, sum = 0.0f;
   for (auto& node : mNodes) {
     if (node->kind != SN_ROOM) continue;
-    float weight = node->depth;
-    if (!node->furnished) weight = node->depth * 0.33f;
+    // A room no route reached (depth -1) attracts nothing.
+    const float depth = std::max(node->depth, 0.0f);
+    float weight = depth;
+    if (!node->furnished) weight = depth * 0.33f;
     else if (os::CRand() % 2 == 1) weight *= 2.0f;
     node->lootWeight = weight;
     deepest = std::max(deepest, node->depth);
