@@ -6,6 +6,7 @@
 
 #include "app/clock/GameClock.h"
 #include "core/math/Noise.h"
+#include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "gui/pages/PageLayout.h"
 #include "gui/pages/Tabs.h"
@@ -14,6 +15,7 @@
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIPanel.h"
+#include "gui/widgets/ScrollList.h"
 #include "gui/widgets/TextElements.h"
 #include "gui/widgets/UIButton.h"
 #include "gui/widgets/WidgetDraw.h"
@@ -41,7 +43,17 @@ class UINodesScav : public UIRect {
     view.position = position;
     view.size = {width, height};
     view.origin = {position.x + width * 0.5f, position.y + height * 0.5f};
+    // The map fades out over 8 pixels at the edges of its rectangle.
+    Vec2 a, b, d0, d1;
+    PixelToScreen(a, position);
+    PixelToScreen(b, Vec2{position.x + width, position.y + height});
+    PixelToScreen(d0, Vec2{0, 0});
+    PixelToScreen(d1, Vec2{8, 8});
+    SetEffectVector("gSoftMaskX", a.x, b.x, d1.x - d0.x, d1.x - d0.x);
+    SetEffectVector("gSoftMaskY", a.y, b.y, d1.y - d0.y, d1.y - d0.y);
+    UseSoftMask(true);
     mPage->DrawMap(view);
+    UseSoftMask(false);
     RScav::Get().mViewDrawn = true;
   }
   UILayoutScav* mPage;

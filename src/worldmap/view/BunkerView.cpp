@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/clock/GameClock.h"
 #include "app/input/InputState.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/tree/UIColours.h"
@@ -147,6 +148,60 @@ void DrawMarker(const RScav& scav, const ScavNode& node, bool hovered) {
   Sprite(ObstacleSprite(node.obstacleKind), at, size * scale, colour);
 }
 
+// A textured quad of the whole texture about a centre, turned by (c, s).
+void TurnedQuad(Vec2 centre, float half, float c, float s) {
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  Gfx::Begin(Gfx::GFX_QUADS);
+  for (int k = 0; k < 4; ++k) {
+    const float x = corners[k][0] * half, y = corners[k][1] * half;
+    Gfx::SetTexCoord(uv[k][0], uv[k][1]);
+    PixelVertex(centre.x + x * c - y * s, centre.y + x * s + y * c);
+  }
+  Gfx::End();
+}
+
+// The storm over the surface: seven mirrored pairs of smoke puffs beside the
+// shaft, turning with half the real time, and a band of trails whose
+// strength (1 - t / 120)^2 grows over the last two hours of the deadline.
+// Offsets and sizes are in units of half the bunker's width, the vertical
+// offset upwards from the surface.
+void DrawStorm(const RScav& scav) {
+  Texturehandler* th = Texturehandler::Get();
+  if (!th) return;
+  static const float kPuffs[7][3] = {{1.5f, -0.5f, 2.0f},  {0.0f, 0.2f, 0.7f},   {0.2f, 0.5f, 0.5f},
+                                     {0.35f, 0.75f, 0.3f}, {0.85f, 0.75f, 0.3f}, {0.6f, 0.85f, 0.15f},
+                                     {1.0f, 0.85f, 0.15f}};
+  const float halfWidth = static_cast<float>(scav.mWidth) * 0.5f * RScav::kCell;
+  const float shown = scav.mTimeLeft > 0.0f ? scav.mTimeShown : 0.0f;
+  const float strength = std::pow(std::clamp(1.0f - shown / 120.0f, 0.0f, 1.0f), 2.0f);
+  const float turn = static_cast<float>(GameClock::RealTime()) * 0.5f;
+  const float c = std::cos(turn), s = std::sin(turn);
+  Gfx::Enable(Gfx::GFX_TEXTURE_2D);
+  th->Bind(LoadTexture("Particles/Smoke.BMP"), 0);
+  const float middle = scav.mSentinel.centre.x;
+  for (const auto& puff : kPuffs) {
+    for (float side : {-1.0f, 1.0f}) {
+      const Vec2 at = scav.MapToScreen({middle + side * puff[0] * halfWidth, -puff[1] * halfWidth * 0.5f});
+      Gfx::SetColour(WithAlpha(0xFF3A3430u, 0.35f + 0.5f * strength));
+      TurnedQuad(at, puff[2] * halfWidth * 0.5f * scav.mScale, c, side * s);
+    }
+  }
+  if (strength > 0.0f) {
+    th->Bind(LoadTexture("Particles/Trail3.BMP"), 0);
+    const Vec2 top = scav.MapToScreen({middle - 3.0f * halfWidth, -halfWidth * 0.75f});
+    const Vec2 bottom = scav.MapToScreen({middle + 3.0f * halfWidth, RScav::kCell});
+    Gfx::SetColour(WithAlpha(0xFF282018u, strength));
+    Gfx::Begin(Gfx::GFX_QUADS);
+    Gfx::SetTexCoord(0, 0), PixelVertex(top.x, top.y);
+    Gfx::SetTexCoord(1, 0), PixelVertex(bottom.x, top.y);
+    Gfx::SetTexCoord(1, 1), PixelVertex(bottom.x, bottom.y);
+    Gfx::SetTexCoord(0, 1), PixelVertex(top.x, bottom.y);
+    Gfx::End();
+  }
+  th->Bind(-1, 0);
+}
+
 }  // namespace
 
 void DrawBunkerView(RScav& scav, ScavViewRecord& view, float dt) {
@@ -182,15 +237,8 @@ void DrawBunkerView(RScav& scav, ScavViewRecord& view, float dt) {
             GetUIColour(2));
   FillSolid({bar.x - barLength * 0.5f, bar.y}, {barLength, cell * 0.5f}, GetUIColour(4));
 
-  // The storm: a band over the surface that darkens over the last two hours.
-  const float shown = scav.mTimeLeft > 0.0f ? scav.mTimeShown : 0.0f;
-  const float strength = std::pow(std::clamp(1.0f - shown / 120.0f, 0.0f, 1.0f), 2.0f);
-  if (strength > 0.0f) {
-    const Vec2 top = scav.MapToScreen({-RScav::kCell * 20.0f, -RScav::kCell * 12.0f});
-    const Vec2 bottom = scav.MapToScreen({RScav::kCell * (static_cast<float>(scav.mWidth) + 20.0f), 0.0f});
-    const uint32_t dark = WithAlpha(0xFF201810u, strength * 0.85f), clear = 0x00201810u;
-    DrawColourQuad(top.x, top.y, bottom.x, bottom.y, dark, dark, clear, clear);
-  }
+  EndSolid();
+  DrawStorm(scav);
 
   // Pass 0: the black backing of every known node (of every node while the
   // squad carries sonar, which shows the bunker's shape).
