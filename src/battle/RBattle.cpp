@@ -233,12 +233,12 @@ void RBattle::SetState(int state) {
       if (gLinks.showPostBattle) gLinks.showPostBattle();
       break;
     case 5: {
-      // Unless the encounter's story says NoScav, a new bunker's expedition
-      // starts at the site (the scavenging's own call, startScavenging); while
-      // that is not built, or with NoScav, the battle ends here.
+      // After the report the site hands over to scavenging: a new bunker of
+      // the arena's encounter (startScavenging), whose departure ends the
+      // battle (state -1). A cell that holds no encounter, or one whose story
+      // entry forbids scavenging, ends the battle here.
       const EncImp* e = EncTable::Get().AtCell(mCell);
-      const bool noScav = e && e->mStory.mNoScav;
-      if (!noScav && gLinks.startScavenging && gLinks.startScavenging(mCell)) break;
+      if (e && !e->mStory.mNoScav && gLinks.startScavenging && gLinks.startScavenging(mCell)) break;
       if (RBattle* running = RunningBattle()) running->SetState(-1);
       break;
     }

@@ -34,6 +34,7 @@
 #include "strategy/crew/CrewTexts.h"
 #include "strategy/crew/PerkList.h"
 #include "strategy/insights/Insight.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace TooltipText {
 
@@ -178,9 +179,12 @@ std::string Compose(int id, int arg, Placement& at) {
       pointer();
       // Research: "Construct " + UIColourTag (4) + name + "<#>\nto unlock new research options" when TechItem::BuildUnlocksResearch (arg);
       return "";
-    case 26:
-      // Scavenging: title (upper (ScavNode::GetName of node arg)) + "\n\r" + colour 3 "<b1>ID:<b0><#> " + arg;
-      return "";
+    case 26: {
+      const RScav& scav = RScav::Get();
+      if (arg < 0 || arg >= static_cast<int>(scav.mNodes.size())) return "";
+      return Title(ToUpper(scav.mNodes[static_cast<size_t>(arg)]->GetName())) + "\n\r" + UIColourTag(3) +
+             "<b1>ID:<b0><#> " + std::to_string(arg);
+    }
     case 27: pointer(); at.wrap = 0.5f; return PerkText(arg);
     case 28:
       // Screens: ItemTooltipText (arg) + ItemImpactText (arg) + BuildRecycleText (arg, 0, 0, 1.0) + opt (28);

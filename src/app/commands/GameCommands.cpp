@@ -21,6 +21,7 @@
 #include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
+#include "worldmap/scavenging/RScav.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
   const int32_t p = event.parameter;
@@ -158,10 +159,10 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       GameClock::ToggleEffectsFrozen();
       break;
     case SCAV_EXIT:
-      // World map: the scavenging view is asked to exit;
+      RScav::Get().RequestExit();
       break;
     case SCAV_AUTO:
-      // World map: the scavenging view switches to automatic;
+      RScav::Get().StartAuto();
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include "battle/BattleRequestLinks.h"
 #include "battle/BattleStats.h"
 #include "battle/RBattle.h"
+#include "worldmap/scavenging/RScav.h"
 #include "battle/RBattlefield.h"
 #include "battle/encounters/EncTable.h"
 #include "core/memory/RefCount.h"
@@ -157,8 +158,11 @@ void InstallBattleRequestLinks() {
   links.finishEncounter = [](int encounter) { EventScheduler::Get().FinishEncounter(encounter); };
   links.showPostBattle = &ShowPostBattle;
   links.claimSite = &ClaimSite;
-  // Scavenging: the expedition of a new bunker at the won site (RScav::NewBunker)
-  // installs links.startScavenging; until it does, the battle ends after its report.
+  // The expedition of a new bunker at the won site.
+  links.startScavenging = [](int) {
+    RScav::Get().NewBunker();
+    return true;
+  };
   links.battleEnd = [](int result, int finished) { CStatsAndAchievements::Get().OnBattleEnd(result, finished); };
   links.battleGraded = [](int player, int enemy) { CStatsAndAchievements::Get().OnBattleGraded(player, enemy); };
   SetBattleRequestLinks(links);

@@ -13,6 +13,7 @@
 #include "app/game/ForecastProvider.h"
 #include "app/game/SceneView.h"
 #include "app/game/StoryLinksProvider.h"
+#include "app/game/ScavLinksProvider.h"
 #include "app/game/WorldLinksProvider.h"
 #include "app/cameras/GameCam.h"
 #include "app/profile/Profile.h"
@@ -52,6 +53,7 @@
 #include "terrain/view/EnvPresets.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace {
 Game* gGame = nullptr;
@@ -106,6 +108,7 @@ Game::Game() {
   InstallEventLinks();
   InstallStoryLinks();
   InstallWorldLinks();
+  InstallScavLinks();
   InstallDeveloperLinks();
   // The environment presets (once the battle links let them reach the
   // current arena), and their colours as tweaks.
@@ -152,6 +155,7 @@ Game::~Game() {
   RemoveForecastLinks();
   RemoveStoryLinks();
   RemoveEventLinks();
+  RemoveScavLinks();
   RemoveWorldLinks();
   RemoveBattleLinks();
   RemovePlayerLinks();
@@ -200,6 +204,9 @@ void Game::PostUpdate(float) {
   // battle is active it steps the battle instead, and campaign time stands.
   if (!mStopped || BattleActive()) EventScheduler::Get().Update();
   RArena::UpdateAll();
+  // A running expedition steps every frame, shown or not, so that its
+  // departure (the loot given, the battle ended) happens headless too.
+  if (RScav::Get().Running()) RScav::Get().Update(GameClock::FrameDelta());
   // Without the world map and the intro cutscene, the first frame of a
   // campaign opens the story in their place.
   if (!mStopped) OpenClearedStory();

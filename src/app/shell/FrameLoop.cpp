@@ -41,6 +41,7 @@
 #include "render/sky/EnvMap.h"
 #include "research/ResearchView.h"
 #include "worldmap/view/WorldMapScreen.h"
+#include "worldmap/scavenging/RScav.h"
 
 FrameState gFrame;
 
@@ -274,5 +275,12 @@ void FrameRender() {
   // drawn in this one (so never from behind a menu).
   ResearchEndFrame();
   worldmapscreen::EndFrame();
+  // The bunker view takes the mouse next frame only when the scavenging
+  // page drew it in this one.
+  if (!menuOpen) {
+    RScav& scav = RScav::Get();
+    scav.mActive = scav.mViewDrawn;
+    scav.mViewDrawn = false;
+  }
   ResetWheelTotal();
 }

@@ -19,6 +19,7 @@
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace {
 
@@ -45,11 +46,17 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
     case CT_SPATIAL_INV:
       // Screens: the card coded by the argument's low byte becomes the held card;
       return true;
-    case CT_SCAVENGE:
-      // World map: the selected cell's encounter goes to the arena, a new bunker is made, the scavenging screen opens;
+    case CT_SCAVENGE: {
+      // A selected cell with a site puts its encounter (-1 for none) into
+      // the arena; then a new bunker is made and the scavenging screen opens.
+      const MapCell* cell = RWorldMap::Get().GetSiteCell(GetSelectedCell());
+      if (cell) ScavLinks::Get().SetArenaEncounter(GetEncounterAtCell(GetSelectedCell()));
+      RScav::Get().NewBunker();
       return true;
+    }
     case CT_SCAVENGE_MODE:
-      // World map: the scavenging mode counter rises by 1 and a new bunker is made;
+      ++RScav::sRankSelector;
+      RScav::Get().NewBunker();
       return true;
     case EVENT_CHOICE:
     case EVENT_NEXT_PAGE:

@@ -10,6 +10,7 @@
 #include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
 #include "screens/UILayoutMap.h"
+#include "screens/ScavPage.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/insights/Insight.h"
@@ -80,11 +81,14 @@ void CPlayer::CreatePages(BigPanel& panel) {
     group.pages.clear();
   }
   // The research tab's page is the research screen, the map tab's the world
-  // map page; every other slot holds the base page of its group.
+  // map page and the scavenging tab's the scavenging page; every other slot
+  // holds the base page of its group.
   for (const BasePageRow& row : kBasePages) {
-    ProtoPage* page = row.mSlot == ResearchScreenPage::kSlot ? static_cast<ProtoPage*>(new ResearchScreenPage)
-                      : row.mSlot == UILayoutMap::kPageId    ? static_cast<ProtoPage*>(new UILayoutMap)
-                                                             : new UIBasePage(row.mSlot);
+    ProtoPage* page = nullptr;
+    if (row.mSlot == ResearchScreenPage::kSlot) page = new ResearchScreenPage;
+    else if (row.mSlot == UILayoutMap::kPageId) page = new UILayoutMap;
+    else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
+    else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
   for (int g = 0; g < BigPanel::kGroups; ++g) panel.Group(g).BuildTabs();

@@ -1,0 +1,136 @@
+// The scavenging road through the program's Main on the null device: a new
+// campaign from the title menu, a battle won at a site hands over to the
+// scavenging page, the page's own button starts auto-play and later leaves
+// the site, and the loot found reaches the base's stocks.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "../hud/MainRoadFixture.h"
+#include "app/commands/UIEvents.h"
+#include "battle/RBattle.h"
+#include "battle/encounters/EncImp.h"
+#include "battle/encounters/EncTable.h"
+#include "events/EventCodes.h"
+#include "gui/widgets/UIButton.h"
+#include "hud/BigPanel.h"
+#include "research/TechItem.h"
+#include "screens/ScavPage.h"
+#include "strategy/base/ItemRef.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+#include "worldmap/WorldLinks.h"
+#include "worldmap/scavenging/RScav.h"
+
+namespace {
+
+// Stands in for the encounter table behind the world map's seam, which the
+// game does not install yet.
+class SiteEncounters : public WorldEncounters {
+ public:
+  int32_t Count() const override { return 60; }
+  int32_t Site(int32_t) const override { return -1; }
+  bool IsActive(int32_t) const override { return true; }
+  bool IsFinished(int32_t) const override { return false; }
+  bool IsFailed(int32_t) const override { return false; }
+  int32_t Flags(int32_t) const override { return 0; }
+  int32_t BunkerType(int32_t e) const override { return e % 4; }
+  bool HasStoryEntry(int32_t) const override { return false; }
+  bool IsStoryRaid(int32_t) const override { return false; }
+  float Threat(int32_t) const override { return 1.0f; }
+  float DiscoveryThreshold(int32_t) const override { return 1.0f; }
+  float DiscoveryProgress(int32_t) const override { return 0.0f; }
+  void SetDiscoveryProgress(int32_t, float) override {}
+  int32_t FactionIcon(int32_t) const override { return 9; }
+  void ResetRunState(int32_t) override {}
+  void Simulate() override {}
+};
+
+class ScavMainRoadTest : public MainRoadTest {
+ protected:
+  void TearDown() override {
+    WorldEncounters::Install(nullptr);
+    MainRoadTest::TearDown();
+  }
+  // A frame of the interface: the page lays itself out and draws the map.
+  void Draw() { mRoot->Update(); }
+  SiteEncounters mEncounters;
+};
+
+TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStocks) {
+  EnterRunFolder();
+  mMain = std::make_unique<Main>();
+  HUD* hud = HUD::Get();
+  ASSERT_NE(hud, nullptr);
+  PostUIEvent(UIEvent{START_GAME, -1}, 1);
+  PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+  EXPECT_TRUE(DeferredEvent::Get().Poll());
+  LoadingFrame();
+  ASSERT_FALSE(Game::Get()->mStopped);
+  WorldEncounters::Install(&mEncounters);
+
+  // Six scavengers in the squad.
+  CPlayer& player = CPlayer::Get();
+  for (int i = 0, placed = 0; i < player.CrewCount() && placed < 6; ++i) {
+    CUnit* unit = player.Unit(i);
+    unit->mJob = JOB_SCAVENGER;
+    unit->mStats[ST_SCAVENGING].Current() = 150.0f;
+    player.SetSquadSlot(kFirstSquadId + placed++, ItemRef::Encode(IK_CREW, i));
+  }
+
+  const int32_t e = 30, cell = 2345;
+  for (int32_t i = 0; i < EncTable::Get().Size(); ++i)
+    if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
+  EncTable::Get().At(e)->mCell = cell;
+  EncTable::Get().At(e)->mStory.mNoScav = false;
+  RBattle::PrepareEncounter(e, cell, 0);
+  ASSERT_NE(RunningBattle(), nullptr);
+  RunningBattle()->mResult = BR_VICTORY;
+  RunningBattle()->HandOffScavenge();
+
+  RScav& scav = RScav::Get();
+  ASSERT_TRUE(scav.Running());
+  EXPECT_EQ(scav.mLevel, e);
+  EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kScavenge) << "the scavenging page shows";
+  auto* page = dynamic_cast<UILayoutScav*>(hud->GetBigPanel()->Page(UILayoutScav::kSlot));
+  ASSERT_NE(page, nullptr);
+  Draw();
+  Draw();
+  EXPECT_TRUE(scav.mViewDrawn) << "the page drew the bunker";
+  EXPECT_GT(scav.mActionableNodes, 0);
+  // The shipped tech list has no "Scavenging" to research, so the page offers
+  // no auto-completion: the button leaves the site.
+  EXPECT_EQ(page->mAction->mLabel, "Abandon Site");
+  EXPECT_EQ(page->mAction->mEvent.code, SCAV_EXIT);
+
+  std::map<int32_t, float> before;
+  for (int t = 0; t < TechCount(); ++t) before[t] = TechAt(t)->mStock;
+  PostUIEvent(UIEvent{SCAV_AUTO, -1}, 1);
+  EXPECT_TRUE(scav.mAuto);
+  for (int i = 0; i < 300 && scav.BestAction().first >= 0; ++i) {
+    Play(2);
+    Draw();
+  }
+  EXPECT_LT(scav.BestAction().first, 0);
+  Draw();
+  ASSERT_FALSE(scav.mCollected.empty());
+  std::map<int32_t, float> found;
+  for (const auto& piece : scav.mCollected)
+    if (piece->TechIndex() >= 0) found[piece->TechIndex()] += piece->Amount();
+
+  // Leaving: the first press asks for the exit, the second skips the wait.
+  EXPECT_NE(page->mAction->mLabel.find("Return to Base"), std::string::npos);
+  Click(page->mAction);
+  EXPECT_TRUE(scav.mExitRequested);
+  Draw();
+  EXPECT_EQ(page->mAction->mLabel, "Skip");
+  Click(page->mAction);
+  Play(2);
+  EXPECT_FALSE(scav.Running());
+  EXPECT_FALSE(BattleActive()) << "the departure ended the battle record (state -1)";
+  for (const auto& [tech, amount] : found)
+    EXPECT_NEAR(TechAt(tech)->mStock, before[tech] + amount, 0.01f) << TechAt(tech)->mName;
+}
+
+}  // namespace
