@@ -76,6 +76,10 @@ TEST_F(TutorialMainTest, FreePlayShowsNoCardsButStillMarksThePages) {
   EXPECT_FALSE(T().IsUnseen(2));
   EXPECT_FALSE(T().GetTip().shown);
   EXPECT_FALSE(GameClock::IsTimeHeld());
+  // A card raised anyway is never drawn, so it cannot hold time.
+  T().ShowTopicTip(1);
+  ASSERT_TRUE(T().IsTipShowing());
+  EXPECT_FALSE(GameClock::IsTimeHeld());
 }
 
 TEST_F(TutorialMainTest, TheHelpKeyOpensTheManualOnTheCardOrThePage) {

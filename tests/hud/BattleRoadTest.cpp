@@ -197,12 +197,15 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   EXPECT_EQ(RunningBattle()->mResult, BR_RETREAT);
   // The first mission's script completes its battle however it ends: the
   // result card opens on the message page, the player answers it with the
-  // key 1, then the battle is over and the HUD's battle layer goes.
+  // key 1 and leaves the site's expedition, then the battle is over and the
+  // HUD's battle layer goes.
   for (int i = 0; i < 40 && HUD::Get()->CurrentScreenIndex() != HUD::kMessage; ++i) Frames(1);
   ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
   ASSERT_NE(REvents::Get()->Current(), nullptr);
   EXPECT_EQ(REvents::Get()->Current()->Title(), "Battle Won");
   HUD::Get()->OnKey('1');
+  Frames(2);
+  LeaveTheSite();  // the won site's expedition, left at once
   for (int i = 0; i < 40 && RunningBattle(); ++i) Frames(1);
   EXPECT_EQ(RunningBattle(), nullptr);
   EXPECT_FALSE(tactical->visible);

@@ -118,6 +118,8 @@ TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndARetreatStillCo
   EXPECT_EQ(RunningBattle()->mState, 4);
   ChooseEventOption(0);
   Play(2);
+  // The won site is scavenged; leaving it ends the battle.
+  LeaveTheSite();
   EXPECT_EQ(RunningBattle(), nullptr);
   EXPECT_EQ(arena.Map(), nullptr);
   GameClock::SetSpeedLevel(3);

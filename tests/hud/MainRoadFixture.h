@@ -19,6 +19,11 @@
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
+#include "worldmap/scavenging/RScav.h"
+#include "battle/RBattle.h"
+#include "cutscenes/TutorialMgr.h"
+#include "events/EventCodes.h"
+#include "app/commands/UIEvents.h"
 
 class MainRoadTest : public AppTest {
  protected:
@@ -27,6 +32,9 @@ class MainRoadTest : public AppTest {
     mScreen.Open();
     mRoot = std::make_unique<UIRoot>();
     DeferredEvent::Get().Reset();
+    // The ring of recent battles lives for the process and tells campaigns
+    // apart by their creation second, which tests in one process share.
+    RecentBattles::Clear();
   }
   void TearDown() override {
     mMain.reset();
@@ -74,6 +82,30 @@ class MainRoadTest : public AppTest {
       player.SetSquadSlot(78 + placed++, ItemRef::Encode(IK_CREW, i));
     }
     ASSERT_EQ(placed, 2);
+  }
+  // A won site's expedition left at once: its page shows, and its button's
+  // event (SCAV_EXIT) is posted twice, the second skipping the departure's
+  // wait, as a player in a hurry presses it.
+  void LeaveTheSite() {
+    ASSERT_TRUE(RScav::Get().Running()) << "the won site hands over to scavenging";
+    EXPECT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kScavenge);
+    for (int i = 0; i < 2; ++i) PostUIEvent(UIEvent{SCAV_EXIT, -1}, 1);
+    Play(2);
+    EXPECT_FALSE(RScav::Get().Running());
+    // Tip cards hold time until their X closes them (the first drawn frame
+    // also brings up the tutorial's welcome card); a card fades while it is
+    // drawn.
+    TutorialMgr* tutorial = TutorialMgr::Get();
+    if (!tutorial || !TutorialMgr::IsEnabled()) return;
+    for (int frame = 0; frame < 100 && (frame == 0 || tutorial->IsTipShowing()); ++frame) {
+      if (tutorial->GetTip().shown) PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+      Play(1);
+      ResetHoveredLink();  // each frame's drawing begins with no hovered link
+      tutorial->DrawTipAndProgress();
+    }
+    ResetHoveredLink();
+    EXPECT_FALSE(tutorial->IsTipShowing());
+    Play(2);
   }
   // The deferred new game through its loading frame.
   static void LoadingFrame() {

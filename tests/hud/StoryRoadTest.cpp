@@ -249,10 +249,12 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
     if (member->mDeployed) EXPECT_LE(member->mWoundGrade, 3) << i;
   }
 
-  // "Continue..." closes the card: the battle hands on and ends, the lander
-  // comes home and the campaign goes on to the mission's outcome.
+  // "Continue..." closes the card: the battle hands on to the site's
+  // expedition, whose leaving ends it; the lander comes home and the
+  // campaign goes on to the mission's outcome.
   ChooseEventOption(0);
   Play(3);
+  LeaveTheSite();  // the won site's expedition, left at once
   EXPECT_EQ(RunningBattle(), nullptr);
   EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
   PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);

@@ -125,7 +125,6 @@ class FakeEncounters : public WorldEncounters {
   void SetDiscoveryProgress(int32_t, float) override {}
   int32_t FactionIcon(int32_t) const override { return 0; }
   void ResetRunState(int32_t) override {}
-  void Simulate() override {}
   int32_t Faction(int32_t e) const override { return At(e) ? At(e)->faction : -1; }
   std::string FactionName(int32_t) const override { return "Volgar"; }
   std::string ThreatText(int32_t) const override { return "Low"; }

@@ -25,28 +25,6 @@
 
 namespace {
 
-// The game does not install its encounter table behind the world map's seam
-// yet; this stands in for it: 60 encounters, bunker type by index.
-class SiteEncounters : public WorldEncounters {
- public:
-  int32_t Count() const override { return 60; }
-  int32_t Site(int32_t) const override { return -1; }
-  bool IsActive(int32_t) const override { return true; }
-  bool IsFinished(int32_t) const override { return false; }
-  bool IsFailed(int32_t) const override { return false; }
-  int32_t Flags(int32_t) const override { return 0; }
-  int32_t BunkerType(int32_t e) const override { return e % 4; }
-  bool HasStoryEntry(int32_t) const override { return false; }
-  bool IsStoryRaid(int32_t) const override { return false; }
-  float Threat(int32_t) const override { return 1.0f; }
-  float DiscoveryThreshold(int32_t) const override { return 1.0f; }
-  float DiscoveryProgress(int32_t) const override { return 0.0f; }
-  void SetDiscoveryProgress(int32_t, float) override {}
-  int32_t FactionIcon(int32_t) const override { return 9; }
-  void ResetRunState(int32_t) override {}
-  void Simulate() override {}
-};
-
 class ScavGameTest : public AppTest {
  protected:
   void SetUp() override {
@@ -54,10 +32,8 @@ class ScavGameTest : public AppTest {
     EnterRunFolder();
     mGame = std::make_unique<Game>();
     PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
-    WorldEncounters::Install(&mEncounters);
   }
   void TearDown() override {
-    WorldEncounters::Install(nullptr);
     mGame.reset();
     AppTest::TearDown();
   }
@@ -78,7 +54,6 @@ class ScavGameTest : public AppTest {
   }
 
   std::unique_ptr<Game> mGame;
-  SiteEncounters mEncounters;
   uint32_t mNow = 1000;
 };
 
@@ -96,13 +71,11 @@ TEST_F(ScavGameTest, AWonSiteIsScavengedAndItsLootReachesTheStocks) {
     player.SetSquadSlot(kFirstSquadId + placed, ItemRef::Encode(IK_CREW, i));
     ++placed;
   }
-  // Encounter 20 of the table stands on a world-map cell (the lander's road
-  // that would place the table's encounters on their sites is not run here).
-  const int32_t e = 20, cell = 1234;
+  // Encounter 20 of the game's table, on its own site.
+  const int32_t e = 20;
   ASSERT_GT(EncTable::Get().Size(), e);
-  for (int32_t i = 0; i < EncTable::Get().Size(); ++i)
-    if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
-  EncTable::Get().At(e)->mCell = cell;
+  const int32_t cell = EncTable::Get().At(e)->mCell;
+  ASSERT_GE(cell, 0) << "the encounter stands on the map";
   EncTable::Get().At(e)->mStory.mNoScav = false;
   RBattle::PrepareEncounter(e, cell, 0);
   RBattle* battle = RunningBattle();

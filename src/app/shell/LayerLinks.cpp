@@ -232,9 +232,11 @@ void InstallClockLinks() {
   // A lander event waiting in the scheduler's queue 0 holds time until
   // its battle takes it.
   links.holds[1] = [] { return EventScheduler::Get().PendingLanderEvent() != nullptr; };
+  // A tip card holds time while it is up; with the tutorial off no card is
+  // drawn, so none can be closed and none holds.
   links.holds[2] = [] {
     const TutorialMgr* tutorial = TutorialMgr::Get();
-    return tutorial && tutorial->IsTipShowing();
+    return tutorial && TutorialMgr::IsEnabled() && tutorial->IsTipShowing();
   };
   // Until the time bar is unlocked (player flag 0) the player has no speed
   // buttons.

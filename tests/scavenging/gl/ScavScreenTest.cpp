@@ -48,7 +48,6 @@ class SiteEncounters : public WorldEncounters {
   void SetDiscoveryProgress(int32_t, float) override {}
   int32_t FactionIcon(int32_t) const override { return 9; }
   void ResetRunState(int32_t) override {}
-  void Simulate() override {}
 };
 
 class ScavScreenTest : public GuiPanelTest, protected AppShell {
