@@ -6,6 +6,7 @@
 
 #include "app/cameras/Easing.h"
 #include "app/clock/GameClock.h"
+#include "app/input/InputState.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/pages/PageLayout.h"
 #include "gui/pages/Tabs.h"
@@ -20,6 +21,7 @@
 #include "hud/HudAtlas.h"
 #include "render/gfx/Gfx.h"
 #include "research/TechItem.h"
+#include "worldmap/view/WorldMapScreen.h"
 #include "screens/MapPanelTexts.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -78,9 +80,11 @@ void UIMap::Draw(const Vec2& p) {
   SetEffectVector("gMapMaskX", a.x * aspect, b.x * aspect, fx, fx);
   SetEffectVector("gMapMaskY", a.y, b.y, fy, fy);
   UseSoftMask(true);
-  // GLOBE CALL SITE: the world map's globe is drawn into view.mRect here by
-  // the globe drawing of worldmapview (src/worldmap/view/), which is not in
-  // the tree yet; until it is, the viewport stays empty.
+  // The globe in the viewport, with the pointer for its drag and hover.
+  worldmapscreen::SetViewRect(p.x, p.y, width, height);
+  const InputState& input = GetInputState();
+  worldmapscreen::SetMouse(input.mouseX, input.mouseY);
+  worldmapscreen::Draw(UIScreenSize.w, UIScreenSize.h);
   UseSoftMask(false);
 }
 

@@ -48,8 +48,6 @@ FrameState gFrame;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-// The strategy map page's screen (page 20).
-constexpr int kMapScreen = 35;
 
 // Normalised, with w = 1.
 void SetLightVector(const char* name, float x, float y, float z) {
@@ -125,17 +123,6 @@ void SizeFrameBlur() {
   // above 0.2, once the scene can be redirected to the blur target.
 }
 
-// Until the map page draws the globe itself, the strategy map page (screen
-// 35) shows it over the page's map panel, once the interface is drawn.
-void DrawWorldMapPage() {
-  const HUD* hud = HUD::Get();
-  if (!hud || hud->CurrentScreenIndex() != kMapScreen || UIScreenSize.w <= 0 || UIScreenSize.h <= 0) return;
-  const float w = float(UIScreenSize.w), h = float(UIScreenSize.h);
-  worldmapscreen::SetViewRect(w * 0.2625f, h * 0.29f, w * 0.4715f, h * 0.4f);
-  const InputState& input = GetInputState();
-  worldmapscreen::SetMouse(input.mouseX, input.mouseY);
-  worldmapscreen::Draw(UIScreenSize.w, UIScreenSize.h);
-}
 
 void DrawScene3D() {
   SizeFrameBlur();
@@ -270,7 +257,6 @@ void FrameRender() {
   }
   if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->DrawTipAndProgress();
   if (GfxRoot* root = GfxRoot::Get()) root->Render();
-  if (!menuOpen) DrawWorldMapPage();
   // The research tree and the sphere map take the mouse next frame only when
   // drawn in this one (so never from behind a menu).
   ResearchEndFrame();

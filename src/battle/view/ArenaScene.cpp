@@ -6,8 +6,13 @@
 #include "battle/view/BattleOverlays.h"
 #include "battle/view/CloudPuffs.h"
 #include "battle/view/FloatingBase.h"
+#include "battle/view/UnitPass.h"
+#include "battle/view/UnitRenderOps.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
+#include "effects/labels/WorldLabels.h"
+#include "effects/particles/ParticleSystem.h"
+#include "effects/queue/FXQueue.h"
 #include "models/StaticModel.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
@@ -126,6 +131,7 @@ void Render() {
   // 1. The preset's constants and the eye.
   if (DataRow* row = Env::Row()) EnvPresets::BindShaderConstants(*row);
   UploadEye();
+  SetEyeConstant();
   // The open field's sky records are not built yet: no storm forces the band.
   const BandSwitches band = SceneSwitches(arena->mGenCtx, !arena->mTerrainFlag, 0.0f);
   // 2. The sky band before the scene.
@@ -147,20 +153,28 @@ void Render() {
   if (arena->mGenCtx.Lightning) Weather::UpdateLightning();
   // 5. The enemy base.
   RenderEnemyBase();
-  // STRUCTURES PASS (the structures' drawing connects here): RenderStructures();
+  // The structures at the map's structure points are not drawn yet: nothing
+  // gives a point its structure kind (battle/view/StructureDraw draws one).
   // 6. The order preview.
   BattleOverlays::RenderOrderPreview();
-  // 7. The units.
-  // UNITS PASS (the battle units' drawing connects here): RenderUnits();
+  // 7. The units, between the two desaturation tints; the weapons in their
+  // hands wait in the render queue.
+  SetDesatTint(DesatTintNormal);
+  DrawBattleUnits();
+  SetDesatTint(DesatTintAfterUnits);
+  if (RenderQueue* queue = RenderQueue::Current()) queue->Render();
   // 8. The floating city's glass in the open field.
   if (!arena->mTerrainFlag && FloatingBase::Shown()) FloatingBase::Render(1, CloudPuffs::Get().mCity);
   // 9. Smoke and particles, the weather's clouds, the markers, the closing pass.
-  // PARTICLES PASS (the particle drawing connects here): ParticleSystem::Get()->Render();
+  ParticleSystem::DrawSmoky();
+  ParticleSystem::DrawPuffs();
   AtmosphericClouds::Get().Render();
   BattleOverlays::RenderUnitMarkers();
   BattleOverlays::RenderMapDebug();
-  // WEAPON FX PASS (the weapon effects' drawing connects here): RenderWeaponFX();
+  // What the markers queued since the unit pass's flush.
+  RenderWeaponFX();
   BattleOverlays::RenderClosing();
+  if (const WorldLabels* labels = WorldLabels::Get()) labels->Draw();
   Gfx::CullFace(Gfx::GFX_CW);
 }
 

@@ -1,5 +1,7 @@
 #include "battle/view/UnitMarks.h"
 
+#include "effects/queue/FXQueue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,12 +106,6 @@ void DrawActorGroundMarks(RActor* unit) {
     if (len > 1e-6f) p = Vec3(p.x + d.x / len, p.y + d.y / len, p.z + d.z / len);
   }
   const uint32_t colour = uint32_t(alpha) << 24;
-  // Effect sprite queue: AddGroundDecal(p, kBlobShadowCell, size, colour)
-  // queues the shadow for RenderWeaponFX. Until the queue is linked the
-  // decal is drawn here, blended over the ground.
-  Gfx::Enable(Gfx::GFX_BLEND);
-  Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
-  Gfx::DepthMask(false);
-  DrawAtlasQuadCentred(p, kBlobShadowCell, BlobShadowSize(classFlags), colour);
-  Gfx::DepthMask(true);
+  // Queued for the unit pass's weapon-effect flush.
+  AddGroundDecal(p, kBlobShadowCell, BlobShadowSize(classFlags), colour);
 }

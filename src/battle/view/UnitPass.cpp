@@ -1,5 +1,8 @@
 #include "battle/view/UnitPass.h"
 
+#include "effects/queue/FXQueue.h"
+#include "effects/weapons/FXMgr.h"
+
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "battle/view/UnitDraw.h"
@@ -28,8 +31,10 @@ void DrawBattleUnits(const UnitPassOptions& options) {
   // The dead keep their marks too, so that a fallen unit's shadow fades out
   // over the 4 to 8 seconds after its death.
   ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [](RActor* unit) { DrawActorGroundMarks(unit); });
-  // Effect sprite queue: RenderWeaponFX() draws the queued decals, shots and
-  // sprite particles here, between the ground marks and the units.
+  // The queued decals, shots and sprite particles, between the ground marks
+  // and the units.
+  if (FXMgr* fx = FXMgr::Get()) fx->Draw();
+  RenderWeaponFX();
   ActorDrawOptions draw;
   draw.inUnitView = options.unitViewUnit != nullptr;
   ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [&](RActor* unit) {
