@@ -110,8 +110,16 @@ TEST_F(ScavGameTest, AWonSiteIsScavengedAndItsLootReachesTheStocks) {
     EXPECT_NEAR(after.at(tech), before.at(tech) + amount, 0.01f) << TechAt(tech)->mName;
 
   ASSERT_TRUE(mGame->SaveSlot(1, "scavenged"));
+  // A load while another expedition runs ends it without its loot.
+  RBattle::PrepareEncounter(e, cell, 0);
+  ASSERT_NE(RunningBattle(), nullptr);
+  RunningBattle()->mResult = BR_VICTORY;
+  RunningBattle()->HandOffScavenge();
+  ASSERT_TRUE(scav.Running());
   for (const auto& [tech, amount] : found) TechAt(tech)->mStock = 0.0f;
   ASSERT_TRUE(mGame->LoadSlot(1));
+  EXPECT_FALSE(scav.Running());
+  EXPECT_EQ(RunningBattle(), nullptr);
   for (const auto& [tech, amount] : found) EXPECT_NEAR(TechAt(tech)->mStock, after.at(tech), 0.01f);
 }
 

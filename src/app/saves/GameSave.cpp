@@ -31,6 +31,7 @@
 #include "strategy/names/NameBank.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace {
 
@@ -242,6 +243,8 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
     arena->mBattle = nullptr;
     StartEncounter(StaticDefaultSetup(), -1);
   }
+  // Nor is the expedition of a won site.
+  RScav::Get().Abandon();
   HUD* hud = HUD::Get();
   if (hud) hud->ShowScreen(-1);
   contents.Apply(*this);

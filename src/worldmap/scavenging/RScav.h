@@ -171,6 +171,9 @@ class RScav : public UIMode {
   // Whether an expedition runs (a bunker was built and its departure has not
   // ended it).
   bool Running() const { return mRunning; }
+  // Ends a running expedition without its loot: a loaded campaign replaces
+  // the one whose battle it belonged to.
+  void Abandon();
 
   int32_t mWidth = kWidth, mHeight = kHeight;
   std::vector<ScavNode*> mGrid;  // the node of each cell

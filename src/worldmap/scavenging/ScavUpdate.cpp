@@ -93,6 +93,14 @@ void RScav::Depart() {
   mRunning = false;
 }
 
+void RScav::Abandon() {
+  if (!mRunning) return;
+  ClearBunker();
+  RebuildCollectedText();
+  mExitRequested = false;
+  mRunning = false;
+}
+
 bool RScav::OnMouseButton(int button, bool released) {
   if (!mActive || !CursorInView()) return false;
   const Vec2 map = ScreenToMap(mInput.cursor);
