@@ -43,8 +43,9 @@ struct BattleRequestLinks {
   // The post-battle message of the running battle shown.
   void (*showPostBattle)() = nullptr;
   // A won site battle hands over to scavenging: the claim prompt for a
-  // groundsite of kind 2 or more, else the bunker of a new expedition. False
-  // while the expedition is not built: the battle then ends.
+  // groundsite of kind 2 or more, else the bunker of a new expedition (the
+  // shell installs RScav::NewBunker). False when neither starts: the battle
+  // then ends.
   bool (*claimSite)(int encounter, int cell) = nullptr;
   bool (*startScavenging)(int cell) = nullptr;
   // The achievements: a battle's result with the encounters finished so

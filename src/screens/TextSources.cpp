@@ -131,9 +131,9 @@ std::string ResSrc::Text() {
 }
 
 std::string ScavSrc::Text() {
-  // The story page's pick (while screen 41 shows) and the expedition's
-  // location and loot texts belong to pages and a scavenging state that are
-  // not built yet: the list shows its empty text until they are.
+  // The story page's pick (while screen 41 shows) belongs to a page that is
+  // not built yet, and the expedition keeps its loot text but no location
+  // text; no page lists this source yet, so it gives its empty text.
   return "";
 }
 
