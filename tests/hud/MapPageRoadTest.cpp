@@ -252,4 +252,20 @@ TEST_F(MapPageRoadTest, TheGameInstallsTheBriefAndTheMapsActionLinks) {
   EXPECT_EQ(links->DescribeTarget(cell, 4), "Cancel Mission");
   links->PerformTarget(cell, 4);
   EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
+
+  // A left release over the shown map reaches its hovered cell before any
+  // element: the cell is selected, as the map's click does.
+  SelectCell(-1);
+  RWorldMap& map = RWorldMap::Get();
+  WorldMapView& view = WorldMapView::Get();
+  view.mRect[0] = 300, view.mRect[1] = 200, view.mRect[2] = 600, view.mRect[3] = 300;
+  view.mMouseX = 600, view.mMouseY = 350;
+  view.mHoverX = cell % map.Width(), view.mHoverY = cell / map.Width();
+  map.mActive = false;  // not drawn this frame: the release is not the map's
+  OnMouseUp(1, 600, 350);
+  EXPECT_EQ(GetSelectedCell(), -1);
+  map.mActive = true;
+  OnMouseUp(1, 600, 350);
+  EXPECT_EQ(GetSelectedCell(), cell);
+  map.mActive = false;
 }

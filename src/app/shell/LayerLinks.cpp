@@ -85,6 +85,7 @@
 #include "strategy/links/ScreenLinks.h"
 #include "strategy/links/TutorialLinks.h"
 #include "terrain/view/EnvPresets.h"
+#include "worldmap/RWorldMap.h"
 #include "worldmap/view/GlobeOverlays.h"
 
 namespace {
@@ -360,6 +361,7 @@ void InstallRoutingLinks() {
     if (button == 1) FireteamDrag::Get().OnPress();
     TacticalInput::Get().OnMouseDown(button);
   };
+  links.releaseOnMap = [](int button) { RWorldMap::Get().OnMouseUp(button); };
   links.releaseDrag = [] {
     FireteamDrag& drag = FireteamDrag::Get();
     const bool dragging = drag.IsDragging();

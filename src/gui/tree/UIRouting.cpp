@@ -106,7 +106,7 @@ void OnMouseUp(int button, float x, float y) {
     return;
   }
   RequestUISound(3);  // "Click"
-  // The world map gets the release here once it exists.
+  if (gLinks.releaseOnMap) gLinks.releaseOnMap(button);
   gClickFocus = nullptr;
   if (!ClickHoveredLink(button) && !UIModes::OnMouseButton(button, true)) {
     const bool gameExists = gLinks.gameExists && gLinks.gameExists();

@@ -25,6 +25,9 @@ struct UIRoutingLinks {
   // First on every release: the battle HUD's fireteam drag ends; true when
   // one ran, and then the release orders nothing in the world.
   bool (*releaseDrag)() = nullptr;
+  // Every release, before any element sees it: the world map's click on its
+  // hovered cell (it does nothing while the map is not shown).
+  void (*releaseOnMap)(int button) = nullptr;
 };
 void SetUIRoutingLinks(const UIRoutingLinks& links);
 
