@@ -169,7 +169,7 @@ void InstallWorldLabelLinks() {
     TextStyle style(font, pixels);
     style.UpdateScale();
     Gfx::SetColour(colour);
-    DrawTextBlockCentred(text, Vec2(x, y), style);
+    DrawTextBlockCentred(text, Vec2{x, y}, style);
   };
   links.setTextSnap = [](bool on) {
     GetTextSwitches().mSnapX = on;
