@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "app/clock/GameClock.h"
+#include "app/input/InputState.h"
 #include "battle/ActorBrain.h"
 #include "battle/ActorVisual.h"
 #include "battle/CritterClass.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "battle/Formations.h"
 #include "battle/TacticalInput.h"
+#include "battle/view/UnitMarks.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
 #include "effects/weapons/FXMgr.h"
@@ -25,6 +28,17 @@
 namespace BattleOverlays {
 
 namespace {
+
+// The order preview's drag start and whether the squad's formation was
+// placed there this frame.
+struct OrderPreview {
+  Vec3 start{0, 0, 0};
+  bool placed = false;
+};
+OrderPreview& Preview() {
+  static OrderPreview preview;
+  return preview;
+}
 std::unordered_map<const RActor*, int> gAttackers;
 int gLastCount = -1;
 
@@ -180,15 +194,47 @@ void RenderUnitMarkers() {
 }
 
 void RenderOrderPreview() {
-  const RArena* arena = RArena::Get();
-  if (!arena || !ShowMarkers() || !arena->mTerrainFlag) return;
-  const RActor* focused = RActor::GetFocused();
-  if (!focused || focused->IsFlyingKind()) return;
-  OverlayPass overlay;
-  if (!overlay.Ok()) return;
-  Gfx::Begin(Gfx::GFX_QUADS);
-  RTerrain::Get().DrawBoundary(focused->Position());
-  Gfx::End();
+  RArena* arena = RArena::Get();
+  if (!arena) return;
+  TacticalInput& input = TacticalInput::Get();
+  std::vector<RActor*> members;
+  FocusedSquad(members);
+  // The drag: from where the order button went down to the cursor's ground
+  // point, the formation's facing once it is longer than 2 units; otherwise
+  // the start follows the cursor.
+  const uint8_t buttons = GetInputState().mouseButtons;
+  const Vec3 ground = CursorGroundPoint(input.mEye, input.mSaved.mCursorPoint);
+  OrderPreview& preview = Preview();
+  if (input.mOrderDrag && (buttons & (MOUSE_LEFT | MOUSE_MIDDLE))) {
+    const Vec3 drag(ground.x - preview.start.x, ground.y - preview.start.y, 0.0f);
+    if (drag.Length() > 2.0f) RBattlefield::sAttackDirection = drag;
+  } else {
+    preview.start = ground;
+  }
+  input.mOrderDestination = preview.start;
+  input.mOrderFacing = RBattlefield::sAttackDirection;
+  const bool orderOn = !(buttons & MOUSE_RIGHT) && (!(buttons & MOUSE_LEFT) || input.mOrderDrag);
+  if (IsSelectClick(RActor::GetHovered(), RActor::GetFocused()) || !orderOn || members.empty()) {
+    preview.placed = false;
+  } else {
+    PlaceFormation(preview.start, RBattlefield::sAttackDirection, members, false);
+    preview.placed = input.mPlacementFound;
+  }
+  if (!ShowMarkers() || members.empty()) return;
+  const RActor* leader = members.front();
+  if (arena->mTerrainFlag && !leader->IsFlyingKind()) {
+    OverlayPass overlay;
+    if (overlay.Ok()) {
+      Gfx::Begin(Gfx::GFX_QUADS);
+      RTerrain::Get().DrawBoundary(leader->Position());
+      Gfx::End();
+    }
+  }
+  if (!preview.placed) return;
+  // Each member's placed destination, the attack-move icon while Shift is held.
+  const int icon = IsAttackModifier(false) ? 848 : 786;
+  for (const RActor* unit : members)
+    if (unit->mBrain) DrawAtlasQuadCentred(unit->mBrain->mDestination, icon, 1.5f, 0x88FFFFFFu);
 }
 
 void RenderHitFlashes() {
