@@ -26,6 +26,7 @@
 #include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
+#include "PackedDeviceTest.h"
 #include "support/GLContext.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/RArena.h"
@@ -50,32 +51,13 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 1280, kHeight = 720;
 xm::Vector3 gEye{0, 0, 0};
 
-class ArenaSceneGL : public ::testing::Test {
+class ArenaSceneGL : public PackedDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("battle test", kWidth, kHeight); }
 
   void SetUp() override {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr);
-    ASSERT_TRUE(fs::exists(fs::path(run) / "main.pak")) << "the packed data is missing";
-    ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = fs::current_path();
-    fs::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
-    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    UIScreenSize = {kWidth, kHeight};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetEndHook(nullptr);
-    Gfx::ResetTransformCache();
-    Gfx::SetInFrame(true);
-    mHandler = std::make_unique<Texturehandler>();
-    mCore = std::make_unique<CGraphics>();
-    ASSERT_NE(Gfx::GetEffect(), nullptr);
+    OpenDevice(kWidth, kHeight);
+    ASSERT_FALSE(HasFatalFailure());
     InitNoise();
     RArena::InstallLocationApplier();
     EnvPresets::Init();
@@ -90,15 +72,7 @@ class ArenaSceneGL : public ::testing::Test {
     CWater::Get().ReleaseMesh();
     Foliage::Get().Clear();
     RockSet::Get().Clear();
-    RModels::Destroy();
-    mCore.reset();
-    mHandler.reset();
-    Gfx::SetInFrame(false);
-    D3DDevice = nullptr;
-    mDevice.reset();
-    if (!mOldDir.empty()) fs::current_path(mOldDir);
-    PakManager::sPackageMode = false;
-    PakManager::Get().LoadDirectories();
+    CloseDevice();
   }
 
   // The first location whose settings match.
@@ -157,10 +131,6 @@ class ArenaSceneGL : public ::testing::Test {
   }
 
   uint32_t mClockMs = 1000;
-  fs::path mOldDir;
-  std::unique_ptr<gfx::GLDevice> mDevice;
-  std::unique_ptr<Texturehandler> mHandler;
-  std::unique_ptr<CGraphics> mCore;
 };
 
 TEST_F(ArenaSceneGL, AJungleBattlegroundWithItsRocksAndTheEnemyBase) {

@@ -23,6 +23,7 @@
 #include "render/gfx/Pick.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
+#include "PackedDeviceTest.h"
 #include "support/GLContext.h"
 
 namespace fs = std::filesystem;
@@ -31,50 +32,20 @@ namespace {
 
 constexpr int kWidth = 480, kHeight = 240;
 
-class StructuresGL : public ::testing::Test {
+class StructuresGL : public PackedDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("structures test", kWidth, kHeight); }
 
   void SetUp() override {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    if (!run || !fs::exists(fs::path(run) / "main.pak")) GTEST_SKIP() << "no packages in ORMHOLD_RUN_DIR";
-    ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = fs::current_path();
-    fs::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
-    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    UIScreenSize = {kWidth, kHeight};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetEndHook(nullptr);
-    Gfx::ResetTransformCache();
-    Gfx::SetInFrame(true);
-    mHandler = std::make_unique<Texturehandler>();
-    mCore = std::make_unique<CGraphics>();
-    ASSERT_NE(Gfx::GetEffect(), nullptr);
+    OpenDevice(kWidth, kHeight);
+    ASSERT_FALSE(HasFatalFailure());
     StructureClusterCache::Instance().Clear();
   }
   void TearDown() override {
     StructureClusterCache::Instance().Clear();
-    RModels::Destroy();
-    mCore.reset();
-    mHandler.reset();
-    Gfx::SetInFrame(false);
-    D3DDevice = nullptr;
-    mDevice.reset();
-    if (!mOldDir.empty()) fs::current_path(mOldDir);
-    PakManager::sPackageMode = false;
-    PakManager::Get().LoadDirectories();
+    CloseDevice();
   }
 
-  std::unique_ptr<gfx::GLDevice> mDevice;
-  std::unique_ptr<Texturehandler> mHandler;
-  std::unique_ptr<CGraphics> mCore;
-  fs::path mOldDir;
 };
 
 TEST_F(StructuresGL, ABunkerFromScaffoldToFinishedBuilding) {

@@ -45,6 +45,7 @@
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
+#include "PackedDeviceTest.h"
 #include "support/GLContext.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/Foliage.h"
@@ -65,32 +66,13 @@ struct Placed {
   RActor* unit;
 };
 
-class UnitsGL : public ::testing::Test {
+class UnitsGL : public PackedDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("units test", kImageW, kImageH); }
 
   void SetUp() override {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr);
-    ASSERT_TRUE(fs::exists(fs::path(run) / "main.pak")) << "the packed data is missing";
-    ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = fs::current_path();
-    fs::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
-    mDevice = std::make_unique<gfx::GLDevice>(kImageW, kImageH);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    UIScreenSize = {kImageW, kImageH};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetEndHook(nullptr);
-    Gfx::ResetTransformCache();
-    Gfx::SetInFrame(true);
-    mHandler = std::make_unique<Texturehandler>();
-    mHandler->loadtextures();
-    mCore = std::make_unique<CGraphics>();
+    OpenDevice(kImageW, kImageH, true);
+    ASSERT_FALSE(HasFatalFailure());
     // The shipped tables: the items the units hold, the classes' flags.
     mNames = std::make_unique<NamePool>();
     mLibrary = std::make_unique<CSLibrary>();
@@ -120,18 +102,10 @@ class UnitsGL : public ::testing::Test {
     RTerrain::SetGetter(nullptr);
     CWater::Get().ReleaseMesh();
     Foliage::Get().Clear();
-    RModels::Destroy();
     mResearch.reset();
     mLibrary.reset();
     mNames.reset();
-    mCore.reset();
-    mHandler.reset();
-    Gfx::SetInFrame(false);
-    D3DDevice = nullptr;
-    mDevice.reset();
-    if (!mOldDir.empty()) fs::current_path(mOldDir);
-    PakManager::sPackageMode = false;
-    PakManager::Get().LoadDirectories();
+    CloseDevice();
   }
 
   static int LocationOf(const std::string& look) {
@@ -220,10 +194,6 @@ class UnitsGL : public ::testing::Test {
     return img;
   }
 
-  fs::path mOldDir;
-  std::unique_ptr<gfx::GLDevice> mDevice;
-  std::unique_ptr<Texturehandler> mHandler;
-  std::unique_ptr<CGraphics> mCore;
   std::unique_ptr<NamePool> mNames;
   std::unique_ptr<CSLibrary> mLibrary;
   std::unique_ptr<RResearch> mResearch;
