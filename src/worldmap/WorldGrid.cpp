@@ -2,6 +2,7 @@
 // the passes that derive per-cell values from the flags.
 
 #include <cmath>
+#include <limits>
 
 #include "worldmap/RWorldMap.h"
 #include "worldmap/WorldLinks.h"
@@ -126,7 +127,9 @@ void RWorldMap::UpdateStormLevels() {
     const MapPoint p = CellPlanePos(i);
     for (int32_t s : mSpires) {
       if (s < 0 || s >= CellCount() || !Cell(s).Has(CELL_STORM_SOURCE)) continue;
-      if (Distance(p, CellPlanePos(s)) < 138.0f) ++cell.mStormLevel;
+      // A file's storm base may stand at the top of the range: it stays there.
+      if (Distance(p, CellPlanePos(s)) < 138.0f && cell.mStormLevel < std::numeric_limits<int32_t>::max())
+        ++cell.mStormLevel;
     }
   }
 }

@@ -100,6 +100,11 @@ TEST_F(GridTest, StormSourcesReachBelow138Units) {
   EXPECT_EQ(Map().Cell(At(10, 10)).mStormLevel, 1);  // its own cell
   EXPECT_EQ(Map().Cell(At(10, 15)).mStormLevel, 1);  // 115 units
   EXPECT_EQ(Map().Cell(At(10, 16)).mStormLevel, 0);  // 138 units
+  // A storm base read at the top of its range is not pushed past it.
+  Map().Cell(At(10, 14)).mStormBase = std::numeric_limits<int32_t>::max();
+  Map().UpdateStormLevels();
+  EXPECT_EQ(Map().Cell(At(10, 14)).mStormLevel, std::numeric_limits<int32_t>::max());
+  Map().Cell(At(10, 14)).mStormBase = 0;
   Map().Cell(At(10, 10)).mFlags &= ~CELL_STORM_SOURCE;
   Map().UpdateStormLevels();
   EXPECT_EQ(Map().Cell(At(10, 15)).mStormLevel, 0);
