@@ -3,6 +3,7 @@
 // the shield's fade, an empty pass that leaves every state as it found it,
 // and the headless arena that empties the queue without drawing.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -180,6 +181,19 @@ TEST_F(SpriteQueue, DecalsAndPinsAndFlashesHaveTheirShapes) {
   EXPECT_FLOAT_EQ(c[0].u, 193.0f / 1024.0f);
   EXPECT_FLOAT_EQ(c[0].v, 257.0f / 1024.0f);
   EXPECT_FLOAT_EQ(c[2].u, 255.0f / 1024.0f);
+
+  // Foam is a flat patch of the blob cell twice its size across, lifted
+  // off the water; there is no other effect sprite kind.
+  AddEffectSprite(Vec3(4, 4, 1.75f), 11, 1.5f, 0x80112233u);
+  AddEffectSprite(Vec3(4, 4, 1.75f), 10, 1.5f, 0x80112233u);
+  AddEffectSprite(Vec3(4, 4, 1.75f), 11, std::nanf(""), 0x80112233u);
+  EXPECT_EQ(FXQueue::Count(FXL_DECALS), 2);
+  ASSERT_EQ(Corners(FXL_DECALS, c), 1);
+  EXPECT_FLOAT_EQ(c[0].p.x, 2.5f);
+  EXPECT_FLOAT_EQ(c[2].p.y, 5.5f);
+  EXPECT_FLOAT_EQ(c[0].p.z, 1.77f);
+  EXPECT_FLOAT_EQ(c[0].u, 385.0f / 1024.0f);
+  EXPECT_EQ(c[0].colour, 0x80112233u);
 
   // A pin along +x seen along +y: its side is x cross y = +z.
   FXQueuePin(Vec3(0, 0, 0), Vec3(4, 0, 0), 2.0f, 1.0f, 0.3f, 0.6f, 0xFFFFFFFFu);

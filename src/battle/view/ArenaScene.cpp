@@ -80,17 +80,20 @@ void RenderMapScene() {
   RTerrain& terrain = arena->mMap;
   const float t = float(GameClock::EffectTime());
   const bool water = IsDebugOpt(DBG_WATER);
+  const GenCtx& ctx = arena->mGenCtx;
   if (water) {
     TerrainDraw::Water(terrain, true, t);
-    // Not built yet: on island maps surrounded by the sea (no lava), the
-    // foam sprites of kind 11 at RockSet::FoamSpots in RockSet::FoamColour
-    // of the preset's water colour; they need the effects' sprite queue.
+    // Foam where the rocks meet the open sea round an island.
+    if (ctx.Island && ctx.SurroundWater && !ctx.Lava) RockSet::Get().RenderFoam(LookOf(*arena));
   }
   Gfx::CullFace(Gfx::GFX_CW);
   TerrainDraw::Ground(terrain);
   if (IsDebugOpt(DBG_CLIFFS)) RockSet::Get().Render(LookOf(*arena));
-  if (water) TerrainDraw::Water(terrain, false, t);
-  // The lava's shore marks come with the terrain's shore pass.
+  if (water) {
+    TerrainDraw::Water(terrain, false, t);
+    // The dark marks along a lava sea's shore.
+    if (ctx.Lava && ctx.SurroundWater) terrain.DrawShoreShadows();
+  }
   TerrainDraw::Plants(t);
 }
 

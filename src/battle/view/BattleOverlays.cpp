@@ -16,6 +16,7 @@
 #include "battle/view/UnitMarks.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
+#include "core/tweaks/TweakVal.h"
 #include "effects/weapons/FXMgr.h"
 #include "platform/gfx/Effect.h"
 #include "render/gfx/D3DDevice.h"
@@ -259,11 +260,30 @@ void RenderHitFlashes() {
   Gfx::End();
 }
 
+namespace {
+
+// The terrain's developer overlays on a battle map, under their three
+// toggles (X, C and V in the tweak editor).
+void RenderTerrainOverlay() {
+  static TweakToggleRec score("map.Show.Score", 'X', 0);
+  static TweakToggleRec proximity("map.Show.Proximity", 'C', 0);
+  static TweakToggleRec high("map.Show.ProxMap0/1", 'V', 0);
+  RArena* arena = RArena::Get();
+  if (!arena || !arena->mTerrainFlag) return;
+  RTerrain::OverlaySwitches on;
+  on.score = score.IsOn();
+  on.proximity = proximity.IsOn();
+  on.highClearance = !on.proximity && high.IsOn();
+  arena->mMap.DrawOverlay(on);
+}
+
+}  // namespace
+
 void RenderMapDebug() {
   if (DebugOptValue(DBG_DEBUG_LINES) == 1) return;
   // Not built yet: the units' developer lines (the units have no debug line
-  // drawer) and the terrain's developer overlays (RTerrain has no overlay
-  // pass); the option gates them already.
+  // drawer); the option gates them already.
+  RenderTerrainOverlay();
 }
 
 void RenderClosing() {

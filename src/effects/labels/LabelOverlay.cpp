@@ -133,4 +133,17 @@ void Draw(int width, int height) {
   }
 }
 
+void DrawWorldTexts(const std::vector<WorldText>& texts, int font, float pixels) {
+  if (texts.empty()) return;
+  int viewport[4] = {0, 0, 0, 0};
+  Gfx::GetViewport(Gfx::GFX_VIEWPORT, viewport);
+  float vp[16];
+  ViewProjection(vp);
+  const SnapOff snap;
+  for (const WorldText& t : texts) {
+    float x, y;
+    if (Project(vp, t.at, viewport[2], viewport[3], x, y)) DrawText(t.text, font, pixels, x, y, t.colour);
+  }
+}
+
 }  // namespace LabelOverlay

@@ -65,4 +65,13 @@ bool CritText(const LabelUnit& unit, UnitText& out);
 // The whole pass at a screen size.
 void Draw(int width, int height);
 
+// Texts centred on world points over the current viewport, `pixels` high
+// (the developer overlays' numbers); those behind the camera are skipped.
+struct WorldText {
+  Vec3 at{0.0f, 0.0f, 0.0f};
+  std::string text;
+  uint32_t colour = 0xFFFFFFFFu;
+};
+void DrawWorldTexts(const std::vector<WorldText>& texts, int font, float pixels);
+
 }  // namespace LabelOverlay

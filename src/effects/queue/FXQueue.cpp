@@ -1,6 +1,7 @@
 #include "effects/queue/FXQueue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "effects/particles/FxVec.h"
@@ -48,6 +49,9 @@ FXQuad* Push(int list) {
 Vec3 Cross(const Vec3& a, const Vec3& b) {
   return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
+
+// The HUD atlas's soft round blob, which the foam patches use.
+constexpr int kFoamCell = 6;
 
 // The texture rectangle of a 64-pixel cell of the HUD atlas's decal row.
 void AtlasCell(FXQuad& q, int cell) {
@@ -176,6 +180,12 @@ void AddGroundDecal(const Vec3& centre, int cell, float size, uint32_t colour) {
   q->c = Vec3(0.0f, size, 0.0f);
   q->colour = colour;
   AtlasCell(*q, cell);
+}
+
+void AddEffectSprite(const Vec3& position, int kind, float size, uint32_t colour) {
+  if (kind != kEffectSpriteFoam || !std::isfinite(size) || size <= 0.0f) return;
+  // Lifted a little off the water it lies on, so the surface does not fight it.
+  AddGroundDecal(position + Vec3(0.0f, 0.0f, 0.02f), kFoamCell, 2.0f * size, colour);
 }
 
 void AddReflectionSprite(const Vec3& position, int cell, float size, uint32_t colour) {

@@ -63,6 +63,11 @@ void FXQueueBillboard(const Vec3& centre, float size, uint32_t colour);
 void FXQueueGroundSquare(const Vec3& centre, float size, uint32_t colour);
 // A square of side `size` on the ground, textured with a HUD atlas cell.
 void AddGroundDecal(const Vec3& centre, int cell, float size, uint32_t colour);
+// A pooled effect sprite of a kind. Kind 11, foam, is a soft round patch of
+// the HUD atlas's blob cell lying flat at the point, twice `size` across
+// (the decal list draws it); no other kind exists, so others add nothing.
+inline constexpr int kEffectSpriteFoam = 11;
+void AddEffectSprite(const Vec3& position, int kind, float size, uint32_t colour);
 // A standing reflection sprite of a HUD atlas cell under a unit.
 void AddReflectionSprite(const Vec3& position, int cell, float size, uint32_t colour);
 // Queues the shot for the deferred pass of list 2, 3, 4, 5 or 11.

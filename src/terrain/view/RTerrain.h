@@ -85,6 +85,16 @@ class RTerrain : public CCubeMap {
   // The shore marks of the built location, made again when the terrain
   // holds another location than the one they were made for.
   const std::vector<ShoreShadow>& ShoreShadowList();
+  // The shore marks as dark ground decals, then the effect pass.
+  void DrawShoreShadows();
+  // The developer overlays: with `score` culling off and blending on (it
+  // prints nothing itself); with `proximity` every cell's Clearance, else
+  // with `highClearance` every cell's HighClearance, printed on the cells
+  // with depth testing off.
+  struct OverlaySwitches {
+    bool score = false, proximity = false, highClearance = false;
+  };
+  void DrawOverlay(const OverlaySwitches& on);
 
   void MoveOccupant(int32_t& recordedCell, int32_t x, int32_t y);
   void ClearOccupants();

@@ -4,6 +4,7 @@
 
 #include "terrain/view/RockSet.h"
 
+#include "effects/queue/FXQueue.h"
 #include "models/StaticModel.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
@@ -109,6 +110,12 @@ std::vector<RockSet::Foam> RockSet::FoamSpots(const RockLook& look) {
     out.push_back({r.position, r.scale.z});
   }
   return out;
+}
+
+void RockSet::RenderFoam(const RockLook& look) {
+  const uint32_t colour = FoamColour(Env::Colour(kEnvWaterC).data());
+  for (const Foam& spot : FoamSpots(look)) AddEffectSprite(spot.position, kEffectSpriteFoam, spot.size, colour);
+  RenderWeaponFX();
 }
 
 uint32_t RockSet::FoamColour(const float c[4]) {

@@ -29,7 +29,6 @@ struct RockLook {
   bool surroundWater = false;
   bool island = false;
   float waterLevel = 1.75f;
-  uint32_t foamColour = 0;  // ARGB
 };
 
 class RockSet {
@@ -62,6 +61,9 @@ class RockSet {
   std::vector<Foam> FoamSpots(const RockLook& look);
   // The foam's colour: half the preset's water colour, alpha limited by 0xBB.
   static uint32_t FoamColour(const float waterColour[4]);
+  // A foam sprite at every spot in the current preset's foam colour, then the
+  // effect pass that draws and empties the sprite lists.
+  void RenderFoam(const RockLook& look);
 
   const std::vector<RockRecord>& Records() const { return mRecords; }
   bool Batched() const { return mBatched; }

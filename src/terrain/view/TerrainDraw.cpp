@@ -6,6 +6,7 @@
 
 #include "core/math/Colour.h"
 #include "core/math/Random.h"
+#include "effects/queue/FXQueue.h"
 #include "models/StaticModel.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
@@ -24,6 +25,13 @@
 #include "terrain/view/MapMesh.h"
 #include "terrain/view/RTerrain.h"
 #include "terrain/view/Water.h"
+
+namespace {
+// The shore marks' soft blob of the HUD atlas, and the overlay numbers' text.
+constexpr int kShoreMarkCell = 6;
+constexpr int kOverlayFont = 4;
+constexpr float kOverlayPixels = 11.0f;
+}  // namespace
 
 namespace TerrainDraw {
 
@@ -228,6 +236,26 @@ const std::vector<ShoreShadow>& RTerrain::ShoreShadowList() {
     mShoreLocation = mLastBuilt;
   }
   return mShore;
+}
+
+void RTerrain::DrawShoreShadows() {
+  for (const ShoreShadow& mark : ShoreShadowList())
+    AddGroundDecal(Vec3(mark.x, mark.y, mark.z), kShoreMarkCell, mark.size, 0xBB000000u);
+  RenderWeaponFX();
+  Gfx::CullFace(Gfx::GFX_CCW);
+  Gfx::DepthMask(true);
+  Gfx::Enable(Gfx::GFX_DEPTH_TEST);
+}
+
+void RTerrain::DrawOverlay(const OverlaySwitches& on) {
+  Gfx::Disable(Gfx::GFX_DEPTH_TEST);
+  if (on.score) {
+    Gfx::Disable(Gfx::GFX_CULL_FACE);
+    Gfx::Enable(Gfx::GFX_BLEND);
+  }
+  if (on.proximity || on.highClearance)
+    LabelOverlay::DrawWorldTexts(OverlayNumbers(*this, on.proximity), kOverlayFont, kOverlayPixels);
+  Gfx::Enable(Gfx::GFX_DEPTH_TEST);
 }
 
 void Foliage::Render(float t) { TerrainDraw::Plants(t); }

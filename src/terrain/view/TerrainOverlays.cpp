@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
+#include "core/math/Colour.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/CRand.h"
 #include "render/gfx/Gfx.h"
@@ -237,6 +239,19 @@ Vec3 OverlayColour(float b) {
   const Vec3& a = K[k];
   const Vec3& c = K[k + 1];
   return Vec3((1 - t) * a.x + t * c.x, (1 - t) * a.y + t * c.y, (1 - t) * a.z + t * c.z);
+}
+
+std::vector<LabelOverlay::WorldText> OverlayNumbers(const CCubeMap& g, bool clearance) {
+  std::vector<LabelOverlay::WorldText> out;
+  for (int y = 0; y < g.mHeight; ++y)
+    for (int x = 0; x < g.mWidth; ++x) {
+      const GridCell& cell = g.CellAt(x, y);
+      if (cell.Type == kCellVoid) continue;
+      const int b = clearance ? cell.Clearance : cell.HighClearance;
+      const Vec3 at(float(x) + 0.5f, float(y) + 0.5f, 0.0f);
+      out.push_back({Vec3(at.x, at.y, g.HeightAt(at)), std::to_string(b), ColourToARGBOpaque(OverlayColour(float(b)))});
+    }
+  return out;
 }
 
 Vec4 CloudOffset(double T) {

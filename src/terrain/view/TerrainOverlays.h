@@ -2,13 +2,8 @@
 // What the terrain adds to the battle scene besides its ground: the glowing
 // boundary of the walkable ground round the cursor that the order preview
 // shows (two outlines traced by marching squares and smoothed), the dark
-// shore marks of lava maps, the colours of the developer's per-cell
-// overlays, and the moving offset of the cloud shadows. Not built yet: the
-// overlay's printing of the numbers and its three toggles (no world text
-// here, and the toggles live with the tweak registry of the interface), and
-// the drawing of the shore marks as ground decals (the decals belong to the
-// weapon effects); the order preview and the arena scene that are to call
-// these are not built either.
+// shore marks of lava maps, the developer's per-cell overlay numbers in
+// their colours, and the moving offset of the cloud shadows.
 
 #include <cstdint>
 #include <map>
@@ -16,6 +11,7 @@
 #include <vector>
 
 #include "core/math/Vec3.h"
+#include "effects/labels/LabelOverlay.h"
 
 class CCubeMap;
 
@@ -69,6 +65,10 @@ std::vector<ShoreShadow> ShoreShadows(const CCubeMap& grid);
 // The overlay colour of a clearance value: blue, red, orange, yellow, white
 // every two steps, blended between.
 Vec3 OverlayColour(float value);
+// The developer overlay's numbers: every cell but the void with its
+// Clearance (or HighClearance when `clearance` is false) in its overlay
+// colour, at the cell centre on the ground.
+std::vector<LabelOverlay::WorldText> OverlayNumbers(const CCubeMap& grid, bool clearance);
 
 // The scene pass's "g_vCloudOffset" at game time T seconds.
 Vec4 CloudOffset(double T);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/clock/GameClock.h"
 #include "core/files/PakFile.h"
@@ -87,7 +89,8 @@ class ArenaSceneGL : public PackedDeviceTest {
   }
 
   // The battle camera's angle (pitched 117 degrees, turned 60 about z) over
-  // a point between the player's entrance and the middle of the map.
+  // a point between the player's entrance and the middle of the map; the
+  // last frame goes to the file unless its name is empty.
   gfx::ReadbackImage Draw(const std::string& file, int frames) {
     RArena& arena = *RArena::Get();
     const Vec3& main = arena.mPlayerMain;
@@ -116,7 +119,7 @@ class ArenaSceneGL : public PackedDeviceTest {
     EXPECT_TRUE(mDevice->ReadBack(img));
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
     const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
-    testsupport::WritePng(std::string(out ? out : ".") + "/battle/" + file + ".png", img);
+    if (!file.empty()) testsupport::WritePng(std::string(out ? out : ".") + "/battle/" + file + ".png", img);
     return img;
   }
 
@@ -172,6 +175,51 @@ TEST_F(ArenaSceneGL, ACityBattleInTheOpenFieldShowsTheSkySceneOfCloudPuffs) {
   EXPECT_TRUE(CityRing::Get().MountAt(7).mPlaced) << "the city's drawing places the turret mounts";
   CPlayer::Get().ClearFlag(12);
   EXPECT_GT(Shades(img, 0, kHeight), 20u) << "no cloud puffs in the frame";
+}
+
+// The first colours of the batches one frame draws through Gfx (the hook
+// keeps them instead of drawing).
+std::vector<uint32_t> gBatchColours;
+int KeepBatchColour() {
+  if (Gfx::GetBatchCount() > 0) gBatchColours.push_back(Gfx::GetBatch()[0].colour);
+  return 0;
+}
+
+TEST_F(ArenaSceneGL, ALavaSeaHasDarkShoreMarksAndAnIslandFoamByItsRocks) {
+  const struct {
+    const char* file;
+    bool lava;
+  } cases[] = {{"LavaBattle", true}, {"IslandBattle", false}};
+  for (const auto& c : cases) {
+    const bool lava = c.lava;
+    const int location = LocationWhere([lava](const GenCtx& g) {
+      return g.SurroundWater && (lava ? g.Lava : g.Island && !g.Lava);
+    });
+    ASSERT_GE(location, 0) << c.file;
+    GenCtx ctx;
+    ctx.Seed = location;
+    RArena::Get()->Setup(&ctx);
+    ASSERT_EQ(RArena::Get()->mTerrainFlag, 1);
+    int rocksBySea = 0;
+    for (const RockRecord& r : RockSet::Get().Records()) rocksBySea += r.bySea;
+    const uint32_t foam = RockSet::FoamColour(Env::Colour(kEnvWaterC).data());
+    gBatchColours.clear();
+    Gfx::SetEndHook(&KeepBatchColour);
+    Draw("", 1);
+    Gfx::SetEndHook(nullptr);
+    const bool marks = std::find(gBatchColours.begin(), gBatchColours.end(), 0xBB000000u) != gBatchColours.end();
+    const bool foamDrawn = std::find(gBatchColours.begin(), gBatchColours.end(), foam) != gBatchColours.end();
+    if (lava) {
+      EXPECT_FALSE(RArena::Get()->mMap.ShoreShadowList().empty());
+      EXPECT_TRUE(marks) << "the lava's shore marks";
+      EXPECT_FALSE(foamDrawn) << "no foam on a lava sea";
+    } else {
+      ASSERT_GT(rocksBySea, 0);
+      EXPECT_TRUE(foamDrawn) << "foam by the rocks on the open sea";
+    }
+    const gfx::ReadbackImage img = Draw(c.file, 2);
+    EXPECT_GT(Shades(img, kHeight / 2, kHeight), 20u) << c.file;
+  }
 }
 
 }  // namespace
