@@ -14,9 +14,11 @@
 #include "battle/encounters/EncTable.h"
 #include "core/math/Random.h"
 #include "effects/lights/TransientLights.h"
+#include "effects/particles/ParticleSystem.h"
 #include "research/TechItem.h"
 #include "strategy/links/CampaignLinks.h"
 #include "terrain/GenCtx.h"
+#include "terrain/view/ArenaShip.h"
 
 namespace {
 
@@ -95,8 +97,8 @@ void StartEncounter(const GenCtx& settings, int index) {
   if (links.resetCameraRig) links.resetCameraRig();
   if (!arena->mTerrainFlag)
     if (const auto scatter = GetArenaSceneLinks().scatterCloudPuffs) scatter();
-  // Terrain: ResetArenaTrails () clears the lander trails of the scenery;
-  // Effects: ParticleSystem::ClearAll ();
+  ResetArenaTrails();
+  ParticleSystem::ClearAll();
   FireTrigger("INIT ENC:" + std::to_string(index));
   // HUD: unless the HUD shows screen 36, the over-UI flash from the preset's colour 10 over 0.25 s;
   TacticalInput::Get().mBarks.Reset();

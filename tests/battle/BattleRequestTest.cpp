@@ -22,10 +22,13 @@
 #include "battle/encounters/EncTable.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/Noise.h"
+#include "effects/particles/ParticlePool.h"
+#include "effects/particles/ParticleSystem.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/TutorialLinks.h"
 #include "support/ScratchFolder.h"
 #include "support/TestFiles.h"
+#include "terrain/view/ArenaShip.h"
 
 namespace {
 
@@ -546,7 +549,14 @@ TEST_F(BattleRequestTest, TheEncounterStartsOnItsLocationsMapWithBothSidesPlaced
   EncImp& e = *EncTable::Get().At(3);
   e.mUnits = {{0, 0, 2}, {3, -1, 1}};
   e.SiteGenCtx().Seed = 21;
+  // A new encounter starts without the last one's lander trails and particles.
+  ArenaShip::Trail(1).AddPoint(Vec3(1, 2, 3), 0.0f);
+  ASSERT_EQ(ArenaShip::Trail(1).count, 1);
+  if (Particle* p = ParticlePool::Acquire()) ParticleSystem::Push(PK_SPARK, p);
+  ASSERT_EQ(ParticleSystem::Count(PK_SPARK), 1);
   RBattle::PrepareEncounter(3, -1, 0);
+  EXPECT_EQ(ArenaShip::Trail(1).count, 0);
+  EXPECT_EQ(ParticleSystem::Count(PK_SPARK), 0);
   RArena& arena = Arena();
   ASSERT_NE(arena.Map(), nullptr);  // the generated map is the arena's grid
   EXPECT_EQ(arena.Map()->mWidth, 128);
