@@ -1,6 +1,8 @@
 #include "terrain/view/ArenaShip.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/math/Noise.h"
 #include "models/anim/AnimTrack.h"
@@ -26,6 +28,9 @@ ArenaShip::Tweak gTweaks[3] = {
 };
 
 Vec3 V(float x, float y, float z) { return Vec3(x, y, z); }
+
+// p + s d.
+Vec3 Along(const Vec3& p, const Vec3& d, float s) { return V(p.x + s * d.x, p.y + s * d.y, p.z + s * d.z); }
 
 }  // namespace
 
@@ -130,7 +135,7 @@ void Render(const ShipInputs& in) {
   for (ShipTrail& t : gTrails) t.Drift(in.frameDelta, Z, in.parked);
 }
 
-void DrawTrails(const Vec3& eye, float brightness, float width) {
+void DrawTrails(const TrailLook& look) {
   gfx::Effect* effect = Gfx::GetEffect();
   if (!effect || !D3DDevice || !effect->SetTechnique("RenderPtcl")) return;
   Gfx::MatrixMode(Gfx::GFX_WORLD);
@@ -138,45 +143,87 @@ void DrawTrails(const Vec3& eye, float brightness, float width) {
   Gfx::LoadIdentity();
   const xm::Matrix wvp = Gfx::GetWorldViewProj();
   effect->SetMatrix("g_mWVP", &wvp.m[0][0]);
+  Gfx::Enable(Gfx::GFX_BLEND);
+  Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
+  Gfx::Enable(Gfx::GFX_ALPHA_TEST);
+  if (const Texturehandler* h = Texturehandler::Get()) {
+    h->Bind(LoadTexture("Particles/Trail.BMP"), 0);
+    h->SetSceneTexture(LoadTexture("Particles/Trail2.BMP"));
+    effect->CommitChanges();
+  }
   for (const ShipTrail& trail : gTrails) {
-    const int n = std::min(trail.count, ShipTrail::kPoints);
-    if (n < 2) continue;
     for (int layer = 0; layer < 2; ++layer) {
-      const float alphaLayer = layer == 0 ? 0.25f : 1.0f;
-      const float lower = layer == 0 ? 0.1f : 0.0f;
-      Vec3 P = trail.At(n - 1);
-      P.z -= lower;
-      float ramp = 0.25f;
-      int k = 0;
+      const std::vector<TrailQuad> quads = TrailQuads(trail, layer, look);
+      if (quads.empty()) continue;
       Gfx::Begin(Gfx::GFX_QUADS);
-      for (int i = n - 2; i >= 0; --i, ++k) {
-        const int q = (trail.head + i) % ShipTrail::kPoints;
-        Vec3 Q = trail.At(i);
-        Q.z -= lower;
-        const xm::Vector3 d = xm::Normalise(xm::Subtract(P, Q));
-        const xm::Vector3 v = xm::Normalise(xm::Subtract(P, eye));
-        const xm::Vector3 sigma = xm::Normalise(xm::Cross(d, v));
-        const float t0 = float(k + 1) / float(n - 1), t1 = float(k) / float(n - 1);
-        const float beta = width * 0.5f * ramp * (float((173 * q) % 7) / 6.0f + 0.8f);
-        ramp = 0.5f * ramp + 0.5f;
-        const float wq = (1.5f * t0 + 0.25f) * 0.8f * beta, wp = (1.5f * t1 + 0.25f) * 0.8f * beta;
-        const float alpha = alphaLayer * brightness * (float((137 * q) % 9) / 9.0f + 0.5f);
-        auto colour = [&](float t) {
-          const float o = std::pow(1.0f - t, 4.0f) * alpha;
-          return Gfx::SetColour4f(0.9f, 0.92f, 0.95f, std::clamp(o, 0.0f, 1.0f));
-        };
-        colour(t0);
-        Gfx::Vertex3(Q.x - sigma.x * wq, Q.y - sigma.y * wq, Q.z - sigma.z * wq);
-        Gfx::Vertex3(Q.x + sigma.x * wq, Q.y + sigma.y * wq, Q.z + sigma.z * wq);
-        colour(t1);
-        Gfx::Vertex3(P.x + sigma.x * wp, P.y + sigma.y * wp, P.z + sigma.z * wp);
-        Gfx::Vertex3(P.x - sigma.x * wp, P.y - sigma.y * wp, P.z - sigma.z * wp);
-        P = Q;
-      }
+      for (const TrailQuad& q : quads)
+        for (const TrailCorner& c : q.corners) {
+          Gfx::SetColour4f(c.r, c.g, c.b, c.a);
+          Gfx::SetTexCoord(c.u, c.v);
+          Gfx::Vertex3(c.p.x, c.p.y, c.p.z);
+        }
       Gfx::End();
     }
   }
+  Gfx::Disable(Gfx::GFX_ALPHA_TEST);
+  Gfx::Disable(Gfx::GFX_BLEND);
   Gfx::PopMatrix();
+}
+
+std::vector<TrailQuad> TrailQuads(const ShipTrail& trail, int layer, const TrailLook& look) {
+  std::vector<TrailQuad> out;
+  const int n = std::min(trail.count, ShipTrail::kPoints);
+  if (n < 2) return out;
+  // Layer 0 a faint shadow in the sky's base colour just below, layer 1 the
+  // trail itself in its highlight colour, brighter at the ship.
+  const float* sc = layer == 0 ? look.base : look.highlight;
+  const float startGain = layer == 0 ? 1.0f : 1.2f;
+  const float S[3] = {sc[0] * startGain, sc[1] * startGain, sc[2] * startGain};
+  const float* E = sc;
+  const float layerAlpha = layer == 0 ? 0.25f : 1.0f;
+  const float lower = layer == 0 ? 0.1f : 0.0f;
+  Vec3 P = trail.At(n - 1);
+  P.z -= lower;
+  float ramp = 0.25f;
+  int k = 0;
+  for (int i = n - 2; i >= 0; --i, ++k) {
+    const int q = (trail.head + i) % ShipTrail::kPoints;
+    Vec3 Q = trail.At(i);
+    Q.z -= lower;
+    const Vec3 d(xm::Normalise(xm::Subtract(P, Q)));
+    const Vec3 v(xm::Normalise(xm::Subtract(P, look.eye)));
+    const Vec3 sigma(xm::Normalise(xm::Cross(d, v)));
+    const Vec3 lift(xm::Normalise(xm::Cross(sigma, v)));
+    const float t0 = float(k + 1) / float(n - 1), t1 = float(k) / float(n - 1);
+    const float beta = look.width * 0.5f * ramp * (float((173 * q) % 7) / 6.0f + 0.8f);
+    ramp = 0.5f * ramp + 0.5f;
+    const float wq = (1.5f * t0 + 0.25f) * 0.8f * beta, wp = (1.5f * t1 + 0.25f) * 0.8f * beta;
+    const float alpha = layerAlpha * look.brightness * (float((137 * q) % 9) / 9.0f + 0.5f);
+    const Vec3 Qs = Along(Q, d, -0.2f * wq);
+    const float u0 = 17.372f * float(q);
+    // One end of a quad: the point spread +-width along sigma, v 0 on the
+    // minus side.
+    auto end = [&](const Vec3& at, float width, float t, bool opaque, float u, TrailCorner* two, bool forward) {
+      const float o = opaque ? std::clamp(std::pow(1.0f - t, 4.0f) * alpha, 0.0f, 1.0f) : 0.0f;
+      const float r = (1.0f - t) * S[0] + t * E[0], g = (1.0f - t) * S[1] + t * E[1], b = (1.0f - t) * S[2] + t * E[2];
+      const TrailCorner minus{Along(at, sigma, -width), r, g, b, o, u, 0.0f};
+      const TrailCorner plus{Along(at, sigma, width), r, g, b, o, u, 1.0f};
+      two[0] = forward ? minus : plus;
+      two[1] = forward ? plus : minus;
+    };
+    TrailQuad entry, body, exit;
+    end(Along(Qs, lift, wq), wq, t0, false, u0, &entry.corners[0], true);
+    end(Qs, wq, t0, true, u0 + 0.2f, &entry.corners[2], false);
+    end(Qs, wq, t0, true, u0 + 0.2f, &body.corners[0], true);
+    end(P, wp, t1, true, u0 + 0.5f, &body.corners[2], false);
+    end(P, wp, t1, true, u0 + 0.5f, &exit.corners[0], true);
+    end(Along(P, lift, -wp), wp, t1, false, u0 + 0.7f, &exit.corners[2], false);
+    out.push_back(entry);
+    out.push_back(body);
+    out.push_back(exit);
+    P = Q;
+  }
+  return out;
 }
 
 }  // namespace ArenaShip

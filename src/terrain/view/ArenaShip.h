@@ -1,13 +1,13 @@
 #pragma once
 // The player's lander over the arena: the ship swaying on noise while it is
 // parked, or circling the arena centre, with two vapour trails from points
-// on either side of it. The ship is for the arena scene's sky pass and the
-// trails for the end of its frame; that scene is not built yet, so only the
-// tests draw them now. What they read of the rest of the game (the centre,
-// the clock, the ship's model slot) comes in ShipInputs. The trails are drawn
-// as one plain ribbon a layer, without the sky colours and trail textures.
+// on either side of it. The arena's sky scene draws the ship and the end of
+// its frame the trails. What they read of the rest of the game (the centre,
+// the clock, the ship's model slot, the sky's colours) comes in ShipInputs
+// and TrailLook.
 
 #include <cstdint>
+#include <vector>
 
 #include "core/math/Vec3.h"
 
@@ -55,7 +55,29 @@ Tweak* Tweaks(int& count);
 Vec3 OrbitOffset(double T);
 // Moves and draws the ship and feeds the trails.
 void Render(const ShipInputs& in);
-void DrawTrails(const Vec3& eye, float brightness = 1.0f, float width = 1.0f);
+// How the trails look this frame: the camera eye, the brightness (a
+// cutscene's, else 1), the width scale, and the current sky record's base
+// and highlight colours.
+struct TrailLook {
+  Vec3 eye{0.0f, 0.0f, 0.0f};
+  float brightness = 1.0f;
+  float width = 1.0f;
+  float base[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  float highlight[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+// Both trails, two layers each, with the trail textures.
+void DrawTrails(const TrailLook& look);
+// One layer of a trail (0 the faint lower one, 1 the trail) as the quads it
+// draws: for each older point an entry, a body and an exit quad, newest first.
+struct TrailCorner {
+  Vec3 p;
+  float r, g, b, a;
+  float u, v;
+};
+struct TrailQuad {
+  TrailCorner corners[4];
+};
+std::vector<TrailQuad> TrailQuads(const ShipTrail& trail, int layer, const TrailLook& look);
 ShipTrail& Trail(int index);
 double Clock();
 void ResetClock();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -136,7 +138,12 @@ class BattlegroundGL : public ::testing::Test {
     TerrainDraw::Battleground(t, 12.0f);
     if (ship) {
       ArenaShip::Render(*ship);
-      ArenaShip::DrawTrails(Vec3(eye));
+      ArenaShip::TrailLook look;
+      look.eye = Vec3(eye);
+      const float base[4] = {0.55f, 0.6f, 0.7f, 1.0f}, highlight[4] = {0.85f, 0.85f, 0.8f, 1.0f};
+      std::copy(base, base + 4, look.base);
+      std::copy(highlight, highlight + 4, look.highlight);
+      ArenaShip::DrawTrails(look);
     }
     mDevice->EndScene();
     gfx::ReadbackImage img;
