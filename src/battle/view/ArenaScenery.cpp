@@ -1,0 +1,103 @@
+#include "battle/view/ArenaScenery.h"
+
+#include <cmath>
+
+#include "app/clock/GameClock.h"
+#include "battle/BattleCameraLinks.h"
+#include "battle/CityRing.h"
+#include "battle/RArena.h"
+#include "battle/view/FloatingBase.h"
+#include "battle/view/SkyPresets.h"
+#include "battle/view/StructureDraw.h"
+#include "core/math/Random.h"
+#include "core/tweaks/TweakVal.h"
+#include "core/tweaks/Tweaks.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/RModule.h"
+#include "terrain/view/ArenaShip.h"
+#include "worldmap/MissionBrief.h"
+
+namespace {
+
+TweakToggleRec& ShipSwitch() {
+  static TweakToggleRec ship("arena.Ship", -1, 1);
+  return ship;
+}
+
+TweakToggleRec& StructuresSwitch() {
+  static TweakToggleRec structures("arena.Structures", -1, 0);
+  return structures;
+}
+
+// The battle camera's eye.
+Vec3 Eye() {
+  const auto eye = GetBattleCameraLinks().locationEye;
+  return eye ? Vec3(eye()) : Vec3(0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace
+
+ArenaScenery& ArenaScenery::Get() {
+  static ArenaScenery scenery;
+  return scenery;
+}
+
+void ArenaScenery::RegisterTweaks() {
+  // Again after the registry was emptied for a new game object.
+  static int generation = -1;
+  if (generation == Tweaks::Generation()) return;
+  generation = Tweaks::Generation();
+  Tweaks::Get().AddPage(&ArenaScenery::TargetTrigger);
+  // The animation editor's render hook is registered here once the editor
+  // exists.
+}
+
+void ArenaScenery::TargetTrigger(int) {
+  static TweakKey pick("arena.PickRandomTarget", "");
+  pick.Renew();
+  if (Tweaks::Get().LastTrigger() != pick.identifier) return;
+  ArenaScenery& s = Get();
+  const Vec3 r = RandGameVec3();
+  s.mAimTarget = Vec3(s.mAimBase.x + r.x * 6.0f, s.mAimBase.y + r.y * 6.0f, s.mAimBase.z + std::fabs(r.z * 6.0f));
+}
+
+void ArenaScenery::RenderStructureRow() {
+  if (!StructuresSwitch().IsOn()) return;
+  Vec3 c;
+  CityRing::GetCentre(c);
+  const float angle = float(GameClock::EffectTime()) * 90.0f + 180.0f;
+  for (int i = 0; i < 5; ++i)
+    DrawStructureModel(41 + i, Vec3(c.x + 10.0f * float(i), c.y + 15.0f, c.z), 4.0f, angle, 0.0f, 2.0f, 0);
+}
+
+void ArenaScenery::RenderLander() {
+  const RArena* arena = RArena::Get();
+  if (!arena || arena->mLiveFlag || !ShipSwitch().IsOn()) return;
+  // A running cutscene's lander test comes here once cutscenes exist.
+  ShipInputs in;
+  CityRing::GetCentre(in.centre);
+  in.parked = !FloatingBase::Shown();
+  in.effectDelta = GameClock::EffectDelta();
+  in.effectTime = GameClock::EffectTime();
+  in.frameDelta = GameClock::FrameDelta();
+  in.speedLevel = GameClock::SpeedLevel();
+  in.shipSlot = GetShipSceneId();
+  ArenaShip::Render(in);
+}
+
+float ArenaScenery::TrailWidth() {
+  if (const RModule* module = CPlayer::Get().ModuleById(58))
+    if (module->mTarget >= 0 && module->mTarget == FindTechIndex("Cedar")) return 3.0f;
+  const int tier = GetShipTier();
+  return tier - 1 >= 1 ? float(tier - 1) : 1.0f;
+}
+
+void ArenaScenery::RenderTrails() {
+  ArenaShip::TrailLook look;
+  look.eye = Eye();
+  look.width = TrailWidth();
+  const SkyRecord& sky = SkyPresets::CurrentRecord();
+  for (int i = 0; i < 4; ++i) look.base[i] = sky.bcol[i], look.highlight[i] = sky.hcol[i];
+  ArenaShip::DrawTrails(look);
+}

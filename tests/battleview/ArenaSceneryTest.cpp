@@ -1,0 +1,91 @@
+// The scenery round the open-field arena: the lander's trail width by the
+// hull and the "Cedar", and the developer trigger that moves the animation
+// editor's aim target.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/AppFixture.h"
+#include "app/game/Game.h"
+#include "battle/view/ArenaScenery.h"
+#include "core/math/Random.h"
+#include "core/tweaks/Tweaks.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/RModule.h"
+#include "worldmap/MissionBrief.h"
+
+namespace {
+
+class HullOnly : public BriefLinks {
+ public:
+  int32_t mTier = 0;
+  SquadSummary LaunchSquad() const override { return {}; }
+  int32_t SlotContent(int32_t) const override { return -1; }
+  int32_t CurrentScreen() const override { return -1; }
+  bool RequirementText(int32_t, std::string&) const override { return false; }
+  int32_t ShipTier() const override { return mTier; }
+};
+
+class ArenaSceneryTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    EnterRunFolder();
+    mGame = std::make_unique<Game>();  // the tech table
+    mOld = BriefLinks::Get();
+    BriefLinks::Install(&mHull);
+  }
+  void TearDown() override {
+    BriefLinks::Install(mOld);
+    mGame.reset();
+    AppTest::TearDown();
+  }
+  std::unique_ptr<Game> mGame;
+  HullOnly mHull;
+  BriefLinks* mOld = nullptr;
+};
+
+TEST_F(ArenaSceneryTest, TrailsWidenWithTheHullAndMostWithTheCedar) {
+  RModule* device = CPlayer::Get().ModuleById(58);
+  ASSERT_NE(device, nullptr);
+  device->mTarget = -1;
+  const struct {
+    int32_t tier;
+    float width;
+  } cases[] = {{0, 1.0f}, {1, 1.0f}, {2, 1.0f}, {3, 2.0f}, {9, 2.0f}};
+  for (const auto& c : cases) {
+    mHull.mTier = c.tier;
+    EXPECT_FLOAT_EQ(ArenaScenery::TrailWidth(), c.width) << "tier " << c.tier;
+  }
+  const int cedar = FindTechIndex("Cedar");
+  ASSERT_GE(cedar, 0);
+  device->mTarget = cedar;
+  mHull.mTier = 0;
+  EXPECT_FLOAT_EQ(ArenaScenery::TrailWidth(), 3.0f);
+}
+
+TEST_F(ArenaSceneryTest, ThePickTriggerPutsTheAimTargetNearAndAboveItsBase) {
+  ArenaScenery::RegisterTweaks();
+  TweakVal* pick = Tweaks::Get().Find("arena.PickRandomTarget");
+  ASSERT_NE(pick, nullptr) << "the page registers its trigger";
+  ArenaScenery& s = ArenaScenery::Get();
+  s.mAimBase = Vec3(10, 20, 30);
+  s.mAimTarget = Vec3(0, 0, 0);
+  for (int seed = 1; seed <= 8; ++seed) {
+    SeedGameRand(seed);
+    pick->Activate(0);
+    const Vec3 t = s.mAimTarget;
+    EXPECT_LE(std::fabs(t.x - 10.0f), 6.0f) << seed;
+    EXPECT_LE(std::fabs(t.y - 20.0f), 6.0f) << seed;
+    EXPECT_GE(t.z, 30.0f) << "never below the base";
+    EXPECT_LE(t.z, 36.0f);
+    EXPECT_FALSE(t.x == 10.0f && t.y == 20.0f && t.z == 30.0f) << "the trigger moved it";
+  }
+  s.mAimBase = s.mAimTarget = Vec3(0, 0, 0);
+}
+
+}  // namespace
