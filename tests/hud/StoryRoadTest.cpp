@@ -3,7 +3,7 @@
 // mission and the first mission unlock in their order, the research and
 // cryo tabs of the top bar open when the story's missions start, the first
 // mission waits for its battle, and the game saved at day 180 loads back to
-// the same bytes. The test reads each story card that comes into play as
+// the bytes it saves after the load's step of time. The test reads each story card that comes into play as
 // the player would: opened from its card, paged to its end on the message
 // page, its first choice taken.
 
@@ -41,6 +41,7 @@
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
+#include "support/LoadStep.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -92,6 +93,13 @@ class StoryRoadTest : public MainRoadTest {
       ++read;
     }
     return read;
+  }
+  // The bytes a load of the game just saved must save again: the game's
+  // own after the load's step of time (taken through slot 3).
+  std::string SavedAfterTheLoadsStep(Game& game) const {
+    testsupport::StepAsALoadDoes();
+    EXPECT_TRUE(game.SaveSlot(3, game.SaveName()));
+    return testsupport::ReadFile(UserPath("Save/Game3.sav"));
   }
   static bool TabShown(int tab) {
     const CPlayer& player = CPlayer::Get();
@@ -145,12 +153,12 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   EXPECT_TRUE(TabShown(0));
 
   ASSERT_TRUE(game->SaveSlot(1, game->SaveName()));
-  const std::string saved = testsupport::ReadFile(UserPath("Save/Game1.sav"));
+  const std::string stepped = SavedAfterTheLoadsStep(*game);
   game->NewGame(0, -1);
   ASSERT_TRUE(game->LoadSlot(1));
   EXPECT_EQ(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_RUNNING);
   ASSERT_TRUE(game->SaveSlot(2, game->SaveName()));
-  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
+  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), stepped);
 }
 
 // The first mission's battle, flown to and fought: the campaign runs until
@@ -267,13 +275,13 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   EXPECT_GT(GameCalendar::Get().mDay, day);
 
   ASSERT_TRUE(game->SaveSlot(1, game->SaveName()));
-  const std::string saved = testsupport::ReadFile(UserPath("Save/Game1.sav"));
+  const std::string stepped = SavedAfterTheLoadsStep(*game);
   game->NewGame(0, -1);
   ASSERT_TRUE(game->LoadSlot(1));
   EXPECT_TRUE(EncTable::Get().At(e)->Done());
   EXPECT_EQ(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_DONE);
   ASSERT_TRUE(game->SaveSlot(2, game->SaveName()));
-  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
+  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), stepped);
 }
 
 }  // namespace

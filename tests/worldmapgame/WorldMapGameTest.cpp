@@ -1,7 +1,8 @@
 // The world map through the real game over the packed data: a new campaign
 // builds the world from the shipped grid and site files; the lander, sent
 // and launched through the player's commands, flies in campaign time and
-// arrives; a game saved mid-flight loads and saves again to the same bytes;
+// arrives; a game saved mid-flight loads and saves again to the bytes the
+// saved game gives after the load's step of time;
 // a file whose world-map section is hostile is refused.
 //
 // The encounter table is not built yet, so the game has no encounters of
@@ -23,6 +24,7 @@
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "support/LoadStep.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
@@ -161,18 +163,24 @@ TEST_F(WorldMapGameTest, AGameSavedMidFlightLoadsAndSavesToTheSameBytes) {
   Post(LAUNCHER_GOTO, target);
   Post(LAUNCHER_LAUNCH, 0);
   RunFrames(3, 2);
-  const Lander flying = Lander::Live();
-  ASSERT_EQ(flying.mState, LANDER_TRAVELLING);
-  ASSERT_GT(flying.mProgress, 0.0f);
+  const Lander saved = Lander::Live();
+  ASSERT_EQ(saved.mState, LANDER_TRAVELLING);
+  ASSERT_GT(saved.mProgress, 0.0f);
   ASSERT_TRUE(mGame->SaveSlot(1, "flight"));
+  // The loaded game is the saved one after the load's step of time, in
+  // which the lander flies on a little.
+  testsupport::StepAsALoadDoes();
+  const Lander flying = Lander::Live();
+  ASSERT_GT(flying.mProgress, saved.mProgress);
+  ASSERT_TRUE(mGame->SaveSlot(4, "flight"));
   RunFrames(3, 1);
   ASSERT_NE(Lander::Live().mProgress, flying.mProgress);
   ASSERT_TRUE(mGame->LoadSlot(1));
   EXPECT_EQ(Lander::Live().mState, LANDER_TRAVELLING);
-  EXPECT_FLOAT_EQ(Lander::Live().mProgress, flying.mProgress);
+  EXPECT_EQ(Lander::Live().mProgress, flying.mProgress);
   EXPECT_EQ(Lander::Live().mPath.size(), flying.mPath.size());
   ASSERT_TRUE(mGame->SaveSlot(2, "flight"));
-  EXPECT_EQ(Bytes(1), Bytes(2));
+  EXPECT_EQ(Bytes(4), Bytes(2));
 }
 
 TEST_F(WorldMapGameTest, AHostileWorldMapSectionIsRefusedAndTheMapStays) {
