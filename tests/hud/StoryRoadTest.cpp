@@ -35,6 +35,7 @@
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
 #include "hud/TopBar.h"
+#include "strategy/base/Forecast.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CUnit.h"
@@ -247,6 +248,13 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   const EventMessage* card = REvents::Get()->Current();
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->Title(), "Battle Won");
+  // The battle entered the player's battle history with its balance, the
+  // game's own: our side's remaining strength and one less the enemy's.
+  const std::vector<NemesisEntry>& history = CPlayer::Get().mNemesis.mBattles;
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].mResult, static_cast<float>(BR_COMPLETE));
+  EXPECT_EQ(history[0].mEncounter, e);
+  EXPECT_GT(history[0].mScore, 1.0f);  // won: above an even battle's 1
   // The campaign finished it: its cell revealed, its story entry told.
   EXPECT_TRUE(encounter.Done());
   EXPECT_EQ(cell.mFlags & 0x1E0u, 0x1E0u);
