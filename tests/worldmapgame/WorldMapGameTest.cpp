@@ -27,6 +27,7 @@
 #include "support/LoadStep.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
+#include "worldmap/SiteBookkeeping.h"
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
 
@@ -212,6 +213,37 @@ TEST_F(WorldMapGameTest, AHostileWorldMapSectionIsRefusedAndTheMapStays) {
   }
   EXPECT_TRUE(mGame->LoadSlot(1));
   EXPECT_EQ(RWorldMap::Get().TravelBits(), 0x1u);
+}
+
+// The easiest and hardest of the ready sites over the game's own table: an
+// encounter still queued for its quota counts as failed there and is left
+// out, even when it is open.
+TEST_F(WorldMapGameTest, AQueuedEncounterIsNeitherTheEasiestNorTheHardestSite) {
+  EncTable& table = EncTable::Get();
+  ASSERT_EQ(table.Size(), 212);
+  for (int32_t e = 0; e < table.Size(); ++e) table.At(e)->mBytes[0] = table.At(e)->mBytes[1] = 0;
+  RWorldMap& map = RWorldMap::Get();
+  // Three open encounters on shown, explored cells: 10 the weakest, 40 the strongest.
+  const int32_t open[3] = {10, 25, 40};
+  for (int32_t e : open) {
+    EncImp& enc = *table.At(e);
+    enc.mBytes[1] = 1;
+    map.Cell(GetSite(enc.mSite).mCell).mFlags |= CELL_SHOWN | CELL_EXPLORED;
+  }
+  table.At(10)->mDisplayThreat = 100.0f;
+  table.At(25)->mDisplayThreat = 500.0f;
+  table.At(40)->mDisplayThreat = 900.0f;
+  const auto cellOf = [&](int32_t e) { return GetSite(table.At(e)->mSite).mCell; };
+  FindThreatExtremes();
+  EXPECT_EQ(GetLowestThreatCell(), cellOf(10));
+  EXPECT_EQ(GetHighestThreatCell(), cellOf(40));
+  EXPECT_FALSE(WorldEncounters::Get()->IsFailed(10));
+  table.At(10)->mBytes[0] = 1;
+  table.At(40)->mBytes[0] = 1;
+  EXPECT_TRUE(WorldEncounters::Get()->IsFailed(10));
+  FindThreatExtremes();
+  EXPECT_EQ(GetLowestThreatCell(), cellOf(25));
+  EXPECT_EQ(GetHighestThreatCell(), cellOf(25));
 }
 
 // The encounter set-up on the map over the game's own table: each encounter
