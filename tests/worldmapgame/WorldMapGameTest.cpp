@@ -215,6 +215,26 @@ TEST_F(WorldMapGameTest, AHostileWorldMapSectionIsRefusedAndTheMapStays) {
   EXPECT_EQ(RWorldMap::Get().TravelBits(), 0x1u);
 }
 
+// The map's set-up ends by rebuilding every encounter's units from its group
+// definition and size factor, the game's table through the installed seam:
+// a second set-up gives the same forces, and the factor read with the
+// definition sizes them.
+TEST_F(WorldMapGameTest, EveryMapSetUpRebuildsTheEncountersUnitsFromTheirGroups) {
+  EncImp& e = *EncTable::Get().At(30);
+  e.mGroups = {{e.mGroups.empty() ? 0 : e.mGroups[0].Unit, -1, 3}, {0, -1, 2}};
+  e.mBias = 1.0f;
+  for (int pass = 0; pass < 2; ++pass) {
+    RWorldMap::Get().EditorRebuild();
+    ASSERT_EQ(e.mUnits.size(), 2u) << pass;
+    EXPECT_EQ(e.mUnits[0].Num, 6) << pass;  // 3 + 0.5 + 3
+    EXPECT_EQ(e.mUnits[1].Num, 4) << pass;  // 2 + 0.5 + 1.5
+  }
+  e.mBias = 0.0f;
+  RWorldMap::Get().EditorRebuild();
+  EXPECT_EQ(e.mUnits[0].Num, 3);
+  EXPECT_EQ(e.mUnits[1].Num, 2);
+}
+
 // The easiest and hardest of the ready sites over the game's own table: an
 // encounter still queued for its quota counts as failed there and is left
 // out, even when it is open.

@@ -115,9 +115,9 @@ class TableEncounters : public WorldEncounters {
     table.MarkSpecialEncounters();
     for (int i = kFirstStoryEncounter; i <= kLastStoryEncounter; ++i)
       if (EncImp* e = table.At(i)) e->mFaction = kLateFactions[i - kFirstStoryEncounter];
-    // The unit lists stay as the table made them: each encounter's groups
-    // are instantiated from its template with its own counts, so there is no
-    // separate group definition to scale again here.
+  }
+  void RebuildUnits(int32_t e) override {
+    if (EncImp* enc = Enc(e)) enc->RebuildUnits();
   }
 
   bool IsQueued(int32_t e) const override { return Enc(e) && Enc(e)->Queued(); }
