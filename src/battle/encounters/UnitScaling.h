@@ -1,8 +1,7 @@
 #pragma once
 // The size of an encounter's force: its group definition with every unit
 // count moved by a size factor, earlier entries faster than later ones. The
-// world map rebuilds each encounter's unit list this way at every set-up,
-// and the balance work that tunes the factors scales lists the same way.
+// world map rebuilds each encounter's unit list this way at every set-up.
 
 #include <vector>
 
