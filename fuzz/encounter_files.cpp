@@ -1,7 +1,8 @@
 // The encounter table from arbitrary data: the bytes up to the first NUL are
 // "Encounters.txt", the rest the saved game's encounter section. Over a
 // small fixed class table, every slot of the generated table holds an
-// encounter of known classes and bounded counts whatever the templates say;
+// encounter of known classes and bounded counts whatever the templates say,
+// also once its units are rebuilt from its groups;
 // a section either fails or loads, and then saves and reads back to the
 // same records.
 
@@ -79,6 +80,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(u.Num > 0 && u.Num <= EncTable::kMaxGroups);
       FUZZ_CHECK(u.SubClass >= -1 && u.SubClass < CritterClass::Get(u.Unit)->UnitCount());
     }
+  }
+  // Rebuilt from its group definition at the new record's size factor, each
+  // list keeps its entries and bounded counts, the first at least one group.
+  for (int i = 0; i < table.Size(); ++i) {
+    EncImp* e = table.At(i);
+    e->RebuildUnits();
+    FUZZ_CHECK(e->mUnits.size() == e->mGroups.size());
+    for (size_t k = 0; k < e->mUnits.size(); ++k)
+      FUZZ_CHECK(e->mUnits[k].Num >= (k == 0 ? 1 : 0) && e->mUnits[k].Num <= EncTable::kMaxGroups);
   }
 
   if (split) {

@@ -423,9 +423,13 @@ void RecordBattleResult(EncImp* encounter, int result) {
     encounter->mLosses += c;
     encounter->mRecentLosses += c;
   }
-  // Strategy: BattleHistory::Add (result, encounter): the player keeps no battle history yet;
-  // The player's outcome: the grade's notification and the forecast's change.
-  CPlayer::Get().mFate.BattleResult(result, -c);
+  // The player's battle history takes the battle (its balance, the result,
+  // the running request's encounter and the encounters finished so far),
+  // then the outcome: the grade's notification and the forecast's change.
+  const RBattle* running = RunningBattle();
+  CPlayer& player = CPlayer::Get();
+  player.mNemesis.RecordBattle(result, running ? running->mEncounter : -1);
+  player.mFate.BattleResult(result, -c);
 }
 
 void RBattle::Complete() {

@@ -51,6 +51,13 @@ void RWorldMap::Simulate() {
   LinkEncounters();
   ReadLocGen();
   table.EndSetup();
+  RebuildEncounterUnits();
+}
+
+void RWorldMap::RebuildEncounterUnits() {
+  WorldEncounters& table = *WorldEncounters::Get();
+  const int32_t n = EncounterCount();
+  for (int32_t i = 0; i < n; ++i) table.RebuildUnits(i);
 }
 
 void RWorldMap::SetupEncounters() {

@@ -159,6 +159,8 @@ class RWorldMap : public UIMode {
   // Draws from the process-wide generator that ComputeReach seeds, so the
   // same map and table give the same links every time.
   void LinkEncounters();
+  // Every encounter's unit list from its group definition and size factor.
+  void RebuildEncounterUnits();
   void CampaignRebuild();
   void Rebuild(bool useUpgrades);
   void ActivateTravelUpgrade(int32_t stage);

@@ -93,9 +93,12 @@ class WorldEncounters {
   virtual void Link(int32_t e, const Linking& l) { (void)e, (void)l; }
   // The developer export of the placed encounters, when the debug options ask for it.
   virtual void ExportSetup() {}
-  // The table's closing steps: the story flags, the story encounters' fixed
-  // factions and the unit lists.
+  // The table's closing steps: the story flags and the story encounters'
+  // fixed factions.
   virtual void EndSetup() {}
+  // The encounter's unit list rebuilt from its group definition, scaled by
+  // its size factor (the set-up's last step).
+  virtual void RebuildUnits(int32_t e) { (void)e; }
 
   // The campaign's bookkeeping (the event scheduler's): the queued and
   // active state bytes, the activation number, the finished flag.

@@ -30,6 +30,7 @@
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/rules/RuleLinks.h"
+#include "support/LoadStep.h"
 #include "support/RunFolder.h"
 
 namespace {
@@ -285,7 +286,7 @@ TEST_F(PlayerCampaignTest, TheDeveloperCommandsReachMusicCamerasAndChapterSaves)
   EXPECT_FALSE(std::filesystem::exists(UserPath("Save/Chapter8.sav")));
   calendar.mDay = day + 30.0f;
   Post(LOAD_CHAPTER, 3);
-  EXPECT_EQ(calendar.mDay, day);
+  EXPECT_EQ(calendar.mDay, testsupport::DayAfterLoad(day));
 }
 
 // Frozen, paused and held levels keep the calendar still; normal and fast
@@ -407,8 +408,8 @@ std::vector<CrewRecord> CrewRecords() {
 
 // Ten days at normal speed with a base of its own (a member thawing, a
 // module ordered, a squad slot filled, timed events), saved to slot 1 and
-// loaded over a new campaign: the player comes back whole and saves the
-// same bytes again.
+// loaded over a new campaign: the player comes back whole, as the saved
+// game is after the load's step of time, and saves the same bytes as it.
 TEST_F(PlayerCampaignTest, TenDaysAtNormalSpeedSaveAndLoadTheWholePlayer) {
   CPlayer& player = CPlayer::Get();
   int sleeper = -1;
@@ -431,12 +432,13 @@ TEST_F(PlayerCampaignTest, TenDaysAtNormalSpeedSaveAndLoadTheWholePlayer) {
 
   // A loaded crew is equipped anew; saved from that state, it loads back the same.
   AutoEquip::Get().Run(true, true);
-  const std::vector<CrewRecord> crew = CrewRecords();
+  std::vector<CrewRecord> crew = CrewRecords();
   ASSERT_EQ(crew.size(), 100u);
   ASSERT_EQ(crew[size_t(sleeper)].target, CS_AWAKE);
   const int32_t slotContent = player.SquadSlotContent(kFirstSquadId + 1);
   ASSERT_EQ(slotContent, 1007);
-  const float moduleProgress = slot.mProgress, morale = player.mMorale.mValue, rage = player.mRage.mValue;
+  float moduleProgress = slot.mProgress;
+  const float morale = player.mMorale.mValue, rage = player.mRage.mValue;
   const uint32_t moraleIndex = player.mMorale.mHistoryIndex;
   ASSERT_EQ(player.mMorale.mEvents.size(), 1u);
   const int32_t eventAge = player.mMorale.mEvents[0].mAge;
@@ -447,6 +449,15 @@ TEST_F(PlayerCampaignTest, TenDaysAtNormalSpeedSaveAndLoadTheWholePlayer) {
   const double realTime = GameClock::TotalRealTime();
   ASSERT_TRUE(mGame->SaveSlot(1, mGame->SaveName()));
   const std::string saved = testsupport::ReadFile(UserPath("Save/Game1.sav"));
+  // The loaded game is the saved one after the load's step of time: the
+  // module's production moves on by that step.
+  testsupport::StepAsALoadDoes();
+  EXPECT_GT(slot.mProgress, moduleProgress);
+  moduleProgress = slot.mProgress;
+  crew = CrewRecords();
+  ASSERT_TRUE(mGame->SaveSlot(3, mGame->SaveName()));
+  const std::string stepped = testsupport::ReadFile(UserPath("Save/Game3.sav"));
+  ASSERT_NE(stepped, saved);
 
   mGame->NewGame(0, -1);
   ASSERT_NE(CrewRecords(), crew);
@@ -471,7 +482,7 @@ TEST_F(PlayerCampaignTest, TenDaysAtNormalSpeedSaveAndLoadTheWholePlayer) {
   EXPECT_EQ(GameClock::TotalRealTime(), realTime);
   EXPECT_EQ(CUnit::sNextId, 100);  // new members take ids after the loaded crew
   ASSERT_TRUE(mGame->SaveSlot(2, mGame->SaveName()));
-  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
+  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), stepped);
 }
 
 // The fifteen crew orders and the choosers read the player's own crew.

@@ -34,6 +34,7 @@
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/names/NameBank.h"
+#include "support/LoadStep.h"
 
 namespace {
 
@@ -182,7 +183,9 @@ class SaveGameTest : public AppTest {
     EXPECT_EQ(SoftPan::ForMode(SHOT_MANUAL).mMatrix.m[2][1], 9.5f);
     EXPECT_EQ(GetCameraShared().arenaView, 3);
     EXPECT_EQ(CLocCam::Get().mOverview.m[3][2], 42.0f);
-    EXPECT_EQ(GameCalendar::Get().mDay, 40.5f);
+    // The day saved, and the smallest step of time the load takes.
+    EXPECT_EQ(GameCalendar::Get().mDay, testsupport::DayAfterLoad(40.5f));
+    EXPECT_GT(GameCalendar::Get().mDay, 40.5f);
     EXPECT_EQ(GameCalendar::Get().mRunStartDay, 33.0f);
     EXPECT_EQ(GameCalendar::Get().mMonthIndex, 1);
     EXPECT_EQ(NameBank::Get()->mCounter, 301);
@@ -544,7 +547,8 @@ TEST_F(SaveGameTest, AVersion138SaveLoadsUnderTheWorldSectionsRule) {
 
 // A new game run for ten days at normal speed, frame by frame as the game
 // steps its clock and calendar, saved to slot 1 and loaded over a game that
-// has moved on: the loaded state saves the same bytes again.
+// has moved on: the loaded state saves the same bytes as the saved game does
+// once it has taken the load's step of time.
 TEST_F(SaveGameTest, TenDaysAtNormalSpeedLoadBackEqual) {
   Game game;
   game.NewGame(0, -1);
@@ -563,14 +567,18 @@ TEST_F(SaveGameTest, TenDaysAtNormalSpeedLoadBackEqual) {
   EXPECT_GE(played, 600);  // ten days at 0.0166 days a second
   ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
   const std::string saved = testsupport::ReadFile(Slot(1));
+  testsupport::StepAsALoadDoes();
+  ASSERT_TRUE(game.SaveSlot(3, game.SaveName()));
+  const std::string stepped = testsupport::ReadFile(Slot(3));
+  ASSERT_NE(stepped, saved);
 
   game.NewGame(0, -1);
   NameBank::Get()->mCounter ^= 1;
   ASSERT_TRUE(game.LoadSlot(1));
-  EXPECT_EQ(GameCalendar::Get().mDay, day);
+  EXPECT_EQ(GameCalendar::Get().mDay, testsupport::DayAfterLoad(day));
   EXPECT_EQ(game.mPlaySeconds, played);
   ASSERT_TRUE(game.SaveSlot(2, game.SaveName()));
-  EXPECT_EQ(testsupport::ReadFile(Slot(2)), saved);
+  EXPECT_EQ(testsupport::ReadFile(Slot(2)), stepped);
 }
 
 TEST_F(SaveGameTest, ASavedGameLoadsBackEqual) {
@@ -662,8 +670,10 @@ TEST_F(SaveGameTest, ASaveLateInALongCampaignLoadsAndOnlyADamagedCalendarIsRefus
     }
     calendar.Init();
     EXPECT_EQ(game.LoadSlot(1), c.loads);
+    // The load's step of time is below a float's precision at these days; a
+    // month index one behind its day catches up with the day's month.
     EXPECT_EQ(calendar.mDay, c.loads ? c.day : 7.0f);
-    EXPECT_EQ(calendar.mMonthIndex, c.loads ? dayMonth + c.monthOffset : 0);
+    EXPECT_EQ(calendar.mMonthIndex, c.loads ? dayMonth : 0);
   }
 }
 
@@ -886,12 +896,17 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
 // Sections whose owners keep nothing yet are read through in full and their
 // contents dropped: a file whose progress log has a counter, whose tactical input has two slot words past its ten and whose event
 // screen section holds a reference without a message loads, and saves the same
-// bytes as the file without them. (The scheduler's queues hold messages: an
+// bytes as the file without them does once loaded (that is, the saved game
+// after the load's step of time). (The scheduler's queues hold messages: an
 // empty place in one is refused.)
 TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   Game game;
   const std::string good = SaveGood(game);
   ASSERT_EQ(good.size(), kSavedGameBytes - 11);
+  testsupport::StepAsALoadDoes();
+  ASSERT_TRUE(game.SaveSlot(6, "Good"));
+  const std::string loadedGood = testsupport::ReadFile(Slot(6));
+  ASSERT_NE(loadedGood, good);
   const size_t playerAt = kPlayerAt - 11;
   const size_t tacticalAt =
       good.size() - kTacticalBytes - kEncounterBytes - kStoryBytes - kEventScreenBytes - kSchedulerBytes;
@@ -912,7 +927,7 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   EXPECT_EQ(CPlayer::Get().mSlots[20].mSpare, 9);  // after the log
   EXPECT_EQ(NameBank::Get()->mCounter, 301);        // before the tactical input
   ASSERT_TRUE(game.SaveSlot(4, "Good"));
-  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(4))), Hex(good));
+  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(4))), Hex(loadedGood));
 }
 
 TEST_F(SaveGameTest, ASaveThatCannotBeWrittenKeepsTheOldSlotAndSaysSo) {

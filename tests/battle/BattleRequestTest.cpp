@@ -24,6 +24,8 @@
 #include "core/math/Noise.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/particles/ParticleSystem.h"
+#include "strategy/base/Forecast.h"
+#include "strategy/base/Player.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/TutorialLinks.h"
 #include "support/ScratchFolder.h"
@@ -331,6 +333,45 @@ TEST_F(BattleRequestTest, TheOutcomeMovesTheForecastAndTheAchievementsHearOfVict
   EXPECT_EQ(RBattle::GradeText(), "Overwhelming Victory");
   EXPECT_EQ(graded, (std::vector<std::pair<int, int>>{{1, 10}}));
   gEncountersFinished = 0;
+}
+
+// Every finished battle enters the player's battle history, which the
+// player's section saves: its result, the running request's encounter and
+// the encounters finished before it (a victory finishes its own after).
+TEST_F(BattleRequestTest, EveryFinishedBattleEntersThePlayersBattleHistory) {
+  struct Case {
+    int encounter;
+    float playerHealth, enemyHealth;
+    bool retreat;
+    int result, finished;
+  };
+  static const Case kCases[] = {
+      {5, 100.0f, 0.0f, false, BR_VICTORY, 0},
+      {6, 0.0f, 100.0f, false, BR_DEFEAT, 1},
+      {7, 60.0f, 40.0f, true, BR_RETREAT, 1},
+  };
+  CPlayer& player = CPlayer::Get();
+  player.mNemesis.Reset();
+  gEncountersFinished = 0;
+  for (const Case& c : kCases) {
+    Field().ClearActors();
+    Add(1, Vec3(10, 10, 0), c.playerHealth)->mAlive = c.playerHealth > 0.0f;
+    Add(2, Vec3(20, 20, 0), c.enemyHealth)->mAlive = c.enemyHealth > 0.0f;
+    RBattle& b = Fighting(c.encounter);
+    b.CheckEnd(c.retreat);
+    b.CheckEnd(false);
+    ASSERT_EQ(b.mResult, c.result);
+  }
+  ASSERT_EQ(player.mNemesis.mBattles.size(), std::size(kCases));
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const NemesisEntry& entry = player.mNemesis.mBattles[i];
+    EXPECT_EQ(entry.mResult, static_cast<float>(kCases[i].result)) << i;
+    EXPECT_EQ(entry.mEncounter, kCases[i].encounter) << i;
+    EXPECT_EQ(entry.mFinished, kCases[i].finished) << i;
+  }
+  EXPECT_EQ(gEncountersFinished, 1);
+  gEncountersFinished = 0;
+  player.mNemesis.Reset();
 }
 
 TEST_F(BattleRequestTest, RecentBattlesKeepTwentyFourOfThisCampaign) {

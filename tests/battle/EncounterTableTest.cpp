@@ -17,6 +17,7 @@
 #include "battle/encounters/EncFields.h"
 #include "battle/encounters/EncReports.h"
 #include "battle/encounters/EncSection.h"
+#include "battle/encounters/UnitScaling.h"
 #include "core/data/DebugOpts.h"
 #include "core/files/SArc.h"
 #include "core/math/Random.h"
@@ -391,6 +392,81 @@ TEST_F(EncounterTableTest, SyncEncsReplacesUnitListsInTheirBaseFactionsOrder) {
   ASSERT_EQ(Table().At(green[2])->mUnits.size(), untouched.size());
   EXPECT_EQ(Table().At(green[2])->mUnits[0].Num, untouched[0].Num);
   EXPECT_FALSE(Table().SyncEncsRead("Out/none.csv"));
+}
+
+// The size factor moves every count of a group definition: trunc(count +
+// 0.5 + x w), w = 2 for one entry, else 3 for the first entry down to 1.5
+// for the last; the first keeps one group, no other goes below none.
+TEST(UnitScalingTest, CountsMoveBySizeFactorEarlierEntriesFaster) {
+  struct Case {
+    const char* name;
+    std::vector<int> counts;
+    float x;
+    std::vector<int> scaled;
+  };
+  const Case kCases[] = {
+      {"no factor", {3, 2}, 0.0f, {3, 2}},
+      {"factor 1, two entries", {3, 2}, 1.0f, {6, 4}},          // 3 + 0.5 + 3, 2 + 0.5 + 1.5
+      {"factor 1, three entries", {1, 1, 1}, 1.0f, {4, 3, 3}},  // w = 3, 2.25, 1.5
+      {"one entry", {1}, 0.4f, {2}},                            // 1 + 0.5 + 0.8
+      {"shrunk below one", {2, 4, 2}, -1.0f, {1, 2, 1}},        // -0.5, 2.25, 1
+      {"shrunk below none", {1, 1}, -2.0f, {1, 0}},             // -4.5, -1.5
+      {"empty", {}, 1.0f, {}},
+      {"beyond the table's most groups", {2, 1}, 1e9f, {EncTable::kMaxGroups, EncTable::kMaxGroups}},
+      {"not a number", {3, 2}, std::numeric_limits<float>::quiet_NaN(), {3, 2}},
+  };
+  for (const Case& c : kCases) {
+    std::vector<IMP_UNIT> units;
+    for (size_t i = 0; i < c.counts.size(); ++i) units.push_back(IMP_UNIT{static_cast<int32_t>(i), 7, c.counts[i]});
+    const std::vector<IMP_UNIT> scaled = ScaleUnitCounts(units, c.x);
+    ASSERT_EQ(scaled.size(), c.scaled.size()) << c.name;
+    for (size_t i = 0; i < scaled.size(); ++i) {
+      EXPECT_EQ(scaled[i].Num, c.scaled[i]) << c.name << " entry " << i;
+      EXPECT_EQ(scaled[i].Unit, static_cast<int32_t>(i)) << c.name;
+      EXPECT_EQ(scaled[i].SubClass, 7) << c.name;
+    }
+  }
+}
+
+// An encounter's units are rebuilt from its group definition, never from
+// what an earlier rebuild left: two rebuilds give the same forces, and the
+// synchronisation file carries the definition and the factor, not the
+// scaled counts.
+TEST_F(EncounterTableTest, UnitListsAreRebuiltFromTheGroupDefinitionByTheSizeFactor) {
+  BuildSmall();
+  EncImp& e = *Table().At(0);
+  e.mGroups = {{0, 1, 3}, {1, 0, 2}};
+  e.mUnits = e.mGroups;
+  EXPECT_FLOAT_EQ(e.mBias, 1.0f);  // a new record's factor
+  e.RebuildUnits();
+  e.RebuildUnits();
+  ASSERT_EQ(e.mUnits.size(), 2u);
+  EXPECT_EQ(e.mUnits[0].Num, 6);
+  EXPECT_EQ(e.mUnits[1].Num, 4);
+  EXPECT_EQ(e.mGroups[0].Num, 3);
+  // A generated encounter's definition is the list the table made.
+  const EncImp& made = *Table().At(1);
+  ASSERT_FALSE(made.mGroups.empty());
+  EXPECT_EQ(made.mGroups.size(), made.mUnits.size());
+  EXPECT_EQ(made.mGroups[0].Num, made.mUnits[0].Num);
+
+  e.mBias = -0.25f;
+  ASSERT_TRUE(Table().SyncEncsWrite("Out/Sync.csv"));
+  const std::string written = ReadDisk("Out/Sync.csv");
+  const size_t row = written.find("\n0, ");
+  ASSERT_NE(row, std::string::npos);
+  EXPECT_EQ(written.substr(row + 1, written.find('\n', row + 1) - row - 1),
+            "0, CREATURE, CREATURE, -0.250, 0, 0, 0,Grunt:Grunt B, 3, Kite:Kite One, 2, ");
+  e.mBias = 1.0f;
+  e.mGroups.clear();
+  ASSERT_TRUE(Table().SyncEncsRead("Out/Sync.csv"));
+  EXPECT_FLOAT_EQ(e.mBias, -0.25f);
+  ASSERT_EQ(e.mGroups.size(), 2u);
+  EXPECT_EQ(e.mGroups[0].Num, 3);
+  EXPECT_EQ(e.mUnits[1].Num, 2);  // read as it stands, until the next rebuild
+  e.RebuildUnits();
+  EXPECT_EQ(e.mUnits[0].Num, 2);  // 3 + 0.5 - 0.75
+  EXPECT_EQ(e.mUnits[1].Num, 2);  // 2 + 0.5 - 0.375
 }
 
 TEST_F(EncounterTableTest, TheSaveSectionKeepsProgressAcrossVersionsAndRefusesWhatCannotBe) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MainRoadFixture.h"
+#include "support/LoadStep.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/input/InputTranslate.h"
@@ -147,7 +148,7 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   Click(row);
   EXPECT_FALSE(hud->IsMenuOpen());
   EXPECT_FALSE(game->mStopped);
-  EXPECT_EQ(GameCalendar::Get().mDay, savedDay);
+  EXPECT_EQ(GameCalendar::Get().mDay, testsupport::DayAfterLoad(savedDay));
   // The load list holds time, so the effective level the loader reads is
   // not fast: the stored fast level goes on after the load.
   EXPECT_EQ(GameClock::StoredLevel(), 4);
@@ -264,7 +265,7 @@ TEST_F(MainRoadTest, TheAutosaveLoadsAtStartOnlyWithAutoLoadSwitchedOff) {
 
   DebugOpts("_AUTO_LOAD 0\n");
   mMain = std::make_unique<Main>();
-  EXPECT_EQ(GameCalendar::Get().mDay, 250.5f);
+  EXPECT_EQ(GameCalendar::Get().mDay, testsupport::DayAfterLoad(250.5f));
   mMain.reset();
   DebugOpts("");
 }

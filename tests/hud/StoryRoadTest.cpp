@@ -3,7 +3,7 @@
 // mission and the first mission unlock in their order, the research and
 // cryo tabs of the top bar open when the story's missions start, the first
 // mission waits for its battle, and the game saved at day 180 loads back to
-// the same bytes. The test reads each story card that comes into play as
+// the bytes it saves after the load's step of time. The test reads each story card that comes into play as
 // the player would: opened from its card, paged to its end on the message
 // page, its first choice taken.
 
@@ -35,12 +35,14 @@
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
 #include "hud/TopBar.h"
+#include "strategy/base/Forecast.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CUnit.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
+#include "support/LoadStep.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -92,6 +94,13 @@ class StoryRoadTest : public MainRoadTest {
       ++read;
     }
     return read;
+  }
+  // The bytes a load of the game just saved must save again: the game's
+  // own after the load's step of time (taken through slot 3).
+  std::string SavedAfterTheLoadsStep(Game& game) const {
+    testsupport::StepAsALoadDoes();
+    EXPECT_TRUE(game.SaveSlot(3, game.SaveName()));
+    return testsupport::ReadFile(UserPath("Save/Game3.sav"));
   }
   static bool TabShown(int tab) {
     const CPlayer& player = CPlayer::Get();
@@ -145,12 +154,12 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   EXPECT_TRUE(TabShown(0));
 
   ASSERT_TRUE(game->SaveSlot(1, game->SaveName()));
-  const std::string saved = testsupport::ReadFile(UserPath("Save/Game1.sav"));
+  const std::string stepped = SavedAfterTheLoadsStep(*game);
   game->NewGame(0, -1);
   ASSERT_TRUE(game->LoadSlot(1));
   EXPECT_EQ(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_RUNNING);
   ASSERT_TRUE(game->SaveSlot(2, game->SaveName()));
-  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
+  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), stepped);
 }
 
 // The first mission's battle, flown to and fought: the campaign runs until
@@ -239,6 +248,13 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   const EventMessage* card = REvents::Get()->Current();
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->Title(), "Battle Won");
+  // The battle entered the player's battle history with its balance, the
+  // game's own: our side's remaining strength and one less the enemy's.
+  const std::vector<NemesisEntry>& history = CPlayer::Get().mNemesis.mBattles;
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].mResult, static_cast<float>(BR_COMPLETE));
+  EXPECT_EQ(history[0].mEncounter, e);
+  EXPECT_GT(history[0].mScore, 1.0f);  // won: above an even battle's 1
   // The campaign finished it: its cell revealed, its story entry told.
   EXPECT_TRUE(encounter.Done());
   EXPECT_EQ(cell.mFlags & 0x1E0u, 0x1E0u);
@@ -267,13 +283,13 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   EXPECT_GT(GameCalendar::Get().mDay, day);
 
   ASSERT_TRUE(game->SaveSlot(1, game->SaveName()));
-  const std::string saved = testsupport::ReadFile(UserPath("Save/Game1.sav"));
+  const std::string stepped = SavedAfterTheLoadsStep(*game);
   game->NewGame(0, -1);
   ASSERT_TRUE(game->LoadSlot(1));
   EXPECT_TRUE(EncTable::Get().At(e)->Done());
   EXPECT_EQ(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_DONE);
   ASSERT_TRUE(game->SaveSlot(2, game->SaveName()));
-  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), saved);
+  EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), stepped);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The world map through the real game over the packed data: a new campaign
 // builds the world from the shipped grid and site files; the lander, sent
 // and launched through the player's commands, flies in campaign time and
-// arrives; a game saved mid-flight loads and saves again to the same bytes;
+// arrives; a game saved mid-flight loads and saves again to the bytes the
+// saved game gives after the load's step of time;
 // a file whose world-map section is hostile is refused.
 //
 // The encounter table is not built yet, so the game has no encounters of
@@ -23,8 +24,10 @@
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "support/LoadStep.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
+#include "worldmap/SiteBookkeeping.h"
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
 
@@ -161,18 +164,24 @@ TEST_F(WorldMapGameTest, AGameSavedMidFlightLoadsAndSavesToTheSameBytes) {
   Post(LAUNCHER_GOTO, target);
   Post(LAUNCHER_LAUNCH, 0);
   RunFrames(3, 2);
-  const Lander flying = Lander::Live();
-  ASSERT_EQ(flying.mState, LANDER_TRAVELLING);
-  ASSERT_GT(flying.mProgress, 0.0f);
+  const Lander saved = Lander::Live();
+  ASSERT_EQ(saved.mState, LANDER_TRAVELLING);
+  ASSERT_GT(saved.mProgress, 0.0f);
   ASSERT_TRUE(mGame->SaveSlot(1, "flight"));
+  // The loaded game is the saved one after the load's step of time, in
+  // which the lander flies on a little.
+  testsupport::StepAsALoadDoes();
+  const Lander flying = Lander::Live();
+  ASSERT_GT(flying.mProgress, saved.mProgress);
+  ASSERT_TRUE(mGame->SaveSlot(4, "flight"));
   RunFrames(3, 1);
   ASSERT_NE(Lander::Live().mProgress, flying.mProgress);
   ASSERT_TRUE(mGame->LoadSlot(1));
   EXPECT_EQ(Lander::Live().mState, LANDER_TRAVELLING);
-  EXPECT_FLOAT_EQ(Lander::Live().mProgress, flying.mProgress);
+  EXPECT_EQ(Lander::Live().mProgress, flying.mProgress);
   EXPECT_EQ(Lander::Live().mPath.size(), flying.mPath.size());
   ASSERT_TRUE(mGame->SaveSlot(2, "flight"));
-  EXPECT_EQ(Bytes(1), Bytes(2));
+  EXPECT_EQ(Bytes(4), Bytes(2));
 }
 
 TEST_F(WorldMapGameTest, AHostileWorldMapSectionIsRefusedAndTheMapStays) {
@@ -204,6 +213,57 @@ TEST_F(WorldMapGameTest, AHostileWorldMapSectionIsRefusedAndTheMapStays) {
   }
   EXPECT_TRUE(mGame->LoadSlot(1));
   EXPECT_EQ(RWorldMap::Get().TravelBits(), 0x1u);
+}
+
+// The map's set-up ends by rebuilding every encounter's units from its group
+// definition and size factor, the game's table through the installed seam:
+// a second set-up gives the same forces, and the factor read with the
+// definition sizes them.
+TEST_F(WorldMapGameTest, EveryMapSetUpRebuildsTheEncountersUnitsFromTheirGroups) {
+  EncImp& e = *EncTable::Get().At(30);
+  e.mGroups = {{e.mGroups.empty() ? 0 : e.mGroups[0].Unit, -1, 3}, {0, -1, 2}};
+  e.mBias = 1.0f;
+  for (int pass = 0; pass < 2; ++pass) {
+    RWorldMap::Get().EditorRebuild();
+    ASSERT_EQ(e.mUnits.size(), 2u) << pass;
+    EXPECT_EQ(e.mUnits[0].Num, 6) << pass;  // 3 + 0.5 + 3
+    EXPECT_EQ(e.mUnits[1].Num, 4) << pass;  // 2 + 0.5 + 1.5
+  }
+  e.mBias = 0.0f;
+  RWorldMap::Get().EditorRebuild();
+  EXPECT_EQ(e.mUnits[0].Num, 3);
+  EXPECT_EQ(e.mUnits[1].Num, 2);
+}
+
+// The easiest and hardest of the ready sites over the game's own table: an
+// encounter still queued for its quota counts as failed there and is left
+// out, even when it is open.
+TEST_F(WorldMapGameTest, AQueuedEncounterIsNeitherTheEasiestNorTheHardestSite) {
+  EncTable& table = EncTable::Get();
+  ASSERT_EQ(table.Size(), 212);
+  for (int32_t e = 0; e < table.Size(); ++e) table.At(e)->mBytes[0] = table.At(e)->mBytes[1] = 0;
+  RWorldMap& map = RWorldMap::Get();
+  // Three open encounters on shown, explored cells: 10 the weakest, 40 the strongest.
+  const int32_t open[3] = {10, 25, 40};
+  for (int32_t e : open) {
+    EncImp& enc = *table.At(e);
+    enc.mBytes[1] = 1;
+    map.Cell(GetSite(enc.mSite).mCell).mFlags |= CELL_SHOWN | CELL_EXPLORED;
+  }
+  table.At(10)->mDisplayThreat = 100.0f;
+  table.At(25)->mDisplayThreat = 500.0f;
+  table.At(40)->mDisplayThreat = 900.0f;
+  const auto cellOf = [&](int32_t e) { return GetSite(table.At(e)->mSite).mCell; };
+  FindThreatExtremes();
+  EXPECT_EQ(GetLowestThreatCell(), cellOf(10));
+  EXPECT_EQ(GetHighestThreatCell(), cellOf(40));
+  EXPECT_FALSE(WorldEncounters::Get()->IsFailed(10));
+  table.At(10)->mBytes[0] = 1;
+  table.At(40)->mBytes[0] = 1;
+  EXPECT_TRUE(WorldEncounters::Get()->IsFailed(10));
+  FindThreatExtremes();
+  EXPECT_EQ(GetLowestThreatCell(), cellOf(25));
+  EXPECT_EQ(GetHighestThreatCell(), cellOf(25));
 }
 
 // The encounter set-up on the map over the game's own table: each encounter

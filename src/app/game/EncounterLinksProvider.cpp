@@ -42,8 +42,10 @@ class TableEncounters : public WorldEncounters {
   int32_t Site(int32_t e) const override { return Enc(e) ? Enc(e)->mSite : -1; }
   bool IsActive(int32_t e) const override { return Enc(e) && Enc(e)->Active(); }
   bool IsFinished(int32_t e) const override { return Enc(e) && Enc(e)->Done(); }
-  // Nothing marks an encounter failed: a lost battle leaves it open.
-  bool IsFailed(int32_t) const override { return false; }
+  // The map's lists of ready sites leave out an encounter still waiting in
+  // the queue for a place under its faction's quota (the first state byte):
+  // that is what counts as failed there. A lost battle leaves it open.
+  bool IsFailed(int32_t e) const override { return Enc(e) && Enc(e)->Queued(); }
   int32_t Flags(int32_t e) const override { return Enc(e) ? static_cast<int32_t>(Enc(e)->mFlags) : 0; }
   int32_t BunkerType(int32_t e) const override { return Enc(e) ? Enc(e)->mBunkerType : -1; }
   bool HasStoryEntry(int32_t e) const override { return StoryOf(e) != nullptr; }
@@ -113,9 +115,9 @@ class TableEncounters : public WorldEncounters {
     table.MarkSpecialEncounters();
     for (int i = kFirstStoryEncounter; i <= kLastStoryEncounter; ++i)
       if (EncImp* e = table.At(i)) e->mFaction = kLateFactions[i - kFirstStoryEncounter];
-    // The unit lists stay as the table made them: each encounter's groups
-    // are instantiated from its template with its own counts, so there is no
-    // separate group definition to scale again here.
+  }
+  void RebuildUnits(int32_t e) override {
+    if (EncImp* enc = Enc(e)) enc->RebuildUnits();
   }
 
   bool IsQueued(int32_t e) const override { return Enc(e) && Enc(e)->Queued(); }

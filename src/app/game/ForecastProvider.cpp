@@ -2,6 +2,7 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/RBattle.h"
+#include "battle/RBattlefield.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventScheduler.h"
@@ -18,8 +19,9 @@ class GameForecastLinks : public ForecastLinks {
     if (const EventsGeneric* builders = GetEventsGeneric())
       EventScheduler::Get().Register(EventScheduler::kMainQueue, builders->Simple(region, title, body));
   }
-  // Battle: the finished battle's balance score (the battle's balance is not kept yet);
-  float BalanceScore() const override { return 0.0f; }
+  // The battle's balance: the player side's remaining strength and one less
+  // the enemy's, so 1 is an even battle and above 1 favours the player.
+  float BalanceScore() const override { return BattleSideStrength(1) + 1.0f - BattleSideStrength(2); }
   std::string GradeText() const override { return RBattle::GradeText(); }
 };
 

@@ -256,7 +256,9 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   // World map: the world map jumps to its view without animating;
   // Cutscenes: StartCutscene(-1);
   if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);
-  // Events: AdvanceGameTime(0.00001) brings the calendar, the lander and the player state up to date;
+  // The loaded calendar, lander and player state take one smallest step, so
+  // that what derives from them is brought up to date with the file.
+  RefreshGameTime();
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "battle/CritterClass.h"
 #include "battle/FactionTable.h"
+#include "battle/encounters/UnitScaling.h"
 
 namespace {
 const char* const kSiteKinds[kSiteKindCount] = {"LAB", "FACTORY", "MILITARY", "TEMPLE", "SPIRE", "REFUEL"};
@@ -56,6 +57,8 @@ void EncImp::ResetProgress() {
   mLosses = 0.0f;
   mRecentLosses = 0.0f;
 }
+
+void EncImp::RebuildUnits() { mUnits = ScaleUnitCounts(mGroups, mBias); }
 
 void EncImp::SeasonFactor(float& season) const {
   if (mEncID == 50) season = 0.5f;

@@ -55,12 +55,17 @@ class EncImp {
   // The sky of encounter 50 is half a season on.
   void SeasonFactor(float& season) const;
   bool HasStory() const { return !mStory.mName.empty(); }
+  // The unit list from the group definition, every count moved by the size
+  // factor (mBias): the world map's last step of every encounter set-up.
+  void RebuildUnits();
   // The three state bytes: queued (waiting for a place under the quota),
   // active (open on the map) and done (finished).
   bool Queued() const { return mBytes[0] != 0; }
   bool Active() const { return mBytes[1] != 0; }
   bool Done() const { return mBytes[2] != 0; }
 
+  // The size factor that the unit list is rebuilt with from the group
+  // definition; "SyncEncs.csv" carries it.
   float mBias = 1.0f;
   int32_t mEncID = -1;
   uint32_t mFlags = 0;  // bit 0: a special encounter
@@ -75,7 +80,11 @@ class EncImp {
   float mRecentLosses = 0.0f;
   int32_t mSite = -1;
   int32_t mCell = -1;
+  // The groups the encounter spawns, and the definition they are rebuilt
+  // from: the groups as the table made them or the synchronisation file
+  // gave them, before any size factor.
   std::vector<IMP_UNIT> mUnits;
+  std::vector<IMP_UNIT> mGroups;
   float mScore = 0.0f;
   float mThreat = 0.0f;
   int32_t mFaction = -1;

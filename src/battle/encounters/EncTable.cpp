@@ -232,6 +232,7 @@ EncImp* EncTable::FromTemplate(const EncTemplate& t, float x, MTRand& stream) {
       }
     }
   }
+  e->mGroups = e->mUnits;
   e->mScore = 0.0f;
   for (const IMP_UNIT& u : e->mUnits) e->mScore += static_cast<float>(u.Num) * UnitPower(u.Unit, u.SubClass);
   e->mSpare = 0;

@@ -54,7 +54,9 @@ bool EncTable::SyncEncsWrite(const char* path) {
     const EncImp& e = *At(i);
     std::fprintf(f, "%d, %s, %s, %.3f, %d, %d, %d,", i, CodeOrEmpty(e.mFaction), CodeOrEmpty(e.GetFactionId()), e.mBias,
                  0, e.mBoss ? 1 : 0, e.mSpare ? 1 : 0);
-    for (const IMP_UNIT& u : e.mUnits) {
+    // The group definition, before the size factor: read back, it gives the
+    // same forces again.
+    for (const IMP_UNIT& u : e.mGroups) {
       const CritterClass* c = CritterClass::Get(u.Unit);
       std::string name = c ? c->mName : std::string();
       name += ":";
@@ -98,13 +100,15 @@ bool EncTable::SyncEncsRead(const char* path) {
       }
     }
   }
-  // Each encounter takes the next list of its base faction; an encounter
-  // whose faction's lists have run out keeps its own.
+  // Each encounter takes the next list of its base faction as its group
+  // definition and its units; an encounter whose faction's lists have run
+  // out keeps its own.
   for (int i = 0; i < Size(); ++i) {
     EncImp& e = *At(i);
     const int base = e.GetFactionId();
     if (base < 0 || base >= FactionTable::kCount || lists[base].empty()) continue;
-    e.mUnits = std::move(lists[base].front());
+    e.mGroups = std::move(lists[base].front());
+    e.mUnits = e.mGroups;
     lists[base].pop_front();
   }
   return true;

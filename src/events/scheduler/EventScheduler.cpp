@@ -213,7 +213,7 @@ void EventScheduler::Tick() {
     if (mClock >= 1.0f && NothingDue()) EndDay();
   } else if (TimeNudge) {
     TimeNudge = false;
-    AdvanceGameTime(0.00001f);
+    RefreshGameTime();
   }
 }
 
@@ -232,6 +232,8 @@ void AdvanceGameTime(float days) {
   Lander::Live().Travel(days);
   CPlayer::Get().Tick(days, EventSpeedLevel(), EventFrameDelta());
 }
+
+void RefreshGameTime() { AdvanceGameTime(kRefreshStepDays); }
 
 void ResumeBattleAfterMessage() {
   if (const auto resume = GetEventLinks().resumeBattle) resume();

@@ -131,6 +131,12 @@ extern int32_t HighestFinishedEncounter;
 
 // The calendar, the lander and the player state moved on by days.
 void AdvanceGameTime(float days);
+// The smallest step of campaign time, taken while time stands still so that
+// what derives from the calendar, the lander and the player state catches
+// up with their values: after a crew member gains experience, and after a
+// saved game has been loaded.
+inline constexpr float kRefreshStepDays = 0.00001f;
+void RefreshGameTime();
 // The message page has closed: a battle waiting at its start goes on.
 void ResumeBattleAfterMessage();
 // -1 while cards are in play, else 0..2 by how soon the next message or
