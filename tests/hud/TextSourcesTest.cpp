@@ -12,6 +12,7 @@
 #include "screens/TextSources.h"
 #include "support/ClearPlayer.h"
 #include "worldmap/scavenging/RScav.h"
+#include "worldmap/scavenging/ScavLinks.h"
 
 namespace {
 
@@ -141,11 +142,12 @@ TEST_F(TextSourcesTest, TheScavengingSourceGivesTheLocationThenTheLootAndTheExpe
   scav.mCollectedText = "Scrap x 4\n\r";
   EXPECT_EQ(GetScavSrc().Text(), "Type:\tFACTORY B7\n\n\nScrap x 4\n\r");
   // The loot text rebuilt, the game's links mark the source for its list.
+  ScavLinks* before = &ScavLinks::Get();
   InstallScavLinks();
   GetScavSrc().mRebuild = 0;
   scav.RebuildCollectedText();
   EXPECT_EQ(GetScavSrc().mRebuild, 1);
-  RemoveScavLinks();
+  ScavLinks::Install(before);
   scav.mHeaderText = header, scav.mCollectedText = collected;
   ClearPageDirty();
 }
