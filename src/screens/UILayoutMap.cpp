@@ -205,9 +205,10 @@ void UILayoutMap::Layout() {
 }
 
 void UILayoutMap::OnOpen() {
-  // The world map has no state update of its own to run on opening yet;
-  // the page chooses the globe's focus and checks the squad.
+  // The world map's state is brought up to date through its layer's step;
+  // the map leaves that step at the layer's default, which changes nothing.
   RWorldMap& map = RWorldMap::Get();
+  map.Frame();
   const float progress = map.FocusProgress();
   if (progress < 1e-9f || progress >= 1.0f) {
     if (TripTargeted()) FocusLanderOrHome();
