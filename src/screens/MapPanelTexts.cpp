@@ -4,17 +4,21 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/CrewWounds.h"
 #include "gui/text/MarkupStyles.h"
+#include "hud/BattleIntro.h"
 #include "gui/text/Tag.h"
 #include "gui/tree/UIColours.h"
 #include "screens/BriefLinksProvider.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
+#include "strategy/links/CampaignLinks.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
 #include "worldmap/WorldMapTexts.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace {
 
@@ -36,8 +40,18 @@ SquadStats GatherSquadStats() {
   s.mHealth = CPlayer::SquadHealth(squad, nullptr);
   const SquadSummary jobs = GatherLaunchSquad();
   std::copy(std::begin(jobs.mJobs), std::end(jobs.mJobs), std::begin(s.mJobs));
-  // Not kept by the player state yet: the squad's armour share, the
-  // scavenging shares and bonuses and the medical action count stay 0.
+  // The player's squad figures keep a fixed 0.75 beside the squad's health:
+  // that is the armour share the widget shows.
+  s.mArmour = player.mStats.mConstant;
+  // The scavenging figures are brought up to date from the squad first.
+  RScav& scav = RScav::Get();
+  scav.ComputeSquadSkills();
+  const ScavSquadFigures& f = scav.mSquad;
+  const float shares[6] = {f.skillScavengers, f.skillRest, f.skill, f.speedScavengers, f.speedRest, f.speed};
+  std::copy(std::begin(shares), std::end(shares), std::begin(s.mScav));
+  s.mSalvageBonus = f.salvageBonus;
+  s.mResearchBonus = f.researchFindBonus;
+  s.mMedicalActions = CrewMedicalActions();
   return s;
 }
 
@@ -167,3 +181,10 @@ std::string LanderTargetLine() {
   if (site && (site->mFlags & 1) && WorldPlayerFlag(12)) return "Ormhold  ";
   return GetSiteTypeName(e) + " " + GetSiteGridLabel(e) + "  ";
 }
+
+std::string LanderThreatLine(int32_t threatIndex) {
+  return UIColourTag(5) + std::to_string(static_cast<int32_t>(ThreatScale(static_cast<float>(std::max(threatIndex, 0))))) +
+         "  <#>";
+}
+
+std::string LanderThreatLine() { return LanderThreatLine(gEncountersFinished); }

@@ -39,5 +39,9 @@ std::string DecoyCardText();
 std::string FateText(float level, int32_t failDay, double seconds);
 // The lander panel's state line (y + 36) of the player's lander.
 std::string LanderStatusLine();
+// The lander panel's threat line (y + 56): the Terrans' expected threat at
+// the campaign's threat index (the encounters finished; 0 below 0).
+std::string LanderThreatLine(int32_t threatIndex);
+std::string LanderThreatLine();
 // The lander panel's target line (y + 92).
 std::string LanderTargetLine();

@@ -169,8 +169,9 @@ void BuildMissionPanels(MissionPanels& panels, ProtoPage& page) {
 
 void LayoutMissionPanels(MissionPanels& panels, float width, float height) {
   if (!panels.mMissionArea) return;
-  // The world map keeps no focus encounter of its own yet, so there is no
-  // lander to bring in line with it here.
+  // The lander follows the focus encounter: the running first mission's, or
+  // the selected cell's when it is reached without a flight.
+  RWorldMap::Get().FocusStoryStart();
   const int W = static_cast<int>(width), H = static_cast<int>(height), x2 = W - 315;
   panels.mMissionArea->SetFromCorners(x2, 127, W, H - 207);
   panels.mLocationArea->SetFromCorners(x2, H - 207, W, H + 1);

@@ -9,6 +9,7 @@
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "gui/pages/PageLayout.h"
+#include "gui/pages/SimpleScroll.h"
 #include "gui/pages/Tabs.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
@@ -20,6 +21,7 @@
 #include "gui/widgets/UIButton.h"
 #include "gui/widgets/WidgetDraw.h"
 #include "render/gfx/Gfx.h"
+#include "screens/TextSources.h"
 #include "strategy/base/Player.h"
 #include "worldmap/scavenging/RScav.h"
 #include "worldmap/view/BunkerView.h"
@@ -181,8 +183,12 @@ UILayoutScav::UILayoutScav() {
     button->SetRect(24, 118 + 48.0f * static_cast<float>(slot), 268, 48);
     mInfoBox->AddChild(button);
   }
-  mDescription = new InterfaceScrollingText;
+  // The location and the loot found, listed from the scavenging text source.
+  mDescription = new UISimpleScroll;
+  mDescription->mInsets = UIInsets{24, 8, 22, 27};
+  mDescription->mSource = &GetScavSrc();
   mDescriptionBox->AddChild(mDescription);
+  MarkScavTextDirty();
   BuildHeader();
   mAction = new UIButton("Abandon Site", SCAV_EXIT, -1);
   mDescriptionBox->AddChild(mAction);
@@ -210,13 +216,10 @@ void UILayoutScav::Layout() {
   mDescriptionBox->SetFromCorners(x2, 406, x3, h + 1);
   mInfoTitle->mLabel = "INFO";
 
-  mDescription->SetRect(24, 8, mDescriptionBox->width - 46, mDescriptionBox->height - 100);
-  std::string description = scav.mHeaderText + scav.mCollectedText;
-  if (scav.mLevel != mShownLevel || description != mShownDescription || IsPageDirty()) {
+  mDescription->visible = true;
+  if (scav.mLevel != mShownLevel) {
     mShownLevel = scav.mLevel;
-    mShownDescription = description;
-    mDescription->mText = description;
-    mDescription->Relayout();
+    MarkScavTextDirty();
   }
 
   const ScavActionState action = ScavActionButton(scav, IsScavengingResearched());

@@ -10,7 +10,7 @@
 #include "gui/pages/ProtoPage.h"
 
 class InterfaceLeftAlignedText;
-class InterfaceScrollingText;
+class UISimpleScroll;
 class RScav;
 class UIButton;
 class UIPanel;
@@ -40,10 +40,9 @@ class UILayoutScav : public ProtoPage {
   UIPanel* mCentreTitle = nullptr;
   UIRect* mDeadline = nullptr;
   UIRect* mMap = nullptr;
-  InterfaceScrollingText* mDescription = nullptr;
+  UISimpleScroll* mDescription = nullptr;
   InterfaceLeftAlignedText* mPrompt = nullptr;
   UIButton* mAction = nullptr;
-  std::string mShownDescription;
   int32_t mShownLevel = -1;
 };
 

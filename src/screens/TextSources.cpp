@@ -14,6 +14,7 @@
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
 #include "worldmap/WorldMapTexts.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace {
 
@@ -131,10 +132,10 @@ std::string ResSrc::Text() {
 }
 
 std::string ScavSrc::Text() {
-  // The story page's pick (while screen 41 shows) belongs to a page that is
-  // not built yet, and the expedition keeps its loot text but no location
-  // text; no page lists this source yet, so it gives its empty text.
-  return "";
+  // The story page (screen 41), whose pick this source shows while it is
+  // up, is not built: the source always gives the expedition's texts.
+  const RScav& scav = RScav::Get();
+  return scav.mHeaderText + "\n\n" + scav.mCollectedText;
 }
 
 IntelSrc& GetIntelSrc() { return gIntelSrc; }

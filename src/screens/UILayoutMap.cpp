@@ -134,10 +134,8 @@ void UIPanelLander::Draw(const Vec2& p) {
   DrawTextRight(UIColourTag(5) + ToUpper(hull ? hull->mName : "") + "  <#>", Vec2{right, p.y + 20}, TextStyle(3, -1.0f));
   Gfx::SetColour(GetUIColour(3));
   DrawTextRight(LanderStatusLine(), Vec2{right, p.y + 36}, TextStyle(1, -1.0f));
-  // The current threat index of the encounters is not kept yet: the panel
-  // shows threat 0 until the battle side gives it.
   Gfx::SetColour(0xFFFFFFFFu);
-  DrawTextRight(UIColourTag(5) + "0  <#>", Vec2{right, p.y + 56}, TextStyle(3, -1.0f));
+  DrawTextRight(LanderThreatLine(), Vec2{right, p.y + 56}, TextStyle(3, -1.0f));
   Gfx::SetColour(GetUIColour(3));
   DrawTextRight("Terran Threat", Vec2{right, p.y + 72}, TextStyle(1, -1.0f));
   const bool lit = hover && targeted;
@@ -207,9 +205,10 @@ void UILayoutMap::Layout() {
 }
 
 void UILayoutMap::OnOpen() {
-  // The world map has no state update of its own to run on opening yet;
-  // the page chooses the globe's focus and checks the squad.
+  // The world map's state is brought up to date through its layer's step;
+  // the map leaves that step at the layer's default, which changes nothing.
   RWorldMap& map = RWorldMap::Get();
+  map.Frame();
   const float progress = map.FocusProgress();
   if (progress < 1e-9f || progress >= 1.0f) {
     if (TripTargeted()) FocusLanderOrHome();

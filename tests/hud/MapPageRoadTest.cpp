@@ -4,6 +4,7 @@
 // cancel, and the buttons move the lander.
 
 #include <memory>
+#include <vector>
 
 #include "MainRoadFixture.h"
 #include "app/commands/UIEvents.h"
@@ -17,6 +18,8 @@
 #include "screens/UILayoutMap.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
+#include "strategy/crew/StatBlock.h"
+#include "screens/MapPanelTexts.h"
 #include "worldmap/Lander.h"
 #include "worldmap/MissionBrief.h"
 #include "worldmap/RWorldMap.h"
@@ -198,6 +201,69 @@ TEST_F(MapPageRoadTest, AnEmptySquadGreysTheLaunchAndTheClickDoesNothing) {
   EXPECT_EQ(main->mEvent.code, -1);
   Click(main);
   EXPECT_EQ(Lander::Live().mState, LANDER_LAUNCHING);
+}
+
+TEST_F(MapPageRoadTest, AnEncounterReachedWithoutAFlightBecomesTheTargetWhileThePageShows) {
+  const int32_t cell = PlaceEncounter();
+  ASSERT_GE(cell, 0);
+  mTable.mRows[0].flags = 1;
+  FitSquadMember();
+  mHud->ShowScreen(kMapScreen);
+  ASSERT_EQ(mHud->CurrentScreenIndex(), kMapScreen);
+  ASSERT_EQ(Lander::Live().mState, LANDER_HOME);
+  SelectCell(cell);
+  Frame();
+  EXPECT_EQ(Lander::Live().mTargetCell, cell);
+  EXPECT_EQ(Lander::Live().mState, LANDER_LAUNCHING);
+  // It is fought where it stands: the button deploys.
+  UIOption* main = UILayoutMap::Get()->mPanels.mOption1;
+  ASSERT_TRUE(main->visible);
+  EXPECT_EQ(main->mLabel, MakeIconTag(364) + " Deploy");
+}
+
+TEST_F(MapPageRoadTest, TheSquadWidgetsReadTheSquadsArmourScavengingAndMedicalFigures) {
+  CPlayer& player = CPlayer::Get();
+  for (int id = kFirstSquadId; id < kFirstSquadId + kSquadSlots; ++id) player.SetSquadSlot(id, -1);
+  std::vector<int> awake;
+  for (int i = 0; i < player.CrewCount(); ++i) {
+    CUnit* unit = player.Unit(i);
+    unit->mRole = 0;
+    unit->mJob = JOB_SOLDIER;
+    unit->mStats[ST_MEDICAL].Current() = 0.0f;
+    // A new campaign's crew sleep in cryo: four are woken.
+    if (awake.size() < 4 && !unit->mDummy) unit->mState = CS_AWAKE, awake.push_back(i);
+  }
+  ASSERT_GE(awake.size(), 4u);
+  // Two scavengers of 100 and 80 and a member of another job with 60; an
+  // engineer's 250 and a researcher's 150 give the two bonuses.
+  struct Member {
+    int32_t job;
+    float scav, engineering, research, medical;
+  };
+  const Member members[4] = {{JOB_SCAVENGER, 100, 0, 0, 300},
+                             {JOB_SCAVENGER, 80, 0, 0, 0},
+                             {JOB_ENGINEER, 60, 250, 0, 0},
+                             {JOB_RESEARCH, 0, 0, 150, 300}};
+  for (int k = 0; k < 4; ++k) {
+    CUnit* unit = player.Unit(awake[static_cast<size_t>(k)]);
+    unit->mJob = members[k].job;
+    unit->mStats[ST_SCAVENGING].Current() = members[k].scav;
+    unit->mStats[ST_ENGINEERING].Current() = members[k].engineering;
+    unit->mStats[ST_RESEARCH].Current() = members[k].research;
+    unit->mStats[ST_MEDICAL].Current() = members[k].medical;
+    player.SetSquadSlot(kFirstSquadId + k, 1000 + awake[static_cast<size_t>(k)]);
+  }
+  const SquadStats stats = GatherSquadStats();
+  EXPECT_EQ(MissionWidgetValue(2, stats), 75);
+  EXPECT_NE(SquadStatText(2).find("Squad Armor:\t\t75%"), std::string::npos);
+  // Weighted 100 + 80 / 2 for the scavengers and 30 / 4 for the rest, over 200.
+  const std::string scav = SquadStatText(4);
+  EXPECT_NE(scav.find("Scavengers:\t\t+70%\n    Rest of Team:\t\t+3%<#>\r\n\tSkill:\t73%"), std::string::npos)
+      << scav;
+  EXPECT_NE(SquadStatText(5).find("Salvage Quantity Bonus: 25%"), std::string::npos);
+  EXPECT_NE(SquadStatText(6).find("Research Find Bonus: 15%"), std::string::npos);
+  // Every awake crew member's medical value over 200: 600 / 200.
+  EXPECT_NE(SquadStatText(7).find("Medical Actions:\t\t3\r\n"), std::string::npos);
 }
 
 namespace {

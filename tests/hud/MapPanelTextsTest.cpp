@@ -88,6 +88,15 @@ TEST(MapPanelTexts, FateLineByRankAndOnceItRanOut) {
                                            MakeColourTag(0xFF660000u) + "-30%<#>");
 }
 
+TEST(MapPanelTexts, TheLandersThreatLineScalesTheThreatIndex) {
+  // Index 0 expects 100, index 199 expects 2100, linear between; below 0 counts as 0.
+  const struct {
+    int32_t index;
+    const char* shown;
+  } cases[] = {{-7, "100"}, {0, "100"}, {10, "200"}, {199, "2100"}};
+  for (const auto& c : cases) EXPECT_EQ(LanderThreatLine(c.index), UIColourTag(5) + c.shown + "  <#>") << c.index;
+}
+
 class MapLocationTest : public WorldTest {};
 
 TEST_F(MapLocationTest, TheLocationCardOfTheSelectedCell) {

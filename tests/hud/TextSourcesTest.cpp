@@ -1,7 +1,8 @@
 // The text sources of the scroll lists: the rebuild protocol, one row per
 // wrapped line with the source's width, the enemy analysis's heading in
-// place of its first row, and the role advice text.
+// place of its first row, the role advice text and the scavenging text.
 
+#include "app/game/ScavLinksProvider.h"
 #include "gui/TextFixture.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/SimpleScroll.h"
@@ -10,6 +11,8 @@
 #include "gui/widgets/TextElements.h"
 #include "screens/TextSources.h"
 #include "support/ClearPlayer.h"
+#include "worldmap/scavenging/RScav.h"
+#include "worldmap/scavenging/ScavLinks.h"
 
 namespace {
 
@@ -130,4 +133,21 @@ TEST_F(TextSourcesTest, TheRoleTableAndTheSourcesWidths) {
   GetScavSrc().mRebuild = 0;
   MarkScavTextDirty();
   EXPECT_EQ(GetScavSrc().mRebuild, 1);
+}
+
+TEST_F(TextSourcesTest, TheScavengingSourceGivesTheLocationThenTheLootAndTheExpeditionMarksIt) {
+  RScav& scav = RScav::Get();
+  const std::string header = scav.mHeaderText, collected = scav.mCollectedText;
+  scav.mHeaderText = "Type:\tFACTORY B7\n";
+  scav.mCollectedText = "Scrap x 4\n\r";
+  EXPECT_EQ(GetScavSrc().Text(), "Type:\tFACTORY B7\n\n\nScrap x 4\n\r");
+  // The loot text rebuilt, the game's links mark the source for its list.
+  ScavLinks* before = &ScavLinks::Get();
+  InstallScavLinks();
+  GetScavSrc().mRebuild = 0;
+  scav.RebuildCollectedText();
+  EXPECT_EQ(GetScavSrc().mRebuild, 1);
+  ScavLinks::Install(before);
+  scav.mHeaderText = header, scav.mCollectedText = collected;
+  ClearPageDirty();
 }

@@ -13,6 +13,9 @@
 #include "battle/encounters/EncImp.h"
 #include "battle/encounters/EncTable.h"
 #include "events/EventCodes.h"
+#include "gui/pages/SimpleScroll.h"
+#include "gui/widgets/ScrollList.h"
+#include "gui/widgets/TextElements.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
 #include "research/TechItem.h"
@@ -102,6 +105,14 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   // no auto-completion: the button leaves the site.
   EXPECT_EQ(page->mAction->mLabel, "Abandon Site");
   EXPECT_EQ(page->mAction->mEvent.code, SCAV_EXIT);
+  // The description list shows the location from its text source.
+  const auto listed = [page] {
+    std::string text;
+    for (UIRect* row : page->mDescription->mList->children)
+      if (auto* line = dynamic_cast<InterfaceLeftAlignedText*>(row)) text += line->mText;
+    return text;
+  };
+  EXPECT_NE(listed().find("Faction:"), std::string::npos) << listed();
 
   std::map<int32_t, float> before;
   for (int t = 0; t < TechCount(); ++t) before[t] = TechAt(t)->mStock;
@@ -114,6 +125,8 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   EXPECT_LT(scav.BestAction().first, 0);
   Draw();
   ASSERT_FALSE(scav.mCollected.empty());
+  // And under it the loot found, as the expedition rebuilt its text.
+  EXPECT_GT(page->mDescription->mList->children.size(), 6u);
   std::map<int32_t, float> found;
   for (const auto& piece : scav.mCollected)
     if (piece->TechIndex() >= 0) found[piece->TechIndex()] += piece->Amount();

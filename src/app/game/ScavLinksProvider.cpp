@@ -15,6 +15,7 @@
 #include "strategy/crew/CUnit.h"
 #include "strategy/insights/Insight.h"
 #include "strategy/rules/Rule.h"
+#include "screens/TextSources.h"
 #include "worldmap/scavenging/ScavLinks.h"
 
 namespace {
@@ -121,6 +122,7 @@ class GameScavLinks : public ScavLinks {
   }
   void RaiseTutorialTrigger(int32_t trigger) override { ::RaiseTutorialTrigger(trigger); }
   void MarkPageDirty() override { SetPageDirty(); }
+  void MarkScavTextDirty() override { ::MarkScavTextDirty(); }
 
  private:
   static RuleHandle& Handle(const char* rule) {

@@ -87,6 +87,7 @@ void RScav::BuildBunkerAt(int32_t level) {
   mVehiclePoint.parent = nullptr;
   if (!mNodes.empty()) mNodes[0]->parent = &mSentinel;
   mRunning = true;
+  ScavLinks::Get().MarkScavTextDirty();
 }
 
 void RScav::BuildHeader(int32_t level) {

@@ -353,6 +353,7 @@ void RScav::RebuildCollectedText() {
   }
   mCollectedText = text;
   ScavLinks::Get().MarkPageDirty();
+  ScavLinks::Get().MarkScavTextDirty();
 }
 
 void RScav::AddMessage(const std::string& text, float timer) { mLog.push_back({text, timer, 0}); }

@@ -88,4 +88,7 @@ class ScavLinks {
   virtual void RaiseTutorialTrigger(int32_t trigger) { (void)trigger; }
   // The scavenging page's texts changed.
   virtual void MarkPageDirty() {}
+  // The location or the loot text changed: the page's description list is
+  // rebuilt from them.
+  virtual void MarkScavTextDirty() {}
 };
