@@ -222,17 +222,24 @@ TEST_F(WorldMapGameTest, AHostileWorldMapSectionIsRefusedAndTheMapStays) {
 TEST_F(WorldMapGameTest, EveryMapSetUpRebuildsTheEncountersUnitsFromTheirGroups) {
   EncImp& e = *EncTable::Get().At(30);
   e.mGroups = {{e.mGroups.empty() ? 0 : e.mGroups[0].Unit, -1, 3}, {0, -1, 2}};
+  e.mUnits.clear();
+  e.mBias = 1.0f;
+  // The set-up reads the shipped size factors (0 keeps the forces as the
+  // table gives them) and ends by rebuilding the units from the groups.
+  RWorldMap::Get().EditorRebuild();
+  EXPECT_EQ(e.mBias, 0.0f);
+  ASSERT_EQ(e.mUnits.size(), 2u);
+  EXPECT_EQ(e.mUnits[0].Num, 3);
+  EXPECT_EQ(e.mUnits[1].Num, 2);
+  // A factor of 1 adds 3 groups to the first entry and 1.5 to the last; a
+  // second rebuild starts again from the groups.
   e.mBias = 1.0f;
   for (int pass = 0; pass < 2; ++pass) {
-    RWorldMap::Get().EditorRebuild();
+    RWorldMap::Get().RebuildEncounterUnits();
     ASSERT_EQ(e.mUnits.size(), 2u) << pass;
     EXPECT_EQ(e.mUnits[0].Num, 6) << pass;  // 3 + 0.5 + 3
     EXPECT_EQ(e.mUnits[1].Num, 4) << pass;  // 2 + 0.5 + 1.5
   }
-  e.mBias = 0.0f;
-  RWorldMap::Get().EditorRebuild();
-  EXPECT_EQ(e.mUnits[0].Num, 3);
-  EXPECT_EQ(e.mUnits[1].Num, 2);
 }
 
 // The easiest and hardest of the ready sites over the game's own table: an
