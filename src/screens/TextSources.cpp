@@ -5,6 +5,7 @@
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/TextElements.h"
+#include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "screens/IntelHeading.h"
@@ -14,6 +15,7 @@
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
 #include "worldmap/WorldMapTexts.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace {
 
@@ -131,10 +133,11 @@ std::string ResSrc::Text() {
 }
 
 std::string ScavSrc::Text() {
-  // The story page's pick (while screen 41 shows) belongs to a page that is
-  // not built yet, and the expedition keeps its loot text but no location
-  // text; no page lists this source yet, so it gives its empty text.
-  return "";
+  // While screen 41 shows, the list belongs to the story page, whose pick
+  // text is not built yet: it stays empty there.
+  if (const HUD* hud = HUD::Get(); hud && hud->CurrentScreenIndex() == 41) return "";
+  const RScav& scav = RScav::Get();
+  return scav.mHeaderText + "\n\n" + scav.mCollectedText;
 }
 
 IntelSrc& GetIntelSrc() { return gIntelSrc; }

@@ -17,6 +17,7 @@
 #include "hud/BigPanel.h"
 #include "research/TechItem.h"
 #include "screens/ScavPage.h"
+#include "screens/TextSources.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -78,7 +79,7 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
     player.SetSquadSlot(kFirstSquadId + placed++, ItemRef::Encode(IK_CREW, i));
   }
 
-  const int32_t e = 30, cell = 2345;
+  const int32_t e = 31, cell = 2345;
   for (int32_t i = 0; i < EncTable::Get().Size(); ++i)
     if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
   EncTable::Get().At(e)->mCell = cell;
@@ -91,12 +92,37 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   RScav& scav = RScav::Get();
   ASSERT_TRUE(scav.Running());
   EXPECT_EQ(scav.mLevel, e);
+  // The bunker's first research find is a blueprint of a project the
+  // research state still has open.
+  int32_t firstFind = -1;
+  for (size_t i = 0; i < scav.mLootKinds.size() && firstFind < 0; ++i)
+    if (scav.mLootKinds[i]->Group() == 1) firstFind = static_cast<int32_t>(i);
+  ASSERT_GE(firstFind, 0) << "this bunker holds research finds";
+  const auto* blueprint = dynamic_cast<const RLootBlueprint*>(scav.mLootKinds[firstFind].get());
+  ASSERT_NE(blueprint, nullptr);
+  ASSERT_NE(TechAt(blueprint->mTech), nullptr);
+  EXPECT_GE(blueprint->mTech, 1);
+  EXPECT_TRUE(TechAt(blueprint->mTech)->IsAvailable());
+  EXPECT_FALSE(TechAt(blueprint->mTech)->mResearched);
   EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kScavenge) << "the scavenging page shows";
   auto* page = dynamic_cast<UILayoutScav*>(hud->GetBigPanel()->Page(UILayoutScav::kSlot));
   ASSERT_NE(page, nullptr);
   Draw();
   Draw();
   EXPECT_TRUE(scav.mViewDrawn) << "the page drew the bunker";
+  // The description list shows the site's header above the loot found.
+  EXPECT_EQ(GetScavSrc().Text().rfind("Type:\t", 0), 0u);
+  // Under the story page's screen the right column leaves the page and the
+  // centre takes its width; the list then is the story page's.
+  const float columnX = page->mInfoBox->x, centreWidth = page->mCentreArea->width;
+  hud->ShowScreen(UILayoutScav::kStoryScreen);
+  page->Layout();
+  EXPECT_FLOAT_EQ(page->mInfoBox->x, columnX + 316.0f);
+  EXPECT_FLOAT_EQ(page->mCentreArea->width, centreWidth + 316.0f);
+  EXPECT_EQ(GetScavSrc().Text(), "");
+  hud->ShowScreen(HUD::kScavenge);
+  page->Layout();
+  EXPECT_FLOAT_EQ(page->mInfoBox->x, columnX);
   EXPECT_GT(scav.mActionableNodes, 0);
   // The shipped tech list has no "Scavenging" to research, so the page offers
   // no auto-completion: the button leaves the site.
