@@ -84,6 +84,9 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
     if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
   EncTable::Get().At(e)->mCell = cell;
   EncTable::Get().At(e)->mStory.mNoScav = false;
+  // Charges in the lander's hold: one slot of explosives, one of sonar.
+  player.InstallModule(59, "Explosives");
+  player.InstallModule(60, "Sonar room detection");
   RBattle::PrepareEncounter(e, cell, 0);
   ASSERT_NE(RunningBattle(), nullptr);
   RunningBattle()->mResult = BR_VICTORY;
@@ -124,14 +127,22 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   page->Layout();
   EXPECT_FLOAT_EQ(page->mInfoBox->x, columnX);
   EXPECT_GT(scav.mActionableNodes, 0);
-  // The shipped tech list has no "Scavenging" to research, so the page offers
-  // no auto-completion: the button leaves the site.
+  EXPECT_EQ(scav.Charges(SM_EXPLOSIVES), 3) << "a hold slot of explosives carries three charges";
+  EXPECT_EQ(scav.Charges(SM_SONAR), 1);
+  EXPECT_EQ(scav.Charges(SM_DRILLS), 0);
+  // Until "Scavenging" is researched the page offers no auto-completion:
+  // the button leaves the site.
   EXPECT_EQ(page->mAction->mLabel, "Abandon Site");
   EXPECT_EQ(page->mAction->mEvent.code, SCAV_EXIT);
+  const int32_t scavenging = FindTechIndex("Scavenging");
+  ASSERT_GE(scavenging, 0);
+  TechAt(scavenging)->mResearched = true;
+  Draw();
+  EXPECT_EQ(page->mAction->mLabel, "Auto-Complete");
 
   std::map<int32_t, float> before;
   for (int t = 0; t < TechCount(); ++t) before[t] = TechAt(t)->mStock;
-  PostUIEvent(UIEvent{SCAV_AUTO, -1}, 1);
+  Click(page->mAction);
   EXPECT_TRUE(scav.mAuto);
   for (int i = 0; i < 300 && scav.BestAction().first >= 0; ++i) {
     Play(2);
