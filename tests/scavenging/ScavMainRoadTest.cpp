@@ -9,6 +9,7 @@
 
 #include "../hud/MainRoadFixture.h"
 #include "app/commands/UIEvents.h"
+#include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/encounters/EncImp.h"
 #include "battle/encounters/EncTable.h"
@@ -55,43 +56,51 @@ class ScavMainRoadTest : public MainRoadTest {
   }
   // A frame of the interface: the page lays itself out and draws the map.
   void Draw() { mRoot->Update(); }
+  // A new game whose squad holds six scavengers and whose hold carries
+  // explosives and sonar, with a won battle at encounter e's site handed
+  // over to its expedition.
+  void StartExpedition(int32_t e) {
+    EnterRunFolder();
+    mMain = std::make_unique<Main>();
+    HUD* hud = HUD::Get();
+    ASSERT_NE(hud, nullptr);
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+    EXPECT_TRUE(DeferredEvent::Get().Poll());
+    LoadingFrame();
+    ASSERT_FALSE(Game::Get()->mStopped);
+    WorldEncounters::Install(&mEncounters);
+
+    // Six scavengers in the squad.
+    CPlayer& player = CPlayer::Get();
+    for (int i = 0, placed = 0; i < player.CrewCount() && placed < 6; ++i) {
+      CUnit* unit = player.Unit(i);
+      unit->mJob = JOB_SCAVENGER;
+      unit->mStats[ST_SCAVENGING].Current() = 150.0f;
+      player.SetSquadSlot(kFirstSquadId + placed++, ItemRef::Encode(IK_CREW, i));
+    }
+
+    const int32_t cell = 2345;
+    for (int32_t i = 0; i < EncTable::Get().Size(); ++i)
+      if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
+    EncTable::Get().At(e)->mCell = cell;
+    EncTable::Get().At(e)->mStory.mNoScav = false;
+    // Charges in the lander's hold: one slot of explosives, one of sonar.
+    player.InstallModule(59, "Explosives");
+    player.InstallModule(60, "Sonar room detection");
+    RBattle::PrepareEncounter(e, cell, 0);
+    ASSERT_NE(RunningBattle(), nullptr);
+    RunningBattle()->mResult = BR_VICTORY;
+    RunningBattle()->HandOffScavenge();
+  }
   SiteEncounters mEncounters;
 };
 
 TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStocks) {
-  EnterRunFolder();
-  mMain = std::make_unique<Main>();
+  const int32_t e = 31;
+  StartExpedition(e);
+  ASSERT_FALSE(HasFatalFailure());
   HUD* hud = HUD::Get();
-  ASSERT_NE(hud, nullptr);
-  PostUIEvent(UIEvent{START_GAME, -1}, 1);
-  PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
-  EXPECT_TRUE(DeferredEvent::Get().Poll());
-  LoadingFrame();
-  ASSERT_FALSE(Game::Get()->mStopped);
-  WorldEncounters::Install(&mEncounters);
-
-  // Six scavengers in the squad.
-  CPlayer& player = CPlayer::Get();
-  for (int i = 0, placed = 0; i < player.CrewCount() && placed < 6; ++i) {
-    CUnit* unit = player.Unit(i);
-    unit->mJob = JOB_SCAVENGER;
-    unit->mStats[ST_SCAVENGING].Current() = 150.0f;
-    player.SetSquadSlot(kFirstSquadId + placed++, ItemRef::Encode(IK_CREW, i));
-  }
-
-  const int32_t e = 31, cell = 2345;
-  for (int32_t i = 0; i < EncTable::Get().Size(); ++i)
-    if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
-  EncTable::Get().At(e)->mCell = cell;
-  EncTable::Get().At(e)->mStory.mNoScav = false;
-  // Charges in the lander's hold: one slot of explosives, one of sonar.
-  player.InstallModule(59, "Explosives");
-  player.InstallModule(60, "Sonar room detection");
-  RBattle::PrepareEncounter(e, cell, 0);
-  ASSERT_NE(RunningBattle(), nullptr);
-  RunningBattle()->mResult = BR_VICTORY;
-  RunningBattle()->HandOffScavenge();
-
   RScav& scav = RScav::Get();
   ASSERT_TRUE(scav.Running());
   EXPECT_EQ(scav.mLevel, e);
@@ -167,6 +176,40 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   EXPECT_FALSE(BattleActive()) << "the departure ended the battle record (state -1)";
   for (const auto& [tech, amount] : found)
     EXPECT_NEAR(TechAt(tech)->mStock, before[tech] + amount, 0.01f) << TechAt(tech)->mName;
+}
+
+// The developer's encounter cycling: under the scavenging page each step
+// builds the bunker of the next or the previous encounter; elsewhere the
+// command leaves the arena's encounter alone.
+TEST_F(ScavMainRoadTest, CyclingTheEncounterOnThePageBuildsItsBunker) {
+  StartExpedition(31);
+  ASSERT_FALSE(HasFatalFailure());
+  HUD* hud = HUD::Get();
+  RScav& scav = RScav::Get();
+  RArena* arena = RArena::Get();
+  ASSERT_EQ(scav.mLevel, 31);
+  struct Row {
+    int button, level;
+  };
+  for (const Row& r : {Row{1, 32}, Row{1, 33}, Row{4, 32}, Row{2, 32}}) {
+    PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, r.button);
+    EXPECT_EQ(arena->mEncounterIndex, r.level) << "button " << r.button;
+    EXPECT_EQ(scav.mLevel, r.level) << "button " << r.button;
+    EXPECT_TRUE(scav.Running());
+    EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kScavenge);
+  }
+  // The table wraps both ways.
+  const int32_t last = EncTable::Get().Size() - 1;
+  arena->mEncounterIndex = last;
+  PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, 1);
+  EXPECT_EQ(scav.mLevel, 0);
+  PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, 4);
+  EXPECT_EQ(scav.mLevel, last);
+  // Away from the page nothing steps.
+  hud->ShowScreen(-1);
+  PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, 1);
+  EXPECT_EQ(arena->mEncounterIndex, last);
+  EXPECT_EQ(scav.mLevel, last);
 }
 
 }  // namespace
