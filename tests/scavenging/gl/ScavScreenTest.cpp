@@ -249,13 +249,17 @@ TEST_F(ScavScreenTest, AnObstacleUnderThePointerShowsItsMethodsAndChanceBars) {
   }
   ASSERT_NE(lock, nullptr) << "the bunker shows a lock the squad can work";
   for (int i = 0; i < 40; ++i) scav.Update(0.05f);
-  Frames(1);
+  // The view may still glide towards its fit: the pointer follows the lock
+  // until a drawing finds it under the pointer.
   InputState& input = GetInputState();
-  const Vec2 at = scav.MapToScreen(lock->centre);
-  input.mouseX = static_cast<int>(at.x);
-  input.mouseY = static_cast<int>(at.y);
-  Frames(2);
+  for (int i = 0; i < 60 && scav.HoveredNode() != lock; ++i) {
+    const Vec2 at = scav.MapToScreen(lock->centre);
+    input.mouseX = static_cast<int>(at.x);
+    input.mouseY = static_cast<int>(at.y);
+    Frames(1);
+  }
   ASSERT_EQ(scav.HoveredNode(), lock);
+  Frames(1);
   const gfx::ReadbackImage img = Picture("ScavengePageObstacle");
   // The slots whose method shows a bar: the bar's rectangle (80 x 22 at
   // (w - 92, 28) of a 268-wide slot at (24, 118 + 48 slot) of the info box
