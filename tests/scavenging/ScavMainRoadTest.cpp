@@ -57,7 +57,7 @@ class ScavMainRoadTest : public MainRoadTest {
   // A frame of the interface: the page lays itself out and draws the map.
   void Draw() { mRoot->Update(); }
   // A new game whose squad holds six scavengers and whose hold carries
-  // explosives and sonar, with a won battle at encounter e's site handed
+  // explosives, sonar and drills, with a won battle at encounter e's site handed
   // over to its expedition.
   void StartExpedition(int32_t e) {
     EnterRunFolder();
@@ -85,9 +85,11 @@ class ScavMainRoadTest : public MainRoadTest {
       if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
     EncTable::Get().At(e)->mCell = cell;
     EncTable::Get().At(e)->mStory.mNoScav = false;
-    // Charges in the lander's hold: one slot of explosives, one of sonar.
+    // Charges in the lander's hold: one slot each of explosives, sonar and
+    // drills.
     player.InstallModule(59, "Explosives");
     player.InstallModule(60, "Sonar room detection");
+    player.InstallModule(61, "Drills");
     RBattle::PrepareEncounter(e, cell, 0);
     ASSERT_NE(RunningBattle(), nullptr);
     RunningBattle()->mResult = BR_VICTORY;
@@ -138,7 +140,8 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   EXPECT_GT(scav.mActionableNodes, 0);
   EXPECT_EQ(scav.Charges(SM_EXPLOSIVES), 3) << "a hold slot of explosives carries three charges";
   EXPECT_EQ(scav.Charges(SM_SONAR), 1);
-  EXPECT_EQ(scav.Charges(SM_DRILLS), 0);
+  EXPECT_EQ(scav.Charges(SM_DRILLS), 5) << "a hold slot of drills carries five";
+  EXPECT_EQ(scav.Charges(SM_HACK), 0);
   // Until "Scavenging" is researched the page offers no auto-completion:
   // the button leaves the site.
   EXPECT_EQ(page->mAction->mLabel, "Abandon Site");
