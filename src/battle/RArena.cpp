@@ -8,6 +8,7 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/CityRing.h"
 #include "battle/TacticalInput.h"
+#include "battle/encounters/EncTable.h"
 #include "core/math/Noise.h"
 #include "core/tweaks/Tweaks.h"
 #include "effects/labels/WorldLabels.h"
@@ -108,6 +109,16 @@ RArena* RArena::GetAt(int index) {
 }
 
 RArena* RArena::Get() { return GetAt(gCurrentArena); }
+
+void RArena::CycleEncounter(int step) {
+  const int n = EncTable::Get().Size();
+  const int by = step == 1 ? 1 : step == 4 ? -1 : 0;
+  if (n <= 0 || by == 0) return;
+  if (mEncounterIndex < 0 || mEncounterIndex >= n)
+    mEncounterIndex = by > 0 ? 0 : n - 1;
+  else
+    mEncounterIndex = (mEncounterIndex + by + n) % n;
+}
 
 int RArena::CurrentIndex() { return gCurrentArena; }
 

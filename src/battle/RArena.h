@@ -85,6 +85,12 @@ class RArena {
   // field.
   void MoveOccupant(int32_t& recordedCell, int32_t x, int32_t y);
 
+  // The developer's encounter cycling: step 1 moves the encounter index on
+  // by one, step 4 back by one (other steps keep it), wrapping over the
+  // encounter table; from no encounter, on goes to the first and back to the
+  // last. The caller rebuilds the bunker while the scavenging page shows.
+  void CycleEncounter(int step);
+
   // Not built yet: the location commands StartAt, CycleLocation,
   // ToggleLocation and StartDefault (the command dispatcher has no battle
   // commands yet), and the camera rig, which the shell keeps

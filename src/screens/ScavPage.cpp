@@ -20,7 +20,12 @@
 #include "gui/widgets/TextElements.h"
 #include "gui/widgets/UIButton.h"
 #include "gui/widgets/WidgetDraw.h"
+#include "hud/HUD.h"
+#include "hud/Draw2D.h"
+#include "hud/HudAtlas.h"
+#include "hud/MessageList.h"
 #include "render/gfx/Gfx.h"
+#include "render/textures/Texturehandler.h"
 #include "screens/TextSources.h"
 #include "strategy/base/Player.h"
 #include "worldmap/scavenging/RScav.h"
@@ -36,7 +41,8 @@ const ScavNode* SelectedRoom(const RScav& scav) {
   return i >= 0 && i < static_cast<int32_t>(scav.mNodes.size()) ? scav.mNodes[i].get() : nullptr;
 }
 
-// The centre's bunker map: hands its rectangle to the page's map drawing.
+// The centre's bunker map: hands its rectangle to the page's map drawing,
+// then draws the expedition's log over its top-left corner.
 class UINodesScav : public UIRect {
  public:
   explicit UINodesScav(UILayoutScav* page) : mPage(page) {}
@@ -56,10 +62,26 @@ class UINodesScav : public UIRect {
     UseSoftMask(true);
     mPage->DrawMap(view);
     UseSoftMask(false);
-    RScav::Get().mViewDrawn = true;
+    RScav& scav = RScav::Get();
+    std::vector<MessageListLine> log;
+    for (const ScavMessage& line : scav.mLog) log.push_back({line.text, line.timer});
+    DrawMessageList(log, {position.x + 12.0f, position.y + 24.0f});
+    scav.mViewDrawn = true;
   }
   UILayoutScav* mPage;
 };
+
+// One pass of a chance bar: the icon's three-slice between two fractions
+// of the bar's length, in one colour.
+void DrawBarPass(int icon, const Vec2& at, const Vec2& size, float from, float to, uint32_t colour) {
+  const TexCorner a = HudAtlas::First(icon), b = HudAtlas::Second(icon);
+  std::vector<ScavBarSlice> slices;
+  ScavBarSlices(size, from, to, slices);
+  Gfx::SetColour(colour);
+  for (const ScavBarSlice& s : slices)
+    Draw2D::IconQuad({at.x + s.x0, at.y}, {s.x1 - s.x0, size.y}, {a.u + (b.u - a.u) * s.u0, a.v},
+                     {a.u + (b.u - a.u) * s.u1, b.v});
+}
 
 // One of the three method slots of the info box; drawn only, never clicked.
 class ScavMethodButton : public UIRect {
@@ -73,11 +95,10 @@ class ScavMethodButton : public UIRect {
     const bool hovered = scav.mInput.hoveredOption == mSlot && scav.HoveredNode() != nullptr;
     const ScavButtonLook look = ScavMethodLook(scav, o, scav.DefaultMethod(SelectedRoom(scav)) == o.method, hovered);
     const float w = width, h = height;
-    const uint32_t outline = hovered ? 0xff000000u : 0x80000000u;
-    FillSolid({p.x + 34, p.y + 6}, {w - 37, 1}, outline);
-    FillSolid({p.x + 34, p.y + h - 23}, {w - 37, 1}, outline);
-    FillSolid({p.x + 34, p.y + 6}, {1, h - 28}, outline);
-    FillSolid({p.x + w - 4, p.y + 6}, {1, h - 28}, outline);
+    if (Texturehandler* th = Texturehandler::Get()) th->Bind(-1, 0);
+    Gfx::Disable(Gfx::GFX_TEXTURE_2D);
+    Gfx::SetColour(hovered ? 0xff000000u : 0x80000000u);
+    DrawRectOutline({p.x + 34, p.y + 6}, {w - 37, h - 28});
     std::string name = ToUpper(o.name);
     if (RScav::UsesTool(o.method) || o.method == SM_HACK) name += ":\t\tx" + std::to_string(scav.Charges(o.method));
     Gfx::SetColour(look.colour);
@@ -94,21 +115,25 @@ class ScavMethodButton : public UIRect {
     if (!look.chanceBar) return;
     const float r = static_cast<float>(o.risk) / 100.0f * 0.95f + 0.025f;
     const float s = (1.0f - static_cast<float>(o.chance) / 100.0f) * 0.95f + 0.025f;
-    const Vec2 bar{p.x + w - 92, p.y + 28};
-    FillSolid(bar, {80, 22}, GetUIColour(6));
-    FillSolid(bar, {80 * r, 22}, GetUIColour(9));
-    FillSolid({bar.x + 80 * s, bar.y}, {80 * (1.0f - s), 22}, GetUIColour(10));
+    const Vec2 bar{p.x + w - 92, p.y + 28}, barSize{80, 22};
+    DrawBarPass(256, bar, barSize, 0.0f, 1.0f, GetUIColour(6));
+    DrawBarPass(256, bar, barSize, 0.0f, r, GetUIColour(9));
+    DrawBarPass(256, bar, barSize, s, 1.0f, GetUIColour(10));
   }
   int32_t mSlot;
 };
 
-// The extraction-deadline panel above the map.
-class UIPanelSP : public UIRect {
+// The extraction-deadline panel above the map, on its "ResBk" skin.
+class UIPanelSP : public UIPanel {
  public:
+  UIPanelSP() : UIPanel("ResBk", UIInsets{}) {
+    mStyleBits = 67;
+    hitTestable = true;
+  }
   void Draw(const Vec2& p) override {
+    UIPanel::Draw(p);
     const RScav& scav = RScav::Get();
     const float shown = scav.mTimeShown, real = std::max(scav.mTimeLeft, 0.0f);
-    FillSolid(p, {width, height}, 0xA0000000u);
     std::string text = FormatHoursMinutes(shown) + UIColourTag(3) + " " + MakeIconTag(994) + "<#>";
     if (real + 0.5f < shown) text = MakeIconTag(6) + " " + text;
     Gfx::SetColour(GetUIColour(5));
@@ -117,6 +142,23 @@ class UIPanelSP : public UIRect {
     DrawTextRight("Extraction Deadline", {p.x + width - 6, p.y + 32}, TextStyle(1, 0.0f));
   }
 };
+
+// The plain panel under the prompt and the method buttons.
+class UIPanelScavInfo : public UIPanel {
+ public:
+  UIPanelScavInfo() : UIPanel("ResBk", UIInsets{}) {
+    mStyleBits = 67;
+    mColour1 = mColour2 = 0xFFFFFFFFu;
+    SetRect(24, 59, 268, 205.5f);
+  }
+};
+
+// Each channel halved, then summed.
+uint32_t MeanColour(uint32_t a, uint32_t b) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) out |= ((((a >> shift) & 0xFF) / 2 + ((b >> shift) & 0xFF) / 2) << shift);
+  return out;
+}
 
 }  // namespace
 
@@ -164,19 +206,21 @@ UILayoutScav::UILayoutScav() {
   AddChild(mHeaderArea);
   AddChild(mBackdropArea = new UIRect);
   AddChild(mColumnTop = new UIRect);
+  AddChild(mInfoBox = new UIRect);
+  AddChild(mDescriptionBox = new UIRect);
   AddChild(mCentreArea = new UIRect);
   mTabs = new UITabs;
   AddChild(mTabs);
-  AddChild(mInfoBox = new UIRect);
-  AddChild(mDescriptionBox = new UIRect);
   AddBlurBackdrop(*mBackdropArea);
-  mInfoTitle = AddTitleFrame(*mColumnTop, "ITEM", false);
+  BuildInfoPanels();
   mCentreTitle = AddDarkTitleFrame(*mCentreArea, "SCAVENGE LOCATION");
-  mCentreArea->AddChild(mMap = new UINodesScav(this));
   AddChild(mDeadline = new UIPanelSP);
+  mDeadline->SetRect(0, 0, 200.1f, 40);
+  mCentreArea->AddChild(mMap = new UINodesScav(this));
   mPrompt = new InterfaceLeftAlignedText;
   mPrompt->mStyle = TextStyle(3, 0.0f, true);
   mPrompt->mColour = GetUIColour(5);
+  mPrompt->SetRect(48, 87, 284, 24);
   mInfoBox->AddChild(mPrompt);
   for (int32_t slot = 0; slot < 3; ++slot) {
     auto* button = new ScavMethodButton(slot);
@@ -194,6 +238,19 @@ UILayoutScav::UILayoutScav() {
   mDescriptionBox->AddChild(mAction);
 }
 
+void UILayoutScav::BuildInfoPanels() {
+  mColumnTop->AddChild(MakeSkinPanel("CentreMid", UIInsets{6, 8, 6, 10}));
+  UIPanel* info = MakeSkinPanel("CentreBright", UIInsets{15, 53, 15, 8});
+  const uint32_t mean = MeanColour(info->mColour1, info->mColour2);
+  info->mColour2 = mean;
+  info->AddChild(new UIPanelScavInfo);
+  mInfoBox->AddChild(info);
+  UIPanel* description = MakeSkinPanel("CentreBright", UIInsets{15, 0, 15, 21});
+  description->mColour1 = mean;
+  mDescriptionBox->AddChild(description);
+  mInfoTitle = AddTitlePanel(*mColumnTop, "ITEM", false);
+}
+
 void UILayoutScav::Draw(const Vec2& position) {
   (void)position;
   Layout();
@@ -202,25 +259,30 @@ void UILayoutScav::Draw(const Vec2& position) {
 void UILayoutScav::Layout() {
   RScav& scav = RScav::Get();
   const PageColumns g = GetPageColumns(width, height, false);
-  const int w = g.x[3], h = g.y[4];
-  const int x3 = w, x2 = w - 315;
+  const int h = g.y[4];
+  // The story page shares this layout with its right column moved out of
+  // the page, so that the centre spans the whole width.
+  const HUD* hud = HUD::Get();
+  const int shift = hud && hud->CurrentScreenIndex() == kStoryScreen ? 316 : 0;
+  const int x3 = g.x[3] + shift, x2 = g.x[3] - 315 + shift;
   mHeaderArea->SetFromCorners(0, 0, x3, 91);
   mTabs->SetFromCorners(0, 91, x3, 126);
   mBackdropArea->SetFromCorners(0, 126, x3, h);
-  mDeadline->SetRect(static_cast<float>(x2) - 200.1f - 16.0f, 182, 200.1f, 40);
+  mDeadline->SetRect(static_cast<float>(x2) - mDeadline->width - 16.0f, 182, mDeadline->width, mDeadline->height);
   mColumnTop->SetFromCorners(x2, 127, x3, h + 1);
   mCentreArea->SetFromCorners(3, 127, x2, h - 2);
   mMap->SetRect(15, 56, mCentreArea->width - 29, mCentreArea->height - 76);
   ArrangeTabGroups(*mTabs);
   mInfoBox->SetFromCorners(x2, 127, x3, 406);
   mDescriptionBox->SetFromCorners(x2, 406, x3, h + 1);
-  mInfoTitle->mLabel = "INFO";
 
+  mCentreTitle->mLabel = "SCAVENGE LOCATION";
   mDescription->visible = true;
   if (scav.mLevel != mShownLevel) {
     mShownLevel = scav.mLevel;
     MarkScavTextDirty();
   }
+  mInfoTitle->mLabel = "INFO";
 
   const ScavActionState action = ScavActionButton(scav, IsScavengingResearched());
   mAction->SetRect(24, mDescriptionBox->height - 56, mDescriptionBox->width - 60, 28);
@@ -231,7 +293,6 @@ void UILayoutScav::Layout() {
   std::string text, title;
   scav.RoomPrompt(text, title);
   mPrompt->mText = text;
-  mPrompt->SetRect(48, 87, 284, 24);
   mInfoTitle->mLabel = title;
 }
 
@@ -246,11 +307,23 @@ void UILayoutScav::DrawMap(ScavViewRecord& view) {
   }
   DrawBunkerView(scav, view, GameClock::FrameDelta());
   view.origin = origin;
-  // The log, newest line at the bottom of the map's top-left corner.
-  float y = view.position.y + 24.0f;
-  for (const ScavMessage& line : scav.mLog) {
-    Gfx::SetColour(GetUIColour(3));
-    DrawTextAt(line.text, {view.position.x + 12.0f, y}, TextStyle(3, 0.0f));
-    y += 20.0f;
+}
+
+void ScavBarSlices(const Vec2& size, float from, float to, std::vector<ScavBarSlice>& out) {
+  out.clear();
+  if (!(size.x > 0.0f) || !(size.y > 0.0f) || !std::isfinite(from) || !std::isfinite(to)) return;
+  from = std::clamp(from, 0.0f, 1.0f), to = std::clamp(to, 0.0f, 1.0f);
+  const float end = std::min(size.y * 0.4f, size.x * 0.5f);
+  // Bar x and icon u of the three pieces' edges: the ends take the icon's
+  // outer 40 % each, the middle is stretched.
+  const float xs[4] = {0.0f, end, size.x - end, size.x};
+  const float us[4] = {0.0f, 0.4f, 0.6f, 1.0f};
+  const float a = from * size.x, b = to * size.x;
+  for (int k = 0; k < 3; ++k) {
+    const float x0 = std::max(xs[k], a), x1 = std::min(xs[k + 1], b);
+    if (!(x1 > x0)) continue;
+    const float span = xs[k + 1] - xs[k];
+    const auto u = [&](float x) { return us[k] + (us[k + 1] - us[k]) * (x - xs[k]) / span; };
+    out.push_back({x0, x1, u(x0), u(x1)});
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gui/pages/ProtoPage.h"
 
@@ -20,6 +21,8 @@ struct ScavViewRecord;
 class UILayoutScav : public ProtoPage {
  public:
   static constexpr int kSlot = 25;
+  // The story page's screen, which shares this layout.
+  static constexpr int kStoryScreen = 41;
 
   UILayoutScav();
   void Draw(const Vec2& position) override;
@@ -30,6 +33,9 @@ class UILayoutScav : public ProtoPage {
   // Draws the centre: the bunker, shaken in the last hour of the deadline.
   virtual void DrawMap(ScavViewRecord& view);
   void Layout();
+  // The right column's frames: the info box's bright frame holding the
+  // info panel, the description box's frame and the column's title.
+  void BuildInfoPanels();
 
   UIRect* mBackdropArea = nullptr;
   UIRect* mColumnTop = nullptr;
@@ -68,3 +74,13 @@ struct ScavButtonLook {
   bool chanceBar = false;
 };
 ScavButtonLook ScavMethodLook(const RScav& scav, const ScavOption& option, bool chosen, bool hovered);
+
+// One piece of a chance bar: bar pixels x0..x1 from the bar's left edge and
+// the icon's u0..u1 across its width (0..1).
+struct ScavBarSlice {
+  float x0, x1, u0, u1;
+};
+// The pieces of a bar of this size cut as a horizontal three-slice (ends
+// 0.4 of the height wide taking the icon's outer 40 %, middle stretched),
+// kept between the fractions from and to of its length.
+void ScavBarSlices(const Vec2& size, float from, float to, std::vector<ScavBarSlice>& out);

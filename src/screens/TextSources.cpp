@@ -5,6 +5,7 @@
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/TextElements.h"
+#include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "screens/IntelHeading.h"
@@ -132,8 +133,9 @@ std::string ResSrc::Text() {
 }
 
 std::string ScavSrc::Text() {
-  // The story page (screen 41), whose pick this source shows while it is
-  // up, is not built: the source always gives the expedition's texts.
+  // While screen 41 shows, the list belongs to the story page, whose pick
+  // text is not built yet: it stays empty there.
+  if (const HUD* hud = HUD::Get(); hud && hud->CurrentScreenIndex() == 41) return "";
   const RScav& scav = RScav::Get();
   return scav.mHeaderText + "\n\n" + scav.mCollectedText;
 }

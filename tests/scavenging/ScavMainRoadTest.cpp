@@ -9,6 +9,7 @@
 
 #include "../hud/MainRoadFixture.h"
 #include "app/commands/UIEvents.h"
+#include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/encounters/EncImp.h"
 #include "battle/encounters/EncTable.h"
@@ -20,6 +21,7 @@
 #include "hud/BigPanel.h"
 #include "research/TechItem.h"
 #include "screens/ScavPage.h"
+#include "screens/TextSources.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -57,52 +59,94 @@ class ScavMainRoadTest : public MainRoadTest {
   }
   // A frame of the interface: the page lays itself out and draws the map.
   void Draw() { mRoot->Update(); }
+  // A new game whose squad holds six scavengers and whose hold carries
+  // explosives, sonar and drills, with a won battle at encounter e's site handed
+  // over to its expedition.
+  void StartExpedition(int32_t e) {
+    EnterRunFolder();
+    mMain = std::make_unique<Main>();
+    HUD* hud = HUD::Get();
+    ASSERT_NE(hud, nullptr);
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+    EXPECT_TRUE(DeferredEvent::Get().Poll());
+    LoadingFrame();
+    ASSERT_FALSE(Game::Get()->mStopped);
+    WorldEncounters::Install(&mEncounters);
+
+    // Six scavengers in the squad.
+    CPlayer& player = CPlayer::Get();
+    for (int i = 0, placed = 0; i < player.CrewCount() && placed < 6; ++i) {
+      CUnit* unit = player.Unit(i);
+      unit->mJob = JOB_SCAVENGER;
+      unit->mStats[ST_SCAVENGING].Current() = 150.0f;
+      player.SetSquadSlot(kFirstSquadId + placed++, ItemRef::Encode(IK_CREW, i));
+    }
+
+    const int32_t cell = 2345;
+    for (int32_t i = 0; i < EncTable::Get().Size(); ++i)
+      if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
+    EncTable::Get().At(e)->mCell = cell;
+    EncTable::Get().At(e)->mStory.mNoScav = false;
+    // Charges in the lander's hold: one slot each of explosives, sonar and
+    // drills.
+    player.InstallModule(59, "Explosives");
+    player.InstallModule(60, "Sonar room detection");
+    player.InstallModule(61, "Drills");
+    RBattle::PrepareEncounter(e, cell, 0);
+    ASSERT_NE(RunningBattle(), nullptr);
+    RunningBattle()->mResult = BR_VICTORY;
+    RunningBattle()->HandOffScavenge();
+  }
   SiteEncounters mEncounters;
 };
 
 TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStocks) {
-  EnterRunFolder();
-  mMain = std::make_unique<Main>();
+  const int32_t e = 31;
+  StartExpedition(e);
+  ASSERT_FALSE(HasFatalFailure());
   HUD* hud = HUD::Get();
-  ASSERT_NE(hud, nullptr);
-  PostUIEvent(UIEvent{START_GAME, -1}, 1);
-  PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
-  EXPECT_TRUE(DeferredEvent::Get().Poll());
-  LoadingFrame();
-  ASSERT_FALSE(Game::Get()->mStopped);
-  WorldEncounters::Install(&mEncounters);
-
-  // Six scavengers in the squad.
-  CPlayer& player = CPlayer::Get();
-  for (int i = 0, placed = 0; i < player.CrewCount() && placed < 6; ++i) {
-    CUnit* unit = player.Unit(i);
-    unit->mJob = JOB_SCAVENGER;
-    unit->mStats[ST_SCAVENGING].Current() = 150.0f;
-    player.SetSquadSlot(kFirstSquadId + placed++, ItemRef::Encode(IK_CREW, i));
-  }
-
-  const int32_t e = 30, cell = 2345;
-  for (int32_t i = 0; i < EncTable::Get().Size(); ++i)
-    if (EncTable::Get().At(i)->mCell == cell) EncTable::Get().At(i)->mCell = -1;
-  EncTable::Get().At(e)->mCell = cell;
-  EncTable::Get().At(e)->mStory.mNoScav = false;
-  RBattle::PrepareEncounter(e, cell, 0);
-  ASSERT_NE(RunningBattle(), nullptr);
-  RunningBattle()->mResult = BR_VICTORY;
-  RunningBattle()->HandOffScavenge();
-
   RScav& scav = RScav::Get();
   ASSERT_TRUE(scav.Running());
   EXPECT_EQ(scav.mLevel, e);
+  // The bunker's first research find is a blueprint of a project the
+  // research state still has open.
+  int32_t firstFind = -1;
+  for (size_t i = 0; i < scav.mLootKinds.size() && firstFind < 0; ++i)
+    if (scav.mLootKinds[i]->Group() == 1) firstFind = static_cast<int32_t>(i);
+  ASSERT_GE(firstFind, 0) << "this bunker holds research finds";
+  const auto* blueprint = dynamic_cast<const RLootBlueprint*>(scav.mLootKinds[firstFind].get());
+  ASSERT_NE(blueprint, nullptr);
+  ASSERT_NE(TechAt(blueprint->mTech), nullptr);
+  EXPECT_GE(blueprint->mTech, 1);
+  EXPECT_TRUE(TechAt(blueprint->mTech)->IsAvailable());
+  EXPECT_FALSE(TechAt(blueprint->mTech)->mResearched);
   EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kScavenge) << "the scavenging page shows";
   auto* page = dynamic_cast<UILayoutScav*>(hud->GetBigPanel()->Page(UILayoutScav::kSlot));
   ASSERT_NE(page, nullptr);
   Draw();
   Draw();
   EXPECT_TRUE(scav.mViewDrawn) << "the page drew the bunker";
+  // The description list shows the site's header above the loot found.
+  EXPECT_EQ(GetScavSrc().Text().rfind("Type:\t", 0), 0u);
+  // Under the story page's screen the right column leaves the page and the
+  // centre takes its width; the list then is the story page's.
+  const float columnX = page->mInfoBox->x, centreWidth = page->mCentreArea->width;
+  hud->ShowScreen(UILayoutScav::kStoryScreen);
+  page->Layout();
+  EXPECT_FLOAT_EQ(page->mInfoBox->x, columnX + 316.0f);
+  EXPECT_FLOAT_EQ(page->mCentreArea->width, centreWidth + 316.0f);
+  EXPECT_EQ(GetScavSrc().Text(), "");
+  hud->ShowScreen(HUD::kScavenge);
+  page->Layout();
+  EXPECT_FLOAT_EQ(page->mInfoBox->x, columnX);
   EXPECT_GT(scav.mActionableNodes, 0);
-  // The shipped tech list has no "Scavenging" to research, so the page offers
-  // no auto-completion: the button leaves the site.
+  EXPECT_EQ(scav.Charges(SM_EXPLOSIVES), 3) << "a hold slot of explosives carries three charges";
+  EXPECT_EQ(scav.Charges(SM_SONAR), 1);
+  EXPECT_EQ(scav.Charges(SM_DRILLS), 5) << "a hold slot of drills carries five";
+  EXPECT_EQ(scav.Charges(SM_HACK), 0);
+  // Until "Scavenging" is researched the page offers no auto-completion:
+  // the button leaves the site.
   EXPECT_EQ(page->mAction->mLabel, "Abandon Site");
   EXPECT_EQ(page->mAction->mEvent.code, SCAV_EXIT);
   // The description list shows the location from its text source.
@@ -113,10 +157,15 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
     return text;
   };
   EXPECT_NE(listed().find("Faction:"), std::string::npos) << listed();
+  const int32_t scavenging = FindTechIndex("Scavenging");
+  ASSERT_GE(scavenging, 0);
+  TechAt(scavenging)->mResearched = true;
+  Draw();
+  EXPECT_EQ(page->mAction->mLabel, "Auto-Complete");
 
   std::map<int32_t, float> before;
   for (int t = 0; t < TechCount(); ++t) before[t] = TechAt(t)->mStock;
-  PostUIEvent(UIEvent{SCAV_AUTO, -1}, 1);
+  Click(page->mAction);
   EXPECT_TRUE(scav.mAuto);
   for (int i = 0; i < 300 && scav.BestAction().first >= 0; ++i) {
     Play(2);
@@ -143,6 +192,40 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   EXPECT_FALSE(BattleActive()) << "the departure ended the battle record (state -1)";
   for (const auto& [tech, amount] : found)
     EXPECT_NEAR(TechAt(tech)->mStock, before[tech] + amount, 0.01f) << TechAt(tech)->mName;
+}
+
+// The developer's encounter cycling: under the scavenging page each step
+// builds the bunker of the next or the previous encounter; elsewhere the
+// command leaves the arena's encounter alone.
+TEST_F(ScavMainRoadTest, CyclingTheEncounterOnThePageBuildsItsBunker) {
+  StartExpedition(31);
+  ASSERT_FALSE(HasFatalFailure());
+  HUD* hud = HUD::Get();
+  RScav& scav = RScav::Get();
+  RArena* arena = RArena::Get();
+  ASSERT_EQ(scav.mLevel, 31);
+  struct Row {
+    int button, level;
+  };
+  for (const Row& r : {Row{1, 32}, Row{1, 33}, Row{4, 32}, Row{2, 32}}) {
+    PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, r.button);
+    EXPECT_EQ(arena->mEncounterIndex, r.level) << "button " << r.button;
+    EXPECT_EQ(scav.mLevel, r.level) << "button " << r.button;
+    EXPECT_TRUE(scav.Running());
+    EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kScavenge);
+  }
+  // The table wraps both ways.
+  const int32_t last = EncTable::Get().Size() - 1;
+  arena->mEncounterIndex = last;
+  PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, 1);
+  EXPECT_EQ(scav.mLevel, 0);
+  PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, 4);
+  EXPECT_EQ(scav.mLevel, last);
+  // Away from the page nothing steps.
+  hud->ShowScreen(-1);
+  PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, 1);
+  EXPECT_EQ(arena->mEncounterIndex, last);
+  EXPECT_EQ(scav.mLevel, last);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include "app/cameras/CameraRig.h"
 #include "app/game/Game.h"
 #include "battle/BattlePicking.h"
+#include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "strategy/links/DeveloperLinks.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace {
 
@@ -26,6 +29,14 @@ class GameDeveloperLinks : public DeveloperLinks {
   }
   void CyclePreviewEffect(int button) override { ::CyclePreviewEffect(button); }
   void CyclePreviewSound(int button) override { ::CyclePreviewSound(button); }
+  bool CycleScavengeEncounter(int button) override {
+    HUD* hud = HUD::Get();
+    RArena* arena = RArena::Get();
+    if (!hud || !arena || hud->CurrentScreenIndex() != HUD::kScavenge) return false;
+    arena->CycleEncounter(button);
+    RScav::Get().NewBunker();
+    return true;
+  }
   bool SaveChapter(int chapter, bool loading) override {
     Game* game = Game::Get();
     if (!game || chapter < 0 || chapter >= kChapters) return false;

@@ -10,6 +10,7 @@
 #include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
+#include "screens/TextSources.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/RModule.h"
 #include "strategy/crew/CUnit.h"
@@ -57,9 +58,9 @@ class GameScavLinks : public ScavLinks {
   void RaiseMinimum(int32_t tech, float blueprint) override {
     if (TechItem* item = TechAt(tech)) item->RaiseMinimum(blueprint);
   }
-  // The research state offers no blueprint candidates yet, so a bunker's
-  // research finds are research data.
-  int32_t PickBlueprintTech() override { return -1; }
+  // An open project of the research state, drawn with the process-wide
+  // generator: the bunker's first research find is its blueprint.
+  int32_t PickBlueprintTech() override { return RResearch::PickRandomOpenProject(); }
 
   void AddResearchPoints(float points) override { CPlayer::Get().mStoredResearch += points; }
   void AddInsightPoints(float points) override {

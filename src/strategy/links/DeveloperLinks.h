@@ -1,6 +1,7 @@
 #pragma once
 // What the player's developer commands reach above the base: the music, the
-// battle cameras and the game's save routine. The game installs its
+// battle cameras, the arena's encounter under the scavenging page and the
+// game's save routine. The game installs its
 // provider at start-up; until then the commands do nothing.
 
 class DeveloperLinks {
@@ -21,6 +22,10 @@ class DeveloperLinks {
   // steps on; button 1 steps back.
   virtual void CyclePreviewEffect(int button) = 0;
   virtual void CyclePreviewSound(int button) = 0;
+  // While the scavenging page shows: the arena's encounter steps on (button
+  // 1) or back (button 4) and that encounter's bunker is built and shown.
+  // False, and nothing done, while another screen shows.
+  virtual bool CycleScavengeEncounter(int button) = 0;
   // Writes or reads the chapter save of that number; false when it failed.
   virtual bool SaveChapter(int chapter, bool loading) = 0;
 };

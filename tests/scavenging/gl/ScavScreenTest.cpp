@@ -220,3 +220,69 @@ TEST_F(ScavScreenTest, ClicksOnTheMapExploreAndSearchRooms) {
   scav.RoomPrompt(text, title);
   EXPECT_NE(text.find("Nothing to Scavenge."), std::string::npos);
 }
+
+// An obstacle under the pointer: the info box lists its methods, and a method
+// the squad can use draws its chance bar from the bar sprite in the palette's
+// colours; the log over the map eases its newest lines in.
+TEST_F(ScavScreenTest, AnObstacleUnderThePointerShowsItsMethodsAndChanceBars) {
+  RScav& scav = RScav::Get();
+  scav.BuildBunkerAt(180);
+  scav.mSquad.speed = 1.0f;
+  scav.mTimeLeft = 10000.0f;
+  scav.mCharges[SM_DRILLS] = scav.mCharges[SM_EXPLOSIVES] = 3;
+  scav.mCharges[SM_HACK] = 1;
+  ShowPage();
+  ScavNode* lock = nullptr;
+  auto findLock = [&] {
+    for (const auto& n : scav.mNodes)
+      if (n->IsObstacle() && n->state != SN_HIDDEN && !n->opened && scav.ObstacleMethods(n.get()) != 0) lock = n.get();
+  };
+  // Explore rooms and corridors only, until a lock comes into view.
+  for (int i = 0; i < 200 && !lock; ++i) {
+    findLock();
+    if (lock) break;
+    ScavNode* next = nullptr;
+    for (const auto& n : scav.mNodes)
+      if (!n->IsObstacle() && scav.RoomAction(n.get()) != 0 && !next) next = n.get();
+    if (!next) break;
+    scav.UseMethod(scav.DefaultMethod(next), next);
+  }
+  ASSERT_NE(lock, nullptr) << "the bunker shows a lock the squad can work";
+  for (int i = 0; i < 40; ++i) scav.Update(0.05f);
+  // The view may still glide towards its fit: the pointer follows the lock
+  // until a drawing finds it under the pointer.
+  InputState& input = GetInputState();
+  for (int i = 0; i < 60 && scav.HoveredNode() != lock; ++i) {
+    const Vec2 at = scav.MapToScreen(lock->centre);
+    input.mouseX = static_cast<int>(at.x);
+    input.mouseY = static_cast<int>(at.y);
+    Frames(1);
+  }
+  ASSERT_EQ(scav.HoveredNode(), lock);
+  Frames(1);
+  const gfx::ReadbackImage img = Picture("ScavengePageObstacle");
+  // The slots whose method shows a bar: the bar's rectangle (80 x 22 at
+  // (w - 92, 28) of a 268-wide slot at (24, 118 + 48 slot) of the info box
+  // at (965, 127)) holds the risk and success colours; a slot without a
+  // bar leaves that rectangle dark.
+  int bars = 0;
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    ScavOption o;
+    if (!scav.GetOption(slot, o, lock)) continue;
+    const bool bar = ScavMethodLook(scav, o, false, false).chanceBar;
+    const int x0 = 965 + 24 + 268 - 92, y0 = 127 + 118 + 48 * slot + 28;
+    int coloured = 0;
+    for (int y = y0 + 4; y < y0 + 18; ++y)
+      for (int x = x0 + 4; x < x0 + 76; ++x) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
+      }
+    if (bar) {
+      ++bars;
+      EXPECT_GT(coloured, 80) << "slot " << slot << " draws its chance bar";
+    } else {
+      EXPECT_LT(coloured, 40) << "slot " << slot << " draws no bar";
+    }
+  }
+  EXPECT_GT(bars, 0);
+}
