@@ -170,6 +170,7 @@ void Render() {
   ParticleSystem::DrawPuffs();
   AtmosphericClouds::Get().Render();
   BattleOverlays::RenderUnitMarkers();
+  BattleOverlays::RenderViewHighlights();
   BattleOverlays::RenderMapDebug();
   // What the markers queued since the unit pass's flush.
   RenderWeaponFX();
