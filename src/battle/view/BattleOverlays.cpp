@@ -199,7 +199,7 @@ void RenderAimLine(const RActor& unit, const Vec3& right, const Vec3& up) {
   const Vec3 along(d.x / length, d.y / length, d.z / length);
   const float alongUp = along.x * up.x + along.y * up.y + along.z * up.z;
   const Vec3 across = std::fabs(alongUp) > 0.7f ? right : up;
-  constexpr float kWidth = 0.06f;
+  constexpr float kWidth = 0.2f;
   constexpr uint32_t kPaleBlue = 0x00BBDDFFu;
   const Vec3 w(across.x * kWidth, across.y * kWidth, across.z * kWidth);
   // Dashes of 0.5 with gaps of 0.25 from the unit to its target.
@@ -215,7 +215,7 @@ void RenderAimLine(const RActor& unit, const Vec3& right, const Vec3& up) {
     const float pulse = std::sin(3.14159265f * p);
     const uint32_t alpha = uint32_t(std::clamp(pulse, 0.0f, 1.0f) * 255.0f);
     const Vec3 at(from.x + d.x * p, from.y + d.y * p, from.z + d.z * p);
-    IconBillboard(1, at, 0.4f + 0.6f * pulse, alpha << 24 | kPaleBlue);
+    IconBillboard(1, at, 0.8f + 0.8f * pulse, alpha << 24 | kPaleBlue);
   }
 }
 
@@ -230,16 +230,23 @@ void RenderUnitMarkers() {
   Vec3 right, up;
   CameraAxes(right, up);
   for (int pass = 0; pass < 3; ++pass) {
-    // Only the middle pass hides behind the scene.
-    IconPass icons(pass == 1);
-    if (!icons.Ok()) return;
+    // Only the middle pass, the aim lines from the icon sheet, hides behind
+    // the scene; the rings are plain colour over everything.
+    if (pass == 1) {
+      IconPass icons(true);
+      if (!icons.Ok()) return;
+      Gfx::Begin(Gfx::GFX_QUADS);
+      for (const RActor* unit : arena->mField.List(0))
+        if (marked(*unit)) RenderAimLine(*unit, right, up);
+      Gfx::End();
+      continue;
+    }
+    OverlayPass overlay;
+    if (!overlay.Ok()) return;
+    Gfx::Disable(Gfx::GFX_DEPTH_TEST);
     Gfx::Begin(Gfx::GFX_QUADS);
     for (const RActor* unit : arena->mField.List(0)) {
       if (!marked(*unit)) continue;
-      if (pass == 1) {
-        RenderAimLine(*unit, right, up);
-        continue;
-      }
       const bool enemy = unit->GetSide() == 2;
       const int attackers = AttackersOf(unit);
       const CritterClass* cls = unit->GetClass();
@@ -255,6 +262,7 @@ void RenderUnitMarkers() {
           Ring(at, 0.25f * size + 0.15f * float(k + 1), 0.05f, 0xFFFFDD44u);
     }
     Gfx::End();
+    Gfx::Enable(Gfx::GFX_DEPTH_TEST);
   }
   // The status icons over the units, followers' roles among them.
   for (const RActor* unit : arena->mField.List(0))
