@@ -99,6 +99,11 @@ class UnitsGL : public PackedDeviceTest {
   void TearDown() override {
     RActor::SetFocused(nullptr, true);
     mArena->mField.ClearActors();
+    // The ground's buffers belong to the device closed below: the next
+    // test's ground is built afresh, even for the same location.
+    GenCtx open;
+    open.Terrain = false;
+    mArena->mMap.Setup(&open);
     mArena->mTerrainFlag = 0;
     RArena::SetCurrent(0);
     EnvPresets::Shutdown();
