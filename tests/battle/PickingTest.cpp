@@ -126,4 +126,27 @@ TEST_F(Picking, TheCursorRayGoesOnWhileASampleLiesOnTheGround) {
   EXPECT_NEAR(hit.z, 1.0f, 1e-4f);
 }
 
+// The cursor's ground point on the plane z = -2: the view ray straight
+// down from (0, 0, 1) meets it at (0, 0, -2); a slanted ray further along;
+// a ray along the plane never does and leaves the point as it was.
+TEST(CursorGround, TheViewRayMeetsThePlaneTwoBelowZero) {
+  struct Case {
+    Ray ray;
+    bool meets;
+    Vec3 point;
+  };
+  const Case cases[] = {
+      {Ray{Vec3(0, 0, 1), Vec3(0, 0, -1)}, true, Vec3(0, 0, -2)},
+      {Ray{Vec3(4, 6, 8), Vec3(1, -0.5f, -1)}, true, Vec3(14, 1, -2)},
+      {Ray{Vec3(4, 6, 8), Vec3(1, 0, 0)}, false, Vec3(7, 7, 7)},
+  };
+  for (const Case& c : cases) {
+    Vec3 out(7, 7, 7);
+    EXPECT_EQ(CursorGroundPoint(c.ray, out), c.meets) << c.ray.origin.x;
+    EXPECT_FLOAT_EQ(out.x, c.point.x);
+    EXPECT_FLOAT_EQ(out.y, c.point.y);
+    EXPECT_FLOAT_EQ(out.z, c.point.z);
+  }
+}
+
 }  // namespace
