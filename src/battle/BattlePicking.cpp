@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/audio/SoundCues.h"
 #include "battle/ActorVisual.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
@@ -124,8 +125,9 @@ int CyclePreviewSound(int argument) {
   return DevSoundIndex;
 }
 
-std::string DevMenuPreviewEntries(const std::string& soundName) {
-  return std::string("\n</102>FX: ") + FXTypeName(DevFxIndex) + "<!>" + "\n</103>SFX: " + soundName + "<!>";
+std::string DevMenuPreviewEntries() {
+  return std::string("\n</102>FX: ") + FXTypeName(DevFxIndex) + "<!>" + "\n</103>SFX: " + SoundCue(DevSoundIndex).name +
+         "<!>";
 }
 
 void OnTacticalCommandHook(int, int) {}

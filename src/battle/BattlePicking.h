@@ -59,8 +59,11 @@ extern int DevSoundIndex;
 // the types served by the plain controller. Returns the chosen controller.
 FXControl* CyclePreviewEffect(int argument);
 int CyclePreviewSound(int argument);
-// The developer menu's two link lines for the choices.
-std::string DevMenuPreviewEntries(const std::string& soundName);
+// The developer menu's two link lines for the choices: the effect type's
+// name and the sound cue's. The developer menu's builder, which would list
+// them, is not in the game yet; the commands 102 and 103 the lines post
+// already step the choices (the player's command handler).
+std::string DevMenuPreviewEntries();
 // Called by the tactical command handler before it handles a command.
 void OnTacticalCommandHook(int kind, int data);
 // Developer aids nothing calls.

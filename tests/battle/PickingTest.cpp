@@ -88,7 +88,8 @@ TEST(PreviewChoices, EffectsSkipThePlainControllersAndSoundsWrap) {
   EXPECT_EQ(CyclePreviewEffect(1)->mType, 38) << "past 0 to LIGHTNING_NATURAL";
   DevFxIndex = 25;
   EXPECT_EQ(CyclePreviewEffect(0)->mType, 28) << "past MINE and EXPLODE_CITY";
-  EXPECT_EQ(DevMenuPreviewEntries("Boom"), "\n</102>FX: SPELL_VOLGAR_BUFF<!>\n</103>SFX: Boom<!>");
+  DevSoundIndex = 1;
+  EXPECT_EQ(DevMenuPreviewEntries(), "\n</102>FX: SPELL_VOLGAR_BUFF<!>\n</103>SFX: CursorOver<!>");
   DevSoundIndex = 0;
   EXPECT_EQ(CyclePreviewSound(1), 377);
   EXPECT_EQ(CyclePreviewSound(0), 0);
