@@ -48,8 +48,9 @@ class StructuresGL : public PackedDeviceTest {
     CloseDevice();
   }
 
-  // A finished bunker seen close from its front, under a plain daylight.
-  gfx::ReadbackImage FinishedBunker() {
+  // A finished bunker seen close from its front, under a plain daylight;
+  // draw puts it there (by default DrawStructureModel at the origin).
+  gfx::ReadbackImage FinishedBunker(bool (*draw)() = nullptr) {
     mDevice->BeginScene();
     mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
     mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF6E8CB4u, 1, 0);
@@ -68,7 +69,8 @@ class StructuresGL : public PackedDeviceTest {
     fx->SetVector("gSkyAmbi", ambient);
     fx->SetVector("gDifCol", white);
     fx->SetVector("fog", noFog);
-    DrawStructureModel(41, Vec3(0, 0, 0), 4.0f, 0.0f, 0.0f, 2.0f, false);
+    if (draw) EXPECT_TRUE(draw());
+    else DrawStructureModel(41, Vec3(0, 0, 0), 4.0f, 0.0f, 0.0f, 2.0f, false);
     mDevice->EndScene();
     gfx::ReadbackImage img;
     EXPECT_TRUE(mDevice->ReadBack(img));
@@ -142,6 +144,34 @@ TEST_F(StructuresGL, BattleStructuresStandFromZeroToTheScaffoldsTop) {
     EXPECT_NEAR(bounds.mMin.z, 0.0f, 0.02f) << kind;
     EXPECT_NEAR(bounds.mMax.z, 1.0f, 0.02f) << kind;
   }
+}
+
+// A battle map's enemy base is the structure of its settings' kind, 41 +
+// Structure, finished, at the enemy's main point; the open field has none.
+TEST_F(StructuresGL, TheEnemyBaseIsItsSettingsStructureAtTheEnemysMainPoint) {
+  RArena& arena = *RArena::Get();
+  const uint8_t terrain = arena.mTerrainFlag;
+  const int structure = arena.mGenCtx.Structure;
+  const Vec3 main = arena.mEnemyMain;
+  arena.mTerrainFlag = 0;
+  EXPECT_FALSE(DrawEnemyBase()) << "no battle map";
+  arena.mTerrainFlag = 1;
+  arena.mGenCtx.Structure = 0;
+  arena.mEnemyMain = Vec3(0, 0, 0);
+  const gfx::ReadbackImage base = FinishedBunker(&DrawEnemyBase);
+  const gfx::ReadbackImage bunker = FinishedBunker();
+  arena.mTerrainFlag = terrain;
+  arena.mGenCtx.Structure = structure;
+  arena.mEnemyMain = main;
+  int building = 0, differ = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const testsupport::Rgba a = testsupport::At(base, x, y), b = testsupport::At(bunker, x, y);
+      building += std::abs(a.r - 0x6E) + std::abs(a.g - 0x8C) + std::abs(a.b - 0xB4) >= 12;
+      differ += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+    }
+  EXPECT_GT(building, 5000) << "the bunker fills the middle of the view";
+  EXPECT_LT(differ, building / 20) << "the same bunker as kind 41 drawn there";
 }
 
 // A finished building's windows glow in the window colour: warm light, or
