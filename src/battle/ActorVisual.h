@@ -72,8 +72,12 @@ class ActorVisual {
   Vec3 mAimDir{0.0f, 0.0f, 0.0f};
   float mFlash = 0.0f;
   uint32_t mFlashColour = 0;
+  // The cast flash is the overlays' second flash: its intensity counts down
+  // in the closing pass, and the value given with it is its colour (ARGB).
   float mCastFlash = 0.0f;
   int32_t mCastKind = 0;
+  // Where the unit's squad icon sits; x below -1000 is unset.
+  Vec3 mDisplayAnchor{-1001.0f, 0.0f, 0.0f};
   float mIdleClock = 0.0f;
   float mDeathClock = 0.0f;
   // Seconds since the last hit (the hit pose); long ago at construction.

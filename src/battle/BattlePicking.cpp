@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/audio/SoundCues.h"
 #include "battle/ActorVisual.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
@@ -72,6 +73,17 @@ RActor* RBattlefield::PickUnitOnRay(const Vec3& origin, const Vec3& direction, f
   return i >= 0 ? mLists[0][size_t(i)] : nullptr;
 }
 
+bool CursorGroundPoint(const Ray& ray, Vec3& out) {
+  const Vec3& o = ray.origin;
+  const Vec3& d = ray.direction;
+  if (!(std::fabs(d.z) > 1e-9f)) return false;
+  const float t = (o.z - kCursorGroundZ) / d.z;
+  const Vec3 p(o.x - t * d.x, o.y - t * d.y, kCursorGroundZ);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+  out = p;
+  return true;
+}
+
 float PointSegmentDistance(const Vec3& a, const Vec3& b, const Vec3& p) {
   const Vec3 ab(b.x - a.x, b.y - a.y, b.z - a.z);
   const Vec3 ap(p.x - a.x, p.y - a.y, p.z - a.z);
@@ -113,8 +125,9 @@ int CyclePreviewSound(int argument) {
   return DevSoundIndex;
 }
 
-std::string DevMenuPreviewEntries(const std::string& soundName) {
-  return std::string("\n</102>FX: ") + FXTypeName(DevFxIndex) + "<!>" + "\n</103>SFX: " + soundName + "<!>";
+std::string DevMenuPreviewEntries() {
+  return std::string("\n</102>FX: ") + FXTypeName(DevFxIndex) + "<!>" + "\n</103>SFX: " + SoundCue(DevSoundIndex).name +
+         "<!>";
 }
 
 void OnTacticalCommandHook(int, int) {}

@@ -32,6 +32,14 @@ int PickActorOnRay(const std::vector<RActor*>& units, const Ray& ray, int sideFi
 // On the battlefield's list of all units.
 int PickActorOnRay(const Ray& ray, int sideFilter);
 
+// The battle's ground plane for the cursor: z = -2.
+inline constexpr float kCursorGroundZ = -2.0f;
+// Where the ray meets that plane: t = (origin.z + 2) / direction.z, the
+// point origin - t x direction. False (out unchanged) for a ray along the
+// plane or a point that is not finite. The battle's input step stores it,
+// of the view's ray through the cursor, as the cursor point.
+bool CursorGroundPoint(const Ray& ray, Vec3& out);
+
 // The distance from p to the segment a..b; a segment without length gives
 // the distance to a.
 float PointSegmentDistance(const Vec3& a, const Vec3& b, const Vec3& p);
@@ -51,8 +59,11 @@ extern int DevSoundIndex;
 // the types served by the plain controller. Returns the chosen controller.
 FXControl* CyclePreviewEffect(int argument);
 int CyclePreviewSound(int argument);
-// The developer menu's two link lines for the choices.
-std::string DevMenuPreviewEntries(const std::string& soundName);
+// The developer menu's two link lines for the choices: the effect type's
+// name and the sound cue's. The developer menu's builder, which would list
+// them, is not in the game yet; the commands 102 and 103 the lines post
+// already step the choices (the player's command handler).
+std::string DevMenuPreviewEntries();
 // Called by the tactical command handler before it handles a command.
 void OnTacticalCommandHook(int kind, int data);
 // Developer aids nothing calls.

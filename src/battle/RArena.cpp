@@ -6,6 +6,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/ArenaSceneLinks.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattlePicking.h"
 #include "battle/CityRing.h"
 #include "battle/TacticalInput.h"
 #include "battle/encounters/EncTable.h"
@@ -24,9 +25,6 @@ int gCurrentArena = 0;
 // A simulated battle advances this many fixed steps per frame.
 constexpr int kSimulationSteps = 25;
 constexpr float kSimulationStep = 0.05f;
-
-// The height of the plane the cursor's point is taken on.
-constexpr float kCursorPlane = -2.0f;
 
 struct ArenaTable {
   RArena* slots[RArena::kCount] = {nullptr, nullptr};
@@ -219,11 +217,8 @@ void RArena::StoreViewPoints() {
   xm::Vector3 origin{0, 0, 0}, direction{0, 0, 0};
   // No view, a ray along the plane, or a screen without a size leaves the
   // last point.
-  if (cameras.cursorRay && cameras.cursorRay(origin, direction) && std::fabs(direction.z) > 1e-9f) {
-    const float t = (kCursorPlane - origin.z) / direction.z;
-    const Vec3 p(origin.x + t * direction.x, origin.y + t * direction.y, kCursorPlane);
-    if (std::isfinite(p.x) && std::isfinite(p.y)) input.mSaved.mCursorPoint = p;
-  }
+  if (cameras.cursorRay && cameras.cursorRay(origin, direction))
+    CursorGroundPoint(Ray{origin, direction}, input.mSaved.mCursorPoint);
   const auto locationEye = cameras.locationEye;
   if (!locationEye) return;
   const Vec3 eye = locationEye();

@@ -88,7 +88,8 @@ TEST(PreviewChoices, EffectsSkipThePlainControllersAndSoundsWrap) {
   EXPECT_EQ(CyclePreviewEffect(1)->mType, 38) << "past 0 to LIGHTNING_NATURAL";
   DevFxIndex = 25;
   EXPECT_EQ(CyclePreviewEffect(0)->mType, 28) << "past MINE and EXPLODE_CITY";
-  EXPECT_EQ(DevMenuPreviewEntries("Boom"), "\n</102>FX: SPELL_VOLGAR_BUFF<!>\n</103>SFX: Boom<!>");
+  DevSoundIndex = 1;
+  EXPECT_EQ(DevMenuPreviewEntries(), "\n</102>FX: SPELL_VOLGAR_BUFF<!>\n</103>SFX: CursorOver<!>");
   DevSoundIndex = 0;
   EXPECT_EQ(CyclePreviewSound(1), 377);
   EXPECT_EQ(CyclePreviewSound(0), 0);
@@ -124,6 +125,29 @@ TEST_F(Picking, TheCursorRayGoesOnWhileASampleLiesOnTheGround) {
   const Vec3 hit = CursorGroundPoint(Vec3(1.0f, 1.0f, 2.0f), Vec3(5.0f, 1.0f, -98.0f));
   EXPECT_NEAR(hit.x, 1.04f, 1e-4f);
   EXPECT_NEAR(hit.z, 1.0f, 1e-4f);
+}
+
+// The cursor's ground point on the plane z = -2: the view ray straight
+// down from (0, 0, 1) meets it at (0, 0, -2); a slanted ray further along;
+// a ray along the plane never does and leaves the point as it was.
+TEST(CursorGround, TheViewRayMeetsThePlaneTwoBelowZero) {
+  struct Case {
+    Ray ray;
+    bool meets;
+    Vec3 point;
+  };
+  const Case cases[] = {
+      {Ray{Vec3(0, 0, 1), Vec3(0, 0, -1)}, true, Vec3(0, 0, -2)},
+      {Ray{Vec3(4, 6, 8), Vec3(1, -0.5f, -1)}, true, Vec3(14, 1, -2)},
+      {Ray{Vec3(4, 6, 8), Vec3(1, 0, 0)}, false, Vec3(7, 7, 7)},
+  };
+  for (const Case& c : cases) {
+    Vec3 out(7, 7, 7);
+    EXPECT_EQ(CursorGroundPoint(c.ray, out), c.meets) << c.ray.origin.x;
+    EXPECT_FLOAT_EQ(out.x, c.point.x);
+    EXPECT_FLOAT_EQ(out.y, c.point.y);
+    EXPECT_FLOAT_EQ(out.z, c.point.z);
+  }
 }
 
 }  // namespace

@@ -189,4 +189,22 @@ TEST(UnitDraw, BadgeRowLayout) {
   EXPECT_FLOAT_EQ(r.centreY, 8);
   EXPECT_EQ(OrderMarkerColour(true), 0xFFFF4411u);
   EXPECT_EQ(OrderMarkerColour(false), 0xFF66AAFFu);
+  // The job badge: a third of the height, 6 % of the width in, centred on
+  // the badge line.
+  EXPECT_FLOAT_EQ(l.jobSize, 40.0f / 3.0f);
+  EXPECT_FLOAT_EQ(l.job.x, -100 + 12);
+  EXPECT_FLOAT_EQ(l.job.y, 66 - 20.0f / 3.0f);
+}
+
+// The five jobs' badges: soldier, scavenger, engineer, researcher, medic;
+// no job has none.
+TEST(UnitDraw, JobBadgesByJob) {
+  const JobBadgeLook jobs[] = {
+      {42, 0xFF9D152Du}, {875, 0xFF7A7533u}, {103, 0xFFD9891Eu}, {104, 0xFF7ABA48u}, {70, 0xFF1285C4u}};
+  for (int job = 0; job < 5; ++job) {
+    EXPECT_EQ(JobBadgeOf(job).icon, jobs[job].icon) << job;
+    EXPECT_EQ(JobBadgeOf(job).colour, jobs[job].colour) << job;
+  }
+  EXPECT_EQ(JobBadgeOf(-1).icon, -1);
+  EXPECT_EQ(JobBadgeOf(5).icon, -1);
 }

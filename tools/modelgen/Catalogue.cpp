@@ -1,5 +1,6 @@
 #include "modelgen/Catalogue.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "modelgen/Bodies.h"
@@ -83,6 +84,18 @@ void Prop(Catalogue& c, const std::string& name, const GMesh& m) {
 }
 
 // ---- structures (file space, z up; mirrored ones are built for x >= 0)
+
+// A battle map structure stands in the construction scaffold's model space:
+// its base at 0, just above the scaffold's ground level of -0.5, and its
+// top at 1, where the scaffold's rising front stops, so the frames close
+// over the whole building. Scales the mesh evenly; returns the factor.
+float FitStructure(GMesh& m) {
+  float top = 0.0f;
+  for (const GVert& v : m.verts) top = std::max(top, v.p.z);
+  const float fit = top > 0.0f ? 1.0f / top : 1.0f;
+  m.Place({0, 0, 0}, 0, fit);
+  return fit;
+}
 
 GMesh ModuleHalf(int kind) {
   GMesh m;
@@ -372,24 +385,30 @@ std::vector<std::string> WriteCatalogue(const std::string& folder) {
   Prop(c, "Raven", ShipMesh(5.0f, 3.0f, kBlack, kGunmetal, 2));
   Prop(c, "Hawk", ShipMesh(6.0f, 4.5f, kSteel, kRed, 2));
   Prop(c, "Condor", ShipMesh(9.0f, 8.0f, kKhaki, kGunmetal, 4));
+  // The battle map's structures: the lit bands and portholes are of the
+  // window swatch.
   {
     GMesh m;
     Box(m, {0, 0, 0.6f}, {4.0f, 3.0f, 1.2f}, P(kStone));
     Wedge(m, {0, 0, 1.45f}, {4.2f, 3.2f, 0.5f}, 0.6f, P(kStone));
-    Box(m, {0, 1.51f, 0.85f}, {2.6f, 0.02f, 0.18f}, P(kBlack));
+    Box(m, {0, 1.51f, 0.85f}, {2.6f, 0.02f, 0.18f}, P(kGlow));
+    Box(m, {0, -1.51f, 0.85f}, {2.6f, 0.02f, 0.18f}, P(kGlow));
+    FitStructure(m);
     Prop(c, "Bunker1", m);
   }
   {
-    Skeleton s = PropSkeleton();
-    s.Add("Rotor", 0, {0, 0, 3.0f});
     GMesh m;
     Column(m, {0, 0, 0}, 3.0f, 0.8f, 0.4f, 8, P(kGunmetal));
+    for (int i = 0; i < 4; ++i) Box(m, {0, 0, 0.5f + 0.55f * float(i)}, {0.02f, 1.25f - 0.1f * float(i), 0.12f}, P(kGlow));
     for (int i = 0; i < 3; ++i) {
       GMesh blade;
       Wedge(blade, {1.3f, 0, 3.0f}, {2.4f, 0.5f, 0.08f}, 0.3f, P(kSteel, 1));
       blade.Place({0, 0, 0}, 2 * kPi * float(i) / 3);
       m.Append(blade);
     }
+    const float fit = FitStructure(m);
+    Skeleton s = PropSkeleton();
+    s.Add("Rotor", 0, {0, 0, 3.0f * fit});
     Take t(s.bones.size());
     AnimateSpin(s, t, "Rotor", 40);
     c.Rigged("Blade", s, m, t);
@@ -400,8 +419,9 @@ std::vector<std::string> WriteCatalogue(const std::string& folder) {
     Dome(m, {0, 0, 2.1f}, 2.0f, 1.1f, 4, 14, P(kRed));
     for (int i = 0; i < 6; ++i) {
       const float a = 2 * kPi * float(i) / 6;
-      Blob(m, {std::cos(a) * 1.1f, std::sin(a) * 1.1f, 2.9f}, {0.2f, 0.2f, 0.1f}, 3, 6, P(kBone));
+      Blob(m, {std::cos(a) * 1.1f, std::sin(a) * 1.1f, 2.9f}, {0.2f, 0.2f, 0.1f}, 3, 6, P(kGlow));
     }
+    FitStructure(m);
     Prop(c, "Shroom", m);
   }
   for (const char* name : {"CityDome", "CityInner", "CityDomeStrut", "CityClaw", "CityModule", "CityStrut",

@@ -48,6 +48,17 @@ std::vector<uint8_t> Strip(float grain, unsigned seed, const int* tint) {
   return px;
 }
 
+// The structures' strips: the window swatch is dark glass, clear in alpha,
+// which is where the building's window light shines through.
+std::vector<uint8_t> Windowed(std::vector<uint8_t> px) {
+  constexpr uint8_t kGlass[4] = {24, 30, 40, 0};
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (x * gen::kSwatchCount / kW == gen::kGlow)
+        for (int c = 0; c < 4; ++c) px[size_t((y * kW + x) * 4 + c)] = kGlass[c];
+  return px;
+}
+
 // A flat normal map: every normal straight out of the surface, a little
 // grain in the strength.
 std::vector<uint8_t> FlatNormals(float grain, unsigned seed) {
@@ -103,7 +114,7 @@ int main(int argc, char** argv) {
     unsigned seed = 40;
     for (const char* base : bases) {
       const int tint[3] = {int(seed % 7) * 3 - 9, int(seed % 5) * 3 - 6, int(seed % 3) * 4 - 4};
-      ok &= Png(models / (std::string(base) + "_Col.png"), Strip(0.08f, seed, tint));
+      ok &= Png(models / (std::string(base) + "_Col.png"), Windowed(Strip(0.08f, seed, tint)));
       ok &= Png(models / (std::string(base) + "_bent_normals.png"), FlatNormals(12, seed + 1));
       seed += 2;
     }

@@ -6,6 +6,7 @@
 #include "battle/view/BattleOverlays.h"
 #include "battle/view/CloudPuffs.h"
 #include "battle/view/FloatingBase.h"
+#include "battle/view/StructureDraw.h"
 #include "battle/view/UnitPass.h"
 #include "battle/view/UnitRenderOps.h"
 #include "battle/view/Weather.h"
@@ -100,6 +101,7 @@ void RenderMapScene() {
 void RenderEnemyBase() {
   const RArena* arena = RArena::Get();
   if (!arena || !arena->mTerrainFlag) return;
+  if (DrawEnemyBase()) return;
   const int slot = EnemyBaseSlot(arena->mGenCtx);
   if (slot < 0 || slot >= kStaticSlots) return;
   CRenderSimple* item = RModels::Get().statics[size_t(slot)];
@@ -173,6 +175,7 @@ void Render() {
   ParticleSystem::DrawPuffs();
   AtmosphericClouds::Get().Render();
   BattleOverlays::RenderUnitMarkers();
+  BattleOverlays::RenderViewHighlights();
   BattleOverlays::RenderMapDebug();
   // What the markers queued since the unit pass's flush.
   RenderWeaponFX();

@@ -13,11 +13,8 @@
 #include "battle/RBattlefield.h"
 #include "battle/Formations.h"
 #include "battle/TacticalInput.h"
-#include "battle/view/UnitMarks.h"
-#include "battle/view/Weather.h"
-#include "core/data/DebugOpts.h"
-#include "core/tweaks/TweakVal.h"
-#include "effects/weapons/FXMgr.h"
+#include "battle/view/BattleOverlayIcons.h"
+#include "battle/view/UnitStatusIcon.h"
 #include "platform/gfx/Effect.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
@@ -160,9 +157,66 @@ void FollowAnchor(Vec3& anchor, const Vec3& target, bool enemy, float realDt) {
   anchor = Vec3(anchor.x + dx / d * step, anchor.y + dy / d * step, anchor.z + dz / d * step);
 }
 
+void UpdateDisplayAnchor(RActor* unit) {
+  if (!unit || !unit->mVisual) return;
+  // The motor's point; flyers have no second point of their own, so they
+  // follow the same one.
+  FollowAnchor(unit->mVisual->mDisplayAnchor, unit->Position(), unit->mEnemy, GameClock::FrameDelta());
+}
+
+AimPhases AimLinePhases(double effectTime, int32_t serial) {
+  const auto frac = [](double x) { return float(x - std::floor(x)); };
+  return {frac(effectTime * 3.0 + double(serial) * 31.717), frac(effectTime * 7.777 + double(serial) * 73.313)};
+}
+
+SquadIconLook SquadIconFor(bool large, bool sharesFocus, float eyeDistance) {
+  SquadIconLook look;
+  look.icon = large ? 559 : 556;
+  const float d = std::isfinite(eyeDistance) ? eyeDistance : 0.0f;
+  const float shown = 1.0f - 0.75f * std::clamp((d - 30.0f) / 60.0f, 0.0f, 1.0f);
+  look.alpha = int(std::lround((sharesFocus ? 255.0f : 187.0f) * shown));
+  look.colour = sharesFocus ? 0xFFFFFFFFu : 0xFF66AAFFu;
+  return look;
+}
+
 bool ShowMarkers() {
   if (RArena::CurrentIndex() != 0) return false;
   return Fades().showIcons || RActor::GetFocused() != nullptr;
+}
+
+void RenderAimLine(const RActor& unit, const Vec3& right, const Vec3& up) {
+  const RActor* target = unit.mBrain ? unit.mBrain->mTarget : nullptr;
+  if (!target || !unit.mVisual || !target->mVisual) return;
+  Vec3 from, to;
+  unit.mVisual->GetDrawPosition(from);
+  target->mVisual->GetDrawPosition(to);
+  from.z += 1.0f, to.z += 1.0f;
+  const Vec3 d(to.x - from.x, to.y - from.y, to.z - from.z);
+  const float length = d.Length();
+  if (!(length > 0.5f) || !std::isfinite(length)) return;
+  // The line's width across the view: the camera's up axis, or its right
+  // axis for a line that runs up the screen.
+  const Vec3 along(d.x / length, d.y / length, d.z / length);
+  const float alongUp = along.x * up.x + along.y * up.y + along.z * up.z;
+  const Vec3 across = std::fabs(alongUp) > 0.7f ? right : up;
+  constexpr float kWidth = 0.2f;
+  constexpr uint32_t kPaleBlue = 0x00BBDDFFu;
+  const Vec3 w(across.x * kWidth, across.y * kWidth, across.z * kWidth);
+  // Dashes of 0.5 with gaps of 0.25 from the unit to its target.
+  for (float t = 0.0f; t < length; t += 0.75f) {
+    const float e = std::min(t + 0.5f, length);
+    const Vec3 a(from.x + along.x * t - w.x * 0.5f, from.y + along.y * t - w.y * 0.5f, from.z + along.z * t - w.z * 0.5f);
+    Gfx::SetColour(0xFF000000u | kPaleBlue);
+    IconQuad(1, a, Vec3(along.x * (e - t), along.y * (e - t), along.z * (e - t)), w);
+  }
+  // Two rings running toward the target, each faded by its own pulse.
+  const AimPhases phases = AimLinePhases(GameClock::EffectTime(), unit.mSerial);
+  for (const float p : {phases.first, phases.second}) {
+    const float pulse = std::sin(3.14159265f * p);
+    const uint32_t alpha = uint32_t(std::clamp(pulse, 0.0f, 1.0f) * 255.0f);
+    const Vec3 at(from.x + d.x * p, from.y + d.y * p, from.z + d.z * p);
+    IconBillboard(1, at, 0.8f + 0.8f * pulse, alpha << 24 | kPaleBlue);
+  }
 }
 
 void RenderUnitMarkers() {
@@ -170,17 +224,34 @@ void RenderUnitMarkers() {
   const RArena* arena = RArena::Get();
   if (!arena) return;
   CountAttackers(GameClock::RealTime());
-  OverlayPass overlay;
-  if (!overlay.Ok()) return;
   const RActor* focused = RActor::GetFocused();
   const RActor* hovered = RActor::GetHovered();
-  for (int pass = 0; pass < 3; pass += 2) {
+  const auto marked = [&](const RActor& u) { return LeaderOrSingle(u) && (Fades().showIcons || &u == focused); };
+  Vec3 right, up;
+  CameraAxes(right, up);
+  for (int pass = 0; pass < 3; ++pass) {
+    // Only the middle pass, the aim lines from the icon sheet, hides behind
+    // the scene; the rings are plain colour over everything.
+    if (pass == 1) {
+      IconPass icons(true);
+      if (!icons.Ok()) return;
+      Gfx::Begin(Gfx::GFX_QUADS);
+      for (const RActor* unit : arena->mField.List(0))
+        if (marked(*unit)) RenderAimLine(*unit, right, up);
+      Gfx::End();
+      continue;
+    }
+    OverlayPass overlay;
+    if (!overlay.Ok()) return;
+    Gfx::Disable(Gfx::GFX_DEPTH_TEST);
     Gfx::Begin(Gfx::GFX_QUADS);
     for (const RActor* unit : arena->mField.List(0)) {
-      if (!LeaderOrSingle(*unit) || !(Fades().showIcons || unit == focused)) continue;
+      if (!marked(*unit)) continue;
       const bool enemy = unit->GetSide() == 2;
       const int attackers = AttackersOf(unit);
-      const float size = MarkerSize(unit->IsFlyingKind(), attackers > 0, false, unit == focused, unit == hovered);
+      const CritterClass* cls = unit->GetClass();
+      const bool large = cls && (cls->mFlags & CF_LARGE);
+      const float size = MarkerSize(unit->IsFlyingKind(), attackers > 0, large, unit == focused, unit == hovered);
       Vec3 at = unit->Position();
       at.z = arena->GroundHeightAt(at) + 0.05f;
       const uint32_t colour = pass == 0 ? (enemy ? 0xAA441100u : 0xAA192A44u) : (enemy ? 0xFFFF4411u : 0xFF66AAFFu);
@@ -191,7 +262,28 @@ void RenderUnitMarkers() {
           Ring(at, 0.25f * size + 0.15f * float(k + 1), 0.05f, 0xFFFFDD44u);
     }
     Gfx::End();
+    Gfx::Enable(Gfx::GFX_DEPTH_TEST);
   }
+  // The status icons over the units, followers' roles among them.
+  for (const RActor* unit : arena->mField.List(0))
+    if (unit->IsAlive() && unit->IsActive()) DrawStatusIcon(unit);
+  // The squad icons of the player's side at their display anchors.
+  IconPass icons(false);
+  if (!icons.Ok()) return;
+  const Vec3 eye = TacticalInput::Get().mEye;
+  const int focusSquad = focused ? focused->GetSquad() : -2;
+  Gfx::Begin(Gfx::GFX_QUADS);
+  for (const RActor* unit : arena->mField.List(0)) {
+    if (unit->mEnemy || !LeaderOrSingle(*unit) || !unit->mVisual) continue;
+    const Vec3& anchor = unit->mVisual->mDisplayAnchor;
+    if (anchor.x < -1000.0f) continue;
+    const CritterClass* cls = unit->GetClass();
+    const Vec3 at(anchor.x, anchor.y, anchor.z + unit->mVisual->MarkerHeight());
+    const float distance = Vec3(at.x - eye.x, at.y - eye.y, at.z - eye.z).Length();
+    const SquadIconLook look = SquadIconFor(cls && (cls->mFlags & CF_LARGE), unit->GetSquad() == focusSquad, distance);
+    IconBillboard(look.icon, at, 1.5f, uint32_t(look.alpha) << 24 | (look.colour & 0xFFFFFFu));
+  }
+  Gfx::End();
 }
 
 void RenderOrderPreview() {
@@ -234,66 +326,16 @@ void RenderOrderPreview() {
   if (!preview.placed) return;
   // Each member's placed destination, the attack-move icon while Shift is held.
   const int icon = IsAttackModifier(false) ? 848 : 786;
-  for (const RActor* unit : members)
-    if (unit->mBrain) DrawAtlasQuadCentred(unit->mBrain->mDestination, icon, 1.5f, 0x88FFFFFFu);
-}
-
-void RenderHitFlashes() {
-  const RArena* arena = RArena::Get();
-  if (!arena || arena->mSimulationFlag) return;
-  const float dt = GameClock::GameDelta();
-  OverlayPass overlay;
-  if (!overlay.Ok()) return;
+  IconPass icons(false);
+  if (!icons.Ok()) return;
   Gfx::Begin(Gfx::GFX_QUADS);
-  for (RActor* unit : arena->mField.List(0)) {
-    ActorVisual* v = unit->mVisual;
-    if (!v || !(v->mFlash > 0.0f)) continue;
-    const CritterClass* c = CritterClass::Get(unit->mClassIndex);
-    const float s = c && (c->mFlags & 1u) ? 4.0f : 2.0f;
-    const float f = v->mFlash;
-    Vec3 at = unit->Position();
-    at.z += unit->IsFlyingKind() ? 1.0f : 2.0f;
-    const uint32_t colour = (uint32_t(std::clamp(0.5f * f, 0.0f, 1.0f) * 255.0f) << 24) | (v->mFlashColour & 0xFFFFFFu);
-    Ring(at, (0.2f * f * f + 1.0f) * s * 0.5f, (0.2f * f * f + 1.0f) * s * 0.5f, colour);
-    v->mFlash = std::max(0.0f, f - 6.0f * dt);
-  }
+  for (const RActor* unit : members)
+    if (unit->mBrain) {
+      Vec3 at = unit->mBrain->mDestination;
+      at.z = arena->GroundHeightAt(at) + 0.1f;
+      IconFlat(icon, at, 1.5f, 0x88FFFFFFu);
+    }
   Gfx::End();
-}
-
-namespace {
-
-// The terrain's developer overlays on a battle map, under their three
-// toggles (X, C and V in the tweak editor).
-void RenderTerrainOverlay() {
-  static TweakToggleRec score("map.Show.Score", 'X', 0);
-  static TweakToggleRec proximity("map.Show.Proximity", 'C', 0);
-  static TweakToggleRec high("map.Show.ProxMap0/1", 'V', 0);
-  RArena* arena = RArena::Get();
-  if (!arena || !arena->mTerrainFlag) return;
-  RTerrain::OverlaySwitches on;
-  on.score = score.IsOn();
-  on.proximity = proximity.IsOn();
-  on.highClearance = !on.proximity && high.IsOn();
-  arena->mMap.DrawOverlay(on);
-}
-
-}  // namespace
-
-void RenderMapDebug() {
-  if (DebugOptValue(DBG_DEBUG_LINES) == 1) return;
-  // Not built yet: the units' developer lines (the units have no debug line
-  // drawer); the option gates them already.
-  RenderTerrainOverlay();
-}
-
-void RenderClosing() {
-  const RArena* arena = RArena::Get();
-  if (!arena) return;
-  const RArena* second = RArena::GetAt(1);
-  if (!(second && second->mSimulationFlag)) RenderHitFlashes();
-  // Effects: the weapon shots of arena 0 (FXMgr::Draw) are drawn here once
-  // the weapon effects have their drawing.
-  if (!(second && second->mSimulationFlag)) Weather::RenderWindBands();
 }
 
 }  // namespace BattleOverlays

@@ -7,6 +7,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/RArena.h"
 #include "battle/view/ClusterCache.h"
+#include "battle/view/UnitRenderOps.h"
 #include "core/tweaks/TweakVal.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
@@ -115,9 +116,6 @@ void DrawStructureModel(int kind, const Vec3& position, float scale, float angle
     fx->SetMatrix("g_mWorld", &Gfx::GetWorldMatrix().m[0][0]);
     fx->SetMatrix("g_mWVP", &Gfx::GetWorldViewProj().m[0][0]);
   }
-  if (gGraphics && D3DDevice)
-    if (const gfx::VertexDecl* decl = gGraphics->GetVertexDecl(VertexKind::Skin)) D3DDevice->SetVertexDecl(decl);
-
   const RiggedMesh* entry = nullptr;
   if (kind >= 0 && kind < kRiggedSlots) entry = &RModels::Get().meshes[size_t(kind)];
   if (entry && entry->HasMesh() && !hideModel && progress > 1.0f) {
@@ -128,9 +126,24 @@ void DrawStructureModel(int kind, const Vec3& position, float scale, float angle
       WindowLightColour(progress, battleActive, float(GameClock::EffectTime()), theta, window);
       fx->SetVector("gWindowLightCol", window);
     }
-    TechniqueScope scope(technique);
+    // The mesh runs the technique's passes itself, over the model's own
+    // vertex declaration (the immediate batch's technique scope would put
+    // its own declaration in its place).
+    if (fx && fx->SetTechnique(technique) && gGraphics && D3DDevice)
+      if (const gfx::VertexDecl* decl = gGraphics->GetVertexDecl(VertexKind::Skin)) D3DDevice->SetVertexDecl(decl);
     entry->Draw();
   }
   if (entry && progress > 0.0f && progress < 2.0f) DrawStructureScaffold(entry, progress);
   Gfx::PopMatrix();
+}
+
+bool DrawEnemyBase() {
+  const RArena* arena = RArena::Get();
+  if (!arena || !arena->mTerrainFlag) return false;
+  const int kind = arena->mGenCtx.Structure + 41;
+  if (kind < 41 || kind >= kRiggedSlots || !RModels::Get().meshes[size_t(kind)].HasMesh()) return false;
+  SetDesatTint(DesatTintAfterUnits);
+  DrawStructureModel(kind, arena->mEnemyMain, 4.0f, 0.0f, 0.0f, 2.0f, false);
+  SetDesatTint(DesatTintAfterUnits);
+  return true;
 }

@@ -45,3 +45,9 @@ float ModuleDrawProgress(float buildProgress, float stepProgress);
 // angle, build progress, and whether the building's own mesh is left out.
 void DrawStructureModel(int kind, const Vec3& position, float scale, float angleDegrees, float offset, float progress,
                         bool hideModel);
+
+// The enemy base of a battle map: the structure of kind GenCtx Structure +
+// 41 at the enemy's main point, scale 4, finished, between the tints of the
+// arena's structures. False when there is no battle map or the kind has no
+// mesh.
+bool DrawEnemyBase();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
@@ -13,6 +14,7 @@
 #include "hud/HudAtlas.h"
 #include "render/gfx/Gfx.h"
 #include "research/TechItem.h"
+#include "strategy/crew/CUnit.h"
 
 namespace {
 
@@ -43,7 +45,25 @@ BadgeLayout LayoutBadges(const Vec2& position, const Vec2& size) {
   l.deed = Vec2{l.left + hw, l.centreY};
   l.order = Vec2{l.left + l.width - 0.5f * l.markerSize, l.centreY};
   l.focus = Vec2{l.left + l.width - 1.5f * l.markerSize, l.centreY};
+  l.jobSize = l.height / 3.0f;
+  l.job = Vec2{l.left + 0.06f * l.width, l.centreY - 0.5f * l.jobSize};
   return l;
+}
+
+JobBadgeLook JobBadgeOf(int32_t job) {
+  static constexpr JobBadgeLook kJobs[] = {
+      {42, 0xFF9D152Du}, {875, 0xFF7A7533u}, {103, 0xFFD9891Eu}, {104, 0xFF7ABA48u}, {70, 0xFF1285C4u}};
+  if (job < 0 || job >= int32_t(std::size(kJobs))) return {-1, 0};
+  return kJobs[job];
+}
+
+void DrawJobBadge(int32_t job, const Vec2& topLeft, float side, uint32_t colour) {
+  const JobBadgeLook look = JobBadgeOf(job);
+  if (look.icon < 0) return;
+  Gfx::SetColour(colour ? colour : look.colour);
+  HudAtlas::Draw(224, topLeft, Vec2{side, side});
+  const float icon = 0.48f * side;
+  HudAtlas::Draw(look.icon, Vec2{topLeft.x + 0.04f * side, topLeft.y + 0.08f * side}, Vec2{icon, icon});
 }
 
 uint32_t OrderMarkerColour(bool enemy) { return enemy ? 0xFFFF4411u : 0xFF66AAFFu; }
@@ -72,5 +92,6 @@ void DrawActorBadges(const RActor* unit, const Vec2& position, const Vec2& size)
       Sprite(item->mIcon, l.deed, l.deedSize * 0.5f, kDeedColour);
     }
   }
+  if (const CUnit* crew = unit->GetCrew()) DrawJobBadge(crew->mJob, l.job, l.jobSize, unit->IsAlive() ? 0u : kDeadBadgeTint);
   if (RActor::GetFocused() == unit) Sprite(kFocusSprite, l.focus, l.markerSize, GetUIColour(10));
 }

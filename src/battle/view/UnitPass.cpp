@@ -5,10 +5,10 @@
 
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
+#include "battle/view/BattleOverlays.h"
 #include "battle/view/UnitDraw.h"
 #include "battle/view/UnitMarks.h"
 #include "battle/view/UnitRenderOps.h"
-#include "battle/view/UnitStatusIcon.h"
 #include "core/data/DebugOpts.h"
 
 namespace {
@@ -26,8 +26,16 @@ void ForEachDrawn(const UnitPassOptions& options, int flags, F f) {
 
 }  // namespace
 
-void DrawBattleUnits(const UnitPassOptions& options) {
+UnitViewUnits& UnitView() {
+  static UnitViewUnits units;
+  return units;
+}
+
+void DrawBattleUnits(const UnitPassOptions& given) {
   if (DebugOptValue(DBG_RENDER_ACTORS) != 1) return;
+  UnitPassOptions options = given;
+  // The unit view page would set UnitView().selected to the unit it shows.
+  if (!options.unitViewUnit) options.unitViewUnit = UnitView().selected;
   // The dead keep their marks too, so that a fallen unit's shadow fades out
   // over the 4 to 8 seconds after its death.
   ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [](RActor* unit) { DrawActorGroundMarks(unit); });
@@ -40,6 +48,6 @@ void DrawBattleUnits(const UnitPassOptions& options) {
   ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [&](RActor* unit) {
     DrawActor(unit, draw);
     if (RActor::GetFocused() == unit) OnFocusedActorDrawn(unit);
-    if (unit->IsAlive()) DrawStatusIcon(unit);
+    BattleOverlays::UpdateDisplayAnchor(unit);
   });
 }

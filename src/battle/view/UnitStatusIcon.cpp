@@ -5,35 +5,14 @@
 #include "battle/ActorStats.h"
 #include "battle/ActorVisual.h"
 #include "battle/RActor.h"
-#include "hud/HudAtlas.h"
+#include "battle/view/BattleOverlayIcons.h"
 #include "render/gfx/Gfx.h"
-#include "render/textures/Texturehandler.h"
 #include "research/TechItem.h"
 
 namespace {
 
 constexpr uint32_t kFollowerColour = 0xFF8888FFu;
 constexpr int kGlowSprite = 1;
-
-// A camera-facing square of the sprite centred on the point.
-void Billboard(const Vec3& c, int sprite, float size, uint32_t colour) {
-  const AtlasRect& r = HudAtlas::Rect(sprite);
-  const xm::Matrix& view = Gfx::GetViewMatrix();
-  const float h = size * 0.5f;
-  const Vec3 right(view(0, 0) * h, view(1, 0) * h, view(2, 0) * h);
-  const Vec3 up(view(0, 1) * h, view(1, 1) * h, view(2, 1) * h);
-  Gfx::SetColour(colour);
-  Gfx::Begin(Gfx::GFX_QUADS);
-  Gfx::SetTexCoord(r.texU0, r.texV1);
-  Gfx::Vertex3(c.x - right.x - up.x, c.y - right.y - up.y, c.z - right.z - up.z);
-  Gfx::SetTexCoord(r.texU1, r.texV1);
-  Gfx::Vertex3(c.x + right.x - up.x, c.y + right.y - up.y, c.z + right.z - up.z);
-  Gfx::SetTexCoord(r.texU1, r.texV0);
-  Gfx::Vertex3(c.x + right.x + up.x, c.y + right.y + up.y, c.z + right.z + up.z);
-  Gfx::SetTexCoord(r.texU0, r.texV0);
-  Gfx::Vertex3(c.x - right.x + up.x, c.y - right.y + up.y, c.z - right.z + up.z);
-  Gfx::End();
-}
 
 }  // namespace
 
@@ -74,12 +53,10 @@ void DrawStatusIcon(const RActor* unit) {
   unit->mVisual->GetDrawPosition(p);
   p.z += look.height;
   const uint32_t tint = (look.colour & 0x00FFFFFFu) | uint32_t(look.alpha) << 24;
-  if (const Texturehandler* handler = Texturehandler::Get()) Gfx::BindTexture(0, handler->gettextureid(TEX_ICONS));
-  Gfx::Enable(Gfx::GFX_BLEND);
-  Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
-  Gfx::DepthMask(false);
-  Billboard(p, kGlowSprite, look.glowSize, tint);
-  Billboard(p, look.sprite, look.glowSize * 0.5f, tint);
-  Gfx::DepthMask(true);
-  Gfx::BindTexture(0, -1);
+  BattleOverlays::IconPass icons(false);
+  if (!icons.Ok()) return;
+  Gfx::Begin(Gfx::GFX_QUADS);
+  BattleOverlays::IconBillboard(kGlowSprite, p, look.glowSize, tint);
+  BattleOverlays::IconBillboard(look.sprite, p, look.glowSize * 0.5f, tint);
+  Gfx::End();
 }

@@ -24,6 +24,8 @@
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "battle/RMotor.h"
+#include "battle/TacticalInput.h"
+#include "battle/view/BattleOverlays.h"
 #include "battle/view/UnitPass.h"
 #include "battle/view/UnitRenderOps.h"
 #include "core/data/CSLibrary.h"
@@ -32,6 +34,7 @@
 #include "core/files/PakFile.h"
 #include "core/math/Noise.h"
 #include "core/math/ScreenCoords.h"
+#include "hud/HudAtlas.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
 #include "platform/gfx/GLDevice.h"
@@ -96,6 +99,11 @@ class UnitsGL : public PackedDeviceTest {
   void TearDown() override {
     RActor::SetFocused(nullptr, true);
     mArena->mField.ClearActors();
+    // The ground's buffers belong to the device closed below: the next
+    // test's ground is built afresh, even for the same location.
+    GenCtx open;
+    open.Terrain = false;
+    mArena->mMap.Setup(&open);
     mArena->mTerrainFlag = 0;
     RArena::SetCurrent(0);
     EnvPresets::Shutdown();
@@ -186,6 +194,7 @@ class UnitsGL : public PackedDeviceTest {
       DrawBattleUnits();
       if (RenderQueue* queue = RenderQueue::Current()) queue->Render();
       SetDesatTint(DesatTintAfterUnits);
+      if (mAfterUnits) mAfterUnits();
     }
     mDevice->EndScene();
     gfx::ReadbackImage img;
@@ -199,6 +208,8 @@ class UnitsGL : public PackedDeviceTest {
   std::unique_ptr<RResearch> mResearch;
   gfx::Effect* mEffect = nullptr;
   RArena* mArena = nullptr;
+  // What a frame draws after its unit pass.
+  std::function<void()> mAfterUnits;
 };
 
 }  // namespace
@@ -359,4 +370,74 @@ TEST_F(UnitsGL, PassesAndWeaponsByArenaAndUnitView) {
     mDevice->EndScene();
     mArena->mField.ClearActors();
   }
+}
+
+namespace {
+
+// Pixels within r of the point's projection whose colour moved by more
+// than 30 between the two pictures.
+int ChangedNear(const gfx::ReadbackImage& a, const gfx::ReadbackImage& b, const Vec3& p, int r) {
+  const Vec3 s = Gfx::ProjectToScreen(p);
+  const int cx = int(s.x * kImageW), cy = int(s.y * kImageH);
+  int n = 0;
+  for (int y = std::max(cy - r, 0); y < std::min(cy + r, kImageH); ++y)
+    for (int x = std::max(cx - r, 0); x < std::min(cx + r, kImageW); ++x) {
+      const testsupport::Rgba u = testsupport::At(a, x, y), v = testsupport::At(b, x, y);
+      if (std::abs(u.r - v.r) + std::abs(u.g - v.g) + std::abs(u.b - v.b) > 30) ++n;
+    }
+  return n;
+}
+
+}  // namespace
+
+// The markers over a skirmish: rings under the units, the aim line from
+// the focused crew member to the enemy it targets, the squad icons of the
+// player's side over their anchors and a hit flash on a struck enemy.
+TEST_F(UnitsGL, MarkersAimLinesSquadIconsAndHitFlashesOverTheUnits) {
+  HudAtlas::Build();
+  const Vec3 focus = SetUpGround("Desert");
+  auto at = [&](float ahead, float right) {
+    return Ground(focus.x + 0.866f * ahead + 0.5f * right, focus.y - 0.5f * ahead + 0.866f * right);
+  };
+  CUnit crew(0, -1);
+  crew.mFireteam = 0;
+  RActor* leader = Add(33, AMK_WALK, at(-1, -3), 1, &crew);
+  RActor* critter = Add(6, AMK_WALK, at(-2, 3), 0);
+  RActor* enemy = Add(10, AMK_WALK, at(5, 2), 2);
+  enemy->mEnemy = true;
+  leader->mBrain->mTarget = enemy;
+  RActor::SetFocused(leader, true);
+  BattleOverlays::Fades().showIcons = true;
+  const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
+  const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
+  TacticalInput::Get().mEye = xm::Subtract(focus, xm::Scale(look, 16.0f));
+
+  const gfx::ReadbackImage bare = RunFrames(focus, 10);
+  enemy->mVisual->mFlash = 1.0f;
+  enemy->mVisual->mFlashColour = 0xFFFF6622u;
+  mAfterUnits = [] {
+    BattleOverlays::RenderUnitMarkers();
+    BattleOverlays::RenderHitFlashes();
+  };
+  // One frame of a 0.1 s step, so the flash is still strong as it is drawn.
+  GameClock::SetGameDelta(0.1f);
+  const gfx::ReadbackImage marked = Frame(focus, true);
+  GameClock::SetGameDelta(0.0f);
+  mAfterUnits = nullptr;
+  Save(marked, "Overlays");
+  BattleOverlays::Fades().showIcons = false;
+
+  Vec3 l, e;
+  leader->mVisual->GetDrawPosition(l);
+  enemy->mVisual->GetDrawPosition(e);
+  const Vec3 mid((l.x + e.x) * 0.5f, (l.y + e.y) * 0.5f, (l.z + e.z) * 0.5f + 1.0f);
+  EXPECT_GT(ChangedNear(marked, bare, mid, 6), 4) << "the aim line between them";
+  EXPECT_GT(ChangedNear(marked, bare, Vec3(e.x, e.y, e.z + 2.0f), 20), 100) << "the enemy's hit flash";
+  for (const RActor* unit : {leader, critter}) {
+    const Vec3& a = unit->mVisual->mDisplayAnchor;
+    ASSERT_GT(a.x, -1000.0f) << "the unit pass set the anchor";
+    EXPECT_GT(ChangedNear(marked, bare, Vec3(a.x, a.y, a.z + unit->mVisual->MarkerHeight()), 10), 20)
+        << "the squad icon over the unit";
+  }
+  EXPECT_NEAR(enemy->mVisual->mFlash, 0.4f, 1e-5f) << "a 0.1 s step runs the flash down at 6 a second";
 }
