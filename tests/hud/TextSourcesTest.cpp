@@ -2,6 +2,11 @@
 // wrapped line with the source's width, the enemy analysis's heading in
 // place of its first row, the role advice text and the scavenging text.
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+
 #include "app/game/ScavLinksProvider.h"
 #include "gui/TextFixture.h"
 #include "gui/pages/ProtoPage.h"
@@ -150,4 +155,30 @@ TEST_F(TextSourcesTest, TheScavengingSourceGivesTheLocationThenTheLootAndTheExpe
   ScavLinks::Install(before);
   scav.mHeaderText = header, scav.mCollectedText = collected;
   ClearPageDirty();
+}
+
+// The lists sit on the skin's "CentreBright" panels (gradient 6); their plain
+// text must read on that body: a contrast of at least 4.5 to 1.
+TEST_F(TextSourcesTest, PlainTextReadsOnTheDarkPanelsItSitsOn) {
+  std::ifstream in(std::string(ORMHOLD_SOURCE_DIR) + "/data/GUIRenderer/Skin/Gradients.txt");
+  ASSERT_TRUE(in);
+  std::string line, body;
+  bool inSix = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("gradient ", 0) == 0) inSix = line == "gradient 6";
+    if (inSix && line.rfind("colour", 0) == 0) body = line.substr(line.rfind(':') + 1);
+  }
+  ASSERT_EQ(body.size(), 6u) << "the panel body's colour";
+  const auto luminance = [](uint32_t rgb) {
+    double sum = 0.0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (int c = 0; c < 3; ++c) {
+      const double v = double((rgb >> (16 - 8 * c)) & 0xFF) / 255.0;
+      sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  const double panel = luminance(uint32_t(std::stoul(body, nullptr, 16)));
+  const double text = luminance(WordsSrc().mColour & 0xFFFFFFu);
+  EXPECT_GE((std::max(text, panel) + 0.05) / (std::min(text, panel) + 0.05), 4.5);
 }
