@@ -184,6 +184,11 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   for (CombatButton* button : tactical->Bar()->CombatRow())
     if (button && button->Code() == 15) evac = button;
   ASSERT_NE(evac, nullptr);
+  // The first mission keeps the bottom strip shut: the campaign opens it
+  // with player flag 11, and it slides in over half a second.
+  EXPECT_FALSE(evac->visible);
+  CPlayer::Get().SetFlag(11);
+  Frames(12);
   ASSERT_TRUE(evac->visible);
   // The pointer moves onto it and rests a frame, as a hand would.
   float ex = evac->x + evac->width / 2, ey = evac->y + evac->height / 2;

@@ -343,6 +343,9 @@ void InstallShellLinks() {
   links.streamCue = [](int cue, bool force, bool repeat) {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StreamCue(cue, force, repeat);
   };
+  links.clearCameraShot = [] {
+    if (CameraRig* rig = CameraRig::Get()) rig->SetCurrent(CameraRig::kNone);
+  };
   SetShellLinks(links);
 }
 
