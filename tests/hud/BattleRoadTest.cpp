@@ -9,6 +9,7 @@
 #include "MainRoadFixture.h"
 #include "events/messages/EventMessage.h"
 #include "events/screen/REvents.h"
+#include "app/cameras/CameraRig.h"
 #include "app/commands/UIEvents.h"
 #include "app/shell/FrameLoop.h"
 #include "battle/RActor.h"
@@ -108,6 +109,23 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   TacticalUI* tactical = HUD::Get()->Tactical();
   ASSERT_NE(tactical, nullptr);
   EXPECT_TRUE(tactical->visible);
+
+  // With the manual camera the battle layer takes the rig off its shot; the
+  // cinematic camera keeps it. (The arena's own rig is not built; this one
+  // stands in for it.)
+  {
+    CameraRig rig;
+    int32_t& camera = *RBattlefield::Get()->GetActionSlot(ACT_CAMERA);
+    ASSERT_EQ(camera, 0);
+    rig.SetCurrent(3);
+    Frames(1);
+    EXPECT_EQ(rig.Current(), CameraRig::kNone);
+    camera = 1;
+    rig.SetCurrent(3);
+    Frames(1);
+    EXPECT_GE(rig.Current(), 0);
+    camera = 0;
+  }
 
   // Both crew members lead groups of fireteam 0: one header with two rows.
   const FireteamSlot& team = FireteamLayout::Get(0);
