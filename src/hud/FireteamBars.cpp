@@ -161,6 +161,7 @@ void FireteamBars::Draw() {
   Unbind();
   mScale = kStartScale;
   drag.targetRect = drag.crewRect = DragRect{};
+  drag.pointedSerial = drag.pointedTeam = -1;
   BuildGroups();
   for (int pass = 0; pass < 8; ++pass) Pass(pass);
   Unbind();
@@ -345,6 +346,7 @@ void FireteamBars::DrawUnit(int pass, const Vec2& p, const Vec2& size, RActor* u
     if (drag.menuOpen) return;
     const float x0 = std::min(x, x + w);
     if (unit && IsMouseInRect(Vec2{x0, y}, Vec2{aw, h})) {
+      if (crew) drag.pointedSerial = unit->mSerial, drag.pointedTeam = fireteam;
       if (drag.pressPending && crew) drag.Begin(unit, fireteam);
       drag.TakeDigitKey(unit);
     }

@@ -134,6 +134,19 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   const float rowY = team.y + 1.1f * 27 * s + 10;
   EXPECT_EQ(FireteamDrag::Get().target, 1);
 
+  // A quick click on the first row, its press and release between two
+  // frames, focuses its unit as a drag begun and ended would.
+  UpdateHoverAt(12, rowY);
+  Frames(1);
+  Press(12, rowY);
+  Release(12, rowY);
+  ASSERT_NE(RActor::GetFocused(), nullptr);
+  EXPECT_NE(RActor::GetFocused()->GetCrew(), nullptr);
+  EXPECT_FALSE(FireteamDrag::Get().IsDragging());
+  EXPECT_FALSE(TacticalInput::Get().mOrderDrag);
+  RActor::SetFocused(nullptr, true);
+  Frames(1);
+
   // A press and release on the first row: the drag starts, the unit is
   // focused and the release gives no order.
   Press(12, rowY);

@@ -365,12 +365,7 @@ void InstallRoutingLinks() {
     TacticalInput::Get().OnMouseDown(button);
   };
   links.releaseOnMap = [](int button) { RWorldMap::Get().OnMouseUp(button); };
-  links.releaseDrag = [] {
-    FireteamDrag& drag = FireteamDrag::Get();
-    const bool dragging = drag.IsDragging();
-    drag.Drop();
-    return dragging;
-  };
+  links.releaseDrag = [] { return FireteamDrag::Get().Drop(); };
   links.gameExists = [] { return Game::Get() != nullptr; };
   links.unhandledClick = &OnUnhandledClick;
   links.mouseHook = &::OnMouseButton;
