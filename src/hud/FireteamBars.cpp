@@ -162,6 +162,7 @@ void FireteamBars::Draw() {
   mScale = kStartScale;
   drag.targetRect = drag.crewRect = DragRect{};
   drag.pointedSerial = drag.pointedTeam = -1;
+  drag.pointerOnBars = false;
   BuildGroups();
   for (int pass = 0; pass < 8; ++pass) Pass(pass);
   Unbind();
@@ -284,6 +285,7 @@ void FireteamBars::DrawHeader(int pass, const Vec2& p, const Vec2& size, RActor*
   if (pass == 1) {
     HoverClaimsTooltip(fx, fy, fw, fh);
     if (!drag.menuOpen && IsMouseInRect(Vec2{std::min(x, x + w), y}, Vec2{aw, h})) {
+      drag.pointerOnBars = true;
       drag.HoverFireteam(fireteam);
       if (leader) SetHoveredLink(HUD_TAP_UNIT_HEADER, leader->mSerial);
       if (HUD* hud = HUD::Get()) hud->SetTooltip(62, fireteam);
@@ -346,6 +348,7 @@ void FireteamBars::DrawUnit(int pass, const Vec2& p, const Vec2& size, RActor* u
     if (drag.menuOpen) return;
     const float x0 = std::min(x, x + w);
     if (unit && IsMouseInRect(Vec2{x0, y}, Vec2{aw, h})) {
+      drag.pointerOnBars = true;
       if (crew) drag.pointedSerial = unit->mSerial, drag.pointedTeam = fireteam;
       if (drag.pressPending && crew) drag.Begin(unit, fireteam);
       drag.TakeDigitKey(unit);

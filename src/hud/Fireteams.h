@@ -58,6 +58,9 @@ struct FireteamDrag {
   // between two frames take it.
   int pointedSerial = -1;
   int pointedTeam = -1;
+  // The pointer was on a header or a row of either side's bars in the last
+  // frame: a left press there belongs to the bars, not to the battle.
+  bool pointerOnBars = false;
 
   static FireteamDrag& Get();
   // The battle's mouse press, before the bars run.

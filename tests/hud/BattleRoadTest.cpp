@@ -18,6 +18,7 @@
 #include "battle/RBattlefield.h"
 #include "battle/TacticalInput.h"
 #include "core/math/Noise.h"
+#include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
 #include "hud/BattleIntro.h"
@@ -133,6 +134,26 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   const float s = team.scale;
   const float rowY = team.y + 1.1f * 27 * s + 10;
   EXPECT_EQ(FireteamDrag::Get().target, 1);
+
+  // The tutorial's card for the fight is closed, as its click would.
+  if (TutorialMgr* tutorial = TutorialMgr::Get())
+    for (int i = 0; i < 60 && tutorial->IsTipShowing(); ++i) {
+      if (tutorial->GetTip().shown) PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+      Frames(1);
+    }
+
+  // A click on fireteam 0's header, on its name between the choosers,
+  // focuses its leader.
+  const float nameX = team.x + 3.5f * 27 * s, nameY = team.y + 10;
+  UpdateHoverAt(nameX, nameY);
+  Frames(1);
+  Press(nameX, nameY);
+  EXPECT_FALSE(TacticalInput::Get().mOrderDrag);  // a press on the bars orders nothing
+  Release(nameX, nameY);
+  ASSERT_NE(RActor::GetFocused(), nullptr);
+  EXPECT_EQ(RActor::GetFocused()->GetSquad(), 0);
+  EXPECT_NE(RActor::GetFocused()->GetCrew(), nullptr);
+  RActor::SetFocused(nullptr, true);
 
   // A quick click on the first row, its press and release between two
   // frames, focuses its unit as a drag begun and ended would.

@@ -360,8 +360,11 @@ void InstallRoutingLinks() {
     if (HUD* hud = HUD::Get()) hud->OnAdvanceInput(true);
   };
   links.pressOnWorld = [](int button) {
-    // The squad bars take a left press on a crew row as the start of a drag.
-    if (button == 1) FireteamDrag::Get().OnPress();
+    // The squad bars take a left press on a crew row as the start of a drag,
+    // and a left press anywhere on them orders nothing in the battle.
+    FireteamDrag& drag = FireteamDrag::Get();
+    if (button == 1) drag.OnPress();
+    if (button == 1 && drag.pointerOnBars) return;
     TacticalInput::Get().OnMouseDown(button);
   };
   links.releaseOnMap = [](int button) { RWorldMap::Get().OnMouseUp(button); };
