@@ -119,10 +119,13 @@ void UIMessage::LayoutButtons() {
     for (int i = 0; i < message->ChoiceCount(); ++i)
       mButtons.push_back(new UIButton(message->ChoiceLabel(i), EVENT_CHOICE, i));
   }
-  float y = Frame().buttons;
+  // The closing form's banner fills the middle: its choices stand below it.
+  const bool closing = message->Form() == kFormCutsceneFinal;
+  const float left = closing ? float(UIScreenSize.w) / 2 - 180 : Frame().left;
+  float y = closing ? float(UIScreenSize.h) / 2 + 160 : Frame().buttons;
   for (UIButton* button : mButtons) {
     button->hitTestable = true;
-    button->SetRect(Frame().left, y, 360, 32);
+    button->SetRect(left, y, 360, 32);
     y += 40.0f;
     AddChild(button);
   }
