@@ -2,7 +2,7 @@
 // under $ORMHOLD_TEST_OUTPUT/hud/ for a person to look at: the squad bars of
 // three fireteams and an enemy group with the fireteams' choosers, the
 // combat buttons, the balance arc and a unit's tooltip; then the intro with
-// the two sides, "VS" and the title card.
+// the two sides, "VS" and the title card; and the attention ping.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
 #include "hud/TacticalUI.h"
+#include "hud/TitleEffects.h"
 #include "hud/TooltipText.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -195,6 +196,17 @@ TEST_F(BattleHudScreenTest, TheSquadBarsCombatButtonsBalanceArcAndAUnitTooltip) 
   // red of its health bar.
   const int rowTop = int(first.y + 1.1f * 27 * s) - 10;
   EXPECT_GT(Red(img, kW - 40, rowTop, kW, rowTop + 50), Red(img, kW - 80, rowTop, kW - 40, rowTop + 50) + 40);
+}
+
+TEST_F(BattleHudScreenTest, TheAttentionPingRingsThePoint) {
+  GameClock::Step(mNow += 16, false, false);
+  Gfx::SetClearColour(0.35f, 0.37f, 0.4f, 1.0f);
+  Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
+  DrawAttentionPing(Vec2{640, 360});
+  const gfx::ReadbackImage img = Shot("AttentionPing");
+  // Rings round the point, within the wide ring's reach, nothing far off.
+  EXPECT_GT(Lit(img, 590, 310, 690, 410), 100);
+  EXPECT_EQ(Lit(img, 0, 0, 400, 200), 0);
 }
 
 TEST_F(BattleHudScreenTest, TheIntroShowsBothSidesVersusAndTheTitleCard) {
