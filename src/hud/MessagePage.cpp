@@ -137,7 +137,7 @@ ResultBannerTexts SplitBannerCaption(const std::string& caption) {
   return {caption.substr(0, blank), caption.substr(blank + 1)};
 }
 
-void UIMessage::DrawResultForm(const EventMessage&) {
+void UIMessage::DrawResultForm() {
   const FactionRow* row = FactionTable::Row(mBannerFaction);
   const uint32_t colour = row ? (row->mColour | 0xFF000000u) : GetUIColour(4);
   DrawResultBanner(mShownTime, colour, row ? row->mIcon : -1, mBanner.faction, mBanner.line);
@@ -148,7 +148,7 @@ void UIMessage::Draw(const Vec2&) {
   if (!message) return;
   mShownTime += GameClock::RealFrameDelta();
   if (message->Form() == kFormCutsceneFinal) {
-    DrawResultForm(*message);
+    DrawResultForm();
     return;
   }
   const PageFrame frame = Frame();

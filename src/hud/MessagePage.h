@@ -45,7 +45,7 @@ class UIMessage : public UIRect {
   void ShowPage(int page);
   void LayoutButtons();
 
-  void DrawResultForm(const EventMessage& message);
+  void DrawResultForm();
 
   std::vector<std::vector<std::string>> mPages;
   std::vector<UIButton*> mButtons;

@@ -22,12 +22,10 @@
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
 #include "hud/HudTexts.h"
-#include "hud/Menu.h"
 #include "hud/ShellLinks.h"
 #include "hud/TitleEffects.h"
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"
-#include "strategy/base/Player.h"
 
 namespace {
 
@@ -122,14 +120,10 @@ void DummyCombatControls::DrawOver() {
 }
 
 bool DummyCombatControls::IsShown() {
-  const HUD* hud = HUD::Get();
-  if (!hud) return false;
-  const Menu* menu = hud->CurrentMenu();
-  if (menu && menu->Index() != -1) return false;
-  if (CPlayer::Get().IsFlag(22) || hud->CurrentScreenIndex() >= 0) return false;
-  // The panel belongs to the first mission's closing scene; no scene plays
-  // yet, so it never shows.
-  // Cutscenes: return GetCurrentCutscene() == CUTSCENE_O1_OUTRO;
+  // The panel belongs to the first mission's closing scene: shown with no
+  // menu panel up, player flag 22 clear and no screen shown while that scene
+  // runs. No scene plays yet, so it never shows.
+  // Cutscenes: return ... && GetCurrentCutscene() == CUTSCENE_O1_OUTRO;
   return false;
 }
 
