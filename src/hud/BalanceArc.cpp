@@ -8,6 +8,7 @@
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "battle/TacticalInput.h"
 #include "core/math/Colour.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/tree/UIColours.h"
@@ -52,6 +53,14 @@ void SpringTo(float& value, float& velocity, float target, float dt) {
   }
 }
 
+void CallOutTrouble(float shown) {
+  // The call-out goes on the battle's shared voice, whose switch for it is
+  // armed at every battle start and spent by the one call-out.
+  CombatVoice& voice = TacticalInput::Get().mBarks;
+  if (shown >= 0.2f || BattleClock::sElapsed <= 5 || !voice.mArmed[BARK_NEEDHELP]) return;
+  if (const RActor* speaker = CallOutSpeaker()) voice.Bark(speaker->Speaker(), BARK_NEEDHELP);
+}
+
 float BalanceShare(float player, float enemy) {
   const float sum = player + enemy;
   return sum > 0 ? player / sum : 0.5f;
@@ -78,9 +87,7 @@ void DrawBalanceArc(float f, float b, float h) {
   const float lift = 16 * c * c + 64 * h + 64 * SmoothStep(1 - std::clamp(2 * f, 0.0f, 1.0f));
   const float share = BalanceShare(BalanceSideStrength(1), BalanceSideStrength(2));
   const float shown = StepBalance(field.mGauge, field.mGaugeRate, share, GameClock::FrameDelta());
-  // Voice call-outs: no tactical option turns them off yet, so they are on.
-  if (shown < 0.2f && BattleClock::sElapsed > 5)
-    if (RActor* speaker = CallOutSpeaker()) speaker->Bark(4);
+  CallOutTrouble(shown);
 
   const Vec2 centre{std::trunc(float(UIScreenSize.w) / 2), -(0.9775f * b + lift)};
   HoverClaimsTooltip(centre.x - 0.2f * b, 0, 0.4f * b, 2.7f * b / 64);

@@ -20,6 +20,10 @@ float BalanceSideStrength(int side);
 // The displayed share after a frame of dt: set at once while nothing has
 // been shown (a negative value), else sprung toward the share.
 float StepBalance(float& shown, float& velocity, float share, float dt);
+// With the shown share below a fifth after the battle's first 5 s, the
+// player's first living crew leader calls for help on the battle's shared
+// voice, once a battle (the voice's switch for it is re-armed at start).
+void CallOutTrouble(float shown);
 // Every frame of the battle layer with its slide fraction f and the arc's
 // width b (the capped screen width).
 void DrawBalanceArc(float f, float b, float topRetraction);

@@ -11,6 +11,7 @@
 #include "battle/encounters/EncTable.h"
 #include "core/math/ScreenCoords.h"
 #include "events/StoryDB.h"
+#include "events/story/CalendarStory.h"
 #include "events/StoryEntry.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/TextDraw.h"
@@ -64,11 +65,9 @@ int ThreatValue(int side) {
 }
 
 std::string BattleSiteTitle(int s) {
-  if (s >= kFirstExtraEncounter) {
-    // Story: the nine fixed titles of the extra encounters are not in the
-    // story data yet; their cards show no title.
-    return "";
-  }
+  // The base-defence encounters after the table's own are named by their
+  // aerial attackers, one a year.
+  if (s >= kFirstExtraEncounter) return AerialThreatName(s - kFirstExtraEncounter);
   const RArena* arena = RArena::Get();
   const bool city = arena && arena->mGenCtx.City;
   const EncImp* e = Encounter(s);
@@ -80,7 +79,7 @@ std::string BattleSiteTitle(int s) {
 }
 
 std::string BattleSiteNotes(int s) {
-  if (s >= kFirstExtraEncounter) return "Year " + std::to_string(s - 202) + " on Planet Vadev";
+  if (s >= kFirstExtraEncounter) return PlanetDateLine(s - kFirstExtraEncounter);
   const StoryEntry* mission = Mission(Encounter(s));
   return mission ? mission->mMissionNotes : "";
 }

@@ -9,6 +9,8 @@
 #include "battle/FactionTable.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
+#include "battle/view/BattleOverlays.h"
+#include "battle/view/UnitBadges.h"
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
@@ -117,9 +119,8 @@ float FireteamBars::SlideX(float edge, float direction, float show, float y, flo
 }
 
 float FireteamBars::Slide() const {
-  // Battle view: the bars-hidden fraction of a playing camera shot is not
-  // built; the bars stay out.
-  return SlideX(mEdge, mDir, mShow, mCursor.y, 0.0f);
+  // The bars slide off both edges as the battle view hides its HUD.
+  return SlideX(mEdge, mDir, mShow, mCursor.y, BattleOverlays::Fades().a2);
 }
 
 void FireteamBars::BuildGroups() {
@@ -160,6 +161,8 @@ void FireteamBars::Draw() {
   Unbind();
   mScale = kStartScale;
   drag.targetRect = drag.crewRect = DragRect{};
+  drag.pointedSerial = drag.pointedTeam = -1;
+  drag.pointerOnBars = false;
   BuildGroups();
   for (int pass = 0; pass < 8; ++pass) Pass(pass);
   Unbind();
@@ -170,7 +173,8 @@ void FireteamBars::Draw() {
 
 void FireteamBars::Pass(int pass) {
   Gfx::SetColour(0xFFFFFFFFu);
-  const bool batch = pass >= 2 && pass != 6;
+  // The status badges of pass 5 draw their sprites one by one.
+  const bool batch = pass >= 2 && pass != 5 && pass != 6;
   if (pass == 2 || pass == 5) BindSheet(TEX_ICONS);
   if (pass == 3 || pass == 7) BindSheet(TEX_FACE_ATLAS);
   if (pass == 4) {
@@ -281,6 +285,7 @@ void FireteamBars::DrawHeader(int pass, const Vec2& p, const Vec2& size, RActor*
   if (pass == 1) {
     HoverClaimsTooltip(fx, fy, fw, fh);
     if (!drag.menuOpen && IsMouseInRect(Vec2{std::min(x, x + w), y}, Vec2{aw, h})) {
+      drag.pointerOnBars = true;
       drag.HoverFireteam(fireteam);
       if (leader) SetHoveredLink(HUD_TAP_UNIT_HEADER, leader->mSerial);
       if (HUD* hud = HUD::Get()) hud->SetTooltip(62, fireteam);
@@ -343,6 +348,8 @@ void FireteamBars::DrawUnit(int pass, const Vec2& p, const Vec2& size, RActor* u
     if (drag.menuOpen) return;
     const float x0 = std::min(x, x + w);
     if (unit && IsMouseInRect(Vec2{x0, y}, Vec2{aw, h})) {
+      drag.pointerOnBars = true;
+      if (crew) drag.pointedSerial = unit->mSerial, drag.pointedTeam = fireteam;
       if (drag.pressPending && crew) drag.Begin(unit, fireteam);
       drag.TakeDigitKey(unit);
     }
@@ -407,6 +414,6 @@ void FireteamBars::DrawUnit(int pass, const Vec2& p, const Vec2& size, RActor* u
       DrawUnitBar(Vec2{x, y}, size, d, unit->GetShield(), unit->GetShieldMax(), 0xFFFFCC00u, 2, true);
     return;
   }
-  // Pass 5, the units' status icons: the battle's status icon drawing is not
-  // built yet, so the rows show none.
+  // Pass 5: a living unit's status badges over its row.
+  if (pass == 5 && alive) DrawActorBadges(unit, Vec2{x, y}, size);
 }

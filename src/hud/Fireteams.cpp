@@ -87,13 +87,17 @@ void FireteamDrag::OnPress() {
   dragged = nullptr;
 }
 
-void FireteamDrag::Drop() {
+bool FireteamDrag::Drop() {
+  if (pressPending && !dragged && pointedSerial >= 0)
+    for (RActor* unit : PlayerSideHeads())
+      if (unit->mSerial == pointedSerial && CrewOf(unit)) Begin(unit, pointedTeam);
   pressPending = false;
-  if (!dragged) return;
+  if (!dragged) return false;
   dragged = nullptr;
   source = -1;
   Fireteams::Compact();
   ChooseTarget();
+  return true;
 }
 
 void FireteamDrag::Begin(RActor* unit, int fireteam) {

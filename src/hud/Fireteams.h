@@ -53,13 +53,24 @@ struct FireteamDrag {
   // A digit key '1'..'8' pressed this frame, 0 none: over a crew row it moves
   // that crew member to the fireteam of the digit.
   int pendingKey = 0;
+  // The crew row under the pointer in the last frame's bars (the unit's
+  // serial, -1 none) and its fireteam: a press and release that fall
+  // between two frames take it.
+  int pointedSerial = -1;
+  int pointedTeam = -1;
+  // The pointer was on a header or a row of either side's bars in the last
+  // frame: a left press there belongs to the bars, not to the battle.
+  bool pointerOnBars = false;
 
   static FireteamDrag& Get();
   // The battle's mouse press, before the bars run.
   void OnPress();
   bool IsDragging() const { return dragged != nullptr; }
-  // The UI's release: the drag ends where the crew member last pointed.
-  void Drop();
+  // The UI's release: the drag ends where the crew member last pointed. A
+  // press the bars have not seen yet, over the crew row the pointer was on,
+  // is a drag begun and ended at once (it focuses that unit). True when a
+  // drag ended here.
+  bool Drop();
   // A press on a crew row starts the drag; the drop target inherits the
   // source's settings.
   void Begin(RActor* unit, int fireteam);

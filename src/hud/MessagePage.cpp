@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
+#include "app/clock/GameClock.h"
+#include "battle/FactionTable.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "events/messages/EventMessage.h"
 #include "events/pages/TextPages.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
+#include "gui/text/MarkupStyles.h"
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/UIButton.h"
 #include "gui/widgets/WidgetDraw.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
+#include "hud/TitleEffects.h"
 #include "render/gfx/Gfx.h"
 #include "strategy/calendar/GameCalendar.h"
 
@@ -68,6 +72,15 @@ void UIMessage::ShowMessage(EventMessage* message) {
   message->mSeen = true;
   message->OnShown();
   SplitTextPages(mPages, message->Body());
+  mShownTime = 0;
+  mBannerFaction = -1;
+  if (message->Form() == kFormCutsceneFinal) {
+    // The closing message's caption is its title.
+    mBanner = SplitBannerCaption(message->Title());
+    mBannerFaction = FactionFromName(mBanner.faction);
+    mBanner.faction = ToUpper(mBanner.faction);
+    mBanner.line = ToUpper(mBanner.line);
+  }
   visible = true;
   ShowPage(0);
 }
@@ -106,18 +119,38 @@ void UIMessage::LayoutButtons() {
     for (int i = 0; i < message->ChoiceCount(); ++i)
       mButtons.push_back(new UIButton(message->ChoiceLabel(i), EVENT_CHOICE, i));
   }
-  float y = Frame().buttons;
+  // The closing form's banner fills the middle: its choices stand below it.
+  const bool closing = message->Form() == kFormCutsceneFinal;
+  const float left = closing ? float(UIScreenSize.w) / 2 - 180 : Frame().left;
+  float y = closing ? float(UIScreenSize.h) / 2 + 160 : Frame().buttons;
   for (UIButton* button : mButtons) {
     button->hitTestable = true;
-    button->SetRect(Frame().left, y, 360, 32);
+    button->SetRect(left, y, 360, 32);
     y += 40.0f;
     AddChild(button);
   }
 }
 
+ResultBannerTexts SplitBannerCaption(const std::string& caption) {
+  const size_t blank = caption.find(' ');
+  if (blank == std::string::npos) return {"Volgar", "Vanquished"};
+  return {caption.substr(0, blank), caption.substr(blank + 1)};
+}
+
+void UIMessage::DrawResultForm() {
+  const FactionRow* row = FactionTable::Row(mBannerFaction);
+  const uint32_t colour = row ? (row->mColour | 0xFF000000u) : GetUIColour(4);
+  DrawResultBanner(mShownTime, colour, row ? row->mIcon : -1, mBanner.faction, mBanner.line);
+}
+
 void UIMessage::Draw(const Vec2&) {
   EventMessage* message = Shown();
   if (!message) return;
+  mShownTime += GameClock::RealFrameDelta();
+  if (message->Form() == kFormCutsceneFinal) {
+    DrawResultForm();
+    return;
+  }
   const PageFrame frame = Frame();
   const float left = frame.left, top = frame.top;
   const float bottom = frame.buttons + 40.0f * float(std::max<size_t>(1, mButtons.size()));

@@ -6,8 +6,10 @@
 // marks it seen, and reaching its last page marks it resolved, so that its
 // card leaves the event stack once the page closes.
 //
-// Of the seven layouts the message kinds name, the page draws one for all;
-// the speaker's name and title and the portrait wait for the speaker table.
+// Of the seven layouts the message kinds name, the page draws one for the
+// first six; the speaker's name and title and the portrait wait for the
+// speaker table. A campaign's closing message (the seventh) shows the
+// faction's banner over the banner line instead of its body.
 
 #include <string>
 #include <vector>
@@ -16,6 +18,14 @@
 
 class EventMessage;
 class UIButton;
+
+// A closing message's banner texts from its caption, split at the first
+// blank into the faction's name and the banner line; "Volgar" and
+// "Vanquished" for a caption without a blank.
+struct ResultBannerTexts {
+  std::string faction, line;
+};
+ResultBannerTexts SplitBannerCaption(const std::string& caption);
 
 class UIMessage : public UIRect {
  public:
@@ -35,8 +45,15 @@ class UIMessage : public UIRect {
   void ShowPage(int page);
   void LayoutButtons();
 
+  void DrawResultForm();
+
   std::vector<std::vector<std::string>> mPages;
   std::vector<UIButton*> mButtons;
+  // The closing form: seconds it has been shown, the faction row and the
+  // two banner texts.
+  float mShownTime = 0;
+  int mBannerFaction = -1;
+  ResultBannerTexts mBanner;
 };
 
 // The chosen option (0-based) goes to the message on the page.

@@ -7,6 +7,7 @@
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "battle/TacticalInput.h"
+#include "battle/view/BattleOverlays.h"
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
@@ -21,6 +22,8 @@
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
 #include "hud/HudTexts.h"
+#include "hud/ShellLinks.h"
+#include "hud/TitleEffects.h"
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"
 
@@ -109,13 +112,18 @@ void DummyCombatControls::Draw(const Vec2& p) {
 }
 
 void DummyCombatControls::DrawOver() {
-  // Tutorial: the attention ping at the Evac button's centre is not built;
-  // nothing is drawn over it.
+  // Without the tutorial's own pointers, a ping draws the eye to the button.
+  if (TutorialMgr::IsEnabled()) return;
+  Vec2 centre{mEvac->x + mEvac->width / 2, mEvac->y + mEvac->height / 2};
+  for (const UIRect* p = this; p; p = p->parent) centre.x += p->x, centre.y += p->y;
+  DrawAttentionPing(centre);
 }
 
 bool DummyCombatControls::IsShown() {
-  // Cutscenes: the panel belongs to the first mission's closing scene, and no
-  // scene plays yet, so it never shows.
+  // The panel belongs to the first mission's closing scene: shown with no
+  // menu panel up, player flag 22 clear and no screen shown while that scene
+  // runs. No scene plays yet, so it never shows.
+  // Cutscenes: return ... && GetCurrentCutscene() == CUTSCENE_O1_OUTRO;
   return false;
 }
 
@@ -126,20 +134,23 @@ TacticalSlide CurrentTacticalSlide() {
   const IntroClock clock = BattleIntroClock();
   slide.phase2Seconds = clock.b;
   slide.afterSeconds = clock.c;
-  // Battle view: the top and bottom slide-away values of the camera shots
-  // are not built; both stay 0 (everything in).
+  // The battle view's top and bottom strips, used squared.
+  const BattleOverlays::HudFades& fades = BattleOverlays::Fades();
+  slide.top = fades.b2;
+  slide.bottom = fades.c2;
   return slide;
 }
 
 void BattleOverlay() {
-  // Cutscenes: no scene plays over a battle yet, so the overlay always runs.
+  // Cutscenes: if (IsCutscenePlaying()) return;
   BattleIntro();
   float f = 0;
   const bool shown = BattleHudFraction(CurrentTacticalSlide(), f);
   if (TacticalUI* tactical = TacticalUI::Get()) tactical->visible = shown;
   if (!shown) return;
-  // Battle view: the camera rig's shot is left alone, since the rig is not
-  // built (a cinematic camera would keep its shot).
+  // Only the cinematic camera keeps its shot.
+  if (const RBattlefield* field = RBattlefield::Get())
+    if (field->mActionSlots[ACT_CAMERA] != 1) ClearCameraShot();
   FireteamBars bars(f);
   bars.Draw();
   if (BattleIntroClock().b > 0.5f) RaiseTutorialTrigger(1);
@@ -148,8 +159,9 @@ void BattleOverlay() {
 void DebugBar::Draw(const Vec2&) {
   RArena* arena = RArena::Get();
   TacticalUI* tactical = TacticalUI::Get();
-  // Battle: a trial battle keeps its controls; no trial runs in the live
-  // arena yet, so they are hidden here until the overlay shows them.
+  // A trial battle keeps its controls; every other battle hides them here
+  // until the overlay shows them.
+  // Dev tools: if (arena && arena->IsTrial()) the controls stay as they are;
   if (tactical) tactical->visible = false;
   HUD* hud = HUD::Get();
   const bool noScreen = !hud || hud->CurrentScreenIndex() < 0;

@@ -160,6 +160,18 @@ void DrawResultBanner(float t, uint32_t c, int icon, const std::string& title, c
   DrawTitleBanner(p2, Vec2{s2, s2}, Vec2{192, 192}, textColour, textColour, text, -1);
 }
 
+void DrawAttentionPing(const Vec2& point) {
+  constexpr int kRing = 976;
+  constexpr float kCycle = 1.2f, kWide = 96, kClose = 28;
+  const float t = float(GameClock::RealTime());
+  for (int k = 0; k < 2; ++k) {
+    const float p = std::fmod(t / kCycle + 0.5f * float(k), 1.0f);
+    const float size = kClose + (kWide - kClose) * (1 - p);
+    Gfx::SetColour(WithAlpha(GetUIColour(5), Clamp01(4 * p * (1 - p))));
+    HudAtlas::Draw(kRing, Vec2{point.x - size / 2, point.y - size / 2}, Vec2{size, size});
+  }
+}
+
 void DrawPuffIcon(const Vec2& p, const Vec2& s) {
   Texturehandler* textures = Texturehandler::Get();
   if (!textures) return;

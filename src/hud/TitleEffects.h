@@ -1,8 +1,8 @@
 #pragma once
 // The animated drawings behind titles: the ray burst (a fan of rising light
 // streaks with two soft glows), the title banner (an icon with glows over a
-// centred title and light strips), the banner of a result message and the
-// puffs that stand for icon 364 in marked-up text.
+// centred title and light strips), the banner of a result message, the
+// attention ping and the puffs that stand for icon 364 in marked-up text.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +20,9 @@ void DrawTitleBanner(const Vec2& position, const Vec2& size, const Vec2& glowSiz
 // A result message's titles t seconds after it opened: the side's banner in
 // its colour and icon over the message text.
 void DrawResultBanner(float t, uint32_t sideColour, int sideIcon, const std::string& title, const std::string& text);
+// Two rings (sprite 976) pulsing in towards a point, each fading in as it
+// starts wide and out as it closes, half a cycle apart.
+void DrawAttentionPing(const Vec2& point);
 // The markup icon drawn as puffs.
 inline constexpr int kPuffIcon = 364;
 // The drifting, growing puffs drawn in place of icon 364.

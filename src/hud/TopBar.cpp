@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/clock/GameClock.h"
+#include "battle/RArena.h"
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialMgr.h"
 #include "effects/puffs/PuffEffect.h"
@@ -146,8 +147,15 @@ TopBar::TopBar() {
   }
 }
 
+bool LiveBattleShown() {
+  const RArena* live = RArena::GetAt(0);
+  return live && live->mBattle;
+}
+
 void TopBar::Layout() {
-  visible = CanAdvanceToEvent();
+  // The strategic strip gives way to the battle's own time bar, balance arc
+  // and buttons while the live arena holds a battle.
+  visible = CanAdvanceToEvent() && !LiveBattleShown();
   const CPlayer& player = CPlayer::Get();
   const uint32_t flags = static_cast<uint32_t>(player.mFlags);
   const int crewCount = player.CrewCount();

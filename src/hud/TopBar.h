@@ -68,6 +68,9 @@ class TopBar : public UIRect {
 // Player flag bits the top bar reads.
 enum : uint32_t { kFlagTimeBar = 1u << 0, kFlagCryo = 1u << 1, kFlagResearch = 1u << 2, kFlagEngineering = 1u << 12 };
 
+// The live arena holds a battle: the battle's own layer stands in for the
+// strategic top bar.
+bool LiveBattleShown();
 // Whether tab 0..6 shows for the player's flag word and crew count.
 bool TabVisible(int tab, uint32_t flags, int crewCount);
 // The time bar's unlock: sets bit 0 once the travelling lander (state 2)

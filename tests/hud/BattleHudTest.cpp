@@ -22,6 +22,7 @@
 #include "hud/CombatButton.h"
 #include "hud/Draw2D.h"
 #include "hud/HudAtlas.h"
+#include "hud/MessagePage.h"
 #include "render/gfx/Gfx.h"
 #include "strategy/links/CampaignLinks.h"
 
@@ -105,7 +106,36 @@ TEST(BattleIntroTest, TheIntroIsInAfterAQuarterSecondAndGoneAfterTheFightsFirstS
     float a, b, v;
   } cases[] = {{0, 0, 0}, {0.125f, 0, 0.5f}, {0.25f, 0, 1}, {3, 0, 1}, {3, 0.5f, 0.5f}, {3, 1, 0}, {3, 2, 0}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(BattleIntroFade(IntroClock{c.a, c.b, 0}), c.v) << c.a << " " << c.b;
-  EXPECT_EQ(BattleSiteNotes(205), "Year 3 on Planet Vadev");
+}
+
+TEST(BattleIntroTest, TheBaseDefenceEncountersAreNamedByTheirRaidersAndYear) {
+  const struct {
+    int site;
+    const char* title;
+    const char* notes;
+  } sites[] = {{203, "Noctilla Shoal", "Year 1 on Planet Vadev"},
+               {205, "Chorus of Angels", "Year 3 on Planet Vadev"},
+               {211, "Archhost of the Sky", "Year 9 on Planet Vadev"}};
+  for (const auto& s : sites) {
+    EXPECT_EQ(BattleSiteTitle(s.site), s.title) << s.site;
+    EXPECT_EQ(BattleSiteNotes(s.site), s.notes) << s.site;
+  }
+}
+
+TEST(ResultBannerTest, TheClosingCaptionSplitsAtItsFirstBlank) {
+  const struct {
+    const char* caption;
+    const char* faction;
+    const char* line;
+  } captions[] = {{"Mechanist Defeated", "Mechanist", "Defeated"},
+                  {"Order Falls At Last", "Order", "Falls At Last"},
+                  {"Victory", "Volgar", "Vanquished"},
+                  {"", "Volgar", "Vanquished"}};
+  for (const auto& c : captions) {
+    const ResultBannerTexts texts = SplitBannerCaption(c.caption);
+    EXPECT_EQ(texts.faction, c.faction) << c.caption;
+    EXPECT_EQ(texts.line, c.line) << c.caption;
+  }
 }
 
 TEST(BattleIntroTest, TheLiveBattlesPhasesTakeTheFrameTimeByState) {

@@ -9,6 +9,7 @@
 #include "MainRoadFixture.h"
 #include "events/messages/EventMessage.h"
 #include "events/screen/REvents.h"
+#include "app/cameras/CameraRig.h"
 #include "app/commands/UIEvents.h"
 #include "app/shell/FrameLoop.h"
 #include "battle/RActor.h"
@@ -17,6 +18,7 @@
 #include "battle/RBattlefield.h"
 #include "battle/TacticalInput.h"
 #include "core/math/Noise.h"
+#include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
 #include "hud/BattleIntro.h"
@@ -109,12 +111,62 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   ASSERT_NE(tactical, nullptr);
   EXPECT_TRUE(tactical->visible);
 
+  // With the manual camera the battle layer takes the rig off its shot; the
+  // cinematic camera keeps it. (The arena's own rig is not built; this one
+  // stands in for it.)
+  {
+    CameraRig rig;
+    int32_t& camera = *RBattlefield::Get()->GetActionSlot(ACT_CAMERA);
+    ASSERT_EQ(camera, 0);
+    rig.SetCurrent(3);
+    Frames(1);
+    EXPECT_EQ(rig.Current(), CameraRig::kNone);
+    camera = 1;
+    rig.SetCurrent(3);
+    Frames(1);
+    EXPECT_GE(rig.Current(), 0);
+    camera = 0;
+  }
+
   // Both crew members lead groups of fireteam 0: one header with two rows.
   const FireteamSlot& team = FireteamLayout::Get(0);
   ASSERT_GT(team.scale, 0);
   const float s = team.scale;
   const float rowY = team.y + 1.1f * 27 * s + 10;
   EXPECT_EQ(FireteamDrag::Get().target, 1);
+
+  // The tutorial's card for the fight is closed, as its click would.
+  if (TutorialMgr* tutorial = TutorialMgr::Get())
+    for (int i = 0; i < 60 && tutorial->IsTipShowing(); ++i) {
+      if (tutorial->GetTip().shown) PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+      Frames(1);
+    }
+
+  // A click on fireteam 0's header, on its name between the choosers,
+  // focuses its leader.
+  const float nameX = team.x + 3.5f * 27 * s, nameY = team.y + 10;
+  UpdateHoverAt(nameX, nameY);
+  Frames(1);
+  Press(nameX, nameY);
+  EXPECT_FALSE(TacticalInput::Get().mOrderDrag);  // a press on the bars orders nothing
+  Release(nameX, nameY);
+  ASSERT_NE(RActor::GetFocused(), nullptr);
+  EXPECT_EQ(RActor::GetFocused()->GetSquad(), 0);
+  EXPECT_NE(RActor::GetFocused()->GetCrew(), nullptr);
+  RActor::SetFocused(nullptr, true);
+
+  // A quick click on the first row, its press and release between two
+  // frames, focuses its unit as a drag begun and ended would.
+  UpdateHoverAt(12, rowY);
+  Frames(1);
+  Press(12, rowY);
+  Release(12, rowY);
+  ASSERT_NE(RActor::GetFocused(), nullptr);
+  EXPECT_NE(RActor::GetFocused()->GetCrew(), nullptr);
+  EXPECT_FALSE(FireteamDrag::Get().IsDragging());
+  EXPECT_FALSE(TacticalInput::Get().mOrderDrag);
+  RActor::SetFocused(nullptr, true);
+  Frames(1);
 
   // A press and release on the first row: the drag starts, the unit is
   // focused and the release gives no order.
@@ -184,6 +236,11 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   for (CombatButton* button : tactical->Bar()->CombatRow())
     if (button && button->Code() == 15) evac = button;
   ASSERT_NE(evac, nullptr);
+  // The first mission keeps the bottom strip shut: the campaign opens it
+  // with player flag 11, and it slides in over half a second.
+  EXPECT_FALSE(evac->visible);
+  CPlayer::Get().SetFlag(11);
+  Frames(12);
   ASSERT_TRUE(evac->visible);
   // The pointer moves onto it and rests a frame, as a hand would.
   float ex = evac->x + evac->width / 2, ey = evac->y + evac->height / 2;

@@ -11,6 +11,8 @@
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "battle/TacticalInput.h"
+#include "hud/BalanceArc.h"
 #include "hud/FireteamBars.h"
 #include "hud/Fireteams.h"
 #include "strategy/crew/CUnit.h"
@@ -178,6 +180,44 @@ TEST_F(FireteamsTest, TheBarsGroupLeadersWithPlaceholdersForTheSourceAndTheNewHe
   EXPECT_EQ(bars.Groups(0).at(0x1000001).units[0], nullptr);
   EXPECT_EQ(bars.Groups(0).at(0x1000001).fireteam, 1);
   (void)a;
+}
+
+TEST_F(FireteamsTest, TheHeadersNameEachFireteamByItsOwnNumber) {
+  const struct {
+    int fireteam;
+    const char* label;
+  } teams[] = {{0, "1:Alpha"}, {1, "2:Bravo"}, {7, "8:Hotel"}};
+  for (const auto& t : teams) {
+    std::string label;
+    Crew(t.fireteam)->GetGroupLabel(label);
+    EXPECT_EQ(label, t.label) << t.fireteam;
+  }
+}
+
+TEST_F(FireteamsTest, ALosingSquadCallsForHelpOnceOnTheBattlesSharedVoice) {
+  Crew(0, false);            // the fallen cannot call
+  RActor* caller = Crew(1);  // the first living crew leader
+  CombatVoice& shared = TacticalInput::Get().mBarks;
+  shared.Reset();
+  const float oldElapsed = BattleClock::sElapsed;
+  // Not while the share holds at a fifth, nor in the first 5 s.
+  const struct {
+    float shown, elapsed;
+  } quiet[] = {{0.2f, 6}, {0.5f, 6}, {0.1f, 5}, {0.1f, 1}};
+  for (const auto& q : quiet) {
+    BattleClock::sElapsed = q.elapsed;
+    CallOutTrouble(q.shown);
+    EXPECT_TRUE(shared.mArmed[BARK_NEEDHELP]) << q.shown << " " << q.elapsed;
+  }
+  BattleClock::sElapsed = 6;
+  CallOutTrouble(0.19f);
+  // The shared voice spent its call; the caller's own voice did not bark.
+  EXPECT_FALSE(shared.mArmed[BARK_NEEDHELP]);
+  EXPECT_TRUE(caller->mVoice.mArmed[BARK_NEEDHELP]);
+  // A battle start arms it again.
+  shared.Reset();
+  EXPECT_TRUE(shared.mArmed[BARK_NEEDHELP]);
+  BattleClock::sElapsed = oldElapsed;
 }
 
 TEST(SquadBarsTest, RowFactorsAndTheSlideFollowTheLayoutNumbers) {

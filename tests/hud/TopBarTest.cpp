@@ -1,4 +1,6 @@
 #include "HudFixture.h"
+#include "battle/RArena.h"
+#include "battle/RBattle.h"
 #include "events/EventCodes.h"
 #include "hud/BigPanel.h"
 #include "gui/text/TextServices.h"
@@ -87,6 +89,18 @@ TEST_F(HudTest, TheExitButtonHidesOnTheScavengingAndMessageScreens) {
     EXPECT_EQ(bar->ExitButton()->visible, screen == 20) << screen;
     EXPECT_EQ(bar->GetTimeBar()->visible, screen == 20 || screen == -1) << screen;
   }
+}
+
+TEST_F(HudTest, TheTopBarGivesWayToTheBattleLayer) {
+  TopBar* bar = mHud->GetTopBar();
+  RArena* live = RArena::GetAt(0);
+  RBattle battle;
+  live->mBattle = &battle;
+  bar->Layout();
+  EXPECT_FALSE(bar->visible);
+  live->mBattle = nullptr;
+  bar->Layout();
+  EXPECT_TRUE(bar->visible);
 }
 
 TEST_F(HudTest, WithEveryTabHiddenTheShadeStartsAtTheFirstSlot) {

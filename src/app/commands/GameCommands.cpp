@@ -8,6 +8,7 @@
 #include "app/options/OptionsHost.h"
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
+#include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
@@ -151,6 +152,12 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
     case SET_GAME_SPEED:
       GameClock::SetSpeedLevel(p);
       // Cameras: unless the current arena's first set-up flag is set, the rig's shot selection is reset;
+      break;
+    case HUD_TAP_UNIT_HEADER:  // a squad bar's header: its leader by serial number
+      // Strategy screens: the battle unit detail flag is lowered;
+      if (RBattlefield* field = RBattlefield::Get())
+        for (RActor* unit : field->List(0))
+          if (unit && unit->mSerial == p) RActor::SetFocused(unit, false);
       break;
     case COMBAT_ACTION:
       if (RBattlefield* field = RBattlefield::Get()) field->UseCommand(p);

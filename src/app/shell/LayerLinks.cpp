@@ -343,6 +343,9 @@ void InstallShellLinks() {
   links.streamCue = [](int cue, bool force, bool repeat) {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StreamCue(cue, force, repeat);
   };
+  links.clearCameraShot = [] {
+    if (CameraRig* rig = CameraRig::Get()) rig->SetCurrent(CameraRig::kNone);
+  };
   SetShellLinks(links);
 }
 
@@ -357,17 +360,15 @@ void InstallRoutingLinks() {
     if (HUD* hud = HUD::Get()) hud->OnAdvanceInput(true);
   };
   links.pressOnWorld = [](int button) {
-    // The squad bars take a left press on a crew row as the start of a drag.
-    if (button == 1) FireteamDrag::Get().OnPress();
+    // The squad bars take a left press on a crew row as the start of a drag,
+    // and a left press anywhere on them orders nothing in the battle.
+    FireteamDrag& drag = FireteamDrag::Get();
+    if (button == 1) drag.OnPress();
+    if (button == 1 && drag.pointerOnBars) return;
     TacticalInput::Get().OnMouseDown(button);
   };
   links.releaseOnMap = [](int button) { RWorldMap::Get().OnMouseUp(button); };
-  links.releaseDrag = [] {
-    FireteamDrag& drag = FireteamDrag::Get();
-    const bool dragging = drag.IsDragging();
-    drag.Drop();
-    return dragging;
-  };
+  links.releaseDrag = [] { return FireteamDrag::Get().Drop(); };
   links.gameExists = [] { return Game::Get() != nullptr; };
   links.unhandledClick = &OnUnhandledClick;
   links.mouseHook = &::OnMouseButton;

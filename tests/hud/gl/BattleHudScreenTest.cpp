@@ -2,7 +2,7 @@
 // under $ORMHOLD_TEST_OUTPUT/hud/ for a person to look at: the squad bars of
 // three fireteams and an enemy group with the fireteams' choosers, the
 // combat buttons, the balance arc and a unit's tooltip; then the intro with
-// the two sides, "VS" and the title card.
+// the two sides, "VS" and the title card; and the attention ping.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
+#include "battle/ActorBrain.h"
+#include "battle/view/BattleOverlays.h"
 #include "gui/tree/UIRouting.h"
 #include "hud/BattleIntro.h"
 #include "hud/FireteamBars.h"
@@ -24,7 +26,9 @@
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
 #include "hud/TacticalUI.h"
+#include "hud/TitleEffects.h"
 #include "hud/TooltipText.h"
+#include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "support/GLContext.h"
 
@@ -64,6 +68,13 @@ class BattleHudScreenTest : public GuiPanelTest {
       enemy->mHealth = 20.0f + 10.0f * float(i);
       enemy->mShieldMax = 40, enemy->mShield = 30;
     }
+    // The first enemy is a target of the crew's orders: its row wears the
+    // order marker.
+    RBattlefield::Get()->List(2)[0]->mBrain->mMarker = 2;
+    // The campaign has opened the bottom strip, and the view's strips start
+    // hidden as at a battle's start.
+    CPlayer::Get().SetFlag(11);
+    BattleOverlays::Fades() = BattleOverlays::HudFades{};
     mHud = new HUD;
     mRoot->Root()->AddChild(mHud);
     arena->mRequest.mState = 2;
@@ -97,6 +108,7 @@ class BattleHudScreenTest : public GuiPanelTest {
       mScreen.Device().SetRenderTarget(nullptr);
       Gfx::SetClearColour(0.35f, 0.37f, 0.4f, 1.0f);
       Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
+      BattleOverlays::UpdateHudFades(360, float(kH), false);
       mHud->Update();
       mRoot->Update();
       TooltipText::Build(mHud->Tooltip());
@@ -127,6 +139,15 @@ class BattleHudScreenTest : public GuiPanelTest {
       }
     return n;
   }
+  static int Red(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        n += p.r > 150 && p.r > p.g + 60 && p.r > p.b + 60;
+      }
+    return n;
+  }
 
   std::vector<std::unique_ptr<CUnit>> mCrew;
   HUD* mHud = nullptr;
@@ -134,9 +155,10 @@ class BattleHudScreenTest : public GuiPanelTest {
 };
 
 TEST_F(BattleHudScreenTest, TheSquadBarsCombatButtonsBalanceArcAndAUnitTooltip) {
-  // Three seconds into the fight: the layer is fully in and the intro gone.
+  // Three seconds into the fight: the layer is fully in and the intro gone;
+  // the view's strips come in over half a second.
   BattleClock::sPhase[0] = 3, BattleClock::sPhase[1] = 3;
-  Frames(2);
+  Frames(40);
   ASSERT_NE(TacticalUI::Get(), nullptr);
   EXPECT_TRUE(TacticalUI::Get()->visible);
   // The bars published the three fireteams' headers at the left edge, one
@@ -169,6 +191,22 @@ TEST_F(BattleHudScreenTest, TheSquadBarsCombatButtonsBalanceArcAndAUnitTooltip) 
   EXPECT_GT(Green(img, kW / 2 - 260, 0, kW / 2 + 40, 40), 200);
   // The combat buttons along the bottom.
   EXPECT_GT(Lit(img, 0, kH - 60, kW, kH), 1000);
+  // The targeted enemy's row (the first of its group, against the right
+  // edge) wears the red-orange order marker; its neighbour shows only the
+  // red of its health bar.
+  const int rowTop = int(first.y + 1.1f * 27 * s) - 10;
+  EXPECT_GT(Red(img, kW - 40, rowTop, kW, rowTop + 50), Red(img, kW - 80, rowTop, kW - 40, rowTop + 50) + 40);
+}
+
+TEST_F(BattleHudScreenTest, TheAttentionPingRingsThePoint) {
+  GameClock::Step(mNow += 16, false, false);
+  Gfx::SetClearColour(0.35f, 0.37f, 0.4f, 1.0f);
+  Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
+  DrawAttentionPing(Vec2{640, 360});
+  const gfx::ReadbackImage img = Shot("AttentionPing");
+  // Rings round the point, within the wide ring's reach, nothing far off.
+  EXPECT_GT(Lit(img, 590, 310, 690, 410), 100);
+  EXPECT_EQ(Lit(img, 0, 0, 400, 200), 0);
 }
 
 TEST_F(BattleHudScreenTest, TheIntroShowsBothSidesVersusAndTheTitleCard) {

@@ -2,7 +2,8 @@
 // $ORMHOLD_TEST_OUTPUT/events/ for a person to look at: two cards on the
 // stack at the right edge, the second one open, and its message's first
 // page with the "Next" button; a story card of the shipped story with its
-// officer and two choices, and a tech event card.
+// officer and two choices, a tech event card, and a campaign's closing
+// message with its faction's banner.
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,40 @@ TEST_F(EventCardsScreenTest, TwoCardsAndAPagedMessage) {
   // The page's dark box behind its text in the middle of the screen.
   EXPECT_LT(Sum(page, kW / 2 - 50, 400, kW / 2 + 50, 410), Sum(stack, kW / 2 - 50, 400, kW / 2 + 50, 410));
   salvage->mResolved = true;
+}
+
+// A campaign's closing message: the faction's banner, named by the caption's
+// first word, swells in over the caption's rest; no body box is drawn.
+TEST_F(EventCardsScreenTest, AClosingMessageShowsItsFactionsBanner) {
+  auto* closing = new EventStub(0, "Mechanist Defeated", "Their last fortress has fallen.", "Continue");
+  closing->mForm = kFormCutsceneFinal;
+  closing->Unref("test builder");
+  Frames(1);
+  const gfx::ReadbackImage before = Shot("ClosingMessageBefore");
+  mPage = std::make_unique<UIMessage>();
+  mPage->SetRect(0, 0, kW, kH);
+  REvents::Get()->Show(closing);
+  mPage->ShowMessage(closing);
+  Frames(150);  // two and a half seconds: both banners in
+  const gfx::ReadbackImage img = Shot("ClosingMessage");
+  // The side's emblem above the middle, the caption's line in red at it;
+  // the page's dark body box (which would darken the left of the text
+  // column) is not there, and the choice stands below the banner.
+  int dark = 0, red = 0;
+  for (int y = kH / 2 - 210; y < kH / 2 - 100; ++y)
+    for (int x = kW / 2 - 50; x < kW / 2 + 50; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      dark += p.r + p.g + p.b < 90;
+    }
+  EXPECT_GT(dark, 2000);
+  for (int y = kH / 2 - 30; y < kH / 2 + 30; ++y)
+    for (int x = kW / 2 - 150; x < kW / 2 + 150; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      red += p.r > 180 && p.g < 90 && p.b < 90;
+    }
+  EXPECT_GT(red, 1000);
+  EXPECT_EQ(Sum(img, 240, 150, 300, 160), Sum(before, 240, 150, 300, 160));
+  closing->mResolved = true;
 }
 
 // The first mission's opening card of the shipped story (two choices, its
