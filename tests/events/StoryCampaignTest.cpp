@@ -307,7 +307,9 @@ TEST_F(StoryCampaignTest, OpeningTheVaultUnlocksTheArcaneBooksAndLocksTheAncient
       EXPECT_TRUE(f->mUnlocked) << f->mDesignation;
       ++arcane;
     }
-    if (f->mGroup->mFaction == 5) EXPECT_FALSE(f->mUnlocked) << f->mDesignation;
+    if (f->mGroup->mFaction == 5) {
+      EXPECT_FALSE(f->mUnlocked) << f->mDesignation;
+    }
   }
   // "0A-a" and the second grouping of "1A-c" both stand in "Volithaine".
   EXPECT_EQ(arcane, 2);
@@ -619,6 +621,13 @@ TEST_F(StoryCampaignTest, SpeakerPortraitsFollowTheStory) {
   EXPECT_EQ(SpeakerTitle(7), "VOLGAR");
   EXPECT_EQ(PortraitSpeakerName(39), "Ladybug");
   EXPECT_EQ(PortraitSpeakerName(54), " ");
+  // The icon sheet mirrors the heads of speaker rows 2 and up, row 3 apart.
+  const struct {
+    int32_t portrait;
+    bool mirrored;
+  } heads[] = {{0, false}, {5, false}, {6, true}, {9, true}, {13, false}, {18, false},
+               {19, true}, {32, true}, {39, true}, {55, true}, {-1, false}, {56, false}};
+  for (const auto& h : heads) EXPECT_EQ(PortraitHeadMirrored(h.portrait), h.mirrored) << h.portrait;
   // Ladybug's face changes once the Volgar arc has passed its sixth mission.
   EXPECT_EQ(Entry("V2").Portrait(0), 39);
   Done({"O21"});
@@ -900,7 +909,9 @@ TEST_F(StoryCampaignTest, TheShippedVaultAndTechUpdatesHoldWhatTheScriptNames) {
     EXPECT_NE(f->mGrouping.find(" of "), std::string::npos) << f->mDesignation;
     EXPECT_FALSE(f->mText.empty()) << f->mDesignation;
     // Every first-grouping fragment is unlocked by a mission that exists.
-    if (!f->mCode.empty()) EXPECT_NE(mDB->FindEntry(f->mCode), nullptr) << f->mDesignation << ": " << f->mCode;
+    if (!f->mCode.empty()) {
+      EXPECT_NE(mDB->FindEntry(f->mCode), nullptr) << f->mDesignation << ": " << f->mCode;
+    }
   }
   for (int g = 0; g < 6; ++g) EXPECT_TRUE(faction[g]) << g;
 }

@@ -75,6 +75,11 @@ int32_t PortraitIndex(int row, int column) {
   return head.At(row, column);
 }
 
+bool PortraitHeadMirrored(int32_t portrait) {
+  const int row = RHead::Get().PairOf(portrait).first;
+  return row >= 2 && row != 3;
+}
+
 std::string SpeakerTitle(int speaker) {
   switch (speaker) {
     case 0:

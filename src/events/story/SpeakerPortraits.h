@@ -40,6 +40,11 @@ int32_t PortraitIndex(int row, int column);
 bool PortraitRowHeld(int row);
 int PortraitRowInForce(int row);
 
+// Whether the icon sheet pastes the head of this portrait mirrored left to
+// right: the heads of every speaker row from 2 on but row 3 face the other
+// way. False outside the table.
+bool PortraitHeadMirrored(int32_t portrait);
+
 // The heading of the speaker's row on a card ("MISSION", "MEDICAL", ...).
 std::string SpeakerTitle(int speaker);
 // The speaker's name for a portrait; one blank for rows 12 and 13 and

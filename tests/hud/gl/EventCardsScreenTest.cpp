@@ -19,6 +19,7 @@
 #include "events/messages/EventStub.h"
 #include "events/screen/REvents.h"
 #include "events/story/EventStory.h"
+#include "events/story/SpeakerPortraits.h"
 #include "hud/EventStack.h"
 #include "hud/HudAtlas.h"
 #include "hud/MessagePage.h"
@@ -131,9 +132,10 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   card->Unref("test builder");
   ASSERT_EQ(card->ChoiceCount(), 2);
   // The icon sheet with the heads pasted in, as the interface's start names
-  // them.
+  // and mirrors them.
   IconSheetSources sources;
   sources.portraitImageName = &PortraitImageName;
+  sources.mirrorHead = &PortraitHeadMirrored;
   SetIconSheetSources(std::move(sources));
   Texturehandler::Get()->LoadTexture("GUI/Icons.PNG", true);
   screen->AddInPlay(card);
