@@ -155,4 +155,32 @@ TEST_F(EncounterBookkeepingTest, TheStorysCallbacksDecideTheLiveBattlesResult) {
   SetEventLinks(links);
 }
 
+// The callbacks that reach the map: a choice of 1 finishes the entry's
+// encounter at once, a 0 leaves it; the base's launch makes the site on
+// cell 900 the home site and works out the reach with the upgrades.
+TEST_F(EncounterBookkeepingTest, TheStorysCallbacksReachTheMap) {
+  StoryDB db;
+  StoryEntry* intro = db.FindEntry("INTRO");
+  ASSERT_NE(intro, nullptr);
+  const int32_t kept = Closed(10, 2), finished = Closed(12, 2);
+  intro->mEncCode.mEncounter = kept;
+  FinishEncounterOnChoice1("MISSION CHOICE:INTRO:0");
+  intro->mEncCode.mEncounter = finished;
+  FinishEncounterOnChoice1("MISSION CHOICE:INTRO:1");
+  EXPECT_FALSE(Row(kept).finished);
+  EXPECT_TRUE(Row(finished).finished);
+
+  const int32_t base = At(24, 12);
+  ASSERT_EQ(base, 900);
+  const int32_t site = Row(AddSite(base)).site;
+  const uint64_t flags = CPlayer::Get().mFlags;
+  ASSERT_FALSE(Map().UseTravelUpgrades());
+  LaunchOrmhold();
+  EXPECT_EQ(GetSite(site).mFlags & 1, 1);
+  EXPECT_TRUE(Map().UseTravelUpgrades());
+  EXPECT_TRUE(WorldMapView::Get().mViewChanged);
+  EXPECT_TRUE(CPlayer::Get().IsFlag(12));
+  CPlayer::Get().mFlags = flags;
+}
+
 }  // namespace
