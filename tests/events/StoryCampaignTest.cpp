@@ -628,6 +628,11 @@ TEST_F(StoryCampaignTest, SpeakerPortraitsFollowTheStory) {
   } heads[] = {{0, false}, {5, false}, {6, true}, {9, true}, {13, false}, {18, false},
                {19, true}, {32, true}, {39, true}, {55, true}, {-1, false}, {56, false}};
   for (const auto& h : heads) EXPECT_EQ(PortraitHeadMirrored(h.portrait), h.mirrored) << h.portrait;
+  // Any card names its speaker's row: a research stub, and one whose portrait is no one's.
+  EventStub research(PortraitIndex(5, 1), "Lab", "Results.", "Continue");
+  EventStub nobody(-1, "Lab", "Results.", "Continue");
+  EXPECT_EQ(research.SpeakerName(), "RESEARCH");
+  EXPECT_EQ(nobody.SpeakerName(), " ");
   // Ladybug's face changes once the Volgar arc has passed its sixth mission.
   EXPECT_EQ(Entry("V2").Portrait(0), 39);
   Done({"O21"});

@@ -100,11 +100,10 @@ void CheckFinalBattle(const std::string&) {
 void FundsOrCrewMorale(const std::string& trigger) {
   StoryEntry* entry = ChoiceEntry(trigger);
   if (!entry) return;
-  if (entry->mOutcomeVariant == 1) {
-    // Player: the funds value rises by 500 (the player state keeps no funds value yet);
-  } else if (entry->mOutcomeVariant == 0) {
-    Morale().Change(5.0f, 60, "Crew");
-  }
+  // Choice 1 would raise the player's funds by 500, but the player state
+  // keeps no funds: nothing defines, shows or saves such a value, so that
+  // choice changes nothing.
+  if (entry->mOutcomeVariant == 0) Morale().Change(5.0f, 60, "Crew");
 }
 
 void CrewMoraleOnChoice1(const std::string& trigger) {
