@@ -139,6 +139,11 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   SetIconSheetSources(std::move(sources));
   Texturehandler::Get()->LoadTexture("GUI/Icons.PNG", true);
   screen->AddInPlay(card);
+  // The intro's card below it: the mission officer, whose head stands in the
+  // sheet's first row of heads.
+  auto* intro = new EventStory(story->FindEntry("INTRO"), 0);
+  intro->Unref("test builder");
+  screen->AddInPlay(intro);
   mPage = std::make_unique<UIMessage>();
   mPage->SetRect(0, 0, kW, kH);
   screen->Show(card);
@@ -152,6 +157,13 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   EXPECT_GT(Sum(shown, 250, 402, 600, 416), box);  // "Wait for the storm to pass."
   // The officer's head in the card's portrait square, not the black behind it.
   EXPECT_GT(Sum(shown, kW - 36, 48, kW - 6, 78), 30L * 30 * 3 * 60);
+  // The mission officer's dark head with its lit eyes: bluer than red, and
+  // not the black of a window beside the heads.
+  long red = 0, blue = 0;
+  for (int y = 88; y < 114; ++y)
+    for (int x = kW - 34; x < kW - 8; ++x) red += testsupport::At(shown, x, y).r, blue += testsupport::At(shown, x, y).b;
+  EXPECT_GT(blue, 26L * 26 * 30);
+  EXPECT_GT(blue, red);
 
   ASSERT_FALSE(story->TechEvents().empty());
   const auto& record = story->TechEvents().front();
@@ -163,6 +175,7 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   Frames(40);
   Shot("TechEventCard");
   card->mResolved = true;
+  intro->mResolved = true;
   tech->mResolved = true;
 }
 
