@@ -33,6 +33,7 @@
 #include "events/story/EventStory.h"
 #include "events/story/ScriptActions.h"
 #include "events/story/SpeakerPortraits.h"
+#include "gui/panels/PortraitCrossFade.h"
 #include "events/story/StoryLinks.h"
 #include "events/story/StoryProgress.h"
 #include "events/story/StoryWorld.h"
@@ -616,7 +617,7 @@ TEST_F(StoryCampaignTest, SpeakerPortraitsFollowTheStory) {
   EXPECT_EQ(PortraitIndex(12, 1), -1);
   EXPECT_EQ(PortraitIndex(13, 0), 55);
   EXPECT_EQ(RHead::Get().PairOf(18), (std::pair<int, int>{3, 6}));
-  EXPECT_EQ(gDefaultPortrait, 3);
+  EXPECT_EQ(gAnimatedPortraitCell, 3);  // the portrait panels' animated cells 3 to 5
   EXPECT_EQ(ParseOfficer("Duster+", false), 13);
   EXPECT_EQ(SpeakerTitle(7), "VOLGAR");
   EXPECT_EQ(PortraitSpeakerName(39), "Ladybug");

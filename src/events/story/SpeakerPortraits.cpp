@@ -2,9 +2,8 @@
 
 #include "battle/FactionTable.h"
 #include "events/StoryDB.h"
+#include "gui/panels/PortraitCrossFade.h"
 #include "gui/text/MarkupStyles.h"
-
-int32_t gDefaultPortrait = -1;
 
 namespace {
 
@@ -33,7 +32,7 @@ RHead::RHead() {
       mPairs[next] = {row, column};
       ++next;
     }
-  gDefaultPortrait = mTable[1][0];
+  gAnimatedPortraitCell = mTable[1][0];
 }
 
 const RHead& RHead::Get() {
