@@ -44,7 +44,8 @@ class CRenderMap : public CWorldMap {
   static int32_t PortraitIndex(int row, int column);
 
   // The frame's scene: the clear in the sky colour, the star and cloud
-  // backdrop while no battle map is live, then the arena (SceneViewDraw.cpp).
+  // backdrop while no battle map is live, then the arena's scene
+  // (SceneViewDraw.cpp).
   void Draw() override;
 
   // Eye and look from the location camera; the ray under the mouse through

@@ -38,7 +38,7 @@ void CRenderMap::Draw() {
   // built, so no unit-view entry is ever selected and its green sky and its
   // own ray never apply.
   const bool mapLive = arena && arena->mLiveFlag != 0;
-  // 1, 2. The fog colour of the arena's preset clears a live battle map;
+  // The fog colour of the arena's preset clears a live battle map;
   // anything else starts from black under the sky backdrop.
   const std::array<float, 4> sky = Env::Colour(kEnvFogCol);
   if (mapLive)
@@ -48,23 +48,22 @@ void CRenderMap::Draw() {
   Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
   Gfx::Enable(Gfx::GFX_DEPTH_TEST);
   Gfx::DepthMask(true);
-  // 3. The world matrix is the scene's own for the frame.
+  // The world matrix is the scene's own for the frame.
   Gfx::MatrixMode(Gfx::GFX_WORLD);
   Gfx::PushMatrix();
   Gfx::UploadTransforms();
-  // 4. The environment map's faces look from the weather centre, not from
+  // The environment map's faces look from the weather centre, not from
   // the player's eye: the ray under the mouse keeps the frame's.
   if (!IsEnvMapRendering()) UpdatePickRay();
-  // 5. Outside a live battle map the sky stands behind the scene.
+  // Outside a live battle map the sky stands behind the scene.
   if (!mapLive) DrawSkyBackdrop();
-  // 6. The arena over it, blended and depth-tested. The battle camera rig
-  // draws nothing of its own.
+  // The arena over it, blended and depth-tested: its battle, or outside one
+  // its idle scene. The battle camera rig draws nothing of its own.
   Gfx::Enable(Gfx::GFX_BLEND);
   Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
   Gfx::Enable(Gfx::GFX_DEPTH_TEST);
   Gfx::DepthMask(true);
-  if (arena && arena->mBattle) ArenaScene::Render();
-  // 7.
+  if (arena) ArenaScene::Render();
   Gfx::MatrixMode(Gfx::GFX_WORLD);
   Gfx::PopMatrix();
   Gfx::ResetDepth();

@@ -137,8 +137,7 @@ void DrawScene3D() {
   EnvMap::Get().Render();
   // Strategy screens: the unit view renders itself when it is up;
   // Terrain: the ground shading set is prepared;
-  // The scene view: the sky, and the current arena's scene while a battle
-  // is under way in it.
+  // The scene view: the sky and the current arena's scene.
   CRenderMap::DrawMap();
   EndScene3D();
 }
