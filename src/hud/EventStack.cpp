@@ -95,7 +95,9 @@ void PortraitWindow(int k, bool highlighted, float& u0, float& v0, float& u1, fl
     x += kCropOffsets[row][0] * cell;
     y += kCropOffsets[row][1] * cell;
   }
-  const float cx = x + cell / 2, cy = y + cell / 2, half = cell / 4;
+  // The corner is the cell's top-left, and the sheet's v runs up the
+  // picture: the head lies below the corner.
+  const float cx = x + cell / 2, cy = y - cell / 2, half = cell / 4;
   const float shrink = highlighted ? 0.0031f : 0.0f;
   u0 = cx - half + shrink, u1 = cx + half - shrink;
   v0 = cy - half + shrink, v1 = cy + half - shrink;

@@ -14,6 +14,7 @@
 #include "app/audio/SoundMgr.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/game/SceneView.h"
 #include "app/input/InputTranslate.h"
 #include "app/options/OptionsScreen.h"
 #include "app/settings/Settings.h"
@@ -39,6 +40,8 @@
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/screen/GfxRoot.h"
+#include "render/sky/EnvMap.h"
+#include "render/textures/TextureDecode.h"
 #include "research/ResearchView.h"
 #include "strategy/links/AchievementLinks.h"
 #include "strategy/links/ScreenLinks.h"
@@ -124,6 +127,7 @@ struct CommandLayer : UIMode {
 }  // namespace
 
 TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
+  SetIconSheetSources({});
   AppInit("-V640,360");
   gShell.mUnattended = true;
   ASSERT_NE(GfxRoot::Get(), nullptr);  // made before the window
@@ -147,6 +151,13 @@ TEST_F(Startup, SixUnattendedFramesReachTheRunningGame) {
     EXPECT_NE(FXMgr::Get(), nullptr) << "made with the graphics core";
     EXPECT_NE(WorldLabels::Get(), nullptr) << "made with the renderer's root";
     EXPECT_NE(ParticleSystem::Get(), nullptr);  // made with the graphics core
+    // With it the icon sheet's heads are named, and those of the speakers
+    // that face the other way are mirrored.
+    const IconSheetSources& heads = GetIconSheetSources();
+    ASSERT_TRUE(heads.portraitImageName && heads.mirrorHead);
+    EXPECT_EQ(heads.portraitImageName(6), "Heads/Doc-s.png");
+    EXPECT_TRUE(heads.mirrorHead(6));
+    EXPECT_FALSE(heads.mirrorHead(13));
     EXPECT_EQ(GetInputState().receiver, &InputEvent);
     // Stage 1 made the sound manager; the headless run has no sound system.
     EXPECT_NE(CSoundMgr::Get(), nullptr);
@@ -199,8 +210,11 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   SetParticleLinks(ParticleLinks{});
   ScreenLinks::SetResearchMouse(nullptr);
   gSeen.clear();
+  GetEnvMapInputs().drawMap = nullptr;
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
+  // The environment map's faces show the scene view's scene.
+  EXPECT_EQ(GetEnvMapInputs().drawMap, &CRenderMap::DrawMap);
   EXPECT_NE(GfxRoot::Get()->Notifications(), nullptr);  // the interface's queue
   EXPECT_NE(GfxRoot::Get()->WorldLabels(), nullptr);
   EXPECT_NE(GetFXSoundLinks().play, nullptr);

@@ -13,7 +13,9 @@
 #include "events/StoryDB.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/story/CalendarStory.h"
 #include "events/story/CampaignCallbacks.h"
+#include "events/story/StoryLinks.h"
 #include "strategy/base/Player.h"
 #include "strategy/links/CampaignLinks.h"
 
@@ -153,6 +155,83 @@ TEST_F(EncounterBookkeepingTest, TheStorysCallbacksDecideTheLiveBattlesResult) {
   links.battleResult = nullptr;
   links.setBattleResult = nullptr;
   SetEventLinks(links);
+}
+
+// The callbacks that reach the map: a choice of 1 finishes the entry's
+// encounter at once, a 0 leaves it; the base's launch makes the site on
+// cell 900 the home site and works out the reach with the upgrades.
+TEST_F(EncounterBookkeepingTest, TheStorysCallbacksReachTheMap) {
+  StoryDB db;
+  StoryEntry* intro = db.FindEntry("INTRO");
+  ASSERT_NE(intro, nullptr);
+  const int32_t kept = Closed(10, 2), finished = Closed(12, 2);
+  intro->mEncCode.mEncounter = kept;
+  FinishEncounterOnChoice1("MISSION CHOICE:INTRO:0");
+  intro->mEncCode.mEncounter = finished;
+  FinishEncounterOnChoice1("MISSION CHOICE:INTRO:1");
+  EXPECT_FALSE(Row(kept).finished);
+  EXPECT_TRUE(Row(finished).finished);
+
+  const int32_t base = At(24, 12);
+  ASSERT_EQ(base, 900);
+  const int32_t site = Row(AddSite(base)).site;
+  const uint64_t flags = CPlayer::Get().mFlags;
+  Map().EditorRebuild();  // the editor's reach, without the upgrades
+  ASSERT_FALSE(Map().UseTravelUpgrades());
+  LaunchOrmhold();
+  EXPECT_EQ(GetSite(site).mFlags & 1, 1);
+  EXPECT_TRUE(Map().UseTravelUpgrades());
+  EXPECT_TRUE(WorldMapView::Get().mViewChanged);
+  EXPECT_TRUE(CPlayer::Get().IsFlag(12));
+  CPlayer::Get().mFlags = flags;
+}
+
+// A choice of 0 on an entry with an encounter turns the map to its cell: an
+// ordinary encounter becomes the lander's travel target with the mission
+// page open, a story-flagged one is only shown and the panel closes. July's
+// raiders end the lander's trip, become the next battle and bring the map
+// to the base, keeping it as the target.
+TEST_F(EncounterBookkeepingTest, StoryChoicesAndJulysRaidersTurnTheMap) {
+  static std::vector<int> screens;
+  screens.clear();
+  StoryLinks links;
+  links.showScreen = [](int index) { screens.push_back(index); };
+  SetStoryLinks(links);
+  StoryDB db;
+  StoryEntry* intro = db.FindEntry("INTRO");
+  ASSERT_NE(intro, nullptr);
+  intro->mStatus = STORY_RUNNING;
+  worldtest::FakeEncounter flagged;
+  flagged.flags = 1;
+  const int32_t plainCell = At(20, 8), flaggedCell = At(30, 9);
+  const int32_t plain = AddSite(plainCell), story = AddSite(flaggedCell, flagged);
+  const WorldMapView& view = WorldMapView::Get();
+  intro->mEncCode.mEncounter = plain;
+  intro->OnChoice(0, 0);
+  EXPECT_EQ(view.mPendingFocusCell, plainCell);
+  EXPECT_EQ(view.mPendingTravelTarget, plainCell);
+  intro->mEncCode.mEncounter = story;
+  intro->OnChoice(0, 0);
+  EXPECT_EQ(view.mPendingFocusCell, flaggedCell);
+  EXPECT_EQ(view.mPendingTravelTarget, -1);
+  EXPECT_EQ(screens, (std::vector<int>{35, -1}));
+
+  CPlayer& player = CPlayer::Get();
+  const uint64_t flags = player.mFlags;
+  player.SetFlag(12);
+  player.SetFlag(24);
+  mLinks.mFlag12 = true;
+  Lander::Live().mState = LANDER_TRAVELLING;
+  Lander::Live().mForcedEnc = 7;
+  MidYearAttack(4);
+  EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
+  EXPECT_EQ(Lander::Live().mForcedEnc, 206);
+  const int32_t base = Map().CellIndex(Map().SecondHome().x, Map().SecondHome().y);
+  EXPECT_EQ(view.mPendingFocusCell, base);
+  EXPECT_EQ(view.mPendingTravelTarget, base);
+  player.mFlags = flags;
+  EventScheduler::Get().Clear();
+  SetStoryLinks({});
 }
 
 }  // namespace

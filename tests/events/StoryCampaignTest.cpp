@@ -33,6 +33,7 @@
 #include "events/story/EventStory.h"
 #include "events/story/ScriptActions.h"
 #include "events/story/SpeakerPortraits.h"
+#include "gui/panels/PortraitCrossFade.h"
 #include "events/story/StoryLinks.h"
 #include "events/story/StoryProgress.h"
 #include "events/story/StoryWorld.h"
@@ -307,7 +308,9 @@ TEST_F(StoryCampaignTest, OpeningTheVaultUnlocksTheArcaneBooksAndLocksTheAncient
       EXPECT_TRUE(f->mUnlocked) << f->mDesignation;
       ++arcane;
     }
-    if (f->mGroup->mFaction == 5) EXPECT_FALSE(f->mUnlocked) << f->mDesignation;
+    if (f->mGroup->mFaction == 5) {
+      EXPECT_FALSE(f->mUnlocked) << f->mDesignation;
+    }
   }
   // "0A-a" and the second grouping of "1A-c" both stand in "Volithaine".
   EXPECT_EQ(arcane, 2);
@@ -614,11 +617,23 @@ TEST_F(StoryCampaignTest, SpeakerPortraitsFollowTheStory) {
   EXPECT_EQ(PortraitIndex(12, 1), -1);
   EXPECT_EQ(PortraitIndex(13, 0), 55);
   EXPECT_EQ(RHead::Get().PairOf(18), (std::pair<int, int>{3, 6}));
-  EXPECT_EQ(gDefaultPortrait, 3);
+  EXPECT_EQ(gAnimatedPortraitCell, 3);  // the portrait panels' animated cells 3 to 5
   EXPECT_EQ(ParseOfficer("Duster+", false), 13);
   EXPECT_EQ(SpeakerTitle(7), "VOLGAR");
   EXPECT_EQ(PortraitSpeakerName(39), "Ladybug");
   EXPECT_EQ(PortraitSpeakerName(54), " ");
+  // The icon sheet mirrors the heads of speaker rows 2 and up, row 3 apart.
+  const struct {
+    int32_t portrait;
+    bool mirrored;
+  } heads[] = {{0, false}, {5, false}, {6, true}, {9, true}, {13, false}, {18, false},
+               {19, true}, {32, true}, {39, true}, {55, true}, {-1, false}, {56, false}};
+  for (const auto& h : heads) EXPECT_EQ(PortraitHeadMirrored(h.portrait), h.mirrored) << h.portrait;
+  // Any card names its speaker's row: a research stub, and one whose portrait is no one's.
+  EventStub research(PortraitIndex(5, 1), "Lab", "Results.", "Continue");
+  EventStub nobody(-1, "Lab", "Results.", "Continue");
+  EXPECT_EQ(research.SpeakerName(), "RESEARCH");
+  EXPECT_EQ(nobody.SpeakerName(), " ");
   // Ladybug's face changes once the Volgar arc has passed its sixth mission.
   EXPECT_EQ(Entry("V2").Portrait(0), 39);
   Done({"O21"});
@@ -900,7 +915,9 @@ TEST_F(StoryCampaignTest, TheShippedVaultAndTechUpdatesHoldWhatTheScriptNames) {
     EXPECT_NE(f->mGrouping.find(" of "), std::string::npos) << f->mDesignation;
     EXPECT_FALSE(f->mText.empty()) << f->mDesignation;
     // Every first-grouping fragment is unlocked by a mission that exists.
-    if (!f->mCode.empty()) EXPECT_NE(mDB->FindEntry(f->mCode), nullptr) << f->mDesignation << ": " << f->mCode;
+    if (!f->mCode.empty()) {
+      EXPECT_NE(mDB->FindEntry(f->mCode), nullptr) << f->mDesignation << ": " << f->mCode;
+    }
   }
   for (int g = 0; g < 6; ++g) EXPECT_TRUE(faction[g]) << g;
 }

@@ -72,14 +72,14 @@ crew_page() {
 poll crew_page || fail "the crew page shows no red X"
 # The red X closes the page. The pointer goes there once and rests: the
 # card closed by the last click may still be fading, and the game must take
-# the click where the pointer rests once the card has gone.
-dark() { local r g b; read -r r g b < <(rgb "$1" "$2"); [ -n "$r" ] && [ $((r + g + b)) -lt 40 ]; }
+# the click where the pointer rests once the card has gone. Behind the page
+# the main view's sky shows: the plate is gone when its red is.
 xdotool mousemove --window "$wid" "$exit_x" "$exit_y"
-click_exit() { xdotool click 1; sleep 0.5; dark "$plate_x" "$exit_y"; }
+click_exit() { xdotool click 1; sleep 0.5; not reddish "$plate_x" "$exit_y"; }
 poll click_exit || fail "the red X did not close the page"
 # Opened again, the key E closes it.
 poll crew_page || fail "the crew page did not open again"
-close_page() { xdotool key e; sleep 0.5; dark "$plate_x" "$exit_y"; }
+close_page() { xdotool key e; sleep 0.5; not reddish "$plate_x" "$exit_y"; }
 poll close_page || fail "the key E did not close the page"
 # The help: an index of 24-pixel rows down the left; the third, "Home Base"
 # (the main view's topic), is highlighted.

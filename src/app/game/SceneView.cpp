@@ -8,6 +8,7 @@
 #include "events/story/SpeakerPortraits.h"
 #include "gui/tree/ModalMgr.h"
 #include "platform/framework/VirtualKeys.h"
+#include "render/screen/ScreenDraw.h"
 
 namespace {
 CRenderMap* gView = nullptr;
@@ -49,6 +50,10 @@ CRenderMap::~CRenderMap() {
 
 CRenderMap* CRenderMap::Get() { return gView; }
 
+void CRenderMap::DrawMap() {
+  if (gView) gView->Draw();
+}
+
 int32_t CRenderMap::PortraitIndex(int row, int column) { return ::PortraitIndex(row, column); }
 
 void CRenderMap::UpdatePickRay() {
@@ -56,6 +61,9 @@ void CRenderMap::UpdatePickRay() {
   const xm::Vector3 look = CLocCam::Look();
   mEye[0] = eye.x, mEye[1] = eye.y, mEye[2] = eye.z;
   mLook[0] = look.x, mLook[1] = look.y, mLook[2] = look.z;
-  // Render: the ray through the mouse is unprojected at depths 0 and 1 with the frame's
-  // Render: projection, its origin moved back 10 units along its direction;
+  RayRecord ray;
+  MouseRay(ray);
+  mPickRay.origin[0] = ray.origin.x, mPickRay.origin[1] = ray.origin.y, mPickRay.origin[2] = ray.origin.z;
+  mPickRay.direction[0] = ray.direction.x, mPickRay.direction[1] = ray.direction.y;
+  mPickRay.direction[2] = ray.direction.z;
 }

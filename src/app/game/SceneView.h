@@ -2,8 +2,8 @@
 // The scene view through which the battle arena's 3D scene is seen: a view
 // distance zoomed by the mouse wheel, an arrow-key pan, and the frame's
 // camera values (eye, look and the pick ray under the mouse). The Game
-// makes the one instance. Drawing the scene through it is not built yet:
-// the arena, the sky backdrop and the camera rig draw on their own.
+// makes the one instance; the shell's frame and the environment map's faces
+// draw the 3D scene through it (DrawMap).
 
 #include <cstdint>
 
@@ -17,16 +17,16 @@ class CWorldMap {
   // its matrices as the previous frame's.
   virtual void Update();
   virtual void Draw() {}
-  virtual void DrawLabels() {}
 
   float mScale = 1.0f;
   float mDistance = 1.0f;
   float mPanX = 0.0f, mPanY = 0.0f;
 };
 
+// Until its first refresh the ray looks straight down from (0, 0, 1).
 struct PickRay {
-  float origin[3] = {};
-  float direction[3] = {};
+  float origin[3] = {0, 0, 1};
+  float direction[3] = {0, 0, -1};
 };
 
 class CRenderMap : public CWorldMap {
@@ -37,12 +37,19 @@ class CRenderMap : public CWorldMap {
   CRenderMap& operator=(const CRenderMap&) = delete;
 
   static CRenderMap* Get();
+  // Draws the 3D scene through the instance, with the matrix stacks as they
+  // stand; nothing without one.
+  static void DrawMap();
   // The speaker portrait in force (the story's portrait table).
   static int32_t PortraitIndex(int row, int column);
 
-  // Eye and look from the location camera. The ray under the mouse needs
-  // the frame's projection, which this view does not own yet; it stays as
-  // last set.
+  // The frame's scene: the clear in the sky colour, the star and cloud
+  // backdrop while no battle map is live, then the arena's scene
+  // (SceneViewDraw.cpp).
+  void Draw() override;
+
+  // Eye and look from the location camera; the ray under the mouse through
+  // the current world, view and projection matrices.
   void UpdatePickRay();
   void GetPickRay(PickRay& out) const { out = mPickRay; }
 

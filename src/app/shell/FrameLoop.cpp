@@ -13,8 +13,6 @@
 #include "app/shell/LoadingStates.h"
 #include "app/shell/ShellState.h"
 #include "app/stats/StatsAndAchievements.h"
-#include "battle/RArena.h"
-#include "battle/view/ArenaScene.h"
 #include "battle/view/BattleOverlays.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/ScreenCoords.h"
@@ -139,9 +137,8 @@ void DrawScene3D() {
   EnvMap::Get().Render();
   // Strategy screens: the unit view renders itself when it is up;
   // Terrain: the ground shading set is prepared;
-  // The current arena's scene while a battle is under way in it.
-  if (const RArena* arena = RArena::Get())
-    if (arena->mBattle) ArenaScene::Render();
+  // The scene view: the sky and the current arena's scene.
+  CRenderMap::DrawMap();
   EndScene3D();
 }
 

@@ -41,6 +41,7 @@
 #include "events/EventCodes.h"
 #include "events/pages/TextPages.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/story/SpeakerPortraits.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/pages/Slots.h"
@@ -300,6 +301,8 @@ void InstallBattleCameraLinks() {
     return true;
   };
   screen.redrawEnvironmentMap = [] { MarkEnvMapDirty(); };
+  // The environment map's faces show the scene view's scene.
+  GetEnvMapInputs().drawMap = &CRenderMap::DrawMap;
   SetBattleScreenLinks(screen);
   // The open field's sky scene, built by the arena's set-up over the map's
   // 128 x 128.
@@ -439,7 +442,7 @@ void InstallGraphicsParts() {
   // The battle's particle system (the puff types are read from their files
   // when the smoke-puff generator is made, at the top bar's first frame).
   hooks.ready = [] {
-    GUIRenderer::Get().Init();
+    GUIRenderer::Get().Init(&PortraitHeadMirrored);
     UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
     gParticleSystem = std::make_unique<ParticleSystem>();
   };

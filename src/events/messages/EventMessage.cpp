@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/files/SArc.h"
+#include "events/story/SpeakerPortraits.h"
 #include "strategy/calendar/GameCalendar.h"
 
 int32_t LiveMessageCount = 0;
@@ -48,7 +49,7 @@ void EventMessage::Serialise(SArc& arc) {
 }
 
 std::string EventMessage::Tag() const { return "MESSAGE"; }
-std::string EventMessage::SpeakerName() const { return {}; }
+std::string EventMessage::SpeakerName() const { return SpeakerTitle(RHead::Get().PairOf(Speaker()).first); }
 std::string EventMessage::Extra() const { return {}; }
 int32_t EventMessage::ChoiceCount() const { return 0; }
 std::string EventMessage::ChoiceLabel(int32_t) const { return {}; }

@@ -51,8 +51,8 @@ class EventMessage : public RefCount {
   virtual int32_t Kind() const = 0;
   virtual int32_t Speaker() const = 0;
   virtual std::string Tag() const;
-  // The title of the speaker's row. The speaker titles and the portrait
-  // list are not built yet, so this gives an empty text.
+  // The title of the speaker's row ("MEDICAL", ...); one blank for a
+  // portrait outside the table.
   virtual std::string SpeakerName() const;
   virtual std::string Title() const = 0;
   virtual std::string Body() const = 0;

@@ -5,6 +5,8 @@
 #include "events/scheduler/EventScheduler.h"
 #include "events/story/SpeakerPortraits.h"
 #include "strategy/base/Player.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
 
 namespace {
 
@@ -95,8 +97,13 @@ void MidYearAttack(int year) {
     return;
   }
   if (year <= 0 || year >= 10) return;
-  // World map: Lander::EndTrip(); the lander's target encounter becomes year + 202;
-  // World map: RWorldMap::FocusCell(RWorldMap::CellIndex(the base's grid position)), keeping the target;
+  // The lander comes home and the next battle is the year's raiders, fought
+  // at the base.
+  Lander& lander = Lander::Live();
+  lander.EndTrip();
+  lander.mForcedEnc = year + 202;
+  RWorldMap& map = RWorldMap::Get();
+  map.FocusCell(map.HomeCellIndex(), true);
   EventScheduler::Get().Register(EventScheduler::kLanderQueue, MakeEngageEvent());
 }
 

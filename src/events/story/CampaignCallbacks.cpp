@@ -2,6 +2,7 @@
 
 #include "events/StoryDB.h"
 #include "events/scheduler/EventLinks.h"
+#include "events/scheduler/EventScheduler.h"
 #include "events/story/ScriptActions.h"
 #include "events/story/StoryLinks.h"
 #include "events/story/StoryProgress.h"
@@ -13,8 +14,13 @@
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
 
 namespace {
+
+// The world-map cell the launched base flies from.
+constexpr int32_t kLaunchCell = 900;
 
 StoryEntry* EntryOf(const std::string& trigger) {
   StoryDB* db = StoryDB::Get();
@@ -94,11 +100,10 @@ void CheckFinalBattle(const std::string&) {
 void FundsOrCrewMorale(const std::string& trigger) {
   StoryEntry* entry = ChoiceEntry(trigger);
   if (!entry) return;
-  if (entry->mOutcomeVariant == 1) {
-    // Player: the funds value rises by 500 (the player state keeps no funds value yet);
-  } else if (entry->mOutcomeVariant == 0) {
-    Morale().Change(5.0f, 60, "Crew");
-  }
+  // Choice 1 would raise the player's funds by 500, but the player state
+  // keeps no funds: nothing defines, shows or saves such a value, so that
+  // choice changes nothing.
+  if (entry->mOutcomeVariant == 0) Morale().Change(5.0f, 60, "Crew");
 }
 
 void CrewMoraleOnChoice1(const std::string& trigger) {
@@ -132,7 +137,7 @@ void AddressOrDisregardDissent(const std::string& trigger) {
 void FinishEncounterOnChoice1(const std::string& trigger) {
   StoryEntry* entry = ChoiceEntry(trigger);
   if (!entry || entry->mOutcomeVariant != 1) return;
-  // Events: EventScheduler::FinishEncounter(entry->GetEncounter()) finishes the entry's encounter at once;
+  EventScheduler::Get().FinishEncounter(entry->GetEncounter());
 }
 
 void LanderResearchPriority(const std::string& trigger) {
@@ -222,7 +227,11 @@ void LaunchOrmhold() {
   player.SetFlag(12);
   player.SetFlag(5);
   player.InstallModule(58, "Raven");  // the launched base's hull, filled, its built count one higher
-  // World map: the site on cell 900 gets site flag 1, then RWorldMap::Rebuild with the upgrades and the map is marked changed;
+  // The base's site becomes the home site, and the reach is worked out again
+  // with the travel upgrades gained.
+  if (Site* site = GetSiteOfCell(kLaunchCell)) site->mFlags |= 1;
+  RWorldMap::Get().Rebuild(true);
+  RequestMapViewReset();
   player.SetDirty();
 }
 

@@ -40,8 +40,11 @@ void RollCredits(const std::string& trigger);
 // early game whose fate has not failed, 0 otherwise.
 int EndingKind();
 
-// The end of the launch cutscene: pacing by encounters (flag 12) and the
-// engineering tab (flag 5), the Raven in slot 58.
+// The end of the launch cutscene: player flags 12 (pacing by encounters,
+// the base's second home, the base-building tabs) and 5, the Raven in slot
+// 58, the base's site made the home site and the reach rebuilt. The
+// cutscenes are not built, so nothing in the game calls it yet and those
+// tabs stay closed.
 void LaunchOrmhold();
 // The player's "SEND_DECOY": "O16" completes.
 void CompleteO16();

@@ -23,10 +23,6 @@ void EventStory::Serialise(SArc& arc) {
 // an empty, resolved message with one "Continue..." that does nothing.
 int32_t EventStory::Speaker() const { return mEntry ? mEntry->Portrait(mStage) : -1; }
 
-std::string EventStory::SpeakerName() const {
-  return SpeakerTitle(RHead::Get().PairOf(Speaker()).first);
-}
-
 std::string EventStory::Title() const { return mEntry ? mEntry->CardTitle() : std::string(); }
 std::string EventStory::Body() const { return mEntry ? mEntry->StageText(mStage) : std::string(); }
 std::string EventStory::Extra() const { return mEntry ? mEntry->ReminderText(mStage) : std::string(); }

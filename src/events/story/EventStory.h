@@ -23,7 +23,6 @@ class EventStory : public EventMessage {
   void Serialise(SArc& arc) override;
   int32_t Kind() const override { return kMessageStory; }
   int32_t Speaker() const override;
-  std::string SpeakerName() const override;
   std::string Title() const override;
   std::string Body() const override;
   std::string Extra() const override;

@@ -2,9 +2,8 @@
 
 #include "battle/FactionTable.h"
 #include "events/StoryDB.h"
+#include "gui/panels/PortraitCrossFade.h"
 #include "gui/text/MarkupStyles.h"
-
-int32_t gDefaultPortrait = -1;
 
 namespace {
 
@@ -33,7 +32,7 @@ RHead::RHead() {
       mPairs[next] = {row, column};
       ++next;
     }
-  gDefaultPortrait = mTable[1][0];
+  gAnimatedPortraitCell = mTable[1][0];
 }
 
 const RHead& RHead::Get() {
@@ -73,6 +72,11 @@ int32_t PortraitIndex(int row, int column) {
   row = PortraitRowInForce(row);
   if (PortraitRowHeld(row)) column += 4;
   return head.At(row, column);
+}
+
+bool PortraitHeadMirrored(int32_t portrait) {
+  const int row = RHead::Get().PairOf(portrait).first;
+  return row >= 2 && row != 3;
 }
 
 std::string SpeakerTitle(int speaker) {

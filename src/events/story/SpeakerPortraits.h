@@ -14,7 +14,9 @@ class RHead {
   static constexpr int kColumns = 7;
   static constexpr int kPortraits = 56;
 
-  // Built on the first call.
+  // Built on the first call; the building names the portrait panels'
+  // animated portrait: the three cells from row 1, column 0 (the corrupted
+  // mission officer's variants).
   static const RHead& Get();
   // -1 outside the table and where the pair has no portrait.
   int32_t At(int row, int column) const;
@@ -27,10 +29,6 @@ class RHead {
   std::pair<int, int> mPairs[kPortraits];
 };
 
-// The portrait at row 1, column 0, that the GUI renderer takes as its
-// default face; set when the table is built.
-extern int32_t gDefaultPortrait;
-
 // The portrait in force for a speaker row and variant column: column 3 as it
 // stands; rows 2 to 6 fall back to row 0 once "O21" is done unless their own
 // mission holds them; a held row takes the later variants (column + 4).
@@ -39,6 +37,11 @@ int32_t PortraitIndex(int row, int column);
 // rows 4 and 5, "O22" row 6).
 bool PortraitRowHeld(int row);
 int PortraitRowInForce(int row);
+
+// Whether the icon sheet pastes the head of this portrait mirrored left to
+// right: the heads of every speaker row from 2 on but row 3 face the other
+// way. False outside the table.
+bool PortraitHeadMirrored(int32_t portrait);
 
 // The heading of the speaker's row on a card ("MISSION", "MEDICAL", ...).
 std::string SpeakerTitle(int speaker);

@@ -11,6 +11,8 @@
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/links/CampaignLinks.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/WorldLinks.h"
 
 bool StorySoftHandled = false;
 
@@ -72,8 +74,8 @@ int StoryPacingDay(int) {
 bool StoryEntry::CanTrigger() const {
   if (mTrigger == "Script") return false;
   const int32_t encounter = GetEncounter();
-  // Until the world map answers for the encounters' sites (their set-up on
-  // the map ties them together), an entry's encounter holds nothing back.
+  // An entry with an encounter waits until its site's cell is explored;
+  // without the world map installed nothing holds it back.
   if (encounter >= 0 && gWorld && !gWorld->EncounterCellExplored(encounter)) return false;
   if (mRequirementKind == 0) {
     const uint32_t bits = gWorld ? gWorld->TravelUpgradeBits() : 0u;
@@ -161,15 +163,21 @@ void StoryEntry::OnChoice(int stage, int32_t choice) {
   StorySoftHandled = false;
   FireTrigger("MISSION SOFT:" + mName + ":" + std::to_string(choice));
   if (StorySoftHandled) return;
+  const WorldEncounters* encounters = WorldEncounters::Get();
+  const int32_t encounter = GetEncounter();
+  const bool mapped = encounters && encounter >= 0 && encounter < encounters->Count();
   if (mName == "O1") {
-    // World map: on choice 0, RWorldMap::FocusCell(the cell of O1's encounter) with no travel target;
-    return StoryShowScreen(choice == 0 ? 15 : -1);
+    if (choice != 0) return StoryShowScreen(-1);
+    if (mapped) RWorldMap::Get().FocusCell(encounters->Cell(encounter), false);
+    return StoryShowScreen(15);
   }
   if (mName == "TRUEMISSION") return StoryShowScreen(choice == 0 ? 29 : -1);
-  if ((mName == "O12" || choice == 0) && GetEncounter() >= 0) {
-    // World map: RWorldMap::FocusCell(the encounter's cell); an encounter whose first flag bit is set
-    // World map: only turns the map (and the panel closes); any other becomes the lander's travel target;
-    return StoryShowScreen(35);
+  if ((mName == "O12" || choice == 0) && encounter >= 0) {
+    // A story-flagged encounter is only shown; any other becomes the lander's
+    // travel target with the mission page open.
+    const bool travel = !mapped || (encounters->Flags(encounter) & 1) == 0;
+    if (mapped) RWorldMap::Get().FocusCell(encounters->Cell(encounter), travel);
+    if (travel) return StoryShowScreen(35);
   }
   StoryShowScreen(-1);
 }

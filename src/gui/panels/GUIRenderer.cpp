@@ -28,12 +28,12 @@ GUIRenderer::GUIRenderer() { Tweaks::Get().AddPage(PanelEditorTweaks); }
 
 GUIRenderer::~GUIRenderer() = default;
 
-void GUIRenderer::Init() {
+void GUIRenderer::Init(std::function<bool(int)> mirrorHead) {
   UIMode::Register(this, GUI_EDITOR);
-  // The icon sheet pastes in the portrait heads by these names; the story's
-  // mirrored speakers are not among the sources yet.
+  // The icon sheet pastes in the portrait heads by these names.
   IconSheetSources sources;
   sources.portraitImageName = &PortraitImageName;
+  sources.mirrorHead = std::move(mirrorHead);
   SetIconSheetSources(std::move(sources));
   CreateTextures();
 }

@@ -6,6 +6,7 @@
 // UI mode (toggled by GUI_EDITOR): the panel editor, in src/gui/panels/editor/.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@ class GUIRenderer : public UIMode {
   static GUIRenderer& Get();
   ~GUIRenderer() override;
 
-  // Enters the UI mode list with toggle GUI_EDITOR, then CreateTextures.
-  void Init();
+  // Enters the UI mode list with toggle GUI_EDITOR, names the icon sheet's
+  // portrait heads (mirrorHead tells which of them are pasted mirrored left
+  // to right; the shell gives the story's), then CreateTextures.
+  void Init(std::function<bool(int)> mirrorHead = {});
   // Both textures, then LoadAll; the device-created callback calls it again.
   void CreateTextures();
   // The panel list, then the atlas pixels.

@@ -348,6 +348,7 @@ uint32_t GetU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 
 }  // namespace
 
 void SetIconSheetSources(IconSheetSources sources) { gSheetSources = std::move(sources); }
+const IconSheetSources& GetIconSheetSources() { return gSheetSources; }
 void SetIconSheetDumps(bool on) { gSheetDumps = on; }
 
 bool DecodeWritesFiles(const char* name) { return gSheetDumps && name && std::strcmp(name, kIconSheetName) == 0; }

@@ -50,6 +50,7 @@ struct IconSheetSources {
   std::function<bool(int)> mirrorHead;
 };
 void SetIconSheetSources(IconSheetSources sources);
+const IconSheetSources& GetIconSheetSources();
 // Developer dumps of the finished sheet ("Out/Atlas.BMP", "Out/IconDump/").
 void SetIconSheetDumps(bool on);
 

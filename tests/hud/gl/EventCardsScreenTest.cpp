@@ -20,6 +20,7 @@
 #include "events/messages/EventStub.h"
 #include "events/screen/REvents.h"
 #include "events/story/EventStory.h"
+#include "events/story/SpeakerPortraits.h"
 #include "hud/EventStack.h"
 #include "hud/HudAtlas.h"
 #include "hud/MessagePage.h"
@@ -166,12 +167,18 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   card->Unref("test builder");
   ASSERT_EQ(card->ChoiceCount(), 2);
   // The icon sheet with the heads pasted in, as the interface's start names
-  // them.
+  // and mirrors them.
   IconSheetSources sources;
   sources.portraitImageName = &PortraitImageName;
+  sources.mirrorHead = &PortraitHeadMirrored;
   SetIconSheetSources(std::move(sources));
   Texturehandler::Get()->LoadTexture("GUI/Icons.PNG", true);
   screen->AddInPlay(card);
+  // The intro's card below it: the mission officer, whose head stands in the
+  // sheet's first row of heads.
+  auto* intro = new EventStory(story->FindEntry("INTRO"), 0);
+  intro->Unref("test builder");
+  screen->AddInPlay(intro);
   mPage = std::make_unique<UIMessage>();
   mPage->SetRect(0, 0, kW, kH);
   screen->Show(card);
@@ -185,6 +192,13 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   EXPECT_GT(Sum(shown, 250, 402, 600, 416), box);  // "Wait for the storm to pass."
   // The officer's head in the card's portrait square, not the black behind it.
   EXPECT_GT(Sum(shown, kW - 36, 48, kW - 6, 78), 30L * 30 * 3 * 60);
+  // The mission officer's dark head with its lit eyes: bluer than red, and
+  // not the black of a window beside the heads.
+  long red = 0, blue = 0;
+  for (int y = 88; y < 114; ++y)
+    for (int x = kW - 34; x < kW - 8; ++x) red += testsupport::At(shown, x, y).r, blue += testsupport::At(shown, x, y).b;
+  EXPECT_GT(blue, 26L * 26 * 30);
+  EXPECT_GT(blue, red);
 
   ASSERT_FALSE(story->TechEvents().empty());
   const auto& record = story->TechEvents().front();
@@ -196,6 +210,7 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   Frames(40);
   Shot("TechEventCard");
   card->mResolved = true;
+  intro->mResolved = true;
   tech->mResolved = true;
 }
 
