@@ -1,13 +1,16 @@
-// The seven puff looks, written through the game's own puff file writer.
+// The seven puff looks, written by the game's own save step.
 // Base keeps the built-in defaults; the others start from them and set, per
 // keyframe, the fire and density pairs and the colours that give the look.
 
+#include <filesystem>
 #include <initializer_list>
 
 #include "effects/puffs/PuffTypes.h"
 #include "puffgen/PuffGen.h"
 
 namespace puffgen {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -100,9 +103,16 @@ bool WritePuffLooks(const std::string& outDir) {
          {1.0f, -3.0f, -2.0f, 3.0f, 0.2f, {0.76f, 0.75f, 0.74f}, {0.36f, 0.35f, 0.35f}},
          {1.0f, -3.0f, -2.0f, 2.6f, -0.4f, {0.76f, 0.76f, 0.75f}, {0.38f, 0.38f, 0.38f}},
          {1.0f, -3.0f, -2.0f, 2.0f, -1.3f, {0.76f, 0.76f, 0.76f}, {0.4f, 0.4f, 0.4f}}});
-  bool ok = true;
-  for (int t = 0; t < kPuffTypeCount; ++t)
-    ok = TransferPuffFile(types[t].keys, outDir + "/" + PuffFilePath(t), false) && ok;
+  // The game's save step writes the table below "Out/" of the work folder;
+  // the files ship from there, and a copy stands where the game reads them,
+  // for the fluid generator's own load when it is built.
+  for (int t = 0; t < kPuffTypeCount; ++t) GetPuffType(t) = types[t];
+  bool ok = LoadOrSavePuffs(false) == 0;
+  for (int t = 0; t < kPuffTypeCount; ++t) {
+    const std::string saved = "Out/" + PuffFilePath(t);
+    ok = CopyOut(saved, fs::path(outDir) / PuffFilePath(t)) && ok;
+    ok = CopyOut(saved, PuffFilePath(t)) && ok;
+  }
   return ok;
 }
 
