@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/files/PakFile.h"
+#include "core/math/Noise.h"
 #include "effects/puffs/FluidFrames.h"
 #include "effects/puffs/PuffEffect.h"
 #include "platform/os/CRand.h"
@@ -61,13 +62,19 @@ bool WriteFluidAtlas(const std::string& outDir) {
   std::error_code ec;
   fs::remove_all("Out/Fluid", ec);
   const auto start = std::chrono::steady_clock::now();
+  // The noise tables as the game's start-up makes them (which reseeds the C
+  // generator), then the C generator's own first seed, so every build
+  // spawns the same balls.
+  InitNoise();
   PuffEffect& fluid = PuffEffect::Get();
-  // The C generator's own first seed, so every build spawns the same balls.
   os::CSRand(1);
   fluid.Reset(false);
   // The frames are shared out over up to eight threads: one takes minutes.
-  fluid.RunCapture(int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)));
+  const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  fluid.RunCapture(threads);
   const auto captured = std::chrono::steady_clock::now();
+  // The filters read their frames through the loose-file lookup, which is
+  // for one thread only.
   fluid.Filter();
   const auto filtered = std::chrono::steady_clock::now();
   std::printf("puffgen: fluid capture %.1f s, filters %.1f s\n", std::chrono::duration<double>(captured - start).count(),
