@@ -129,7 +129,7 @@ TEST_F(FluidFilterTest, TheBillowAtlasPacksItsChannels) {
   EXPECT_EQ(bgr(colour, 200, top)[1], 0);
 }
 
-// The atlas the game ships is the generator's: 64 frames of 64 x 64 in the
+// The atlas the game ships is the generator's, pinned by a checksum: 64 frames of 64 x 64 in the
 // first four rows of 16 cells, the other twelve rows empty (black, and
 // √0 = 0 in the companion), each cell's border ring free of smoke (the
 // density's faded edge) and far from the ball (proximity 1, alpha 255).
@@ -169,6 +169,16 @@ TEST(ShippedPuffAtlas, HoldsTheGeneratorsSixtyFourFramesInFourRows) {
           difference += std::abs(int(colour.PixelAt(x0 + x, y0 + y)[1]) - int(colour.PixelAt(x, y)[1]));
   }
   EXPECT_GT(difference, 32 * 32 * 4);
+  // Every ball, noise sample and filter step shows in the bytes: a dropped
+  // or an extra random draw, or a different noise table, changes them.
+  const auto fnv1a = [](const CImage& image) {
+    uint64_t h = 14695981039346656037ull;
+    for (int y = 0; y < image.mHeight; ++y)
+      for (int i = 0; i < image.mWidth * 3; ++i) h = (h ^ image.PixelAt(0, y)[i]) * 1099511628211ull;
+    return h;
+  };
+  EXPECT_EQ(fnv1a(colour), 0x2711cec2e61b2181ull);
+  EXPECT_EQ(fnv1a(alpha), 0x8ecd94f15cabcfa8ull);
 }
 
 }  // namespace

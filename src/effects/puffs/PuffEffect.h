@@ -58,7 +58,8 @@ class PuffEffect {
   // render for frames 0 .. FrameCount - 1, whatever the debug option says.
   // The Billow balls follow from the time alone, so with more than one
   // thread the frames are shared out, each worker with its own copy of the
-  // particles; the files are the same as one thread writes.
+  // particles; the files are the same as one thread writes. The workers
+  // only write files (a read's loose-file lookup is for one thread only).
   void RunCapture(int threads = 1);
   void Step(float dt);
   // The Billow step: every particle on its loop at `time`.
