@@ -9,7 +9,7 @@
 //  - the per-frame update of 5,000 particles headless, against a plain
 //    loop over an array doing the same integration;
 //  - one captured frame of the fluid generator (seconds per frame; a whole
-//    capture is 512 of them).
+//    capture is 512 of them), and one whole atlas as the build makes it.
 // Each frame waits for the device (glFinish), so "ms_per_frame" is the
 // whole frame's cost. Runs with SDL's offscreen driver and needs no display.
 
@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -331,6 +332,41 @@ void BM_FluidCaptureFrame(benchmark::State& state) {
   fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_FluidCaptureFrame)->Unit(benchmark::kSecond)->Iterations(3);
+
+// One whole atlas as the build makes it: the 512-frame capture shared over
+// eight threads, then the filters into "Anim.BMP" ("capture_s" and
+// "filter_s" apart). Throughput only, as above; the frame bench's rate
+// times 512 is the one-thread capture it stands against.
+void BM_FluidAtlas(benchmark::State& state) {
+  InitNoise();
+  const fs::path dir = fs::temp_directory_path() / ("ormhold-fluid-atlas-bench-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  const bool oldPackages = PakManager::sPackageMode, oldFallback = PakManager::sDiskFallback;
+  PakManager::sPackageMode = false;
+  PakManager::sDiskFallback = true;
+  PuffEffect& fx = PuffEffect::Get();
+  double capture = 0.0, filter = 0.0;
+  for (auto _ : state) {
+    fx.Reset(false);
+    const auto start = std::chrono::steady_clock::now();
+    fx.RunCapture(8);
+    const auto captured = std::chrono::steady_clock::now();
+    fx.Filter();
+    capture += std::chrono::duration<double>(captured - start).count();
+    filter += std::chrono::duration<double>(std::chrono::steady_clock::now() - captured).count();
+  }
+  const double runs = double(state.iterations());
+  state.counters["capture_s"] = runs > 0 ? capture / runs : 0;
+  state.counters["filter_s"] = runs > 0 ? filter / runs : 0;
+  PakManager::sPackageMode = oldPackages;
+  PakManager::sDiskFallback = oldFallback;
+  fs::current_path(old);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_FluidAtlas)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "EffectsFixture.h"
+#include "core/files/PakFile.h"
 #include "effects/puffs/FluidFilters.h"
+#include "effects/puffs/PuffBillboards.h"
 #include "effects/puffs/PuffEffect.h"
+#include "support/RunFolder.h"
 
 namespace {
 
@@ -124,6 +127,58 @@ TEST_F(FluidFilterTest, TheBillowAtlasPacksItsChannels) {
   EXPECT_NEAR(bgr(alpha, 10, top)[1], 0.5 * 255, 2);  // √ of Proximity 0.25
   EXPECT_NEAR(bgr(colour, 74, top)[2], 0.8 * 255, 2);
   EXPECT_EQ(bgr(colour, 200, top)[1], 0);
+}
+
+// The atlas the game ships is the generator's, pinned by a checksum: 64 frames of 64 x 64 in the
+// first four rows of 16 cells, the other twelve rows empty (black, and
+// √0 = 0 in the companion), each cell's border ring free of smoke (the
+// density's faded edge) and far from the ball (proximity 1, alpha 255).
+TEST(ShippedPuffAtlas, HoldsTheGeneratorsSixtyFourFramesInFourRows) {
+  const bool oldPackages = PakManager::sPackageMode, oldFallback = PakManager::sDiskFallback;
+  const std::filesystem::path home = testsupport::EnterPackedRunFolder();
+  ASSERT_FALSE(home.empty()) << "no packed data in the run folder";
+  CImageRGB colour, alpha;
+  const bool loaded = colour.LoadBmp(kBillowAtlas) && alpha.LoadBmp("Out/Fluid/Billow/Anim_A.BMP");
+  std::filesystem::current_path(home);
+  PakManager::sPackageMode = oldPackages;
+  PakManager::sDiskFallback = oldFallback;
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(colour.mWidth, 1024);
+  ASSERT_EQ(colour.mHeight, 1024);
+  ASSERT_EQ(alpha.mWidth, 1024);
+  int lit = 0;
+  for (int y = 256; y < 1024; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const uint8_t* c = colour.PixelAt(x, y);
+      lit += c[0] + c[1] + c[2] + alpha.PixelAt(x, y)[0];
+    }
+  EXPECT_EQ(lit, 0) << "the rows after the 64 frames are not empty";
+  long long difference = 0;
+  for (int frame = 0; frame < 64; ++frame) {
+    const int x0 = (frame % 16) * 64, y0 = (frame / 16) * 64;
+    for (int k = 0; k < 64; k += 9)
+      for (const auto& [x, y] : {std::pair{x0 + k, y0}, std::pair{x0, y0 + k}, std::pair{x0 + 63, y0 + k}}) {
+        ASSERT_EQ(colour.PixelAt(x, y)[0], 0) << "frame " << frame << " at " << x << "," << y;
+        ASSERT_EQ(alpha.PixelAt(x, y)[0], 255) << "frame " << frame << " at " << x << "," << y;
+      }
+    EXPECT_GT(colour.PixelAt(x0 + 32, y0 + 32)[0], 60) << "no smoke in the middle of frame " << frame;
+    // The ball rolls: frame 32's middle is not frame 0's.
+    if (frame == 32)
+      for (int y = 16; y < 48; ++y)
+        for (int x = 16; x < 48; ++x)
+          difference += std::abs(int(colour.PixelAt(x0 + x, y0 + y)[1]) - int(colour.PixelAt(x, y)[1]));
+  }
+  EXPECT_GT(difference, 32 * 32 * 4);
+  // Every ball, noise sample and filter step shows in the bytes: a dropped
+  // or an extra random draw, or a different noise table, changes them.
+  const auto fnv1a = [](const CImage& image) {
+    uint64_t h = 14695981039346656037ull;
+    for (int y = 0; y < image.mHeight; ++y)
+      for (int i = 0; i < image.mWidth * 3; ++i) h = (h ^ image.PixelAt(0, y)[i]) * 1099511628211ull;
+    return h;
+  };
+  EXPECT_EQ(fnv1a(colour), 0x2711cec2e61b2181ull);
+  EXPECT_EQ(fnv1a(alpha), 0x8ecd94f15cabcfa8ull);
 }
 
 }  // namespace

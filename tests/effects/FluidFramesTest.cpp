@@ -1,5 +1,6 @@
 // The fluid generator's frame images and files.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -99,6 +100,54 @@ TEST(FluidImages, ABallAtTheLoopsCentreSplatsAroundTheMiddle) {
   SplatSphere(front, &back, -1e30f, 5, 5, 10);
   SplatNoisyBall(front, &back, std::nanf(""), 5, 5, 10, 0);
   EXPECT_EQ(front.At(5, 5), -2.0f);
+}
+
+// The noisy ball's rule sample by sample: each of the 20 chord samples
+// that is inside raises the front and lowers the back.
+void PlainNoisyBall(CImageF& front, CImageF& back, float x, float y, float z, float r, float t) {
+  for (int row = 0; row < front.mHeight; ++row)
+    for (int column = 0; column < front.mWidth; ++column) {
+      const float dx = x - float(column), dy = y - float(row);
+      const float e = r * r - (dx * dx + dy * dy);
+      if (!(e > 0.00001f)) continue;
+      const float c = std::sqrt(e);
+      for (int k = -10; k <= 9; ++k) {
+        const float d = z + float(k) * c / 10.0f;
+        const float n = float(PerlinNoise3D(0.08 * column, 0.08 * (row - 256.0 * t), 0.08 * (d + 64.0 * t)));
+        if (!(std::sqrt((d - z) * (d - z) + dx * dx + dy * dy) / r + 0.3f * n < 0.9f)) continue;
+        front.At(column, row) = std::max(front.At(column, row), d / 64.0f);
+        back.At(column, row) = std::min(back.At(column, row), d / 64.0f);
+      }
+    }
+}
+
+TEST(FluidImages, ANoisyBallKeepsItsDeepestAndShallowestInsideSamples) {
+  InitNoise();
+  // Three overlapping balls at moments whose noise carves them differently:
+  // the later ones splat over depths the earlier left.
+  struct Ball {
+    float x, y, z, r, t;
+  };
+  const Ball balls[] = {{20, 24, 30, 14, 0.0f}, {34, 30, 22, 11, 0.37f}, {28, 40, 40, 9, 1.5f}};
+  CImageF front = Filled(64, 64, -2.0f), back = Filled(64, 64, 2.0f);
+  CImageF plainFront = Filled(64, 64, -2.0f), plainBack = Filled(64, 64, 2.0f);
+  int touched = 0;
+  for (const Ball& b : balls) {
+    SplatNoisyBall(front, &back, b.x, b.y, b.z, b.r, b.t);
+    PlainNoisyBall(plainFront, plainBack, b.x, b.y, b.z, b.r, b.t);
+  }
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(front.At(x, y), plainFront.At(x, y)) << x << "," << y;
+      ASSERT_EQ(back.At(x, y), plainBack.At(x, y)) << x << "," << y;
+      if (front.At(x, y) > -2.0f) ++touched;
+    }
+  EXPECT_GT(touched, 300);
+  // Without a back image the front is the same.
+  CImageF alone = Filled(64, 64, -2.0f);
+  for (const Ball& b : balls) SplatNoisyBall(alone, nullptr, b.x, b.y, b.z, b.r, b.t);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) ASSERT_EQ(alone.At(x, y), plainFront.At(x, y)) << x << "," << y;
 }
 
 TEST_F(FluidFrameTest, AFrameWritesItsFourSetsThatReadBack) {

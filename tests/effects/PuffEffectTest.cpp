@@ -142,6 +142,35 @@ TEST_F(FluidTest, ACaptureRunsFiveHundredTwelveFramesOverTwoTimeUnits) {
   EXPECT_EQ(sBatchSizes[0], 3 * 6);
 }
 
+TEST_F(FluidTest, ACaptureOnSeveralThreadsRendersEveryFrameOnceAndEndsAsOneThreadDoes) {
+  // Nothing can be written (a file stands where "Out" would go), so every
+  // frame's four sets are reported once each, whichever thread rendered it.
+  std::ofstream("Out") << "in the way";
+  PuffEffect& fx = PuffEffect::Get();
+  fx.Particles().resize(3);
+  const std::vector<FluidParticle> start = fx.Particles();
+  testing::internal::CaptureStdout();
+  fx.RunCapture(4);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4 * 512);
+  for (const char* frame : {"Shade0/Frame0000.BMP", "Density/Frame0255.BMP", "Proximity/Frame0511.BMP"}) {
+    const size_t at = said.find(frame);
+    EXPECT_NE(at, std::string::npos) << frame;
+    EXPECT_EQ(said.find(frame, at + 1), std::string::npos) << frame;
+  }
+  EXPECT_EQ(fx.CaptureFrame(), -1);
+  EXPECT_FLOAT_EQ(fx.Time(), 511.0f / 256.0f);
+  const std::vector<FluidParticle> threaded = fx.Particles();
+  // One thread, from the same particles.
+  fx.Particles() = start;
+  testing::internal::CaptureStdout();
+  fx.RunCapture(1);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(fx.Time(), 511.0f / 256.0f);
+  for (size_t i = 0; i < threaded.size(); ++i)
+    for (int f = 0; f < 10; ++f) EXPECT_EQ(fx.Particles()[i].f[f], threaded[i].f[f]) << i << " " << f;
+}
+
 TEST(FluidWhisp, BlobPointsAndWobbleStayNearTheCentre) {
   os::CSRand(4);
   for (int i = 0; i < 50; ++i) {

@@ -1,17 +1,12 @@
-// The two animated smoke atlases. Each frame is a ball of noisy smoke
-// ray-marched front to back; the noise field turns once about a horizontal
-// axis over the whole animation, so the last frame leads back into the
-// first.
-//  - "Out/Fluid/Billow/Anim.BMP" (1024 x 1024, frames 0..63 in 64 x 64 cells
-//    of the first four rows): red and green the light from two sides, blue
-//    the smoke's thickness, and in the "_A" companion the square root of the
-//    front surface's distance from the ball's centre.
-//  - "Out/Fluid/SmokeAnim.BMP" (512 x 512, 256 frames in 32 x 32 cells):
-//    lit grey smoke with its coverage as alpha.
-// The game's textures keep the picture's rows from the bottom, so texture v
-// runs up the picture: the billow draw gives a cell's smaller v to the top
-// of its quad (the atlas is stored upside down, frame rows from the bottom),
-// the smoky draw its larger v (frames upright, rows from the bottom).
+// The smoky particles' animated atlas "Out/Fluid/SmokeAnim.BMP" (512 x 512,
+// 256 frames in 32 x 32 cells): lit grey smoke with its coverage as alpha.
+// Each frame is a ball of noisy smoke ray-marched front to back; the noise
+// field turns once about a horizontal axis over the whole animation, so the
+// last frame leads back into the first. The game's textures keep the
+// picture's rows from the bottom, so texture v runs up the picture: the
+// smoky draw gives a cell's larger v to the top of its quad (frames upright,
+// rows from the bottom). The puffs' own atlas comes from the game's fluid
+// generator (FluidAtlas.cpp).
 
 #include <algorithm>
 #include <cmath>
@@ -85,28 +80,6 @@ Sample March(const Ball& ball, float u, float v, int steps) {
 }
 
 const V3 kLightA = Normalised({-0.6f, 0.65f, 0.45f});
-const V3 kLightB = Normalised({0.7f, -0.2f, 0.35f});
-
-void BillowFrame(Canvas& c, int frame) {
-  const Ball ball{2.0f * std::numbers::pi_v<float> * float(frame) / 64.0f, 0.6f, 0.5f, 4242u};
-  const int x0 = (frame % 16) * 64, y0 = (frame / 16) * 64;
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const float u = (float(x) + 0.5f) / 32.0f - 1.0f;
-      const float v = 1.0f - (float(y) + 0.5f) / 32.0f;
-      const Sample s = March(ball, u, v, 24);
-      Colour& p = c.At(x0 + x, y0 + y);
-      if (!s.hit) {
-        p = Colour{0.0f, 0.0f, 0.0f, 1.0f};
-        continue;
-      }
-      p.r = Clamp01(0.5f + 0.5f * Dot(s.normal, kLightA));
-      p.g = Clamp01(0.5f + 0.5f * Dot(s.normal, kLightB));
-      // Thin at the rim and soft: the coverage fades in over the edge.
-      p.b = std::pow(Clamp01(s.thickness / 1.1f), 1.6f);
-      p.a = std::sqrt(Clamp01(s.distance / 0.85f));
-    }
-}
 
 void SmokeFrame(Canvas& c, int frame) {
   const Ball ball{2.0f * std::numbers::pi_v<float> * float(frame) / 256.0f, 0.55f, 0.6f, 777u};
@@ -124,17 +97,10 @@ void SmokeFrame(Canvas& c, int frame) {
 }  // namespace
 
 bool WriteAtlases(const std::string& outDir) {
-  Canvas billow(1024, 1024, Colour{0.0f, 0.0f, 0.0f, 1.0f});
-  for (int frame = 0; frame < 64; ++frame) BillowFrame(billow, frame);
-  for (int y = 0; y < 512; ++y)
-    for (int x = 0; x < 1024; ++x) std::swap(billow.At(x, y), billow.At(x, 1023 - y));
-  bool ok = texgen::WriteBmp(billow, outDir, "Out/Fluid/Billow/Anim.BMP");
-  ok = texgen::WriteBmpAlpha(billow, outDir, "Out/Fluid/Billow/Anim.BMP") && ok;
   Canvas smoke(512, 512, Colour{0.0f, 0.0f, 0.0f, 0.0f});
   for (int frame = 0; frame < 256; ++frame) SmokeFrame(smoke, frame);
-  ok = texgen::WriteBmp(smoke, outDir, "Out/Fluid/SmokeAnim.BMP") && ok;
-  ok = texgen::WriteBmpAlpha(smoke, outDir, "Out/Fluid/SmokeAnim.BMP") && ok;
-  return ok;
+  const bool ok = texgen::WriteBmp(smoke, outDir, "Out/Fluid/SmokeAnim.BMP");
+  return texgen::WriteBmpAlpha(smoke, outDir, "Out/Fluid/SmokeAnim.BMP") && ok;
 }
 
 }  // namespace puffgen

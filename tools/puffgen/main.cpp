@@ -1,7 +1,9 @@
-// puffgen --out DIR
-// Writes the particle sprites, the two smoke atlases and the seven puff type
-// files below DIR under their game paths. The output depends on nothing but
-// the fixed seeds, so every build writes the same bytes.
+// puffgen --out DIR --work DIR
+// Writes the particle sprites, the smoky atlas, the seven puff type files
+// (the game's save step) and the puff atlas (the game's fluid generator,
+// its frame files kept in the work folder while it runs) below the first
+// DIR under their game paths. The output depends on nothing but the fixed
+// seeds, so every build writes the same bytes.
 
 #include <cmath>
 #include <cstdio>
@@ -63,23 +65,25 @@ float Fbm3(float x, float y, float z, int octaves, uint32_t seed) {
 }  // namespace puffgen
 
 int main(int argc, char** argv) {
-  std::string out;
+  std::string out, work;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
       out = argv[++i];
+    } else if (std::strcmp(argv[i], "--work") == 0 && i + 1 < argc) {
+      work = argv[++i];
     } else {
       out.clear();
       break;
     }
   }
-  if (out.empty()) {
-    std::fprintf(stderr, "usage: puffgen --out DIR\n");
+  if (out.empty() || work.empty()) {
+    std::fprintf(stderr, "usage: puffgen --out DIR --work DIR\n");
     return 2;
   }
   bool ok = puffgen::WriteSprites(out);
   ok = puffgen::WriteEffectSprites(out) && ok;
   ok = puffgen::WriteAtlases(out) && ok;
-  ok = puffgen::WritePuffLooks(out) && ok;
+  ok = puffgen::WriteGeneratorContent(out, work) && ok;
   if (!ok) {
     std::fprintf(stderr, "puffgen: a file could not be written below %s\n", out.c_str());
     return 1;

@@ -48,6 +48,22 @@ uint32_t Encode(float v, FluidPalette palette) {
                                          : ColourToARGB(Vec4{0.05f * v, 0.2f * v, v, 0.0f});
 }
 
+// The dome behind every Billow frame: built by the first frame of the run
+// at that frame's size and kept (the first of frames rendered side by side
+// builds it, the others wait for it).
+const CImageF& BillowBase(int w, int h) {
+  static const CImageF base = [w, h] {
+    CImageF made;
+    Fill(made, w, h, -2.0f);
+    SplatSphere(made, nullptr, 128, 128, -250, 150);
+    SplatSphere(made, nullptr, 128, 128, -125, 137.5f);
+    SplatSphere(made, nullptr, 128, 128, -75, 125);
+    BlurImage(made, 8);
+    return made;
+  }();
+  return base;
+}
+
 }  // namespace
 
 void SplatSphere(CImageF& h, CImageF* back, float x, float y, float z, float r) {
@@ -77,14 +93,28 @@ void SplatNoisyBall(CImageF& front, CImageF* back, float x, float y, float z, fl
       const float e = r * r - (dx * dx + dy * dy);
       if (!(e > 0.00001f)) continue;
       const float c = std::sqrt(e);
-      for (int k = -10; k <= 9; ++k) {
-        const float d = z + float(k) * c / 10.0f;
+      // Sample k of the 20 along the chord, at depth d, is inside the ball.
+      const auto inside = [&](int k, float& d) {
+        d = z + float(k) * c / 10.0f;
         const float n = float(PerlinNoise3D(0.08 * column, 0.08 * (row - 256.0 * t), 0.08 * (d + 64.0 * t)));
         const float reach = std::sqrt((d - z) * (d - z) + dx * dx + dy * dy) / r;
-        if (!(reach + 0.3f * n < 0.9f)) continue;
-        front.At(column, row) = std::max(front.At(column, row), d / w);
-        if (withBack) back->At(column, row) = std::min(back->At(column, row), d / w);
-      }
+        return reach + 0.3f * n < 0.9f;
+      };
+      // The depth grows with k, so only the deepest inside sample can raise
+      // the front and only the shallowest can lower the back: each search
+      // stops at the first inside sample from its end.
+      float d = 0.0f;
+      int top = 9;
+      while (top >= -10 && !inside(top, d)) --top;
+      if (top < -10) continue;
+      front.At(column, row) = std::max(front.At(column, row), d / w);
+      if (!withBack) continue;
+      for (int k = -10; k <= top; ++k)
+        if (k == top || inside(k, d)) {
+          if (k == top) d = z + float(k) * c / 10.0f;
+          back->At(column, row) = std::min(back->At(column, row), d / w);
+          break;
+        }
     }
 }
 
@@ -112,7 +142,8 @@ bool BoxFilterLines(const CImageF& in, CImageF& out, int a, bool alongColumns) {
 }
 
 bool BlurImage(CImageF& image, int a) {
-  static CImageF scratch;
+  // One scratch image for each thread that blurs.
+  static thread_local CImageF scratch;
   for (int pass = 0; pass < 3; ++pass)
     if (!BoxFilterLines(image, scratch, a, false) || !BoxFilterLines(scratch, image, a, true)) return false;
   return true;
@@ -216,27 +247,20 @@ bool WriteFluidFrame(const CImageF& image, FluidPalette palette, const std::stri
   return ok;
 }
 
-void PuffEffect::RenderFrame(int frame, int w, int h) {
+void PuffEffect::RenderFrame(int frame, int w, int h) { RenderFrameOf(mParticles, mTime, frame, w, h); }
+
+void PuffEffect::RenderFrameOf(const std::vector<FluidParticle>& particles, float time, int frame, int w, int h) {
   if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return;
   const bool billow = kFluidStyle == FluidStyleKind::Billow;
   const FluidPalette palette = billow ? FluidPalette::Billow : FluidPalette::Whisp;
   CImageF front, back;
   Fill(front, w, h, -2.0f);
   if (billow) Fill(back, w, h, 2.0f);
-  // The dome behind every frame, built once in the run.
-  static CImageF base;
-  if (billow && !base.HasPixels()) {
-    Fill(base, w, h, -2.0f);
-    SplatSphere(base, nullptr, 128, 128, -250, 150);
-    SplatSphere(base, nullptr, 128, 128, -125, 137.5f);
-    SplatSphere(base, nullptr, 128, 128, -75, 125);
-    BlurImage(base, 8);
-  }
   const float cx = float(w / 2), cy = float(h / 2), s = float(w / 3);
-  const float phi = 0.25f * std::sin(0.2f * mTime);
-  for (FluidParticle& p : mParticles) {
+  const float phi = 0.25f * std::sin(0.2f * time);
+  for (const FluidParticle& p : particles) {
     if (billow) {
-      SplatNoisyBall(front, &back, cx + s * p.f[0], cy + s * p.f[1], cx + s * p.f[2], s * p.f[5], mTime);
+      SplatNoisyBall(front, &back, cx + s * p.f[0], cy + s * p.f[1], cx + s * p.f[2], s * p.f[5], time);
       continue;
     }
     const float weight = std::clamp(6.0f * std::min(p.f[9], 1.0f - p.f[9]), 0.0f, 1.0f);
@@ -250,7 +274,7 @@ void PuffEffect::RenderFrame(int frame, int w, int h) {
   }
   BlurImage(front, 4);
   CImageF combined, image;
-  if (!MaxImage(combined, front, base)) {
+  if (!MaxImage(combined, front, BillowBase(w, h))) {
     // The dome was made for another frame size: the front stands alone.
     MaxImage(combined, front, front);
   }

@@ -1,8 +1,10 @@
 #include "effects/puffs/PuffEffect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
 
 #include "app/clock/GameClock.h"
 #include "core/data/DebugOpts.h"
@@ -126,15 +128,7 @@ void PuffEffect::Step(float dt) {
   else
     mTime += 0.1f * GameClock::EffectDelta();
   if (kFluidStyle == FluidStyleKind::Billow) {
-    // A closed loop of period 1 in the plane of the particle's direction and
-    // the y axis, through the centre at θ = 0.
-    for (FluidParticle& p : mParticles) {
-      const float theta = 2.0f * kPi * (mTime + p.f[9]);
-      const float s = -std::sin(theta);
-      const float e = ((1.0f - std::cos(theta)) / 2.0f) * (1.0f + (1.0f - s * s) / 4.0f);
-      const float o = 0.25f + 0.75f * p.f[3];
-      p.SetPosition(Vec3(o * e * p.f[6], o * s, o * e * p.f[8]));
-    }
+    PlaceBillowParticles(mParticles, mTime);
     return;
   }
   for (size_t i = 0; i < mParticles.size(); ++i) {
@@ -149,6 +143,18 @@ void PuffEffect::Step(float dt) {
   }
 }
 
+void PuffEffect::PlaceBillowParticles(std::vector<FluidParticle>& particles, float time) {
+  // A closed loop of period 1 in the plane of the particle's direction and
+  // the y axis, through the centre at θ = 0.
+  for (FluidParticle& p : particles) {
+    const float theta = 2.0f * kPi * (time + p.f[9]);
+    const float s = -std::sin(theta);
+    const float e = ((1.0f - std::cos(theta)) / 2.0f) * (1.0f + (1.0f - s * s) / 4.0f);
+    const float o = 0.25f + 0.75f * p.f[3];
+    p.SetPosition(Vec3(o * e * p.f[6], o * s, o * e * p.f[8]));
+  }
+}
+
 void PuffEffect::Update() {
   if (IsDebugOpt(DBG_EDIT_FLUID)) return;
   RegisterPuffTweaks();
@@ -159,10 +165,44 @@ void PuffEffect::Update() {
   mPreviewCentre = Vec2{a.x + (b.x - a.x) / 2.0f, a.y + (b.y - a.y) / 2.0f};
   mPreviewScale = (b.x - a.x) / 3.0f;
   DrawEditor();
-  if (mCaptureFrame >= 0) {
-    RenderFrame(mCaptureFrame, 256, 256);
-    if (++mCaptureFrame >= FrameCount()) mCaptureFrame = -1;
+  AdvanceCapture();
+}
+
+void PuffEffect::AdvanceCapture() {
+  if (mCaptureFrame < 0) return;
+  RenderFrame(mCaptureFrame, 256, 256);
+  if (++mCaptureFrame >= FrameCount()) mCaptureFrame = -1;
+}
+
+void PuffEffect::RunCapture(int threads) {
+  threads = std::clamp(threads, 1, 64);
+  if (kFluidStyle != FluidStyleKind::Billow || threads == 1) {
+    // Whisp particles carry their state from frame to frame: one at a time.
+    StartCapture();
+    while (mCaptureFrame >= 0) {
+      Step(0.025f);
+      AdvanceCapture();
+    }
+    return;
   }
+  std::atomic<int> next{0};
+  const auto work = [&] {
+    std::vector<FluidParticle> particles = mParticles;
+    for (int n = next++; n < FrameCount(); n = next++) {
+      // The time a capture gives frame n (see Step).
+      const float time = 2.0f * float(n) / float(FrameCount());
+      PlaceBillowParticles(particles, time);
+      RenderFrameOf(particles, time, n, 256, 256);
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int i = 1; i < threads; ++i) workers.emplace_back(work);
+  work();
+  for (std::thread& t : workers) t.join();
+  // Left as one thread leaves it: at the last frame's time, idle.
+  mCaptureFrame = FrameCount() - 1;
+  Step(0.025f);
+  mCaptureFrame = -1;
 }
 
 void PuffEffect::DrawEditor() {

@@ -11,8 +11,8 @@
 // A capture renders one frame a frame into its files under "Out/Fluid/"
 // (FluidFrames.h); FLUID_FILTER packs them into the animation atlas
 // "Out/Fluid/Billow/Anim.BMP" (FluidFilters.h). The atlas the game ships is
-// made at build time by tools/puffgen: a whole capture of the generator
-// takes far too long for a build.
+// this same capture and filter run without the editor (RunCapture, then
+// Filter), made at build time by tools/puffgen.
 
 #include <vector>
 
@@ -54,12 +54,22 @@ class PuffEffect {
   void StartCapture() { mCaptureFrame = 0; }
   // One editor frame: nothing unless the editor is on.
   void Update();
+  // A whole capture without the editor: the editor frame's step and frame
+  // render for frames 0 .. FrameCount - 1, whatever the debug option says.
+  // The Billow balls follow from the time alone, so with more than one
+  // thread the frames are shared out, each worker with its own copy of the
+  // particles; the files are the same as one thread writes. The workers
+  // only write files (a read's loose-file lookup is for one thread only).
+  void RunCapture(int threads = 1);
   void Step(float dt);
+  // The Billow step: every particle on its loop at `time`.
+  static void PlaceBillowParticles(std::vector<FluidParticle>& particles, float time);
   // The puff files (the seven types), read or written.
   int LoadOrSavePuffs(bool load);
   // Renders the particles into the frame's images and writes them
   // (FluidFrames.cpp); the generator passes its capture frame and 256 x 256.
   void RenderFrame(int frame, int w, int h);
+  static void RenderFrameOf(const std::vector<FluidParticle>& particles, float time, int frame, int w, int h);
   // The style's filter pipeline over the captured frames (FluidFilters.cpp).
   void Filter();
 
@@ -70,6 +80,8 @@ class PuffEffect {
  private:
   PuffEffect();
   void DrawEditor();
+  // Renders the capture frame and moves on; idle again after the last.
+  void AdvanceCapture();
 
   float mTime = 0.0f;
   std::vector<FluidParticle> mParticles;
