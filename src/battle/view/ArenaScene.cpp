@@ -6,6 +6,7 @@
 #include "battle/view/BattleOverlays.h"
 #include "battle/view/CloudPuffs.h"
 #include "battle/view/FloatingBase.h"
+#include "battle/view/StructureDraw.h"
 #include "battle/view/UnitPass.h"
 #include "battle/view/UnitRenderOps.h"
 #include "battle/view/Weather.h"
@@ -97,24 +98,9 @@ void RenderMapScene() {
 void RenderEnemyBase() {
   const RArena* arena = RArena::Get();
   if (!arena || !arena->mTerrainFlag) return;
-  const int slot = EnemyBaseSlot(arena->mGenCtx);
-  if (slot < 0 || slot >= kStaticSlots) return;
-  CRenderSimple* item = RModels::Get().statics[size_t(slot)];
-  gfx::Effect* effect = Gfx::GetEffect();
-  if (!item || !item->mModel || !item->mModel->HasMesh() || !effect || !effect->SetTechnique("RenderStructure")) return;
-  if (Texturehandler* h = Texturehandler::Get())
-    if (item->mMaterial)
-      if (gfx::Texture* tex = h->GetTexture(item->mMaterial->mColourTexture)) effect->SetTexture("g_txScene", tex);
-  effect->SetBool("bDesatTint", false);
-  Gfx::MatrixMode(Gfx::GFX_WORLD);
-  Gfx::PushMatrix();
-  Gfx::LoadIdentity();
-  Gfx::TranslateVec(arena->mEnemyMain);
-  Gfx::Scale(4, 4, 4);
-  SetEffectParameters();
-  item->mModel->Draw();
-  Gfx::PopMatrix();
-  effect->SetBool("bDesatTint", false);
+  SetDesatTint(DesatTintNormal);
+  DrawStructureModel(EnemyBaseSlot(arena->mGenCtx), arena->mEnemyMain, 4.0f, 0.0f, 0.0f, 2.0f, false);
+  SetDesatTint(DesatTintAfterUnits);
 }
 
 void Render() {
@@ -153,8 +139,9 @@ void Render() {
   if (arena->mGenCtx.Lightning) Weather::UpdateLightning();
   // 5. The enemy base.
   RenderEnemyBase();
-  // The structures at the map's structure points are not drawn yet: nothing
-  // gives a point its structure kind (battle/view/StructureDraw draws one).
+  // The map's structure points carry no building of their own: they are
+  // where the structure lights stand (RArena::PlaceStructures), the first
+  // beside the enemy base.
   // 6. The order preview.
   BattleOverlays::RenderOrderPreview();
   // 7. The units, between the two desaturation tints; the weapons in their

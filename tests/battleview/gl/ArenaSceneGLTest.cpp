@@ -34,6 +34,8 @@
 #include "battle/view/CloudPuffs.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/CityRing.h"
+#include "strategy/base/RModule.h"
+#include "support/RuleWorld.h"
 #include "strategy/base/Player.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
@@ -88,14 +90,14 @@ class ArenaSceneGL : public PackedDeviceTest {
 
   // The battle camera's angle (pitched 117 degrees, turned 60 about z) over
   // a point between the player's entrance and the middle of the map.
-  gfx::ReadbackImage Draw(const std::string& file, int frames) {
+  gfx::ReadbackImage Draw(const std::string& file, int frames, float distance = 40.0f) {
     RArena& arena = *RArena::Get();
     const Vec3& main = arena.mPlayerMain;
     Vec3 focus(0.5f * (main.x + 64.0f), 0.5f * (main.y + 64.0f), 0.0f);
     focus.z = arena.GroundHeightAt(focus);
     const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
     const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
-    gEye = xm::Subtract(focus, xm::Scale(look, 40.0f));
+    gEye = xm::Subtract(focus, xm::Scale(look, distance));
     gfx::ReadbackImage img;
     for (int frame = 0; frame < frames; ++frame) {
       // Frames 50 ms apart: the weather bands stand still while no time passes.
@@ -164,13 +166,30 @@ TEST_F(ArenaSceneGL, ACityBattleInTheOpenFieldShowsTheSkySceneOfCloudPuffs) {
   RArena::Get()->Setup(&ctx);
   ASSERT_EQ(RArena::Get()->mTerrainFlag, 0);
   ASSERT_EQ(CloudPuffs::Get().mPuffs.size(), 4800u) << "the set-up builds the sky scene in the open field";
-  // The player holds the base: the floating city shows at the map's middle.
-  CPlayer::Get().SetFlag(12);
+  // The player holds the base: the floating city shows at the map's middle,
+  // its inner ring full (hydroponics and the lab with their domes, the
+  // constructor with its companion) and one module building on the outer ring.
+  CPlayer& player = CPlayer::Get();
+  player.SetFlag(12);
+  player.ClearFlag(14);
+  testsupport::TechListBuilder tech;
+  const int kinds[] = {65, 60, 68, 56, 62, 66, 64};
+  for (int slot = 0; slot < 7; ++slot) {
+    TechItem& item = tech.Add("Module" + std::to_string(slot), 0);
+    item.mModuleKind = kinds[slot];
+    RModule& module = player.mModules[slot];
+    module.mTarget = item.mIndex;
+    module.mDone = slot < 6;
+    module.mProgress = slot < 6 ? 1.0f : 0.4f;
+  }
   ASSERT_TRUE(FloatingBase::Shown());
   RArena::Get()->mPlayerMain = Vec3(64.0f, 64.0f, 0.0f);
-  const gfx::ReadbackImage img = Draw("CityBattle", 2);
+  const gfx::ReadbackImage img = Draw("CityBattle", 2, 110.0f);
   EXPECT_TRUE(CityRing::Get().MountAt(7).mPlaced) << "the city's drawing places the turret mounts";
-  CPlayer::Get().ClearFlag(12);
+  EXPECT_TRUE(player.IsFlag(14)) << "a full inner ring marks the base";
+  for (int slot = 0; slot < 7; ++slot) player.mModules[slot].Reset();
+  player.ClearFlag(12);
+  player.ClearFlag(14);
   EXPECT_GT(Shades(img, 0, kHeight), 20u) << "no cloud puffs in the frame";
 }
 
