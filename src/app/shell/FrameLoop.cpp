@@ -40,6 +40,7 @@
 #include "render/screen/ScreenInputs.h"
 #include "render/sky/EnvMap.h"
 #include "research/ResearchView.h"
+#include "terrain/view/GroundShading.h"
 #include "worldmap/view/WorldMapScreen.h"
 #include "worldmap/scavenging/RScav.h"
 
@@ -138,10 +139,14 @@ void DrawScene3D() {
   if (gFrame.lightingOn) SetLightVector("gLgtWS", 0.3f, 0.46f, -0.83f);
   EnvMap::Get().Render();
   // Strategy screens: the unit view renders itself when it is up;
-  // Terrain: the ground shading set is prepared;
-  // The current arena's scene while a battle is under way in it.
+  // The current arena's scene while a battle is under way in it, under the
+  // cloud shadows of the play time.
   if (const RArena* arena = RArena::Get())
-    if (arena->mBattle) ArenaScene::Render();
+    if (arena->mBattle) {
+      const Game* game = Game::Get();
+      const double playSeconds = game ? double(game->mPlaySeconds) + double(game->mPlayCarry) : 0.0;
+      GroundShading::Render(arena->mSimulationFlag, playSeconds, [] { ArenaScene::Render(); });
+    }
   EndScene3D();
 }
 
