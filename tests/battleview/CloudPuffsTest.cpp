@@ -85,4 +85,23 @@ TEST(CloudPuffsTest, TheProgramInstallsTheSkySceneForTheArenasSetUp) {
   EXPECT_NE(GetArenaSceneLinks().scatterCloudPuffs, nullptr);
 }
 
+TEST(CloudPuffsTest, PuffsSortFarFirstAndTheFloorScrollsOnlyWhileTheCityIsHidden) {
+  CloudPuffs& sky = CloudPuffs::Get();
+  const std::vector<CloudPuff> kept = sky.mPuffs;
+  sky.mPuffs.assign(3, CloudPuff{});
+  // Eye over (0, 0); the view looks along +y.
+  sky.mPuffs[0].position = Vec3(0.0f, 10.0f, 0.0f);
+  sky.mPuffs[1].position = Vec3(0.0f, 30.0f, 0.0f);
+  sky.mPuffs[2].position = Vec3(25.0f, 0.0f, 20.0f);  // 25^2 + 20^2: the farthest from the eye's ground point
+  sky.Order(Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), false);
+  EXPECT_EQ(sky.mOrder, (std::vector<int32_t>{2, 1, 0}));
+  // With the city, along the view direction only: puff 2 lies at 0 on it.
+  sky.Order(Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), true);
+  EXPECT_EQ(sky.mOrder, (std::vector<int32_t>{1, 0, 2}));
+  EXPECT_EQ(sky.mSplit, 3) << "without a cutscene every puff lies behind the city";
+  sky.mPuffs = kept;
+  EXPECT_FLOAT_EQ(CloudPuffs::FloorScroll(2.0, false), -0.4f);
+  EXPECT_FLOAT_EQ(CloudPuffs::FloorScroll(2.0, true), 0.0f);
+}
+
 }  // namespace

@@ -70,6 +70,8 @@ bool WriteEffectSprites(const std::string& outDir) {
   ok = Write(Strip(128, 32, 0.22f, white, [](float) { return 1.0f; }, 0.0f, 4), outDir, "Particles/Narrow.BMP") && ok;
   // Smoke strands and exhaust: grainy, tiling along u.
   ok = Write(Strip(128, 32, 0.55f, white, [](float) { return 0.9f; }, 0.6f, 5), outDir, "Particles/Trail.BMP") && ok;
+  // The sky scene's cloud floor: a broad grainy sheet.
+  ok = Write(Strip(128, 128, 0.5f, white, [](float) { return 0.85f; }, 0.8f, 6), outDir, "Particles/Trail3.BMP") && ok;
   // The muzzle flash: a hot tongue from the muzzle (u 0) to its tip.
   {
     Canvas c(64, 32);

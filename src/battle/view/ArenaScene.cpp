@@ -151,7 +151,10 @@ void Render() {
   SetDesatTint(DesatTintAfterUnits);
   if (RenderQueue* queue = RenderQueue::Current()) queue->Render();
   // 8. The floating city's glass in the open field.
-  if (!arena->mTerrainFlag && FloatingBase::Shown()) FloatingBase::Render(1, CloudPuffs::Get().mCity);
+  if (!arena->mTerrainFlag && FloatingBase::Shown()) {
+    FloatingBase::Render(1, CloudPuffs::Get().mCity);
+    CloudPuffs::Get().RenderFront();
+  }
   // 9. Smoke and particles, the weather's clouds, the markers, the closing pass.
   ParticleSystem::DrawSmoky();
   ParticleSystem::DrawPuffs();

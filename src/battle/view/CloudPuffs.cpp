@@ -10,6 +10,7 @@
 #include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
 #include "core/math/Random.h"
+#include "core/tweaks/TweakVal.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/OsTime.h"
 #include "render/gfx/D3DDevice.h"
@@ -18,6 +19,7 @@
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
 
 namespace {
@@ -115,29 +117,31 @@ void CloudPuffs::Move(float dt, bool cityShown) {
   }
 }
 
-void CloudPuffs::Render() {
-  if (!D3DDevice || !Gfx::GetEffect()) return;
-  Gfx::Clear(Gfx::GFX_DEPTH_BUFFER_BIT);
-  if (mPuffs.empty()) {
-    const RArena* arena = RArena::Get();
-    const CCubeMap* map = arena ? arena->Map() : nullptr;
-    Build(map ? float(map->mWidth) : 128.0f, map ? float(map->mHeight) : 128.0f);
+float CloudPuffs::SortKey(const CloudPuff& p, const Vec3& eye, const Vec3& look, bool cityShown) {
+  if (cityShown) return -(p.position.x * look.x + p.position.y * look.y);
+  const float dx = p.position.x - eye.x, dy = p.position.y - eye.y, dz = p.position.z;
+  return -(dx * dx + dy * dy + dz * dz);
+}
+
+void CloudPuffs::Order(const Vec3& eye, const Vec3& look, bool cityShown) {
+  mOrder.resize(mPuffs.size());
+  std::vector<float> keys(mPuffs.size());
+  for (size_t i = 0; i < mPuffs.size(); ++i) {
+    mOrder[i] = int32_t(i);
+    keys[i] = SortKey(mPuffs[i], eye, look, cityShown);
   }
-  if (FloatingBase::Shown()) FloatingBase::Render(0, mCity);
-  SkyPresets::Update(CurrentSeasonFactor());
-  SkyPresets::BindCloudConstants();
-  Move(GameClock::EffectDelta(), false);
-  // Back to front from the eye.
-  const auto eyeLink = GetBattleCameraLinks().locationEye;
-  const xm::Vector3 eye = eyeLink ? eyeLink() : xm::Vector3{mCity.x, mCity.y, 40.0f};
-  std::vector<const CloudPuff*> order;
-  order.reserve(mPuffs.size());
-  for (const CloudPuff& p : mPuffs) order.push_back(&p);
-  auto key = [&eye](const CloudPuff* p) {
-    const float dx = p->position.x - eye.x, dy = p->position.y - eye.y;
-    return dx * dx + dy * dy;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](const CloudPuff* a, const CloudPuff* b) { return key(a) > key(b); });
+  // Back to front: the farthest (smallest key) first.
+  std::stable_sort(mOrder.begin(), mOrder.end(), [&keys](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+  // Every puff lies behind the city; a cutscene's sort would split them.
+  mSplit = int32_t(mOrder.size());
+}
+
+float CloudPuffs::FloorScroll(double effectTime, bool cityShown) {
+  return cityShown ? 0.0f : float(std::fmod(effectTime * -0.2, 1.0));
+}
+
+void CloudPuffs::DrawPuffs(int first, int last) const {
+  if (first >= last) return;
   // The camera's axes for the facing quads.
   const xm::Matrix& view = Gfx::GetViewMatrix();
   const Vec3 R(view.m[0][0], view.m[1][0], view.m[2][0]);
@@ -148,7 +152,8 @@ void CloudPuffs::Render() {
   Gfx::PushTechnique("RenderCloudPuff");
   if (Texturehandler::Get()) Gfx::BindTexture(0, LoadTexture("Particles/Cloud.BMP"));
   Gfx::Begin(Gfx::GFX_QUADS);
-  for (const CloudPuff* p : order) {
+  for (int i = first; i < last; ++i) {
+    const CloudPuff* p = &mPuffs[size_t(mOrder[size_t(i)])];
     float u, v;
     AtlasUV(p->cell, u, v);
     const float s = p->size, c = p->cosA, sn = p->sinA;
@@ -173,3 +178,74 @@ void CloudPuffs::Render() {
   Gfx::PopTechnique();
   Gfx::PopMatrix();
 }
+
+void CloudPuffs::DrawFloor(bool cityShown) const {
+  const SkyRecord& sky = SkyPresets::CurrentRecord();
+  const float scroll = FloorScroll(GameClock::EffectTime(), cityShown);
+  auto argb = [](const float c[4], float alpha) {
+    auto b = [](float x) { return uint32_t(std::clamp(x, 0.0f, 1.0f) * 255.0f); };
+    return uint32_t(alpha) << 24 | b(c[0]) << 16 | b(c[1]) << 8 | b(c[2]);
+  };
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::PushMatrix();
+  Gfx::LoadIdentity();
+  Gfx::PushTechnique("RenderCloudFloor");
+  if (Texturehandler::Get()) Gfx::BindTexture(0, LoadTexture("Particles/Trail3.BMP"));
+  Gfx::Begin(Gfx::GFX_QUADS);
+  for (int sheet = 0; sheet < 2; ++sheet) {
+    const float z = mCity.z - (sheet == 0 ? 32.0f : 16.0f);
+    const float* colour = sheet == 0 ? sky.fcol : sky.hcol;
+    // A sheet of 3 x 3 vertices: opaque-ish in the middle, clear at the rim.
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i) {
+        const int corners[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+        for (const auto& c : corners) {
+          const bool middle = c[0] == 1 && c[1] == 1;
+          Gfx::SetColour(argb(colour, middle ? float(kFloorAlpha) : 0.0f));
+          Gfx::SetTexCoord(float(c[0]) * 0.5f + scroll, float(c[1]) * 0.5f);
+          Gfx::Vertex3(mCity.x - kFloorReach + float(c[0]) * kFloorReach, mCity.y - kFloorReach + float(c[1]) * kFloorReach, z);
+        }
+      }
+  }
+  Gfx::End();
+  Gfx::PopTechnique();
+  Gfx::PopMatrix();
+}
+
+void CloudPuffs::Render() {
+  if (!D3DDevice || !Gfx::GetEffect()) return;
+  Gfx::Clear(Gfx::GFX_DEPTH_BUFFER_BIT);
+  if (mPuffs.empty()) {
+    const RArena* arena = RArena::Get();
+    const CCubeMap* map = arena ? arena->Map() : nullptr;
+    Build(map ? float(map->mWidth) : 128.0f, map ? float(map->mHeight) : 128.0f);
+  }
+  const RArena* arena = RArena::Get();
+  const bool cityShown = FloatingBase::Shown();
+  if (cityShown) FloatingBase::Render(0, mCity);
+  // The lander hangs over the static set-up, never over a location's battle.
+  static TweakToggleRec ship("arena.Ship", -1, 1);
+  if (arena && !arena->mLiveFlag && ship.IsOn()) {
+    ShipInputs in;
+    in.centre = CityRing::Centre();
+    in.parked = !cityShown;
+    in.effectDelta = GameClock::EffectDelta();
+    in.effectTime = GameClock::EffectTime();
+    in.frameDelta = GameClock::FrameDelta();
+    in.speedLevel = GameClock::SpeedLevel();
+    ArenaShip::Render(in);
+  }
+  SkyPresets::Update(CurrentSeasonFactor());
+  SkyPresets::BindCloudConstants();
+  Move(GameClock::EffectDelta(), cityShown);
+  const auto eyeLink = GetBattleCameraLinks().locationEye;
+  const xm::Vector3 e = eyeLink ? eyeLink() : xm::Vector3{mCity.x, mCity.y, 40.0f};
+  const xm::Matrix& view = Gfx::GetViewMatrix();
+  // The view direction is the view matrix's third column.
+  Vec3 look(view.m[0][2], view.m[1][2], 0.0f);
+  Order(Vec3(e.x, e.y, 0.0f), look, cityShown);
+  DrawPuffs(0, mSplit);
+  DrawFloor(cityShown);
+}
+
+void CloudPuffs::RenderFront() const { DrawPuffs(mSplit, int(mOrder.size())); }

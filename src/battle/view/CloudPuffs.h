@@ -3,10 +3,12 @@
 // the city point, drawn as camera-facing quads from a 4 x 4 atlas of
 // "Particles/Cloud.BMP", lit by the current sky record. Built on the first draw or by the arena's
 // set-up in the open field; a battle's start recomputes the corner offsets.
-// Lit by the current sky record (SkyPresets), with the floating city's hub
-// among them (FloatingBase). Not built yet: the cloud floor, the
-// reflection cube, the encounter's own season factor and the sort split for
-// cutscenes.
+// Lit by the current sky record (SkyPresets), with the floating city
+// among them (FloatingBase), the lander over the static set-up, and a
+// two-sheet cloud floor below. Not built yet: the reflection cube, the
+// encounter's own season factor, the cutscenes' split of the puffs round the
+// city, and the rotating window of corner offsets (every puff's quad is
+// turned to the camera every frame).
 
 #include <cstdint>
 #include <vector>
@@ -46,11 +48,29 @@ class CloudPuffs {
   void Move(float dt, bool cityShown);
   // Clears the depth buffer and draws the puffs back to front.
   void Render();
+  // The puffs in front of the city (those past the split).
+  void RenderFront() const;
+
+  // The back-to-front key of a puff, the farther the smaller (drawn first):
+  // without the city the squared distance from the eye's (x, y) at height
+  // 0, with it the place along the view direction in x and y, both negated.
+  static float SortKey(const CloudPuff& p, const Vec3& eye, const Vec3& look, bool cityShown);
+  // Sorts the drawing order and sets the split.
+  void Order(const Vec3& eye, const Vec3& look, bool cityShown);
+  // The cloud floor's texture scroll: effect time x -0.2 while the city is
+  // hidden; still while it shows.
+  static float FloorScroll(double effectTime, bool cityShown);
+  static constexpr float kFloorReach = 160.0f;
+  static constexpr int kFloorAlpha = 0x66;
 
   std::vector<CloudPuff> mPuffs;
   Vec3 mCity{90.0f, 90.0f, 4.0f};
   float mDriftMin = -310.0f, mDriftMax = 490.0f;
+  std::vector<int32_t> mOrder;  // puff indices back to front
+  int32_t mSplit = 0;           // puffs of the order before it lie behind the city
 
  private:
+  void DrawPuffs(int first, int last) const;
+  void DrawFloor(bool cityShown) const;
   void CornerOffsets(CloudPuff& p) const;
 };
