@@ -4,6 +4,7 @@
 #include "app/cameras/CameraRig.h"
 #include "app/game/Game.h"
 #include "battle/BattlePicking.h"
+#include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "research/RResearch.h"
 #include "strategy/links/DeveloperLinks.h"
@@ -26,6 +27,8 @@ class GameDeveloperLinks : public DeveloperLinks {
   }
   void CyclePreviewEffect(int button) override { ::CyclePreviewEffect(button); }
   void CyclePreviewSound(int button) override { ::CyclePreviewSound(button); }
+  void CycleLocation(int button) override { RArena::CycleLocation(button); }
+  void ToggleLocation(int button) override { RArena::ToggleLocation(button); }
   bool SaveChapter(int chapter, bool loading) override {
     Game* game = Game::Get();
     if (!game || chapter < 0 || chapter >= kChapters) return false;

@@ -111,8 +111,10 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
 
     // ---- developer commands
     case CT_CYCLE_LOCATION:
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->CycleLocation(button);
+      return true;
     case CT_TOGGLE_LOCATION:
-      // Battle: a location is loaded into the arena by the cursor, the test location or the selected site;
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->ToggleLocation(button);
       return true;
     case CT_CYCLE_FX:
       if (DeveloperLinks* links = DeveloperLinks::Get()) links->CyclePreviewEffect(button);

@@ -1,6 +1,6 @@
 #pragma once
 // What the player's developer commands reach above the base: the music, the
-// battle cameras and the game's save routine. The game installs its
+// battle cameras, the arena's locations and the game's save routine. The game installs its
 // provider at start-up; until then the commands do nothing.
 
 class DeveloperLinks {
@@ -21,6 +21,9 @@ class DeveloperLinks {
   // steps on; button 1 steps back.
   virtual void CyclePreviewEffect(int button) = 0;
   virtual void CyclePreviewSound(int button) = 0;
+  // The arena's location commands with the command's button.
+  virtual void CycleLocation(int button) = 0;
+  virtual void ToggleLocation(int button) = 0;
   // Writes or reads the chapter save of that number; false when it failed.
   virtual bool SaveChapter(int chapter, bool loading) = 0;
 };
