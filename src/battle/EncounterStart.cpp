@@ -17,6 +17,7 @@
 #include "research/TechItem.h"
 #include "strategy/links/CampaignLinks.h"
 #include "terrain/GenCtx.h"
+#include "terrain/view/ArenaShip.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void StartEncounter(const GenCtx& settings, int index) {
   if (links.resetCameraRig) links.resetCameraRig();
   if (!arena->mTerrainFlag)
     if (const auto scatter = GetArenaSceneLinks().scatterCloudPuffs) scatter();
-  // Terrain: ResetArenaTrails () clears the lander trails of the scenery;
+  ResetArenaTrails();
   // Effects: ParticleSystem::ClearAll ();
   FireTrigger("INIT ENC:" + std::to_string(index));
   // HUD: unless the HUD shows screen 36, the over-UI flash from the preset's colour 10 over 0.25 s;

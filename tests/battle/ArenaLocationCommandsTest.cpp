@@ -13,6 +13,7 @@
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "terrain/GenCtx.h"
+#include "terrain/view/ArenaShip.h"
 
 namespace {
 
@@ -87,7 +88,11 @@ TEST_F(ArenaLocationCommands, StartAtEndsTheRunningRequestAtOnceAndLoadsTheLocat
   RBattle& request = arena->mRequest;
   request.mState = 2;
   arena->mBattle = &request;
+  ArenaShip::Trail(0).count = 5;
+  ArenaShip::Trail(1).count = 128;
   RArena::StartAt(gSites[1], 7);
+  EXPECT_EQ(ArenaShip::Trail(0).count, 0) << "an encounter's start empties the lander's trails";
+  EXPECT_EQ(ArenaShip::Trail(1).count, 0);
   EXPECT_EQ(request.mState, -1);
   EXPECT_EQ(arena->mEncounterIndex, 7);
   EXPECT_EQ(arena->mGenCtx.Seed, 101);

@@ -29,6 +29,7 @@
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/names/NameBank.h"
+#include "terrain/view/ArenaShip.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 #include "worldmap/scavenging/RScav.h"
@@ -213,7 +214,7 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
   c.story.Serialise(arc);
   c.screen.Serialise(arc, &c.messages);
   c.scheduler.Serialise(arc, &c.messages);
-  // Terrain: ResetArenaTrails() clears the lander trails;
+  ResetArenaTrails();
   return !arc.Failed();
 }
 

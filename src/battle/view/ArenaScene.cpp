@@ -6,6 +6,7 @@
 #include "battle/view/BattleOverlays.h"
 #include "battle/view/CloudPuffs.h"
 #include "battle/view/FloatingBase.h"
+#include "battle/view/SkyPresets.h"
 #include "battle/view/StructureDraw.h"
 #include "battle/view/UnitPass.h"
 #include "battle/view/UnitRenderOps.h"
@@ -25,6 +26,7 @@
 #include "render/gfx/Technique.h"
 #include "render/sky/Sky.h"
 #include "render/textures/Texturehandler.h"
+#include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/RTerrain.h"
 #include "terrain/view/RockSet.h"
@@ -118,8 +120,8 @@ void Render() {
   if (DataRow* row = Env::Row()) EnvPresets::BindShaderConstants(*row);
   UploadEye();
   SetEyeConstant();
-  // The open field's sky records are not built yet: no storm forces the band.
-  const BandSwitches band = SceneSwitches(arena->mGenCtx, !arena->mTerrainFlag, 0.0f);
+  // In the open field the current sky record's storm may force the band.
+  const BandSwitches band = SceneSwitches(arena->mGenCtx, !arena->mTerrainFlag, SkyPresets::CurrentRecord().param2[0]);
   // 2. The sky band before the scene.
   Texturehandler* textures = Texturehandler::Get();
   const std::string cloud = Env::CloudTexture();
@@ -164,6 +166,8 @@ void Render() {
   // What the markers queued since the unit pass's flush.
   RenderWeaponFX();
   BattleOverlays::RenderClosing();
+  // The lander's vapour trails (none while it is not drawn).
+  if (const auto eyeLink = GetBattleCameraLinks().locationEye) ArenaShip::DrawTrails(Vec3(eyeLink()));
   if (const WorldLabels* labels = WorldLabels::Get()) labels->Draw();
   Gfx::CullFace(Gfx::GFX_CW);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The player's lander over the arena: the ship swaying on noise while it is
 // parked, or circling the arena centre, with two vapour trails from points
-// on either side of it. The ship is for the arena scene's sky pass and the
-// trails for the end of its frame; that scene is not built yet, so only the
-// tests draw them now. What they read of the rest of the game (the centre,
+// on either side of it. The open field's sky scene draws the ship
+// (battle/view/CloudPuffs) and the arena scene the trails at the end of its
+// frame; an encounter's start and a save or load empty them. What they read of the rest of the game (the centre,
 // the clock, the ship's model slot) comes in ShipInputs. The trails are drawn
 // as one plain ribbon a layer, without the sky colours and trail textures.
 
