@@ -8,6 +8,7 @@
 
 #include "battle/ArenaSceneLinks.h"
 #include "battle/CityRing.h"
+#include "battle/view/ArenaScenery.h"
 
 namespace {
 
@@ -102,6 +103,21 @@ TEST(CloudPuffsTest, PuffsSortFarFirstAndTheFloorScrollsOnlyWhileTheCityIsHidden
   sky.mPuffs = kept;
   EXPECT_FLOAT_EQ(CloudPuffs::FloorScroll(2.0, false), -0.4f);
   EXPECT_FLOAT_EQ(CloudPuffs::FloorScroll(2.0, true), 0.0f);
+}
+
+TEST(ArenaSceneryTest, TheStructureRowStandsBesideTheCentreTenApart) {
+  const Vec3 centre(64.0f, 64.0f, 4.0f);
+  const struct {
+    int i;
+    float x;
+  } cases[] = {{0, 64.0f}, {1, 74.0f}, {4, 104.0f}};
+  for (const auto& c : cases) {
+    const Vec3 p = ArenaScenery::RowPosition(centre, c.i);
+    EXPECT_FLOAT_EQ(p.x, c.x) << c.i;
+    EXPECT_FLOAT_EQ(p.y, 79.0f) << c.i;
+    EXPECT_FLOAT_EQ(p.z, 4.0f) << c.i;
+  }
+  EXPECT_FALSE(ArenaScenery::StructuresShown()) << "the row is off until the developer turns it on";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
+#include "battle/view/ArenaScenery.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
 #include "core/math/Random.h"
@@ -246,6 +247,7 @@ void CloudPuffs::Render() {
   Order(Vec3(e.x, e.y, 0.0f), look, cityShown);
   DrawPuffs(0, mSplit);
   DrawFloor(cityShown);
+  if (ArenaScenery::StructuresShown()) ArenaScenery::RenderStructureRow();
 }
 
 void CloudPuffs::RenderFront() const { DrawPuffs(mSplit, int(mOrder.size())); }
