@@ -120,4 +120,50 @@ TEST(ArenaSceneryTest, TheStructureRowStandsBesideTheCentreTenApart) {
   EXPECT_FALSE(ArenaScenery::StructuresShown()) << "the row is off until the developer turns it on";
 }
 
+TEST(CloudPuffsTest, TheNearestThousandFaceTheCameraEachFrameAndAWindowTheOthers) {
+  CloudPuffs& sky = CloudPuffs::Get();
+  const std::vector<CloudPuff> kept = sky.mPuffs;
+  sky.mPuffs.assign(4800, CloudPuff{});
+  for (CloudPuff& p : sky.mPuffs) {
+    p.size = 2.0f;
+    for (Vec3& c : p.corners) c = Vec3(99.0f, 99.0f, 99.0f);
+  }
+  sky.mOrder.resize(4800);
+  for (int i = 0; i < 4800; ++i) sky.mOrder[size_t(i)] = 4799 - i;  // the drawing order runs backwards here
+  sky.mWindow = 0;
+  sky.mFaceAll = false;
+  auto faced = [&sky](int drawn) { return sky.mPuffs[size_t(4799 - drawn)].corners[0].x != 99.0f; };
+  // Right along x, up along z: an unturned puff's first corner is (-s, 0, s).
+  const Vec3 R(1.0f, 0.0f, 0.0f), U(0.0f, 0.0f, 1.0f);
+  sky.RefreshCorners(R, U);
+  const struct {
+    int drawn;
+    bool faced;
+  } first[] = {{4799, true}, {3800, true}, {3799, false}, {1000, false}, {999, true}, {0, true}};
+  for (const auto& c : first) EXPECT_EQ(faced(c.drawn), c.faced) << c.drawn;
+  const Vec3 corner = sky.mPuffs[size_t(4799 - 4799)].corners[0];
+  EXPECT_FLOAT_EQ(corner.x, -2.0f);
+  EXPECT_FLOAT_EQ(corner.y, 0.0f);
+  EXPECT_FLOAT_EQ(corner.z, 2.0f);
+  // The window moves on by a thousand each frame and starts over once past
+  // the farther puffs.
+  sky.RefreshCorners(R, U);
+  EXPECT_TRUE(faced(1000));
+  EXPECT_TRUE(faced(1999));
+  EXPECT_FALSE(faced(2000));
+  sky.RefreshCorners(R, U);
+  sky.RefreshCorners(R, U);
+  EXPECT_TRUE(faced(3799));
+  EXPECT_EQ(sky.mWindow, 0);
+  // After a scatter the next frame faces every puff.
+  for (CloudPuff& p : sky.mPuffs) p.corners[0] = Vec3(99.0f, 99.0f, 99.0f);
+  sky.Scatter();
+  for (CloudPuff& p : sky.mPuffs) p.corners[0] = Vec3(99.0f, 99.0f, 99.0f);
+  sky.RefreshCorners(R, U);
+  EXPECT_TRUE(faced(2000));
+  EXPECT_FALSE(sky.mFaceAll);
+  sky.mPuffs = kept;
+  sky.mOrder.clear();
+}
+
 }  // namespace

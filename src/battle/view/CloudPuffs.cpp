@@ -74,19 +74,42 @@ void CloudPuffs::Build(float mapWidth, float mapHeight) {
   Scatter();
 }
 
-void CloudPuffs::CornerOffsets(CloudPuff& p) const {
-  // Across the view: the quads turn with the puff's angle in the camera's
-  // plane; the offsets are taken about x and z, the battle camera's plane.
-  const float s = p.size;
-  const Vec3 a(p.cosA * s, 0.0f, p.sinA * s), b(-p.sinA * s, 0.0f, p.cosA * s);
-  p.corners[0] = Vec3(-a.x - b.x, -a.y - b.y, -a.z - b.z);
-  p.corners[1] = Vec3(a.x - b.x, a.y - b.y, a.z - b.z);
-  p.corners[2] = Vec3(a.x + b.x, a.y + b.y, a.z + b.z);
-  p.corners[3] = Vec3(b.x - a.x, b.y - a.y, b.z - a.z);
+void CloudPuffs::FaceCorners(CloudPuff& p, const Vec3& R, const Vec3& U) {
+  // The quad turns with the puff's angle in the camera's plane.
+  const float s = p.size, c = p.cosA, sn = p.sinA;
+  const Vec3 A((R.x * c + U.x * sn) * s, (R.y * c + U.y * sn) * s, (R.z * c + U.z * sn) * s);
+  const Vec3 B((R.x * sn - U.x * c) * s, (R.y * sn - U.y * c) * s, (R.z * sn - U.z * c) * s);
+  p.corners[0] = Vec3(-A.x - B.x, -A.y - B.y, -A.z - B.z);
+  p.corners[1] = Vec3(A.x - B.x, A.y - B.y, A.z - B.z);
+  p.corners[2] = Vec3(A.x + B.x, A.y + B.y, A.z + B.z);
+  p.corners[3] = Vec3(B.x - A.x, B.y - A.y, B.z - A.z);
+}
+
+void CloudPuffs::RefreshCorners(const Vec3& R, const Vec3& U) {
+  const int n = int(mOrder.size());
+  if (mFaceAll) {
+    mFaceAll = false;
+    for (CloudPuff& p : mPuffs) FaceCorners(p, R, U);
+    return;
+  }
+  const int nearStart = n > kFaceEveryFrame ? n - kFaceEveryFrame : 0;
+  for (int i = nearStart; i < n; ++i) FaceCorners(mPuffs[size_t(mOrder[size_t(i)])], R, U);
+  // A window of the farther puffs, moving on each frame.
+  if (nearStart <= 0) return;
+  if (mWindow >= nearStart) mWindow = 0;
+  const int end = std::min(mWindow + kFaceEveryFrame, nearStart);
+  for (int i = mWindow; i < end; ++i) FaceCorners(mPuffs[size_t(mOrder[size_t(i)])], R, U);
+  mWindow = end >= nearStart ? 0 : end;
 }
 
 void CloudPuffs::Scatter() {
-  for (CloudPuff& p : mPuffs) CornerOffsets(p);
+  // Faced to the view in force now, and all faced again to the camera of the
+  // next frame drawn (a battle's start happens between frames).
+  const xm::Matrix& view = Gfx::GetViewMatrix();
+  const Vec3 R(view.m[0][0], view.m[1][0], view.m[2][0]);
+  const Vec3 U(view.m[0][1], view.m[1][1], view.m[2][1]);
+  for (CloudPuff& p : mPuffs) FaceCorners(p, R, U);
+  mFaceAll = true;
 }
 
 void CloudPuffs::Move(float dt, bool cityShown) {
@@ -143,10 +166,6 @@ float CloudPuffs::FloorScroll(double effectTime, bool cityShown) {
 
 void CloudPuffs::DrawPuffs(int first, int last) const {
   if (first >= last) return;
-  // The camera's axes for the facing quads.
-  const xm::Matrix& view = Gfx::GetViewMatrix();
-  const Vec3 R(view.m[0][0], view.m[1][0], view.m[2][0]);
-  const Vec3 U(view.m[0][1], view.m[1][1], view.m[2][1]);
   Gfx::MatrixMode(Gfx::GFX_WORLD);
   Gfx::PushMatrix();
   Gfx::LoadIdentity();
@@ -157,16 +176,11 @@ void CloudPuffs::DrawPuffs(int first, int last) const {
     const CloudPuff* p = &mPuffs[size_t(mOrder[size_t(i)])];
     float u, v;
     AtlasUV(p->cell, u, v);
-    const float s = p->size, c = p->cosA, sn = p->sinA;
-    const Vec3 A((R.x * c + U.x * sn) * s, (R.y * c + U.y * sn) * s, (R.z * c + U.z * sn) * s);
-    const Vec3 B((R.x * sn - U.x * c) * s, (R.y * sn - U.y * c) * s, (R.z * sn - U.z * c) * s);
     const Vec3 centre(0.75f * p->position.x + 0.25f * p->second.x, 0.75f * p->position.y + 0.25f * p->second.y,
                       0.75f * p->position.z + 0.25f * p->second.z);
-    const Vec3 corner[4] = {Vec3(-A.x - B.x, -A.y - B.y, -A.z - B.z), Vec3(A.x - B.x, A.y - B.y, A.z - B.z),
-                            Vec3(A.x + B.x, A.y + B.y, A.z + B.z), Vec3(B.x - A.x, B.y - A.y, B.z - A.z)};
     const float uv[4][2] = {{u, v + 0.25f}, {u + 0.125f, v + 0.25f}, {u + 0.125f, v}, {u, v}};
     for (int k = 0; k < 4; ++k) {
-      const Vec3 w(p->position.x + corner[k].x, p->position.y + corner[k].y, p->position.z + corner[k].z);
+      const Vec3 w(p->position.x + p->corners[k].x, p->position.y + p->corners[k].y, p->position.z + p->corners[k].z);
       // The corner's offset from the puff's centre, over 120 and biased by
       // a half, as the shader's lighting direction.
       auto ch = [](float d) { return uint32_t(std::clamp(d / 120.0f + 0.5f, 0.0f, 1.0f) * 255.0f); };
@@ -245,6 +259,7 @@ void CloudPuffs::Render() {
   // The view direction is the view matrix's third column.
   Vec3 look(view.m[0][2], view.m[1][2], 0.0f);
   Order(Vec3(e.x, e.y, 0.0f), look, cityShown);
+  RefreshCorners(Vec3(view.m[0][0], view.m[1][0], view.m[2][0]), Vec3(view.m[0][1], view.m[1][1], view.m[2][1]));
   DrawPuffs(0, mSplit);
   DrawFloor(cityShown);
   if (ArenaScenery::StructuresShown()) ArenaScenery::RenderStructureRow();

@@ -7,8 +7,7 @@
 // among them (FloatingBase), the lander over the static set-up, and a
 // two-sheet cloud floor below. Not built yet: the reflection cube, the
 // encounter's own season factor, the cutscenes' split of the puffs round the
-// city, and the rotating window of corner offsets (every puff's quad is
-// turned to the camera every frame).
+// city.
 
 #include <cstdint>
 #include <vector>
@@ -40,8 +39,16 @@ class CloudPuffs {
 
   // Builds the puffs round the map's middle (width and height of the map).
   void Build(float mapWidth = 128.0f, float mapHeight = 128.0f);
-  // The corner offsets of every puff again (a battle's start).
+  // The corner offsets of every puff again, faced to the view in force and
+  // again to the next frame's camera (a battle's start).
   void Scatter();
+  // The corners of a puff's quad faced to the camera's right and up axes.
+  static void FaceCorners(CloudPuff& p, const Vec3& right, const Vec3& up);
+  // The nearest 1000 puffs of the drawing order are faced every frame, the
+  // others by a window of 1000 that moves on each frame; all of them on the
+  // first frame after a scatter.
+  void RefreshCorners(const Vec3& right, const Vec3& up);
+  static constexpr int kFaceEveryFrame = 1000;
   // One frame of motion: drift along x while the city is hidden (wrapping
   // 800 back past city x + 400 and rising again), and the turn of every puff
   // not of cell 15.
@@ -68,9 +75,10 @@ class CloudPuffs {
   float mDriftMin = -310.0f, mDriftMax = 490.0f;
   std::vector<int32_t> mOrder;  // puff indices back to front
   int32_t mSplit = 0;           // puffs of the order before it lie behind the city
+  int32_t mWindow = 0;          // the first of the farther puffs faced next
+  bool mFaceAll = false;        // a scatter asks for every puff on the next frame
 
  private:
   void DrawPuffs(int first, int last) const;
   void DrawFloor(bool cityShown) const;
-  void CornerOffsets(CloudPuff& p) const;
 };
