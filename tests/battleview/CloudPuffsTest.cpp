@@ -9,6 +9,7 @@
 #include "battle/ArenaSceneLinks.h"
 #include "battle/CityRing.h"
 #include "battle/view/ArenaScenery.h"
+#include "battle/view/SkyPresets.h"
 
 namespace {
 
@@ -164,6 +165,28 @@ TEST(CloudPuffsTest, TheNearestThousandFaceTheCameraEachFrameAndAWindowTheOthers
   EXPECT_FALSE(sky.mFaceAll);
   sky.mPuffs = kept;
   sky.mOrder.clear();
+}
+
+TEST(CloudPuffsTest, TheReflectionCubesFacesStepThroughBlueGreenAndRed) {
+  const uint32_t want[6] = {0xFF0000FFu, 0xFFC040FFu, 0xFF8080FFu, 0xFF40C0FFu, 0xFF0000FFu, 0xFFC040FFu};
+  for (int face = 0; face < 6; ++face) EXPECT_EQ(CloudPuffs::ReflectionFaceColour(face), want[face]) << face;
+}
+
+TEST(SkyPresetsTest, TheReflectionsAreRedrawnOnceTheSeasonHasMovedForASecond) {
+  SkyPresets::SeasonWatch watch;
+  struct Step {
+    float season, dt;
+    bool due;
+  };
+  const Step steps[] = {
+      {0.5f, 0.6f, false}, {0.5f, 0.5f, true},    // away from the start for 1.1 s
+      {0.54f, 2.0f, false},                       // within 0.05 of the one remembered
+      {0.6f, 0.9f, false}, {0.6f, 0.05f, false},  // 0.95 s away
+      {0.52f, 0.5f, false},                       // back near it: the time away starts over
+      {0.6f, 0.6f, false}, {0.6f, 0.45f, true},
+  };
+  for (const Step& s : steps) EXPECT_EQ(watch.Step(s.season, s.dt), s.due) << s.season << " " << s.dt;
+  EXPECT_FLOAT_EQ(watch.remembered, 0.6f);
 }
 
 }  // namespace

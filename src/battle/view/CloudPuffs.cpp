@@ -14,10 +14,12 @@
 #include "core/tweaks/TweakVal.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/OsTime.h"
+#include "platform/gfx/Device.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/GfxCodes.h"
 #include "render/gfx/Technique.h"
+#include "render/sky/EnvMap.h"
 #include "render/textures/Texturehandler.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "terrain/view/ArenaShip.h"
@@ -28,6 +30,9 @@ constexpr float kTwoPi = 6.28318530718f;
 
 float CurrentSeasonFactor() { return GameCalendar::Get().SeasonFactor(); }
 }  // namespace
+
+CloudPuffs::CloudPuffs() = default;
+CloudPuffs::~CloudPuffs() = default;
 
 CloudPuffs& CloudPuffs::Get() {
   static CloudPuffs puffs;
@@ -250,8 +255,12 @@ void CloudPuffs::Render() {
     in.speedLevel = GameClock::SpeedLevel();
     ArenaShip::Render(in);
   }
-  SkyPresets::Update(CurrentSeasonFactor());
+  const float season = CurrentSeasonFactor();
+  SkyPresets::Update(season);
+  if (SkyPresets::ReflectionWatch().Step(season, GameClock::RealFrameDelta())) MarkEnvMapDirty();
   SkyPresets::BindCloudConstants();
+  if (mReflection)
+    if (gfx::Effect* effect = Gfx::GetEffect()) effect->SetTexture("ReflectionTexture", mReflection.get());
   Move(GameClock::EffectDelta(), cityShown);
   const auto eyeLink = GetBattleCameraLinks().locationEye;
   const xm::Vector3 e = eyeLink ? eyeLink() : xm::Vector3{mCity.x, mCity.y, 40.0f};
@@ -264,5 +273,31 @@ void CloudPuffs::Render() {
   DrawFloor(cityShown);
   if (ArenaScenery::StructuresShown()) ArenaScenery::RenderStructureRow();
 }
+
+uint32_t CloudPuffs::ReflectionFaceColour(int face) {
+  const uint32_t green = uint32_t(64 * face) & 0xFFu, red = uint32_t(256 - 64 * face) & 0xFFu;
+  return 0xFF000000u | red << 16 | green << 8 | 0xFFu;
+}
+
+void CloudPuffs::CreateReflectionCube() {
+  mReflection.reset();
+  MarkEnvMapDirty();
+  if (!D3DDevice) return;
+  mReflection = D3DDevice->CreateCubeTexture(kReflectionEdge, 1);
+  if (!mReflection) return;
+  for (int face = 0; face < 6; ++face) {
+    const gfx::LockedRect rect = mReflection->Lock(face, 0);
+    if (!rect.bits) continue;
+    const uint32_t c = ReflectionFaceColour(face);
+    // Stored blue, green, red, alpha.
+    const uint8_t texel[4] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)};
+    for (int y = 0; y < kReflectionEdge; ++y)
+      for (int x = 0; x < kReflectionEdge; ++x)
+        std::copy(texel, texel + 4, rect.bits + size_t(y) * size_t(rect.pitch) + size_t(x) * 4);
+    mReflection->Unlock(face, 0);
+  }
+}
+
+void CloudPuffs::ReleaseReflectionCube() { mReflection.reset(); }
 
 void CloudPuffs::RenderFront() const { DrawPuffs(mSplit, int(mOrder.size())); }

@@ -5,14 +5,19 @@
 // set-up in the open field; a battle's start recomputes the corner offsets.
 // Lit by the current sky record (SkyPresets), with the floating city
 // among them (FloatingBase), the lander over the static set-up, and a
-// two-sheet cloud floor below. Not built yet: the reflection cube, the
-// encounter's own season factor, the cutscenes' split of the puffs round the
-// city.
+// two-sheet cloud floor below, and the reflection cube bound for them. Not
+// built yet: the encounter's own season factor and the cutscenes' split of
+// the puffs round the city.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/math/Vec3.h"
+
+namespace gfx {
+class CubeTexture;
+}
 
 struct CloudPuff {
   Vec3 position{0, 0, 0};
@@ -33,6 +38,8 @@ class CloudPuffs {
   static constexpr float kSpan = 800.0f;
 
   static CloudPuffs& Get();
+  CloudPuffs();
+  ~CloudPuffs();
 
   // The atlas cell's corner (u, v): 0.125 wide, 0.25 high.
   static void AtlasUV(int cell, float& u, float& v);
@@ -68,6 +75,15 @@ class CloudPuffs {
   // hidden; still while it shows.
   static float FloorScroll(double effectTime, bool cityShown);
   static constexpr float kFloorReach = 160.0f;
+
+  // The reflection cube: 128 x 128 faces, made when the device is reset
+  // (and the reflections marked for a redraw), released when it is lost.
+  static constexpr int kReflectionEdge = 128;
+  // Face i's colour (ARGB): blue 255, green 64 i, red 256 - 64 i, each a byte.
+  static uint32_t ReflectionFaceColour(int face);
+  void CreateReflectionCube();
+  void ReleaseReflectionCube();
+  const gfx::CubeTexture* ReflectionCube() const { return mReflection.get(); }
   static constexpr int kFloorAlpha = 0x66;
 
   std::vector<CloudPuff> mPuffs;
@@ -77,6 +93,7 @@ class CloudPuffs {
   int32_t mSplit = 0;           // puffs of the order before it lie behind the city
   int32_t mWindow = 0;          // the first of the farther puffs faced next
   bool mFaceAll = false;        // a scatter asks for every puff on the next frame
+  std::unique_ptr<gfx::CubeTexture> mReflection;
 
  private:
   void DrawPuffs(int first, int last) const;

@@ -147,6 +147,24 @@ void Update(float s) {
   r[kDynamic].param1[1] = 1.0f - r[kDynamic].param1[0];
 }
 
+bool SeasonWatch::Step(float s, float dt) {
+  if (!std::isfinite(s) || !std::isfinite(dt)) return false;
+  if (std::fabs(s - remembered) <= 0.05f) {
+    away = 0.0f;
+    return false;
+  }
+  away += dt;
+  if (away <= 1.0f) return false;
+  remembered = s;
+  away = 0.0f;
+  return true;
+}
+
+SeasonWatch& ReflectionWatch() {
+  static SeasonWatch watch;
+  return watch;
+}
+
 void BindCloudConstants() {
   gfx::Effect* effect = Gfx::GetEffect();
   if (!effect) return;

@@ -48,6 +48,16 @@ const SkyRecord& CurrentRecord();
 // 2 s - 1.
 void Update(float seasonFactor);
 
+// The season factor's watch for the reflections: true once the factor has
+// stood more than 0.05 away from the one remembered for more than 1 s of
+// real time (the factor is then remembered).
+struct SeasonWatch {
+  float remembered = -1.0f;
+  float away = 0.0f;  // real seconds the factor has stood away
+  bool Step(float seasonFactor, float realDelta);
+};
+SeasonWatch& ReflectionWatch();
+
 // Uploads the current record as the cloud shader's constants.
 void BindCloudConstants();
 

@@ -193,4 +193,24 @@ TEST_F(ArenaSceneGL, ACityBattleInTheOpenFieldShowsTheSkySceneOfCloudPuffs) {
   EXPECT_GT(Shades(img, 0, kHeight), 20u) << "no cloud puffs in the frame";
 }
 
+TEST_F(ArenaSceneGL, TheReflectionCubeIsMadeOnTheDeviceWithItsSixFaceColours) {
+  CloudPuffs& sky = CloudPuffs::Get();
+  sky.CreateReflectionCube();
+  gfx::CubeTexture* cube = const_cast<gfx::CubeTexture*>(sky.ReflectionCube());
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->Width(), 128);
+  EXPECT_EQ(cube->Levels(), 1);
+  // Face 2: blue 255, green 128, red 128, stored blue first.
+  const gfx::LockedRect rect = cube->Lock(2, 0, gfx::LOCK_READONLY);
+  ASSERT_NE(rect.bits, nullptr);
+  const uint8_t* texel = rect.bits + 77 * rect.pitch + 4 * 31;
+  EXPECT_EQ(texel[0], 255);
+  EXPECT_EQ(texel[1], 128);
+  EXPECT_EQ(texel[2], 128);
+  EXPECT_EQ(texel[3], 255);
+  cube->Unlock(2, 0);
+  sky.ReleaseReflectionCube();
+  EXPECT_EQ(sky.ReflectionCube(), nullptr);
+}
+
 }  // namespace
