@@ -112,4 +112,12 @@ TEST(ArenaSceneTest, TheSkyBandFollowsTheIslandAndAStormForcesItInTheOpenField) 
   EXPECT_EQ(ArenaScene::EnemyBaseSlot(ctx), 43);
 }
 
+TEST(ArenaSceneTest, TheSkyHidesBehindScreen35AndBehindScreen36OfTheLiveArena) {
+  const struct {
+    int screen, arena;
+    bool shown;
+  } cases[] = {{-1, 0, true}, {35, 0, false}, {35, 1, false}, {36, 0, false}, {36, 1, true}, {40, 0, true}};
+  for (const auto& c : cases) EXPECT_EQ(ArenaScene::SkyShown(c.screen, c.arena), c.shown) << c.screen << " " << c.arena;
+}
+
 }  // namespace

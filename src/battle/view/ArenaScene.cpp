@@ -2,6 +2,7 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattleRequestLinks.h"
 #include "battle/RArena.h"
 #include "battle/view/BattleOverlays.h"
 #include "battle/view/CloudPuffs.h"
@@ -77,6 +78,13 @@ BandSwitches SceneSwitches(const GenCtx& ctx, bool openField, float storm) {
 
 int EnemyBaseSlot(const GenCtx& ctx) { return ctx.Structure + 41; }
 
+bool SkyShown(int hudScreen, int arenaIndex) { return hudScreen != 35 && !(hudScreen == 36 && arenaIndex == 0); }
+
+bool SkyShownNow() {
+  const auto screen = GetBattleRequestLinks().currentScreen;
+  return SkyShown(screen ? screen() : -1, RArena::CurrentIndex());
+}
+
 void RenderMapScene() {
   RArena* arena = RArena::Get();
   if (!arena || !arena->mTerrainFlag) return;
@@ -126,13 +134,14 @@ void Render() {
   Texturehandler* textures = Texturehandler::Get();
   const std::string cloud = Env::CloudTexture();
   const int bandTexture = textures && !cloud.empty() && EnvPresets::SafeTexturePath(cloud) ? LoadTexture(cloud.c_str()) : -1;
+  const bool sky = SkyShownNow();
   if (band.cloudBall && band.bandOn) {
     TechniqueScope technique("RenderSkyBand");
     Sky::RenderSkyBand(bandTexture, band.seaBand, band.strength);
   }
   // 3. The battle map, or in the open field the sky scene.
   if (arena->mTerrainFlag) RenderMapScene();
-  else CloudPuffs::Get().Render();
+  else if (sky) CloudPuffs::Get().Render();
   // 4. The late sky: the band after the scene, and the lightning.
   if (band.cloudBall && !band.bandOn) {
     TechniqueScope technique("RenderSkyBand");
@@ -153,7 +162,7 @@ void Render() {
   SetDesatTint(DesatTintAfterUnits);
   if (RenderQueue* queue = RenderQueue::Current()) queue->Render();
   // 8. The floating city's glass in the open field.
-  if (!arena->mTerrainFlag && FloatingBase::Shown()) {
+  if (!arena->mTerrainFlag && sky && FloatingBase::Shown()) {
     FloatingBase::Render(1, CloudPuffs::Get().mCity);
     CloudPuffs::Get().RenderFront();
   }

@@ -22,6 +22,12 @@ struct BandSwitches {
 // 0.001 forces the band on with that strength.
 BandSwitches SceneSwitches(const GenCtx& ctx, bool openField, float storm);
 
+// The sky shows unless the HUD's screen 35 is up, or its screen 36 while
+// arena 0 is drawn.
+bool SkyShown(int hudScreen, int arenaIndex);
+// The same for this frame (the HUD's screen through the battle's links).
+bool SkyShownNow();
+
 void Render();
 void RenderMapScene();
 void RenderEnemyBase();

@@ -5,6 +5,7 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattleRequestLinks.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
 #include "battle/view/ArenaScenery.h"
@@ -261,16 +262,22 @@ void CloudPuffs::Render() {
   SkyPresets::BindCloudConstants();
   if (mReflection)
     if (gfx::Effect* effect = Gfx::GetEffect()) effect->SetTexture("ReflectionTexture", mReflection.get());
-  Move(GameClock::EffectDelta(), cityShown);
-  const auto eyeLink = GetBattleCameraLinks().locationEye;
-  const xm::Vector3 e = eyeLink ? eyeLink() : xm::Vector3{mCity.x, mCity.y, 40.0f};
-  const xm::Matrix& view = Gfx::GetViewMatrix();
-  // The view direction is the view matrix's third column.
-  Vec3 look(view.m[0][2], view.m[1][2], 0.0f);
-  Order(Vec3(e.x, e.y, 0.0f), look, cityShown);
-  RefreshCorners(Vec3(view.m[0][0], view.m[1][0], view.m[2][0]), Vec3(view.m[0][1], view.m[1][1], view.m[2][1]));
-  DrawPuffs(0, mSplit);
-  DrawFloor(cityShown);
+  // The sky layers stay hidden behind the HUD's screens 35 and 36.
+  const auto screenLink = GetBattleRequestLinks().currentScreen;
+  const int screen = screenLink ? screenLink() : -1;
+  mLayersShown = screen != 35 && screen != 36;
+  if (mLayersShown) {
+    Move(GameClock::EffectDelta(), cityShown);
+    const auto eyeLink = GetBattleCameraLinks().locationEye;
+    const xm::Vector3 e = eyeLink ? eyeLink() : xm::Vector3{mCity.x, mCity.y, 40.0f};
+    const xm::Matrix& view = Gfx::GetViewMatrix();
+    // The view direction is the view matrix's third column.
+    Vec3 look(view.m[0][2], view.m[1][2], 0.0f);
+    Order(Vec3(e.x, e.y, 0.0f), look, cityShown);
+    RefreshCorners(Vec3(view.m[0][0], view.m[1][0], view.m[2][0]), Vec3(view.m[0][1], view.m[1][1], view.m[2][1]));
+    DrawPuffs(0, mSplit);
+    DrawFloor(cityShown);
+  }
   if (ArenaScenery::StructuresShown()) ArenaScenery::RenderStructureRow();
 }
 
@@ -300,4 +307,6 @@ void CloudPuffs::CreateReflectionCube() {
 
 void CloudPuffs::ReleaseReflectionCube() { mReflection.reset(); }
 
-void CloudPuffs::RenderFront() const { DrawPuffs(mSplit, int(mOrder.size())); }
+void CloudPuffs::RenderFront() const {
+  if (mLayersShown) DrawPuffs(mSplit, int(mOrder.size()));
+}

@@ -93,6 +93,7 @@ class CloudPuffs {
   int32_t mSplit = 0;           // puffs of the order before it lie behind the city
   int32_t mWindow = 0;          // the first of the farther puffs faced next
   bool mFaceAll = false;        // a scatter asks for every puff on the next frame
+  bool mLayersShown = true;     // this frame draws the puffs and the floor
   std::unique_ptr<gfx::CubeTexture> mReflection;
 
  private:
