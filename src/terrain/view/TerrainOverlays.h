@@ -3,11 +3,12 @@
 // boundary of the walkable ground round the cursor that the order preview
 // shows (two outlines traced by marching squares and smoothed), the dark
 // shore marks of lava maps, the colours of the developer's per-cell
-// overlays, and the moving offset of the cloud shadows (bound by the
-// battle's scene pass, GroundShading). Not built yet: the overlay's printing
-// of the numbers and its three toggles (no world text here, and the toggles
-// live with the tweak registry of the interface), and the drawing of the
-// shore marks as ground decals (the decals belong to the weapon effects).
+// overlays, and the moving offset of the cloud shadows. Not built yet: the
+// overlay's printing of the numbers and its three toggles (no world text
+// here, and the toggles live with the tweak registry of the interface), and
+// the drawing of the shore marks as ground decals (the decals belong to the
+// weapon effects); the order preview and the arena scene that are to call
+// these are not built either.
 
 #include <cstdint>
 #include <map>
