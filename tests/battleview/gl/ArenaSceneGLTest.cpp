@@ -34,6 +34,8 @@
 #include "battle/view/CloudPuffs.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/CityRing.h"
+#include "battle/RBattle.h"
+#include "terrain/view/ArenaShip.h"
 #include "strategy/base/RModule.h"
 #include "support/RuleWorld.h"
 #include "strategy/base/Player.h"
@@ -211,6 +213,23 @@ TEST_F(ArenaSceneGL, TheReflectionCubeIsMadeOnTheDeviceWithItsSixFaceColours) {
   cube->Unlock(2, 0);
   sky.ReleaseReflectionCube();
   EXPECT_EQ(sky.ReflectionCube(), nullptr);
+}
+
+TEST_F(ArenaSceneGL, TheLanderHangsOverTheStaticSetUpButNotOverALocationsBattle) {
+  RArena::Get()->Setup(&StaticDefaultSetup());
+  ASSERT_EQ(RArena::Get()->mLiveFlag, 0);
+  RArena::Get()->mPlayerMain = Vec3(64.0f, 64.0f, 0.0f);
+  GameClock::SetSpeedLevel(3);
+  ArenaShip::ResetClock();
+  Draw("OpenFieldLander", 3, 30.0f);
+  EXPECT_GT(ArenaShip::Clock(), 0.0) << "the sky scene moved and drew the lander";
+  GenCtx location;
+  location.Terrain = false;
+  RArena::Get()->Setup(&location);
+  ASSERT_EQ(RArena::Get()->mLiveFlag, 1);
+  ArenaShip::ResetClock();
+  Draw("OpenFieldBattle", 2, 30.0f);
+  EXPECT_EQ(ArenaShip::Clock(), 0.0);
 }
 
 }  // namespace
