@@ -120,4 +120,13 @@ TEST(ArenaSceneTest, TheSkyHidesBehindScreen35AndBehindScreen36OfTheLiveArena) {
   for (const auto& c : cases) EXPECT_EQ(ArenaScene::SkyShown(c.screen, c.arena), c.shown) << c.screen << " " << c.arena;
 }
 
+TEST(ArenaSceneTest, TheLandersTrailsWidenWithTheShipTierAndTheCedar) {
+  const struct {
+    bool cedar;
+    int tier;
+    float width;
+  } cases[] = {{true, 0, 3.0f}, {true, 3, 3.0f}, {false, 3, 2.0f}, {false, 2, 1.0f}, {false, 1, 1.0f}, {false, 0, 1.0f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(ArenaScene::TrailWidth(c.cedar, c.tier), c.width) << c.cedar << c.tier;
+}
+
 }  // namespace

@@ -27,11 +27,15 @@
 #include "render/gfx/Technique.h"
 #include "render/sky/Sky.h"
 #include "render/textures/Texturehandler.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/RModule.h"
 #include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/RTerrain.h"
 #include "terrain/view/RockSet.h"
 #include "terrain/view/TerrainDraw.h"
+#include "worldmap/MissionBrief.h"
 
 namespace ArenaScene {
 
@@ -77,6 +81,19 @@ BandSwitches SceneSwitches(const GenCtx& ctx, bool openField, float storm) {
 }
 
 int EnemyBaseSlot(const GenCtx& ctx) { return ctx.Structure + 41; }
+
+float TrailWidth(bool cedar, int shipTier) {
+  if (cedar) return 3.0f;
+  return shipTier - 1 >= 1 ? float(shipTier - 1) : 1.0f;
+}
+
+bool HangarHoldsCedar() {
+  static int cedar = -1;
+  const TechItem* item = TechAt(cedar);
+  if (!item || item->mName != "Cedar") cedar = FindTechIndex("Cedar");
+  const RModule* module = CPlayer::Get().ModuleById(58);
+  return cedar >= 0 && module && module->mTarget == cedar;
+}
 
 bool SkyShown(int hudScreen, int arenaIndex) { return hudScreen != 35 && !(hudScreen == 36 && arenaIndex == 0); }
 
@@ -176,7 +193,8 @@ void Render() {
   RenderWeaponFX();
   BattleOverlays::RenderClosing();
   // The lander's vapour trails (none while it is not drawn).
-  if (const auto eyeLink = GetBattleCameraLinks().locationEye) ArenaShip::DrawTrails(Vec3(eyeLink()));
+  if (const auto eyeLink = GetBattleCameraLinks().locationEye)
+    ArenaShip::DrawTrails(Vec3(eyeLink()), 1.0f, TrailWidth(HangarHoldsCedar(), GetShipTier()));
   if (const WorldLabels* labels = WorldLabels::Get()) labels->Draw();
   Gfx::CullFace(Gfx::GFX_CW);
 }

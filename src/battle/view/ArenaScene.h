@@ -35,4 +35,9 @@ void RenderEnemyBase();
 // The model slot of the enemy base: the location's structure look + 41.
 int EnemyBaseSlot(const GenCtx& ctx);
 
+// The lander trails' width: 3 with the "Cedar" in the hangar (module 58),
+// else the ship tier - 1 from tier 2, else 1.
+float TrailWidth(bool cedarInHangar, int shipTier);
+bool HangarHoldsCedar();
+
 }  // namespace ArenaScene

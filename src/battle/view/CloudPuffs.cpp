@@ -8,6 +8,7 @@
 #include "battle/BattleRequestLinks.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
+#include "battle/encounters/EncTable.h"
 #include "battle/view/ArenaScenery.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
@@ -25,11 +26,18 @@
 #include "strategy/calendar/GameCalendar.h"
 #include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
+#include "worldmap/MissionBrief.h"
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
-float CurrentSeasonFactor() { return GameCalendar::Get().SeasonFactor(); }
+// The calendar's season, unless the arena's encounter sets its own.
+float CurrentSeasonFactor() {
+  float s = GameCalendar::Get().SeasonFactor();
+  if (const RArena* arena = RArena::Get())
+    if (const EncImp* encounter = EncTable::Get().At(arena->mEncounterIndex)) encounter->SeasonFactor(s);
+  return s;
+}
 }  // namespace
 
 CloudPuffs::CloudPuffs() = default;
@@ -254,6 +262,7 @@ void CloudPuffs::Render() {
     in.effectTime = GameClock::EffectTime();
     in.frameDelta = GameClock::FrameDelta();
     in.speedLevel = GameClock::SpeedLevel();
+    in.shipSlot = GetShipSceneId();
     ArenaShip::Render(in);
   }
   const float season = CurrentSeasonFactor();
