@@ -267,6 +267,7 @@ void CloudPuffs::Render() {
   }
   const float season = CurrentSeasonFactor();
   SkyPresets::Update(season);
+  SkyPresets::SyncSkyTextures();
   if (SkyPresets::ReflectionWatch().Step(season, GameClock::RealFrameDelta())) MarkEnvMapDirty();
   SkyPresets::BindCloudConstants();
   if (mReflection)
