@@ -43,6 +43,7 @@
 #include "core/data/DebugOpts.h"
 #include "terrain/view/RockSet.h"
 #include "terrain/view/EnvPresets.h"
+#include "terrain/view/GroundShading.h"
 #include "terrain/view/Foliage.h"
 #include "terrain/view/RTerrain.h"
 #include "terrain/view/TerrainDraw.h"
@@ -114,7 +115,9 @@ class ArenaSceneGL : public PackedDeviceTest {
       Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kWidth) / float(kHeight), 0.5f, 700.0f));
       Gfx::MatrixMode(Gfx::GFX_WORLD);
       Gfx::LoadIdentity();
-      ArenaScene::Render();
+      // Through the scene pass as the shell draws it, the cloud shadows of
+      // a play time at which they stand at full strength.
+      GroundShading::Render(false, 47.5 + 0.05 * frame, [] { ArenaScene::Render(); });
       mDevice->EndScene();
     }
     EXPECT_TRUE(mDevice->ReadBack(img));
