@@ -10,6 +10,7 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/BattleScreenLinks.h"
 #include "battle/BattleStats.h"
+#include "battle/CityRing.h"
 #include "battle/CritterClass.h"
 #include "battle/EncounterStart.h"
 #include "battle/RActor.h"
@@ -78,6 +79,8 @@ void RBattlefield::Begin(bool full) {
   if (!full) return;
   // Units of a fully begun battle fight, a battle request or not.
   if (arena) arena->mFightFlag = 1;
+  // The city's turrets have their mounts before the first frame draws them.
+  CityRing::Get().PlaceMounts();
 
   // Dev tools: TrialMgr::BuildBattle, unless a trial installed its own step, populates:
   if (arena && arena->mLiveFlag && arena->mBattle) arena->mBattle->Populate();

@@ -47,3 +47,39 @@ const CityRing::Mount* CityRing::MountOfId(int32_t id) const {
   const int32_t i = id - kFirstMountId;
   return i >= 0 && i < kMounts ? &mMounts[i] : nullptr;
 }
+
+int CityRing::GlassPart(int model) {
+  switch (model) {
+    case 65: return 71;
+    case 66: return 72;
+    case 56: return 73;
+    default: return -1;
+  }
+}
+
+int CityRing::Companion(int model) {
+  switch (model) {
+    case 68: return 67;
+    case 70: return 69;
+    default: return -1;
+  }
+}
+
+int CityRing::ModuleParts(int pass, int model, float scale, float height, float strength,
+                          ModulePart out[kMaxModuleParts]) {
+  const bool glassPass = pass == 1;
+  const int glass = GlassPart(model);
+  const int m = glassPass ? glass : model;
+  const int companion = Companion(m);
+  // The glass is either there or not: it shows once the module is half built.
+  float k = 2.0f * strength;
+  if (glassPass) k = k >= 1.0f ? 2.0f : 0.0f;
+  int n = 0;
+  if (!glassPass) out[n++] = {51, 1.25f * scale, height - 6.75f, k, false};
+  if (m >= 0) {
+    out[n++] = {m, scale, height, k, false};
+    if (!glassPass && glass >= 0) out[n++] = {glass, scale, height, k, true};
+    if (companion >= 0) out[n++] = {companion, scale, height, k, false};
+  }
+  return n;
+}

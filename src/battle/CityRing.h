@@ -38,6 +38,29 @@ class CityRing {
   // The mount of a module id 50..57; null for any other id.
   const Mount* MountOfId(int32_t id) const;
 
+  // One model that a module of the floating city draws: its kind, scale,
+  // offset along the module's angle, drawing strength (2 or more finished)
+  // and whether its own mesh is left out.
+  struct ModulePart {
+    int model = -1;
+    float scale = 1.0f;
+    float offset = 0.0f;
+    float strength = 2.0f;
+    bool hideModel = false;
+  };
+  static constexpr int kMaxModuleParts = 4;
+  // What one module draws in a pass (0 opaque, 1 glass), in order: in the
+  // opaque pass its plinth (model 51, 1.25 x the scale, 6.75 further in),
+  // the module, its glass part left out, and its companion; in the glass
+  // pass its glass part and that part's companion. Model m at scale s and
+  // offset h, strength e; returns the count written to out.
+  static int ModuleParts(int pass, int model, float scale, float height, float strength,
+                         ModulePart out[kMaxModuleParts]);
+  // The glass part of a module's model (65, 66, 56 to 71, 72, 73), or -1.
+  static int GlassPart(int model);
+  // The companion a model brings (68 brings 67, 70 brings 69), or -1.
+  static int Companion(int model);
+
  private:
   CityRing();
   Mount mMounts[kMounts];

@@ -91,11 +91,25 @@ class RArena {
   // last. The caller rebuilds the bunker while the scavenging page shows.
   void CycleEncounter(int step);
 
-  // Not built yet: the location commands StartAt, CycleLocation,
-  // ToggleLocation and StartDefault (the command dispatcher has no battle
-  // commands yet), and the camera rig, which the shell keeps
-  // (app/cameras/CameraRig). The terrain (mMap) holds the arena's
-  // environment preset row.
+  // The location commands (battle/ArenaLocation). StartAt loads a location
+  // into the current arena: the lander's fixed encounter cleared, a running
+  // request marked over at once, the scheduler's first queue dropped, the
+  // encounter started, the lander's trip ended and the big HUD screen closed.
+  static void StartAt(const GenCtx& context, int index);
+  // Steps the remembered site position (+1 for step 1, -1 for step 4, else
+  // stays) round the world sites and loads that site's location, keeping the
+  // HUD screen shown (the scavenging screen on a new bunker).
+  static void CycleLocation(int step);
+  // Kind 2 the raid set-up; kind 1 while the live flag is set the static
+  // default set-up; otherwise the selected world-map cell's site, if any.
+  static void ToggleLocation(int kind);
+  // The static default set-up, after a saved game is loaded.
+  static void StartDefault();
+  // The position after a step over count sites, and the one remembered.
+  static int CycleStep(int position, int step, int count);
+  static int CyclePosition();
+  // The camera rig is the shell's (app/cameras/CameraRig). The terrain
+  // (mMap) holds the arena's environment preset row.
   // The ground cell type under a point (0 in the open field).
   int TypeAt(const Vec3& p) const { return CellTypeAt(p); }
   // Side 1's or side 2's spawn points (point 0 is the side's main point).

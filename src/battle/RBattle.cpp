@@ -100,6 +100,17 @@ GenCtx& StaticDefaultSetup() {
   return setup;
 }
 
+GenCtx& RaidSetup() {
+  static GenCtx raid = [] {
+    GenCtx g;
+    g.City = true;
+    g.Terrain = false;
+    g.Whistle = g.Atmospherics = g.CloudBall = false;
+    return g;
+  }();
+  return raid;
+}
+
 RBattle* RunningBattle() {
   RArena* arena = RArena::Get();
   return arena ? arena->mBattle : nullptr;
@@ -249,14 +260,7 @@ void RBattle::SetState(int state) {
 
 void RBattle::LoadEncounter() {
   if (mFlags & BF_RAID) {
-    static GenCtx raid = [] {
-      GenCtx g;
-      g.City = true;
-      g.Terrain = false;
-      g.Whistle = g.Atmospherics = g.CloudBall = false;
-      return g;
-    }();
-    StartEncounter(raid, mEncounter);
+    StartEncounter(RaidSetup(), mEncounter);
   } else if (mFlags & BF_INTERCEPT) {
     static GenCtx intercept = [] {
       GenCtx g;

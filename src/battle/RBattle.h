@@ -70,6 +70,9 @@ void EndBattleTrip();
 // The settings the arena returns to after a battle: the open field with the
 // leading flag clear, so that the arena's live flag is clear afterwards.
 GenCtx& StaticDefaultSetup();
+// The open-field city battle of a raid on the base: no map, no wind,
+// atmospherics or cloud ball.
+GenCtx& RaidSetup();
 
 // The last 24 battles started in this process, by campaign stamp and encounter.
 struct RecentBattles {

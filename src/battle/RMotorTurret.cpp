@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/ActorBrain.h"
+#include "battle/CityRing.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "core/math/Random.h"
@@ -44,13 +45,18 @@ void RMotorTurret::SetFacing(const Vec3& d) {
 
 void RMotorTurret::RandomPointNear(Vec3& out, int) { out = mPosition; }
 
-void RMotorTurret::ApplyOrientation(xm::Matrix&) {
-  // Without a battle map a turret with a defence slot stands on that slot's mount.
-  if (RArena::Get()->Map() || !mOwner) return;
+void RMotorTurret::StandOnMount() {
+  // Without a battle map a turret with a defence slot stands on that slot's
+  // mount of the city ring, which turns with the city.
+  const RArena* arena = RArena::Get();
+  if (!arena || arena->Map() || !mOwner) return;
   const int slot = mOwner->mStructureSlot;
   if (slot < 0 || slot >= kDefenceSlots) return;
-  // SetPosition(CityRing::MountPosition(slot));
+  const CityRing::Mount& mount = CityRing::Get().MountAt(slot);
+  if (mount.mPlaced) mPosition = mount.mPosition;
 }
+
+void RMotorTurret::ApplyOrientation(xm::Matrix&) { StandOnMount(); }
 
 void RMotorTurret::UpdatePose(float) {
   if (!mOwner) return;
@@ -59,6 +65,7 @@ void RMotorTurret::UpdatePose(float) {
 }
 
 void RMotorTurret::Tick(float) {
+  StandOnMount();
   if (!mOwner || !mOwner->mAlive) return;
   ActorBrain& brain = *mOwner->mBrain;
   brain.mState = BS_ENGAGE_A;

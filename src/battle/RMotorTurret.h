@@ -16,13 +16,14 @@ class RMotorTurret : public RMotor {
   void SetFacing(const Vec3& d) override;
   // A turret goes nowhere: its own position.
   void RandomPointNear(Vec3& out, int radius) override;
-  // In a battle without a map a turret with a defence slot (0..7) belongs on
-  // that slot's mount; the mounts of the city ring are not placed yet, so
-  // the turret stays where it was set.
+  // In a battle without a map a turret with a defence slot (0..7) stands on
+  // that slot's mount of the city ring (once the ring has placed it): at
+  // every step and again when it is drawn, as the city turns.
+  void StandOnMount();
   void ApplyOrientation(xm::Matrix& world) override;
   // The aim point follows the brain's.
   void UpdatePose(float dt) override;
-  // Keeps a living turret's brain in the engage state.
+  // Stands on its mount, and keeps a living turret's brain in the engage state.
   void Tick(float dt) override;
   ShipTrack* GetTurretPart() override;
 

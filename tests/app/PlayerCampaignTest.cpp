@@ -13,6 +13,7 @@
 #include "app/cameras/CameraRig.h"
 #include "battle/BattlePicking.h"
 #include "effects/weapons/FXMgr.h"
+#include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "platform/os/CRand.h"
 #include "app/clock/GameClock.h"
@@ -32,6 +33,7 @@
 #include "strategy/rules/RuleLinks.h"
 #include "support/LoadStep.h"
 #include "support/RunFolder.h"
+#include "worldmap/Sites.h"
 
 namespace {
 
@@ -287,6 +289,25 @@ TEST_F(PlayerCampaignTest, TheDeveloperCommandsReachMusicCamerasAndChapterSaves)
   calendar.mDay = day + 30.0f;
   Post(LOAD_CHAPTER, 3);
   EXPECT_EQ(calendar.mDay, testsupport::DayAfterLoad(day));
+}
+
+TEST_F(PlayerCampaignTest, TheLocationCommandsLoadTheRaidTheDefaultAndTheWorldsSites) {
+  RArena* arena = RArena::Get();
+  ASSERT_NE(arena, nullptr);
+  Post(CT_TOGGLE_LOCATION, 0, 2);
+  EXPECT_TRUE(arena->mGenCtx.City);
+  EXPECT_EQ(arena->mTerrainFlag, 0);
+  EXPECT_EQ(arena->mLiveFlag, 1);
+  Post(CT_TOGGLE_LOCATION, 0, 1);
+  EXPECT_EQ(arena->mLiveFlag, 0) << "the static default set-up";
+  ASSERT_FALSE(SiteList().empty());
+  Post(CT_CYCLE_LOCATION, 0, 1);
+  const int site = RArena::CyclePosition();
+  EXPECT_EQ(arena->mEncounterIndex, site);
+  EXPECT_EQ(arena->mGenCtx.Seed, SiteList()[size_t(site)].mLocation.Seed);
+  EXPECT_EQ(arena->mTerrainFlag, SiteList()[size_t(site)].mLocation.Terrain ? 1 : 0);
+  RArena::StartDefault();
+  EXPECT_EQ(arena->mLiveFlag, 0);
 }
 
 // Frozen, paused and held levels keep the calendar still; normal and fast

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/ActorStats.h"
+#include "battle/CityRing.h"
 #include "battle/MotorFixture.h"
 #include "battle/RMotorTurret.h"
 #include "strategy/rules/RuleBonus.h"
@@ -64,6 +65,31 @@ TEST_F(TurretMotor, FacesOutwardFromTheBaseBentTowardTheGivenWay) {
   // Twenty eased turns bring the head round to the aim (yaw atan(5 / 10)).
   EXPECT_NEAR(turret.mTurn.yaw, 0.4636476f, 0.03f);
   EXPECT_GT(turret.mTurn.pitch, 0.0f);
+}
+
+TEST_F(TurretMotor, ACityTurretStandsOnItsSlotsMountInTheOpenFieldOnly) {
+  CityRing::SetCentre(Vec3(64.0f, 64.0f, 4.0f));
+  CityRing::Get().PlaceMountsAt(0.0);
+  RActor* city = AddMover(1, AMK_TURRET, Vec3(23.5f, 4.5f, 0.0f));
+  RActor* loose = AddMover(1, AMK_TURRET, Vec3(17.5f, 3.5f, 0.0f));
+  city->mStructureSlot = 3;
+  const Vec3 looseAt = At(loose);
+  // On a battle map the slot means nothing: the turret stays on its cell.
+  city->mMotor->Update(0.05f);
+  ExpectNear(At(city), Vec3(23.5f, 4.5f, 2.3f));
+  RArena::Get()->mTerrainFlag = 0;
+  city->mMotor->Update(0.05f);
+  loose->mMotor->Update(0.05f);
+  // Mount 3 at 180 + 135 + 10 degrees, 6 x 1.594828 + 9 out, 6 x -0.2155173 - 2 up.
+  ExpectNear(At(city), Vec3(64.0f + 0.5735764f * 18.568968f, 64.0f - 0.8191520f * 18.568968f, 0.7068962f));
+  ExpectNear(At(loose), looseAt);
+  // The ring turns with the city; the drawing puts the turret back on it.
+  CityRing::Get().PlaceMountsAt(10.0);
+  xm::Matrix world = xm::Identity();
+  city->mMotor->ApplyOrientation(world);
+  ExpectNear(At(city), CityRing::Get().MountAt(3).mPosition);
+  RArena::Get()->mTerrainFlag = 1;
+  CityRing::SetCentre(Vec3(90.0f, 90.0f, 4.0f));
 }
 
 class MotorSpeed : public MotorBattle {};

@@ -1,5 +1,5 @@
-// The scenery round the open-field arena: the lander's trail width by the
-// hull and the "Cedar", and the developer trigger that moves the animation
+// The scenery round the open-field arena: the lander's trail width from the
+// game's hull and hangar, and the developer trigger that moves the animation
 // editor's aim target.
 
 #include <gtest/gtest.h>
@@ -49,22 +49,17 @@ class ArenaSceneryTest : public AppTest {
   BriefLinks* mOld = nullptr;
 };
 
-TEST_F(ArenaSceneryTest, TrailsWidenWithTheHullAndMostWithTheCedar) {
-  RModule* device = CPlayer::Get().ModuleById(58);
-  ASSERT_NE(device, nullptr);
-  device->mTarget = -1;
-  const struct {
-    int32_t tier;
-    float width;
-  } cases[] = {{0, 1.0f}, {1, 1.0f}, {2, 1.0f}, {3, 2.0f}, {9, 2.0f}};
-  for (const auto& c : cases) {
-    mHull.mTier = c.tier;
-    EXPECT_FLOAT_EQ(ArenaScenery::TrailWidth(), c.width) << "tier " << c.tier;
-  }
+// The width rule itself is ArenaScene::TrailWidth's; here, that the trails
+// read the hull's tier and the hangar's "Cedar" from the game.
+TEST_F(ArenaSceneryTest, TrailsReadTheHullAndTheCedarFromTheGame) {
+  RModule* hangar = CPlayer::Get().ModuleById(58);
+  ASSERT_NE(hangar, nullptr);
+  hangar->mTarget = -1;
+  mHull.mTier = 3;
+  EXPECT_FLOAT_EQ(ArenaScenery::TrailWidth(), 2.0f);
   const int cedar = FindTechIndex("Cedar");
   ASSERT_GE(cedar, 0);
-  device->mTarget = cedar;
-  mHull.mTier = 0;
+  hangar->mTarget = cedar;
   EXPECT_FLOAT_EQ(ArenaScenery::TrailWidth(), 3.0f);
 }
 

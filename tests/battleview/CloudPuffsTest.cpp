@@ -8,6 +8,8 @@
 
 #include "battle/ArenaSceneLinks.h"
 #include "battle/CityRing.h"
+#include "battle/view/ArenaScenery.h"
+#include "battle/view/SkyPresets.h"
 
 namespace {
 
@@ -83,6 +85,108 @@ TEST(CloudPuffsTest, PuffsDriftWrapAndRiseWhileTheCityIsHiddenAndOnlyTurnWhileIt
 TEST(CloudPuffsTest, TheProgramInstallsTheSkySceneForTheArenasSetUp) {
   EXPECT_NE(GetArenaSceneLinks().buildCloudPuffs, nullptr);
   EXPECT_NE(GetArenaSceneLinks().scatterCloudPuffs, nullptr);
+}
+
+TEST(CloudPuffsTest, PuffsSortFarFirstAndTheFloorScrollsOnlyWhileTheCityIsHidden) {
+  CloudPuffs& sky = CloudPuffs::Get();
+  const std::vector<CloudPuff> kept = sky.mPuffs;
+  sky.mPuffs.assign(3, CloudPuff{});
+  // Eye over (0, 0); the view looks along +y.
+  sky.mPuffs[0].position = Vec3(0.0f, 10.0f, 0.0f);
+  sky.mPuffs[1].position = Vec3(0.0f, 30.0f, 0.0f);
+  sky.mPuffs[2].position = Vec3(25.0f, 0.0f, 20.0f);  // 25^2 + 20^2: the farthest from the eye's ground point
+  sky.Order(Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), false);
+  EXPECT_EQ(sky.mOrder, (std::vector<int32_t>{2, 1, 0}));
+  // With the city, along the view direction only: puff 2 lies at 0 on it.
+  sky.Order(Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), true);
+  EXPECT_EQ(sky.mOrder, (std::vector<int32_t>{1, 0, 2}));
+  EXPECT_EQ(sky.mSplit, 3) << "without a cutscene every puff lies behind the city";
+  sky.mPuffs = kept;
+  EXPECT_FLOAT_EQ(CloudPuffs::FloorScroll(2.0, false), -0.4f);
+  EXPECT_FLOAT_EQ(CloudPuffs::FloorScroll(2.0, true), 0.0f);
+}
+
+TEST(ArenaSceneryRow, TheStructureRowStandsBesideTheCentreTenApart) {
+  const Vec3 centre(64.0f, 64.0f, 4.0f);
+  const struct {
+    int i;
+    float x;
+  } cases[] = {{0, 64.0f}, {1, 74.0f}, {4, 104.0f}};
+  for (const auto& c : cases) {
+    const Vec3 p = ArenaScenery::RowPosition(centre, c.i);
+    EXPECT_FLOAT_EQ(p.x, c.x) << c.i;
+    EXPECT_FLOAT_EQ(p.y, 79.0f) << c.i;
+    EXPECT_FLOAT_EQ(p.z, 4.0f) << c.i;
+  }
+  EXPECT_FALSE(ArenaScenery::StructuresShown()) << "the row is off until the developer turns it on";
+}
+
+TEST(CloudPuffsTest, TheNearestThousandFaceTheCameraEachFrameAndAWindowTheOthers) {
+  CloudPuffs& sky = CloudPuffs::Get();
+  const std::vector<CloudPuff> kept = sky.mPuffs;
+  sky.mPuffs.assign(4800, CloudPuff{});
+  for (CloudPuff& p : sky.mPuffs) {
+    p.size = 2.0f;
+    for (Vec3& c : p.corners) c = Vec3(99.0f, 99.0f, 99.0f);
+  }
+  sky.mOrder.resize(4800);
+  for (int i = 0; i < 4800; ++i) sky.mOrder[size_t(i)] = 4799 - i;  // the drawing order runs backwards here
+  sky.mWindow = 0;
+  sky.mFaceAll = false;
+  auto faced = [&sky](int drawn) { return sky.mPuffs[size_t(4799 - drawn)].corners[0].x != 99.0f; };
+  // Right along x, up along z: an unturned puff's first corner is (-s, 0, s).
+  const Vec3 R(1.0f, 0.0f, 0.0f), U(0.0f, 0.0f, 1.0f);
+  sky.RefreshCorners(R, U);
+  const struct {
+    int drawn;
+    bool faced;
+  } first[] = {{4799, true}, {3800, true}, {3799, false}, {1000, false}, {999, true}, {0, true}};
+  for (const auto& c : first) EXPECT_EQ(faced(c.drawn), c.faced) << c.drawn;
+  const Vec3 corner = sky.mPuffs[size_t(4799 - 4799)].corners[0];
+  EXPECT_FLOAT_EQ(corner.x, -2.0f);
+  EXPECT_FLOAT_EQ(corner.y, 0.0f);
+  EXPECT_FLOAT_EQ(corner.z, 2.0f);
+  // The window moves on by a thousand each frame and starts over once past
+  // the farther puffs.
+  sky.RefreshCorners(R, U);
+  EXPECT_TRUE(faced(1000));
+  EXPECT_TRUE(faced(1999));
+  EXPECT_FALSE(faced(2000));
+  sky.RefreshCorners(R, U);
+  sky.RefreshCorners(R, U);
+  EXPECT_TRUE(faced(3799));
+  EXPECT_EQ(sky.mWindow, 0);
+  // After a scatter the next frame faces every puff.
+  for (CloudPuff& p : sky.mPuffs) p.corners[0] = Vec3(99.0f, 99.0f, 99.0f);
+  sky.Scatter();
+  for (CloudPuff& p : sky.mPuffs) p.corners[0] = Vec3(99.0f, 99.0f, 99.0f);
+  sky.RefreshCorners(R, U);
+  EXPECT_TRUE(faced(2000));
+  EXPECT_FALSE(sky.mFaceAll);
+  sky.mPuffs = kept;
+  sky.mOrder.clear();
+}
+
+TEST(CloudPuffsTest, TheReflectionCubesFacesStepThroughBlueGreenAndRed) {
+  const uint32_t want[6] = {0xFF0000FFu, 0xFFC040FFu, 0xFF8080FFu, 0xFF40C0FFu, 0xFF0000FFu, 0xFFC040FFu};
+  for (int face = 0; face < 6; ++face) EXPECT_EQ(CloudPuffs::ReflectionFaceColour(face), want[face]) << face;
+}
+
+TEST(SkyPresetsTest, TheReflectionsAreRedrawnOnceTheSeasonHasMovedForASecond) {
+  SkyPresets::SeasonWatch watch;
+  struct Step {
+    float season, dt;
+    bool due;
+  };
+  const Step steps[] = {
+      {0.5f, 0.6f, false}, {0.5f, 0.5f, true},    // away from the start for 1.1 s
+      {0.54f, 2.0f, false},                       // within 0.05 of the one remembered
+      {0.6f, 0.9f, false}, {0.6f, 0.05f, false},  // 0.95 s away
+      {0.52f, 0.5f, false},                       // back near it: the time away starts over
+      {0.6f, 0.6f, false}, {0.6f, 0.45f, true},
+  };
+  for (const Step& s : steps) EXPECT_EQ(watch.Step(s.season, s.dt), s.due) << s.season << " " << s.dt;
+  EXPECT_FLOAT_EQ(watch.remembered, 0.6f);
 }
 
 }  // namespace

@@ -112,4 +112,21 @@ TEST(ArenaSceneTest, TheSkyBandFollowsTheIslandAndAStormForcesItInTheOpenField) 
   EXPECT_EQ(ArenaScene::EnemyBaseSlot(ctx), 43);
 }
 
+TEST(ArenaSceneTest, TheSkyHidesBehindScreen35AndBehindScreen36OfTheLiveArena) {
+  const struct {
+    int screen, arena;
+    bool shown;
+  } cases[] = {{-1, 0, true}, {35, 0, false}, {35, 1, false}, {36, 0, false}, {36, 1, true}, {40, 0, true}};
+  for (const auto& c : cases) EXPECT_EQ(ArenaScene::SkyShown(c.screen, c.arena), c.shown) << c.screen << " " << c.arena;
+}
+
+TEST(ArenaSceneTest, TheLandersTrailsWidenWithTheShipTierAndTheCedar) {
+  const struct {
+    bool cedar;
+    int tier;
+    float width;
+  } cases[] = {{true, 0, 3.0f}, {true, 3, 3.0f}, {false, 3, 2.0f}, {false, 2, 1.0f}, {false, 1, 1.0f}, {false, 0, 1.0f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(ArenaScene::TrailWidth(c.cedar, c.tier), c.width) << c.cedar << c.tier;
+}
+
 }  // namespace

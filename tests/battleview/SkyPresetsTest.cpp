@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "core/files/PakFile.h"
+#include "support/ScratchFolder.h"
+#include "terrain/view/EnvPresets.h"
 
 namespace {
 
@@ -67,6 +73,38 @@ TEST(SkyPresetsTest, TheDynamicRecordGoesFromNightThroughDawnToDayWithTheSeason)
   SkyPresets::Update(0.25f);
   EXPECT_FLOAT_EQ(r[SkyPresets::kDynamic].hcol[1], before);
   SkyPresets::Current() = SkyPresets::kDynamic;
+}
+
+TEST(SkyPresetsTest, TheDynamicEnvironmentFollowsTheSeasonBetweenTheRecordsPresets) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("skypresets"));
+  const bool oldPackage = PakManager::sPackageMode, oldFallback = PakManager::sDiskFallback;
+  PakManager::sPackageMode = false;
+  PakManager::sDiskFallback = true;
+  std::filesystem::create_directories("Rigs");
+  // Night, dawn and day told apart by their fog's red.
+  std::ofstream("Rigs/CityNight.csv") << "gFogCol,0.0,0.1,0.2,1\r\n";
+  std::ofstream("Rigs/SkyDawn.csv") << "gFogCol,0.4,0.1,0.2,1\r\n";
+  std::ofstream("Rigs/CityDay.csv") << "gFogCol,1.0,0.1,0.2,1\r\n";
+  std::ofstream("Rigs/CityDynamic.csv") << "gFogCol,0.5,0.5,0.5,1\r\n";
+  EnvPresets::Load("Rigs/");
+  SkyPresets::Current() = SkyPresets::kDynamic;
+  const struct {
+    float season, red;
+  } cases[] = {{0.0f, 0.0f}, {0.25f, 0.2f}, {0.5f, 0.4f}, {0.75f, 0.7f}, {1.0f, 1.0f}};
+  for (const auto& c : cases) {
+    SkyPresets::Update(c.season);
+    EXPECT_NEAR(EnvPresets::Find("CityDynamic")->Vec4At(kEnvFogCol)[0], c.red, 1e-5f) << c.season;
+  }
+  EnvPresets::Shutdown();
+  PakManager::sPackageMode = oldPackage;
+  PakManager::sDiskFallback = oldFallback;
+}
+
+TEST(SkyPresetsTest, SkyTextureNamesCompareWithoutCase) {
+  EXPECT_TRUE(SkyPresets::SameName("Clouds/MapCloud.bmp", "clouds/mapcloud.BMP"));
+  EXPECT_FALSE(SkyPresets::SameName("Clouds/MapCloud.bmp", "Clouds/MapCloud1.bmp"));
+  EXPECT_FALSE(SkyPresets::SameName("", "a"));
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "battle/CityRing.h"
+#include "battle/view/FloatingBase.h"
 #include "battle/view/Weather.h"
+#include "strategy/base/RModule.h"
 
 namespace {
 
@@ -120,6 +123,68 @@ TEST(CityRingTest, TheEightMountsRingTheCentreAtTheirOffsets) {
   EXPECT_EQ(ring.MountOfId(58), nullptr);
   EXPECT_EQ(ring.MountOfId(49), nullptr);
   CityRing::SetCentre(Vec3(90.0f, 90.0f, 4.0f));
+}
+
+TEST(CityRingTest, AModuleDrawsItsPlinthGlassAndCompanionInTheirPasses) {
+  using Part = CityRing::ModulePart;
+  struct Case {
+    const char* what;
+    int pass, model;
+    float strength;
+    std::vector<Part> parts;
+  };
+  // Scale 3 and offset 10 throughout: the plinth at 1.25 x 3 and 10 - 6.75.
+  const Case cases[] = {
+      {"a plain module", 0, 60, 1.0f, {{51, 3.75f, 3.25f, 2.0f, false}, {60, 3.0f, 10.0f, 2.0f, false}}},
+      {"a plain module has no glass", 1, 60, 1.0f, {}},
+      {"hydroponics with its dome left out",
+       0,
+       65,
+       1.0f,
+       {{51, 3.75f, 3.25f, 2.0f, false}, {65, 3.0f, 10.0f, 2.0f, false}, {71, 3.0f, 10.0f, 2.0f, true}}},
+      {"hydroponics' dome", 1, 66, 1.0f, {{72, 3.0f, 10.0f, 2.0f, false}}},
+      {"the lab's dome", 1, 56, 0.75f, {{73, 3.0f, 10.0f, 2.0f, false}}},
+      {"a dome under half built stays out", 1, 56, 0.4f, {{73, 3.0f, 10.0f, 0.0f, false}}},
+      {"the constructor brings its companion",
+       0,
+       68,
+       0.875f,
+       {{51, 3.75f, 3.25f, 1.75f, false}, {68, 3.0f, 10.0f, 1.75f, false}, {67, 3.0f, 10.0f, 1.75f, false}}},
+      {"the hatchery brings its companion",
+       0,
+       70,
+       1.0f,
+       {{51, 3.75f, 3.25f, 2.0f, false}, {70, 3.0f, 10.0f, 2.0f, false}, {69, 3.0f, 10.0f, 2.0f, false}}},
+  };
+  for (const Case& c : cases) {
+    Part out[CityRing::kMaxModuleParts];
+    const int n = CityRing::ModuleParts(c.pass, c.model, 3.0f, 10.0f, c.strength, out);
+    ASSERT_EQ(n, int(c.parts.size())) << c.what;
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(out[i].model, c.parts[size_t(i)].model) << c.what << " " << i;
+      EXPECT_FLOAT_EQ(out[i].scale, c.parts[size_t(i)].scale) << c.what << " " << i;
+      EXPECT_FLOAT_EQ(out[i].offset, c.parts[size_t(i)].offset) << c.what << " " << i;
+      EXPECT_FLOAT_EQ(out[i].strength, c.parts[size_t(i)].strength) << c.what << " " << i;
+      EXPECT_EQ(out[i].hideModel, c.parts[size_t(i)].hideModel) << c.what << " " << i;
+    }
+  }
+}
+
+TEST(CityRingTest, AModuleStandsAtFullStrengthOnlyWhenFinished) {
+  struct Case {
+    bool done;
+    float progress, step, strength;
+  };
+  // 0.75 + 0.25 x max(p, 1 - p) while built or upgraded.
+  const Case cases[] = {{true, 1.0f, 1.0f, 1.0f},   {false, 0.2f, 1.0f, 0.95f}, {false, 0.5f, 1.0f, 0.875f},
+                        {false, 0.9f, 1.0f, 0.975f}, {true, 1.0f, 0.4f, 0.9f}};
+  for (const Case& c : cases) {
+    RModule module;
+    module.mDone = c.done;
+    module.mProgress = c.progress;
+    module.mStepProgress = c.step;
+    EXPECT_FLOAT_EQ(FloatingBase::ModuleStrength(module), c.strength) << c.progress << " " << c.step;
+  }
 }
 
 }  // namespace

@@ -262,7 +262,9 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   EXPECT_NE(BattleReportText().find("MEDICAL STATUS:"), std::string::npos);
   for (int i = 0; i < CPlayer::Get().CrewCount(); ++i) {
     const CUnit* member = CPlayer::Get().Unit(i);
-    if (member->mDeployed) EXPECT_LE(member->mWoundGrade, 3) << i;
+    if (member->mDeployed) {
+      EXPECT_LE(member->mWoundGrade, 3) << i;
+    }
   }
 
   // "Continue..." closes the card: the battle hands on to the site's

@@ -221,10 +221,10 @@ TEST_F(ScavMainRoadTest, CyclingTheEncounterOnThePageBuildsItsBunker) {
   EXPECT_EQ(scav.mLevel, 0);
   PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, 4);
   EXPECT_EQ(scav.mLevel, last);
-  // Away from the page nothing steps.
+  // Away from the page the command is the arena's location cycling: the
+  // bunker is not built again.
   hud->ShowScreen(-1);
   PostUIEvent(UIEvent{CT_CYCLE_LOCATION, -1}, 1);
-  EXPECT_EQ(arena->mEncounterIndex, last);
   EXPECT_EQ(scav.mLevel, last);
 }
 

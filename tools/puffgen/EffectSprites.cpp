@@ -71,7 +71,9 @@ bool WriteEffectSprites(const std::string& outDir) {
   // Smoke strands and exhaust: grainy, tiling along u.
   ok = Write(Strip(128, 32, 0.55f, white, [](float) { return 0.9f; }, 0.6f, 5), outDir, "Particles/Trail.BMP") && ok;
   // The lander's vapour trails' second texture: finer grain, narrower.
-  ok = Write(Strip(128, 32, 0.4f, white, [](float) { return 0.85f; }, 0.8f, 6), outDir, "Particles/Trail2.BMP") && ok;
+  ok = Write(Strip(128, 32, 0.4f, white, [](float) { return 0.85f; }, 0.8f, 7), outDir, "Particles/Trail2.BMP") && ok;
+  // The sky scene's cloud floor: a broad grainy sheet.
+  ok = Write(Strip(128, 128, 0.5f, white, [](float) { return 0.85f; }, 0.8f, 6), outDir, "Particles/Trail3.BMP") && ok;
   // The muzzle flash: a hot tongue from the muzzle (u 0) to its tip.
   {
     Canvas c(64, 32);

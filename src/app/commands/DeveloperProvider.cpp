@@ -37,6 +37,8 @@ class GameDeveloperLinks : public DeveloperLinks {
     RScav::Get().NewBunker();
     return true;
   }
+  void CycleLocation(int button) override { RArena::CycleLocation(button); }
+  void ToggleLocation(int button) override { RArena::ToggleLocation(button); }
   bool SaveChapter(int chapter, bool loading) override {
     Game* game = Game::Get();
     if (!game || chapter < 0 || chapter >= kChapters) return false;

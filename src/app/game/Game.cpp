@@ -7,6 +7,7 @@
 #include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/DeveloperProvider.h"
+#include "app/game/ArenaLocationProvider.h"
 #include "app/game/BattleRequestProvider.h"
 #include "app/game/EncounterLinksProvider.h"
 #include "app/game/EventLinksProvider.h"
@@ -125,6 +126,7 @@ Game::Game() {
   InstallEncounterLinks();
   RWorldMap::Get().LoadWorld();
   InstallBattleRequestLinks();
+  InstallArenaLocationLinks();
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
   new TriggerRegistry;
@@ -142,6 +144,7 @@ Game::~Game() {
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   RemoveBattleRequestLinks();
+  RemoveArenaLocationLinks();
   RemoveEncounterLinks();
   EncTable::Get().Clear();
   delete REvents::Get();  // with the builder object, the deck and the cards in play

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/game/SceneView.h"
+#include "app/game/Game.h"
 #include "battle/RArena.h"
 #include "battle/view/ArenaScene.h"
 #include "render/engine/Graphics.h"
@@ -14,6 +15,7 @@
 #include "render/sky/EnvMap.h"
 #include "render/sky/SkyInputs.h"
 #include "terrain/view/EnvPresets.h"
+#include "terrain/view/GroundShading.h"
 
 namespace {
 
@@ -63,7 +65,12 @@ void CRenderMap::Draw() {
   Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
   Gfx::Enable(Gfx::GFX_DEPTH_TEST);
   Gfx::DepthMask(true);
-  if (arena) ArenaScene::Render();
+  // Under the cloud shadows of the play time; a simulated battle is not shown.
+  if (arena) {
+    const Game* game = Game::Get();
+    const double playSeconds = game ? double(game->mPlaySeconds) + double(game->mPlayCarry) : 0.0;
+    GroundShading::Render(arena->mSimulationFlag, playSeconds, [] { ArenaScene::Render(); });
+  }
   Gfx::MatrixMode(Gfx::GFX_WORLD);
   Gfx::PopMatrix();
   Gfx::ResetDepth();

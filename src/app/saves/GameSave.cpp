@@ -243,7 +243,7 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   // encounter.
   if (RArena* arena = RArena::Get(); arena && (arena->mBattle || arena->mLiveFlag)) {
     arena->mBattle = nullptr;
-    StartEncounter(StaticDefaultSetup(), -1);
+    RArena::StartDefault();
   }
   // Nor is the expedition of a won site.
   RScav::Get().Abandon();

@@ -6,6 +6,7 @@
 
 #include "app/shell/ShellState.h"
 #include "app/shell/UIScale.h"
+#include "battle/view/CloudPuffs.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/panels/GUIRenderer.h"
 #include "imaging/faces/FaceFactory.h"
@@ -54,16 +55,19 @@ bool OnDeviceReset(gfx::Device* device, const fw::BackBufferDesc& backBuffer) {
   ResetViewDefaults();
   if (gGraphics) gGraphics->OnResetDevice();
   if (GfxRoot* root = GfxRoot::Get()) root->OnResetDevice();
+  CloudPuffs::Get().CreateReflectionCube();
   Gfx::ResetTransformCache();
   return true;
 }
 
 void OnDeviceLost() {
+  CloudPuffs::Get().ReleaseReflectionCube();
   if (gGraphics) gGraphics->OnLostDevice();
   if (GfxRoot* root = GfxRoot::Get()) root->OnLostDevice();
 }
 
 void OnDeviceDestroyed() {
+  CloudPuffs::Get().ReleaseReflectionCube();
   if (gGraphics) {
     gGraphics->ClearFreeModelIds();
     gGraphics->DestroyBatchMeshes();

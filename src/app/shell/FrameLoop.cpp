@@ -136,7 +136,6 @@ void DrawScene3D() {
   if (gFrame.lightingOn) SetLightVector("gLgtWS", 0.3f, 0.46f, -0.83f);
   EnvMap::Get().Render();
   // Strategy screens: the unit view renders itself when it is up;
-  // Terrain: the ground shading set is prepared;
   // The scene view: the sky and the current arena's scene.
   CRenderMap::DrawMap();
   EndScene3D();

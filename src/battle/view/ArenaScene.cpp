@@ -2,10 +2,13 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattleRequestLinks.h"
 #include "battle/RArena.h"
+#include "battle/view/ArenaScenery.h"
 #include "battle/view/BattleOverlays.h"
 #include "battle/view/CloudPuffs.h"
 #include "battle/view/FloatingBase.h"
+#include "battle/view/SkyPresets.h"
 #include "battle/view/StructureDraw.h"
 #include "battle/view/UnitPass.h"
 #include "battle/view/UnitRenderOps.h"
@@ -25,6 +28,9 @@
 #include "render/gfx/Technique.h"
 #include "render/sky/Sky.h"
 #include "render/textures/Texturehandler.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/RModule.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/RTerrain.h"
 #include "terrain/view/RockSet.h"
@@ -75,6 +81,26 @@ BandSwitches SceneSwitches(const GenCtx& ctx, bool openField, float storm) {
 
 int EnemyBaseSlot(const GenCtx& ctx) { return ctx.Structure + 41; }
 
+float TrailWidth(bool cedar, int shipTier) {
+  if (cedar) return 3.0f;
+  return shipTier - 1 >= 1 ? float(shipTier - 1) : 1.0f;
+}
+
+bool HangarHoldsCedar() {
+  static int cedar = -1;
+  const TechItem* item = TechAt(cedar);
+  if (!item || item->mName != "Cedar") cedar = FindTechIndex("Cedar");
+  const RModule* module = CPlayer::Get().ModuleById(58);
+  return cedar >= 0 && module && module->mTarget == cedar;
+}
+
+bool SkyShown(int hudScreen, int arenaIndex) { return hudScreen != 35 && !(hudScreen == 36 && arenaIndex == 0); }
+
+bool SkyShownNow() {
+  const auto screen = GetBattleRequestLinks().currentScreen;
+  return SkyShown(screen ? screen() : -1, RArena::CurrentIndex());
+}
+
 void RenderMapScene() {
   RArena* arena = RArena::Get();
   if (!arena || !arena->mTerrainFlag) return;
@@ -101,25 +127,7 @@ void RenderMapScene() {
 void RenderEnemyBase() {
   const RArena* arena = RArena::Get();
   if (!arena || !arena->mTerrainFlag) return;
-  if (DrawEnemyBase()) return;
-  const int slot = EnemyBaseSlot(arena->mGenCtx);
-  if (slot < 0 || slot >= kStaticSlots) return;
-  CRenderSimple* item = RModels::Get().statics[size_t(slot)];
-  gfx::Effect* effect = Gfx::GetEffect();
-  if (!item || !item->mModel || !item->mModel->HasMesh() || !effect || !effect->SetTechnique("RenderStructure")) return;
-  if (Texturehandler* h = Texturehandler::Get())
-    if (item->mMaterial)
-      if (gfx::Texture* tex = h->GetTexture(item->mMaterial->mColourTexture)) effect->SetTexture("g_txScene", tex);
-  effect->SetBool("bDesatTint", false);
-  Gfx::MatrixMode(Gfx::GFX_WORLD);
-  Gfx::PushMatrix();
-  Gfx::LoadIdentity();
-  Gfx::TranslateVec(arena->mEnemyMain);
-  Gfx::Scale(4, 4, 4);
-  SetEffectParameters();
-  item->mModel->Draw();
-  Gfx::PopMatrix();
-  effect->SetBool("bDesatTint", false);
+  DrawEnemyBase();
 }
 
 void Render() {
@@ -137,19 +145,20 @@ void Render() {
   if (DataRow* row = Env::Row()) EnvPresets::BindShaderConstants(*row);
   UploadEye();
   SetEyeConstant();
-  // The open field's sky records are not built yet: no storm forces the band.
-  const BandSwitches band = SceneSwitches(arena->mGenCtx, !arena->mTerrainFlag, 0.0f);
+  // In the open field the current sky record's storm may force the band.
+  const BandSwitches band = SceneSwitches(arena->mGenCtx, !arena->mTerrainFlag, SkyPresets::CurrentRecord().param2[0]);
   // 2. The sky band before the scene.
   Texturehandler* textures = Texturehandler::Get();
   const std::string cloud = Env::CloudTexture();
   const int bandTexture = textures && !cloud.empty() && EnvPresets::SafeTexturePath(cloud) ? LoadTexture(cloud.c_str()) : -1;
+  const bool sky = SkyShownNow();
   if (band.cloudBall && band.bandOn) {
     TechniqueScope technique("RenderSkyBand");
     Sky::RenderSkyBand(bandTexture, band.seaBand, band.strength);
   }
   // 3. The battle map, or in the open field the sky scene.
   if (arena->mTerrainFlag) RenderMapScene();
-  else CloudPuffs::Get().Render();
+  else if (sky) CloudPuffs::Get().Render();
   // 4. The late sky: the band after the scene, and the lightning.
   if (band.cloudBall && !band.bandOn) {
     TechniqueScope technique("RenderSkyBand");
@@ -158,8 +167,9 @@ void Render() {
   if (arena->mGenCtx.Lightning) Weather::UpdateLightning();
   // 5. The enemy base.
   RenderEnemyBase();
-  // The structures at the map's structure points are not drawn yet: nothing
-  // gives a point its structure kind (battle/view/StructureDraw draws one).
+  // The map's structure points carry no building of their own: they are
+  // where the structure lights stand (RArena::PlaceStructures), the first
+  // beside the enemy base.
   // 6. The order preview.
   BattleOverlays::RenderOrderPreview();
   // 7. The units, between the two desaturation tints; the weapons in their
@@ -169,7 +179,10 @@ void Render() {
   SetDesatTint(DesatTintAfterUnits);
   if (RenderQueue* queue = RenderQueue::Current()) queue->Render();
   // 8. The floating city's glass in the open field.
-  if (!arena->mTerrainFlag && FloatingBase::Shown()) FloatingBase::Render(1, CloudPuffs::Get().mCity);
+  if (!arena->mTerrainFlag && sky && FloatingBase::Shown()) {
+    FloatingBase::Render(1, CloudPuffs::Get().mCity);
+    CloudPuffs::Get().RenderFront();
+  }
   // 9. Smoke and particles, the weather's clouds, the markers, the closing pass.
   ParticleSystem::DrawSmoky();
   ParticleSystem::DrawPuffs();
@@ -180,6 +193,8 @@ void Render() {
   // What the markers queued since the unit pass's flush.
   RenderWeaponFX();
   BattleOverlays::RenderClosing();
+  // The lander's vapour trails (none while it is not drawn).
+  ArenaScenery::RenderTrails();
   if (const WorldLabels* labels = WorldLabels::Get()) labels->Draw();
   Gfx::CullFace(Gfx::GFX_CW);
 }

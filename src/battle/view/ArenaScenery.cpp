@@ -6,15 +6,13 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
+#include "battle/view/ArenaScene.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
 #include "battle/view/StructureDraw.h"
 #include "core/math/Random.h"
 #include "core/tweaks/TweakVal.h"
 #include "core/tweaks/Tweaks.h"
-#include "research/TechItem.h"
-#include "strategy/base/Player.h"
-#include "strategy/base/RModule.h"
 #include "terrain/view/ArenaShip.h"
 #include "worldmap/MissionBrief.h"
 
@@ -62,13 +60,18 @@ void ArenaScenery::TargetTrigger(int) {
   s.mAimTarget = Vec3(s.mAimBase.x + r.x * 6.0f, s.mAimBase.y + r.y * 6.0f, s.mAimBase.z + std::fabs(r.z * 6.0f));
 }
 
+Vec3 ArenaScenery::RowPosition(const Vec3& centre, int i) {
+  return Vec3(centre.x + 10.0f * float(i), centre.y + 15.0f, centre.z);
+}
+
+bool ArenaScenery::StructuresShown() { return StructuresSwitch().IsOn(); }
+
 void ArenaScenery::RenderStructureRow() {
-  if (!StructuresSwitch().IsOn()) return;
-  Vec3 c;
-  CityRing::GetCentre(c);
-  const float angle = float(GameClock::EffectTime()) * 90.0f + 180.0f;
-  for (int i = 0; i < 5; ++i)
-    DrawStructureModel(41 + i, Vec3(c.x + 10.0f * float(i), c.y + 15.0f, c.z), 4.0f, angle, 0.0f, 2.0f, 0);
+  if (!StructuresShown()) return;
+  const Vec3 centre = CityRing::Centre();
+  const float angle = float(std::fmod(GameClock::EffectTime() * 90.0, 360.0)) + 180.0f;
+  for (int i = 0; i < kRowLength; ++i)
+    DrawStructureModel(kFirstRowKind + i, RowPosition(centre, i), 4.0f, angle, 0.0f, 2.0f, false);
 }
 
 void ArenaScenery::RenderLander() {
@@ -76,7 +79,7 @@ void ArenaScenery::RenderLander() {
   if (!arena || arena->mLiveFlag || !ShipSwitch().IsOn()) return;
   // A running cutscene's lander test comes here once cutscenes exist.
   ShipInputs in;
-  CityRing::GetCentre(in.centre);
+  in.centre = CityRing::Centre();
   in.parked = !FloatingBase::Shown();
   in.effectDelta = GameClock::EffectDelta();
   in.effectTime = GameClock::EffectTime();
@@ -86,12 +89,7 @@ void ArenaScenery::RenderLander() {
   ArenaShip::Render(in);
 }
 
-float ArenaScenery::TrailWidth() {
-  if (const RModule* module = CPlayer::Get().ModuleById(58))
-    if (module->mTarget >= 0 && module->mTarget == FindTechIndex("Cedar")) return 3.0f;
-  const int tier = GetShipTier();
-  return tier - 1 >= 1 ? float(tier - 1) : 1.0f;
-}
+float ArenaScenery::TrailWidth() { return ArenaScene::TrailWidth(ArenaScene::HangarHoldsCedar(), GetShipTier()); }
 
 void ArenaScenery::RenderTrails() {
   ArenaShip::TrailLook look;

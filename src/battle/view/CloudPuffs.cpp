@@ -5,17 +5,23 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattleRequestLinks.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
+#include "battle/encounters/EncTable.h"
+#include "battle/view/ArenaScenery.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
 #include "core/math/Random.h"
+#include "core/tweaks/TweakVal.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/OsTime.h"
+#include "platform/gfx/Device.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/GfxCodes.h"
 #include "render/gfx/Technique.h"
+#include "render/sky/EnvMap.h"
 #include "render/textures/Texturehandler.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "terrain/view/EnvPresets.h"
@@ -23,8 +29,17 @@
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
 
-float CurrentSeasonFactor() { return GameCalendar::Get().SeasonFactor(); }
+// The calendar's season, unless the arena's encounter sets its own.
+float CurrentSeasonFactor() {
+  float s = GameCalendar::Get().SeasonFactor();
+  if (const RArena* arena = RArena::Get())
+    if (const EncImp* encounter = EncTable::Get().At(arena->mEncounterIndex)) encounter->SeasonFactor(s);
+  return s;
+}
 }  // namespace
+
+CloudPuffs::CloudPuffs() = default;
+CloudPuffs::~CloudPuffs() = default;
 
 CloudPuffs& CloudPuffs::Get() {
   static CloudPuffs puffs;
@@ -71,19 +86,42 @@ void CloudPuffs::Build(float mapWidth, float mapHeight) {
   Scatter();
 }
 
-void CloudPuffs::CornerOffsets(CloudPuff& p) const {
-  // Across the view: the quads turn with the puff's angle in the camera's
-  // plane; the offsets are taken about x and z, the battle camera's plane.
-  const float s = p.size;
-  const Vec3 a(p.cosA * s, 0.0f, p.sinA * s), b(-p.sinA * s, 0.0f, p.cosA * s);
-  p.corners[0] = Vec3(-a.x - b.x, -a.y - b.y, -a.z - b.z);
-  p.corners[1] = Vec3(a.x - b.x, a.y - b.y, a.z - b.z);
-  p.corners[2] = Vec3(a.x + b.x, a.y + b.y, a.z + b.z);
-  p.corners[3] = Vec3(b.x - a.x, b.y - a.y, b.z - a.z);
+void CloudPuffs::FaceCorners(CloudPuff& p, const Vec3& R, const Vec3& U) {
+  // The quad turns with the puff's angle in the camera's plane.
+  const float s = p.size, c = p.cosA, sn = p.sinA;
+  const Vec3 A((R.x * c + U.x * sn) * s, (R.y * c + U.y * sn) * s, (R.z * c + U.z * sn) * s);
+  const Vec3 B((R.x * sn - U.x * c) * s, (R.y * sn - U.y * c) * s, (R.z * sn - U.z * c) * s);
+  p.corners[0] = Vec3(-A.x - B.x, -A.y - B.y, -A.z - B.z);
+  p.corners[1] = Vec3(A.x - B.x, A.y - B.y, A.z - B.z);
+  p.corners[2] = Vec3(A.x + B.x, A.y + B.y, A.z + B.z);
+  p.corners[3] = Vec3(B.x - A.x, B.y - A.y, B.z - A.z);
+}
+
+void CloudPuffs::RefreshCorners(const Vec3& R, const Vec3& U) {
+  const int n = int(mOrder.size());
+  if (mFaceAll) {
+    mFaceAll = false;
+    for (CloudPuff& p : mPuffs) FaceCorners(p, R, U);
+    return;
+  }
+  const int nearStart = n > kFaceEveryFrame ? n - kFaceEveryFrame : 0;
+  for (int i = nearStart; i < n; ++i) FaceCorners(mPuffs[size_t(mOrder[size_t(i)])], R, U);
+  // A window of the farther puffs, moving on each frame.
+  if (nearStart <= 0) return;
+  if (mWindow >= nearStart) mWindow = 0;
+  const int end = std::min(mWindow + kFaceEveryFrame, nearStart);
+  for (int i = mWindow; i < end; ++i) FaceCorners(mPuffs[size_t(mOrder[size_t(i)])], R, U);
+  mWindow = end >= nearStart ? 0 : end;
 }
 
 void CloudPuffs::Scatter() {
-  for (CloudPuff& p : mPuffs) CornerOffsets(p);
+  // Faced to the view in force now, and all faced again to the camera of the
+  // next frame drawn (a battle's start happens between frames).
+  const xm::Matrix& view = Gfx::GetViewMatrix();
+  const Vec3 R(view.m[0][0], view.m[1][0], view.m[2][0]);
+  const Vec3 U(view.m[0][1], view.m[1][1], view.m[2][1]);
+  for (CloudPuff& p : mPuffs) FaceCorners(p, R, U);
+  mFaceAll = true;
 }
 
 void CloudPuffs::Move(float dt, bool cityShown) {
@@ -115,52 +153,46 @@ void CloudPuffs::Move(float dt, bool cityShown) {
   }
 }
 
-void CloudPuffs::Render() {
-  if (!D3DDevice || !Gfx::GetEffect()) return;
-  Gfx::Clear(Gfx::GFX_DEPTH_BUFFER_BIT);
-  if (mPuffs.empty()) {
-    const RArena* arena = RArena::Get();
-    const CCubeMap* map = arena ? arena->Map() : nullptr;
-    Build(map ? float(map->mWidth) : 128.0f, map ? float(map->mHeight) : 128.0f);
+float CloudPuffs::SortKey(const CloudPuff& p, const Vec3& eye, const Vec3& look, bool cityShown) {
+  if (cityShown) return -(p.position.x * look.x + p.position.y * look.y);
+  const float dx = p.position.x - eye.x, dy = p.position.y - eye.y, dz = p.position.z;
+  return -(dx * dx + dy * dy + dz * dz);
+}
+
+void CloudPuffs::Order(const Vec3& eye, const Vec3& look, bool cityShown) {
+  mOrder.resize(mPuffs.size());
+  std::vector<float> keys(mPuffs.size());
+  for (size_t i = 0; i < mPuffs.size(); ++i) {
+    mOrder[i] = int32_t(i);
+    keys[i] = SortKey(mPuffs[i], eye, look, cityShown);
   }
-  if (FloatingBase::Shown()) FloatingBase::Render(0, mCity);
-  SkyPresets::Update(CurrentSeasonFactor());
-  SkyPresets::BindCloudConstants();
-  Move(GameClock::EffectDelta(), false);
-  // Back to front from the eye.
-  const auto eyeLink = GetBattleCameraLinks().locationEye;
-  const xm::Vector3 eye = eyeLink ? eyeLink() : xm::Vector3{mCity.x, mCity.y, 40.0f};
-  std::vector<const CloudPuff*> order;
-  order.reserve(mPuffs.size());
-  for (const CloudPuff& p : mPuffs) order.push_back(&p);
-  auto key = [&eye](const CloudPuff* p) {
-    const float dx = p->position.x - eye.x, dy = p->position.y - eye.y;
-    return dx * dx + dy * dy;
-  };
-  std::stable_sort(order.begin(), order.end(), [&](const CloudPuff* a, const CloudPuff* b) { return key(a) > key(b); });
-  // The camera's axes for the facing quads.
-  const xm::Matrix& view = Gfx::GetViewMatrix();
-  const Vec3 R(view.m[0][0], view.m[1][0], view.m[2][0]);
-  const Vec3 U(view.m[0][1], view.m[1][1], view.m[2][1]);
+  // Back to front: the farthest (smallest key) first.
+  std::stable_sort(mOrder.begin(), mOrder.end(), [&keys](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
+  // Every puff lies behind the city; a cutscene's sort would split them.
+  mSplit = int32_t(mOrder.size());
+}
+
+float CloudPuffs::FloorScroll(double effectTime, bool cityShown) {
+  return cityShown ? 0.0f : float(std::fmod(effectTime * -0.2, 1.0));
+}
+
+void CloudPuffs::DrawPuffs(int first, int last) const {
+  if (first >= last) return;
   Gfx::MatrixMode(Gfx::GFX_WORLD);
   Gfx::PushMatrix();
   Gfx::LoadIdentity();
   Gfx::PushTechnique("RenderCloudPuff");
   if (Texturehandler::Get()) Gfx::BindTexture(0, LoadTexture("Particles/Cloud.BMP"));
   Gfx::Begin(Gfx::GFX_QUADS);
-  for (const CloudPuff* p : order) {
+  for (int i = first; i < last; ++i) {
+    const CloudPuff* p = &mPuffs[size_t(mOrder[size_t(i)])];
     float u, v;
     AtlasUV(p->cell, u, v);
-    const float s = p->size, c = p->cosA, sn = p->sinA;
-    const Vec3 A((R.x * c + U.x * sn) * s, (R.y * c + U.y * sn) * s, (R.z * c + U.z * sn) * s);
-    const Vec3 B((R.x * sn - U.x * c) * s, (R.y * sn - U.y * c) * s, (R.z * sn - U.z * c) * s);
     const Vec3 centre(0.75f * p->position.x + 0.25f * p->second.x, 0.75f * p->position.y + 0.25f * p->second.y,
                       0.75f * p->position.z + 0.25f * p->second.z);
-    const Vec3 corner[4] = {Vec3(-A.x - B.x, -A.y - B.y, -A.z - B.z), Vec3(A.x - B.x, A.y - B.y, A.z - B.z),
-                            Vec3(A.x + B.x, A.y + B.y, A.z + B.z), Vec3(B.x - A.x, B.y - A.y, B.z - A.z)};
     const float uv[4][2] = {{u, v + 0.25f}, {u + 0.125f, v + 0.25f}, {u + 0.125f, v}, {u, v}};
     for (int k = 0; k < 4; ++k) {
-      const Vec3 w(p->position.x + corner[k].x, p->position.y + corner[k].y, p->position.z + corner[k].z);
+      const Vec3 w(p->position.x + p->corners[k].x, p->position.y + p->corners[k].y, p->position.z + p->corners[k].z);
       // The corner's offset from the puff's centre, over 120 and biased by
       // a half, as the shader's lighting direction.
       auto ch = [](float d) { return uint32_t(std::clamp(d / 120.0f + 0.5f, 0.0f, 1.0f) * 255.0f); };
@@ -172,4 +204,106 @@ void CloudPuffs::Render() {
   Gfx::End();
   Gfx::PopTechnique();
   Gfx::PopMatrix();
+}
+
+void CloudPuffs::DrawFloor(bool cityShown) const {
+  const SkyRecord& sky = SkyPresets::CurrentRecord();
+  const float scroll = FloorScroll(GameClock::EffectTime(), cityShown);
+  auto argb = [](const float c[4], float alpha) {
+    auto b = [](float x) { return uint32_t(std::clamp(x, 0.0f, 1.0f) * 255.0f); };
+    return uint32_t(alpha) << 24 | b(c[0]) << 16 | b(c[1]) << 8 | b(c[2]);
+  };
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::PushMatrix();
+  Gfx::LoadIdentity();
+  Gfx::PushTechnique("RenderCloudFloor");
+  if (Texturehandler::Get()) Gfx::BindTexture(0, LoadTexture("Particles/Trail3.BMP"));
+  Gfx::Begin(Gfx::GFX_QUADS);
+  for (int sheet = 0; sheet < 2; ++sheet) {
+    const float z = mCity.z - (sheet == 0 ? 32.0f : 16.0f);
+    const float* colour = sheet == 0 ? sky.fcol : sky.hcol;
+    // A sheet of 3 x 3 vertices: opaque-ish in the middle, clear at the rim.
+    for (int j = 0; j < 2; ++j)
+      for (int i = 0; i < 2; ++i) {
+        const int corners[4][2] = {{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}};
+        for (const auto& c : corners) {
+          const bool middle = c[0] == 1 && c[1] == 1;
+          Gfx::SetColour(argb(colour, middle ? float(kFloorAlpha) : 0.0f));
+          Gfx::SetTexCoord(float(c[0]) * 0.5f + scroll, float(c[1]) * 0.5f);
+          Gfx::Vertex3(mCity.x - kFloorReach + float(c[0]) * kFloorReach, mCity.y - kFloorReach + float(c[1]) * kFloorReach, z);
+        }
+      }
+  }
+  Gfx::End();
+  Gfx::PopTechnique();
+  Gfx::PopMatrix();
+}
+
+void CloudPuffs::Render() {
+  if (!D3DDevice || !Gfx::GetEffect()) return;
+  Gfx::Clear(Gfx::GFX_DEPTH_BUFFER_BIT);
+  if (mPuffs.empty()) {
+    const RArena* arena = RArena::Get();
+    const CCubeMap* map = arena ? arena->Map() : nullptr;
+    Build(map ? float(map->mWidth) : 128.0f, map ? float(map->mHeight) : 128.0f);
+  }
+  const bool cityShown = FloatingBase::Shown();
+  if (cityShown) FloatingBase::Render(0, mCity);
+  // The lander hangs over the static set-up, never over a location's battle.
+  ArenaScenery::RenderLander();
+  const float season = CurrentSeasonFactor();
+  SkyPresets::Update(season);
+  SkyPresets::SyncSkyTextures();
+  if (SkyPresets::ReflectionWatch().Step(season, GameClock::RealFrameDelta())) MarkEnvMapDirty();
+  SkyPresets::BindCloudConstants();
+  if (mReflection)
+    if (gfx::Effect* effect = Gfx::GetEffect()) effect->SetTexture("ReflectionTexture", mReflection.get());
+  // The sky layers stay hidden behind the HUD's screens 35 and 36.
+  const auto screenLink = GetBattleRequestLinks().currentScreen;
+  const int screen = screenLink ? screenLink() : -1;
+  mLayersShown = screen != 35 && screen != 36;
+  if (mLayersShown) {
+    Move(GameClock::EffectDelta(), cityShown);
+    const auto eyeLink = GetBattleCameraLinks().locationEye;
+    const xm::Vector3 e = eyeLink ? eyeLink() : xm::Vector3{mCity.x, mCity.y, 40.0f};
+    const xm::Matrix& view = Gfx::GetViewMatrix();
+    // The view direction is the view matrix's third column.
+    Vec3 look(view.m[0][2], view.m[1][2], 0.0f);
+    Order(Vec3(e.x, e.y, 0.0f), look, cityShown);
+    RefreshCorners(Vec3(view.m[0][0], view.m[1][0], view.m[2][0]), Vec3(view.m[0][1], view.m[1][1], view.m[2][1]));
+    DrawPuffs(0, mSplit);
+    DrawFloor(cityShown);
+  }
+  ArenaScenery::RegisterTweaks();
+  ArenaScenery::RenderStructureRow();
+}
+
+uint32_t CloudPuffs::ReflectionFaceColour(int face) {
+  const uint32_t green = uint32_t(64 * face) & 0xFFu, red = uint32_t(256 - 64 * face) & 0xFFu;
+  return 0xFF000000u | red << 16 | green << 8 | 0xFFu;
+}
+
+void CloudPuffs::CreateReflectionCube() {
+  mReflection.reset();
+  MarkEnvMapDirty();
+  if (!D3DDevice) return;
+  mReflection = D3DDevice->CreateCubeTexture(kReflectionEdge, 1);
+  if (!mReflection) return;
+  for (int face = 0; face < 6; ++face) {
+    const gfx::LockedRect rect = mReflection->Lock(face, 0);
+    if (!rect.bits) continue;
+    const uint32_t c = ReflectionFaceColour(face);
+    // Stored blue, green, red, alpha.
+    const uint8_t texel[4] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), uint8_t(c >> 24)};
+    for (int y = 0; y < kReflectionEdge; ++y)
+      for (int x = 0; x < kReflectionEdge; ++x)
+        std::copy(texel, texel + 4, rect.bits + size_t(y) * size_t(rect.pitch) + size_t(x) * 4);
+    mReflection->Unlock(face, 0);
+  }
+}
+
+void CloudPuffs::ReleaseReflectionCube() { mReflection.reset(); }
+
+void CloudPuffs::RenderFront() const {
+  if (mLayersShown) DrawPuffs(mSplit, int(mOrder.size()));
 }

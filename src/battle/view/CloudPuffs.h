@@ -3,15 +3,21 @@
 // the city point, drawn as camera-facing quads from a 4 x 4 atlas of
 // "Particles/Cloud.BMP", lit by the current sky record. Built on the first draw or by the arena's
 // set-up in the open field; a battle's start recomputes the corner offsets.
-// Lit by the current sky record (SkyPresets), with the floating city's hub
-// among them (FloatingBase). Not built yet: the cloud floor, the
-// reflection cube, the encounter's own season factor and the sort split for
-// cutscenes.
+// Lit by the current sky record (SkyPresets), with the floating city
+// among them (FloatingBase), the lander over the static set-up, and a
+// two-sheet cloud floor below, and the reflection cube bound for them. Not
+// built yet: the encounter's own season factor and the cutscenes' split of
+// the puffs round the city.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/math/Vec3.h"
+
+namespace gfx {
+class CubeTexture;
+}
 
 struct CloudPuff {
   Vec3 position{0, 0, 0};
@@ -32,25 +38,65 @@ class CloudPuffs {
   static constexpr float kSpan = 800.0f;
 
   static CloudPuffs& Get();
+  CloudPuffs();
+  ~CloudPuffs();
 
   // The atlas cell's corner (u, v): 0.125 wide, 0.25 high.
   static void AtlasUV(int cell, float& u, float& v);
 
   // Builds the puffs round the map's middle (width and height of the map).
   void Build(float mapWidth = 128.0f, float mapHeight = 128.0f);
-  // The corner offsets of every puff again (a battle's start).
+  // The corner offsets of every puff again, faced to the view in force and
+  // again to the next frame's camera (a battle's start).
   void Scatter();
+  // The corners of a puff's quad faced to the camera's right and up axes.
+  static void FaceCorners(CloudPuff& p, const Vec3& right, const Vec3& up);
+  // The nearest 1000 puffs of the drawing order are faced every frame, the
+  // others by a window of 1000 that moves on each frame; all of them on the
+  // first frame after a scatter.
+  void RefreshCorners(const Vec3& right, const Vec3& up);
+  static constexpr int kFaceEveryFrame = 1000;
   // One frame of motion: drift along x while the city is hidden (wrapping
   // 800 back past city x + 400 and rising again), and the turn of every puff
   // not of cell 15.
   void Move(float dt, bool cityShown);
   // Clears the depth buffer and draws the puffs back to front.
   void Render();
+  // The puffs in front of the city (those past the split).
+  void RenderFront() const;
+
+  // The back-to-front key of a puff, the farther the smaller (drawn first):
+  // without the city the squared distance from the eye's (x, y) at height
+  // 0, with it the place along the view direction in x and y, both negated.
+  static float SortKey(const CloudPuff& p, const Vec3& eye, const Vec3& look, bool cityShown);
+  // Sorts the drawing order and sets the split.
+  void Order(const Vec3& eye, const Vec3& look, bool cityShown);
+  // The cloud floor's texture scroll: effect time x -0.2 while the city is
+  // hidden; still while it shows.
+  static float FloorScroll(double effectTime, bool cityShown);
+  static constexpr float kFloorReach = 160.0f;
+
+  // The reflection cube: 128 x 128 faces, made when the device is reset
+  // (and the reflections marked for a redraw), released when it is lost.
+  static constexpr int kReflectionEdge = 128;
+  // Face i's colour (ARGB): blue 255, green 64 i, red 256 - 64 i, each a byte.
+  static uint32_t ReflectionFaceColour(int face);
+  void CreateReflectionCube();
+  void ReleaseReflectionCube();
+  const gfx::CubeTexture* ReflectionCube() const { return mReflection.get(); }
+  static constexpr int kFloorAlpha = 0x66;
 
   std::vector<CloudPuff> mPuffs;
   Vec3 mCity{90.0f, 90.0f, 4.0f};
   float mDriftMin = -310.0f, mDriftMax = 490.0f;
+  std::vector<int32_t> mOrder;  // puff indices back to front
+  int32_t mSplit = 0;           // puffs of the order before it lie behind the city
+  int32_t mWindow = 0;          // the first of the farther puffs faced next
+  bool mFaceAll = false;        // a scatter asks for every puff on the next frame
+  bool mLayersShown = true;     // this frame draws the puffs and the floor
+  std::unique_ptr<gfx::CubeTexture> mReflection;
 
  private:
-  void CornerOffsets(CloudPuff& p) const;
+  void DrawPuffs(int first, int last) const;
+  void DrawFloor(bool cityShown) const;
 };

@@ -1,12 +1,20 @@
 #include "battle/view/SkyPresets.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/tweaks/Tweaks.h"
 #include "platform/gfx/Effect.h"
 #include "render/gfx/Technique.h"
+#include "render/textures/Texturehandler.h"
+#include "terrain/view/EnvPresets.h"
 
 namespace SkyPresets {
+
+namespace {
+constexpr const char* kDynamicEnvironment = "CityDynamic";
+}  // namespace
 
 namespace {
 
@@ -142,9 +150,51 @@ void Update(float s) {
   std::array<SkyRecord, kRecords>& r = Records();
   for (SkyRecord& record : r) record.param1[1] = 1.0f - record.param1[0];
   if (Current() != kDynamic || !std::isfinite(s)) return;
-  if (s < 0.5f) Blend(r[kDynamic], 2.0f * s, r[kNight], r[kDawn]);
-  else Blend(r[kDynamic], 2.0f * s - 1.0f, r[kDawn], r[kDay]);
+  const bool night = s < 0.5f;
+  const float t = night ? 2.0f * s : 2.0f * s - 1.0f;
+  const SkyRecord& from = r[night ? kNight : kDawn];
+  const SkyRecord& to = r[night ? kDawn : kDay];
+  Blend(r[kDynamic], t, from, to);
   r[kDynamic].param1[1] = 1.0f - r[kDynamic].param1[0];
+  // The environment presets follow under the dynamic preset's name.
+  EnvPresets::Blend(t, kDynamicEnvironment, from.environment, to.environment);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+void SyncSkyTextures() {
+  Texturehandler* h = Texturehandler::Get();
+  if (!h) return;
+  const SkyRecord& r = CurrentRecord();
+  const int slots[2] = {TEX_MAP_CLOUD, TEX_MAP_CLOUD1};
+  for (int i = 0; i < 2; ++i) {
+    const std::string& want = r.textures[i];
+    if (want.empty() || !EnvPresets::SafeTexturePath(want)) continue;
+    const int id = h->gettextureid(slots[i]);
+    if (id >= 0 && SameName(h->GetName(id), want)) continue;
+    h->SetSlotTexture(slots[i], want.c_str());
+  }
+}
+
+bool SeasonWatch::Step(float s, float dt) {
+  if (!std::isfinite(s) || !std::isfinite(dt)) return false;
+  if (std::fabs(s - remembered) <= 0.05f) {
+    away = 0.0f;
+    return false;
+  }
+  away += dt;
+  if (away <= 1.0f) return false;
+  remembered = s;
+  away = 0.0f;
+  return true;
+}
+
+SeasonWatch& ReflectionWatch() {
+  static SeasonWatch watch;
+  return watch;
 }
 
 void BindCloudConstants() {

@@ -45,8 +45,24 @@ int& Current();
 const SkyRecord& CurrentRecord();
 // Refreshes ihdim and, with "Dynamic" current, blends it by the season
 // factor s: below 0.5 "Night" into "Dawn" by 2 s, else "Dawn" into "Day" by
-// 2 s - 1.
+// 2 s - 1; the environment preset "CityDynamic" is blended the same way
+// from the records' presets.
 void Update(float seasonFactor);
+// Names compared without case.
+bool SameName(const std::string& a, const std::string& b);
+// The texture slots 7 and 8 (the cloud domes) take the current record's two
+// textures when they hold others.
+void SyncSkyTextures();
+
+// The season factor's watch for the reflections: true once the factor has
+// stood more than 0.05 away from the one remembered for more than 1 s of
+// real time (the factor is then remembered).
+struct SeasonWatch {
+  float remembered = -1.0f;
+  float away = 0.0f;  // real seconds the factor has stood away
+  bool Step(float seasonFactor, float realDelta);
+};
+SeasonWatch& ReflectionWatch();
 
 // Uploads the current record as the cloud shader's constants.
 void BindCloudConstants();

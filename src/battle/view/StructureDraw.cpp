@@ -142,7 +142,7 @@ bool DrawEnemyBase() {
   if (!arena || !arena->mTerrainFlag) return false;
   const int kind = arena->mGenCtx.Structure + 41;
   if (kind < 41 || kind >= kRiggedSlots || !RModels::Get().meshes[size_t(kind)].HasMesh()) return false;
-  SetDesatTint(DesatTintAfterUnits);
+  SetDesatTint(DesatTintNormal);
   DrawStructureModel(kind, arena->mEnemyMain, 4.0f, 0.0f, 0.0f, 2.0f, false);
   SetDesatTint(DesatTintAfterUnits);
   return true;

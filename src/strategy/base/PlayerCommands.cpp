@@ -112,11 +112,12 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
     // ---- developer commands
     case CT_CYCLE_LOCATION:
       // Under the scavenging page the arena's encounter steps and its bunker
-      // is built; elsewhere the battle's location cycling is not built yet.
-      if (DeveloperLinks* links = DeveloperLinks::Get()) links->CycleScavengeEncounter(button);
+      // is built; elsewhere the arena's location steps round the sites.
+      if (DeveloperLinks* links = DeveloperLinks::Get())
+        if (!links->CycleScavengeEncounter(button)) links->CycleLocation(button);
       return true;
     case CT_TOGGLE_LOCATION:
-      // Battle: a location is loaded into the arena by the cursor, the test location or the selected site;
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->ToggleLocation(button);
       return true;
     case CT_CYCLE_FX:
       if (DeveloperLinks* links = DeveloperLinks::Get()) links->CyclePreviewEffect(button);

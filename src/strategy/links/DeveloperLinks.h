@@ -1,7 +1,7 @@
 #pragma once
 // What the player's developer commands reach above the base: the music, the
-// battle cameras, the arena's encounter under the scavenging page and the
-// game's save routine. The game installs its
+// battle cameras, the arena's locations, the arena's encounter under the
+// scavenging page and the game's save routine. The game installs its
 // provider at start-up; until then the commands do nothing.
 
 class DeveloperLinks {
@@ -26,6 +26,9 @@ class DeveloperLinks {
   // 1) or back (button 4) and that encounter's bunker is built and shown.
   // False, and nothing done, while another screen shows.
   virtual bool CycleScavengeEncounter(int button) = 0;
+  // The arena's location commands with the command's button.
+  virtual void CycleLocation(int button) = 0;
+  virtual void ToggleLocation(int button) = 0;
   // Writes or reads the chapter save of that number; false when it failed.
   virtual bool SaveChapter(int chapter, bool loading) = 0;
 };

@@ -1,10 +1,11 @@
 #pragma once
 // The player's lander over the arena: the ship swaying on noise while it is
 // parked, or circling the arena centre, with two vapour trails from points
-// on either side of it. The arena's sky scene draws the ship and the end of
-// its frame the trails. What they read of the rest of the game (the centre,
-// the clock, the ship's model slot, the sky's colours) comes in ShipInputs
-// and TrailLook.
+// on either side of it. The open field's sky scene draws the ship
+// (battle/view/ArenaScenery, from CloudPuffs) and the arena scene the trails
+// at the end of its frame; an encounter's start and a save or load empty
+// them. What they read of the rest of the game (the centre, the clock, the
+// ship's model slot, the sky's colours) comes in ShipInputs and TrailLook.
 
 #include <cstdint>
 #include <vector>

@@ -36,11 +36,16 @@
 #include "battle/view/CloudPuffs.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/CityRing.h"
+#include "battle/RBattle.h"
+#include "terrain/view/ArenaShip.h"
+#include "strategy/base/RModule.h"
+#include "support/RuleWorld.h"
 #include "strategy/base/Player.h"
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
 #include "terrain/view/RockSet.h"
 #include "terrain/view/EnvPresets.h"
+#include "terrain/view/GroundShading.h"
 #include "terrain/view/Foliage.h"
 #include "terrain/view/RTerrain.h"
 #include "terrain/view/TerrainDraw.h"
@@ -91,14 +96,14 @@ class ArenaSceneGL : public PackedDeviceTest {
   // The battle camera's angle (pitched 117 degrees, turned 60 about z) over
   // a point between the player's entrance and the middle of the map; the
   // last frame goes to the file unless its name is empty.
-  gfx::ReadbackImage Draw(const std::string& file, int frames) {
+  gfx::ReadbackImage Draw(const std::string& file, int frames, float distance = 40.0f) {
     RArena& arena = *RArena::Get();
     const Vec3& main = arena.mPlayerMain;
     Vec3 focus(0.5f * (main.x + 64.0f), 0.5f * (main.y + 64.0f), 0.0f);
     focus.z = arena.GroundHeightAt(focus);
     const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
     const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
-    gEye = xm::Subtract(focus, xm::Scale(look, 40.0f));
+    gEye = xm::Subtract(focus, xm::Scale(look, distance));
     gfx::ReadbackImage img;
     for (int frame = 0; frame < frames; ++frame) {
       // Frames 50 ms apart: the weather bands stand still while no time passes.
@@ -113,7 +118,9 @@ class ArenaSceneGL : public PackedDeviceTest {
       Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kWidth) / float(kHeight), 0.5f, 700.0f));
       Gfx::MatrixMode(Gfx::GFX_WORLD);
       Gfx::LoadIdentity();
-      ArenaScene::Render();
+      // Through the scene pass as the shell draws it, the cloud shadows of
+      // a play time at which they stand at full strength.
+      GroundShading::Render(false, 47.5 + 0.05 * frame, [] { ArenaScene::Render(); });
       mDevice->EndScene();
     }
     EXPECT_TRUE(mDevice->ReadBack(img));
@@ -167,13 +174,30 @@ TEST_F(ArenaSceneGL, ACityBattleInTheOpenFieldShowsTheSkySceneOfCloudPuffs) {
   RArena::Get()->Setup(&ctx);
   ASSERT_EQ(RArena::Get()->mTerrainFlag, 0);
   ASSERT_EQ(CloudPuffs::Get().mPuffs.size(), 4800u) << "the set-up builds the sky scene in the open field";
-  // The player holds the base: the floating city shows at the map's middle.
-  CPlayer::Get().SetFlag(12);
+  // The player holds the base: the floating city shows at the map's middle,
+  // its inner ring full (hydroponics and the lab with their domes, the
+  // constructor with its companion) and one module building on the outer ring.
+  CPlayer& player = CPlayer::Get();
+  player.SetFlag(12);
+  player.ClearFlag(14);
+  testsupport::TechListBuilder tech;
+  const int kinds[] = {65, 60, 68, 56, 62, 66, 64};
+  for (int slot = 0; slot < 7; ++slot) {
+    TechItem& item = tech.Add("Module" + std::to_string(slot), 0);
+    item.mModuleKind = kinds[slot];
+    RModule& module = player.mModules[slot];
+    module.mTarget = item.mIndex;
+    module.mDone = slot < 6;
+    module.mProgress = slot < 6 ? 1.0f : 0.4f;
+  }
   ASSERT_TRUE(FloatingBase::Shown());
   RArena::Get()->mPlayerMain = Vec3(64.0f, 64.0f, 0.0f);
-  const gfx::ReadbackImage img = Draw("CityBattle", 2);
+  const gfx::ReadbackImage img = Draw("CityBattle", 2, 110.0f);
   EXPECT_TRUE(CityRing::Get().MountAt(7).mPlaced) << "the city's drawing places the turret mounts";
-  CPlayer::Get().ClearFlag(12);
+  EXPECT_TRUE(player.IsFlag(14)) << "a full inner ring marks the base";
+  for (int slot = 0; slot < 7; ++slot) player.mModules[slot].Reset();
+  player.ClearFlag(12);
+  player.ClearFlag(14);
   EXPECT_GT(Shades(img, 0, kHeight), 20u) << "no cloud puffs in the frame";
 }
 
@@ -220,6 +244,43 @@ TEST_F(ArenaSceneGL, ALavaSeaHasDarkShoreMarksAndAnIslandFoamByItsRocks) {
     const gfx::ReadbackImage img = Draw(c.file, 2);
     EXPECT_GT(Shades(img, kHeight / 2, kHeight), 20u) << c.file;
   }
+}
+
+TEST_F(ArenaSceneGL, TheReflectionCubeIsMadeOnTheDeviceWithItsSixFaceColours) {
+  CloudPuffs& sky = CloudPuffs::Get();
+  sky.CreateReflectionCube();
+  gfx::CubeTexture* cube = const_cast<gfx::CubeTexture*>(sky.ReflectionCube());
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->Width(), 128);
+  EXPECT_EQ(cube->Levels(), 1);
+  // Face 2: blue 255, green 128, red 128, stored blue first.
+  const gfx::LockedRect rect = cube->Lock(2, 0, gfx::LOCK_READONLY);
+  ASSERT_NE(rect.bits, nullptr);
+  const uint8_t* texel = rect.bits + 77 * rect.pitch + 4 * 31;
+  EXPECT_EQ(texel[0], 255);
+  EXPECT_EQ(texel[1], 128);
+  EXPECT_EQ(texel[2], 128);
+  EXPECT_EQ(texel[3], 255);
+  cube->Unlock(2, 0);
+  sky.ReleaseReflectionCube();
+  EXPECT_EQ(sky.ReflectionCube(), nullptr);
+}
+
+TEST_F(ArenaSceneGL, TheLanderHangsOverTheStaticSetUpButNotOverALocationsBattle) {
+  RArena::Get()->Setup(&StaticDefaultSetup());
+  ASSERT_EQ(RArena::Get()->mLiveFlag, 0);
+  RArena::Get()->mPlayerMain = Vec3(64.0f, 64.0f, 0.0f);
+  GameClock::SetSpeedLevel(3);
+  ArenaShip::ResetClock();
+  Draw("OpenFieldLander", 3, 30.0f);
+  EXPECT_GT(ArenaShip::Clock(), 0.0) << "the sky scene moved and drew the lander";
+  GenCtx location;
+  location.Terrain = false;
+  RArena::Get()->Setup(&location);
+  ASSERT_EQ(RArena::Get()->mLiveFlag, 1);
+  ArenaShip::ResetClock();
+  Draw("OpenFieldBattle", 2, 30.0f);
+  EXPECT_EQ(ArenaShip::Clock(), 0.0);
 }
 
 }  // namespace

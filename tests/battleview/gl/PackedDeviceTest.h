@@ -31,6 +31,8 @@ class PackedDeviceTest : public ::testing::Test {
     ASSERT_TRUE(testsupport::UseGLContext());
     mOldDir = std::filesystem::current_path();
     std::filesystem::current_path(run);
+    mOldPackageMode = PakManager::sPackageMode;
+    mOldDiskFallback = PakManager::sDiskFallback;
     PakManager::sPackageMode = true;
     PakManager::sDiskFallback = false;
     PakManager::Get().LoadDirectories();
@@ -57,11 +59,15 @@ class PackedDeviceTest : public ::testing::Test {
     D3DDevice = nullptr;
     mDevice.reset();
     if (!mOldDir.empty()) std::filesystem::current_path(mOldDir);
-    PakManager::sPackageMode = false;
+    // The package switches as the next test of the process expects them.
+    PakManager::sPackageMode = mOldPackageMode;
+    PakManager::sDiskFallback = mOldDiskFallback;
     PakManager::Get().LoadDirectories();
   }
 
   std::filesystem::path mOldDir;
+  bool mOldPackageMode = true;
+  bool mOldDiskFallback = false;
   std::unique_ptr<gfx::GLDevice> mDevice;
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<CGraphics> mCore;

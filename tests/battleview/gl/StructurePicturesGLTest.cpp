@@ -177,9 +177,13 @@ TEST_F(StructuresGL, TheEnemyBaseIsItsSettingsStructureAtTheEnemysMainPoint) {
 // A finished building's windows glow in the window colour: warm light, or
 // in a running battle a red flicker; the rest of it looks the same.
 TEST_F(StructuresGL, AFinishedBunkersWindowsShowTheWindowLight) {
+  // Outside a battle first, whatever set-up an earlier test left.
+  const uint8_t live = RArena::Get()->mLiveFlag;
+  RArena::Get()->mLiveFlag = 0;
   const gfx::ReadbackImage lit = FinishedBunker();
   RArena::Get()->mLiveFlag = 1;
   const gfx::ReadbackImage battle = FinishedBunker();
+  RArena::Get()->mLiveFlag = live;
   const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
   testsupport::WritePng((fs::path(out ? out : ".") / "battleview" / "structure-windows.png").string(), lit);
   testsupport::WritePng((fs::path(out ? out : ".") / "battleview" / "structure-windows-battle.png").string(), battle);

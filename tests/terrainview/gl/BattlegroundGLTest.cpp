@@ -33,6 +33,7 @@
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/Foliage.h"
 #include "terrain/view/RTerrain.h"
+#include "terrain/view/GroundShading.h"
 #include "terrain/view/TerrainDraw.h"
 #include "terrain/view/Water.h"
 
@@ -116,7 +117,9 @@ class BattlegroundGL : public ::testing::Test {
   }
 
   // With a lander the camera looks up at it, the ship hanging over the focus.
-  gfx::ReadbackImage Draw(const std::string& file, const ShipInputs* ship = nullptr) {
+  // With a play time the ground is drawn through the scene pass, under the
+  // cloud shadows of that time; without one no shadow is bound.
+  gfx::ReadbackImage Draw(const std::string& file, const ShipInputs* ship = nullptr, double playSeconds = -1.0) {
     RTerrain& t = *mTerrain;
     Vec3 focus = Focus();
     if (ship) focus.z += 5.0f;
@@ -135,7 +138,13 @@ class BattlegroundGL : public ::testing::Test {
     Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kWidth) / float(kHeight), 0.5f, 700.0f));
     Gfx::MatrixMode(Gfx::GFX_WORLD);
     Gfx::LoadIdentity();
-    TerrainDraw::Battleground(t, 12.0f);
+    if (playSeconds >= 0.0) {
+      GroundShading::Render(false, playSeconds, [&t] { TerrainDraw::Battleground(t, 12.0f); });
+    } else {
+      const float none[4] = {0, 0, 0, 0};
+      mEffect->SetVector("g_vCloudOffset", none);
+      TerrainDraw::Battleground(t, 12.0f);
+    }
     if (ship) {
       ArenaShip::Render(*ship);
       ArenaShip::TrailLook look;
@@ -210,6 +219,47 @@ TEST_F(BattlegroundGL, TheLanderHangsOverTheBattlefield) {
   EXPECT_GE(ArenaShip::Trail(0).count, 6);
   EXPECT_TRUE(RModels::Get().meshes[size_t(ship.shipSlot)].HasMesh());
   ExpectBattlefield(img, "JungleLander");
+}
+
+TEST_F(BattlegroundGL, CloudShadowsDarkenTheGroundAndASimulatedBattleIsNotShown) {
+  const int location = LocationOf("Desert");
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  mTerrain->Setup(&ctx);
+  // A set-up's first frame here shows the sea round the map and later ones
+  // do not: the frames compared are both later ones.
+  Draw("DesertPlain");
+  const gfx::ReadbackImage plain = Draw("DesertPlain");
+  // At 47.5 s the shadows stand at full strength (0.25 + 0.25 sin(pi / 2)).
+  const int views = Gfx::GetStackDepth(Gfx::GFX_VIEW), projections = Gfx::GetStackDepth(Gfx::GFX_PROJECTION);
+  const gfx::ReadbackImage shaded = Draw("DesertCloudShadows", nullptr, 47.5);
+  EXPECT_EQ(Gfx::GetStackDepth(Gfx::GFX_VIEW), views) << "the pass leaves the stacks as it found them";
+  EXPECT_EQ(Gfx::GetStackDepth(Gfx::GFX_PROJECTION), projections);
+  int darker = 0, lighter = 0;
+  for (int y = kHeight / 2; y < kHeight; y += 4)
+    for (int x = 0; x < kWidth; x += 4) {
+      const testsupport::Rgba a = testsupport::At(plain, x, y), b = testsupport::At(shaded, x, y);
+      const int d = (b.r + b.g + b.b) - (a.r + a.g + a.b);
+      darker += d < -24;
+      lighter += d > 24;
+    }
+  EXPECT_GT(darker, 2000) << "the shadows lie over a good part of the ground";
+  EXPECT_LT(lighter, darker / 10) << "a shadow only darkens";
+
+  // A simulated battle clears to light grey and draws nothing.
+  bool drawn = false;
+  mDevice->BeginScene();
+  mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
+  GroundShading::Render(true, 47.5, [&drawn] { drawn = true; });
+  mDevice->EndScene();
+  gfx::ReadbackImage grey;
+  ASSERT_TRUE(mDevice->ReadBack(grey));
+  EXPECT_FALSE(drawn);
+  const testsupport::Rgba p = testsupport::At(grey, kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(p.r, 204, 1);
+  EXPECT_NEAR(p.g, 204, 1);
+  EXPECT_NEAR(p.b, 204, 1);
 }
 
 }  // namespace

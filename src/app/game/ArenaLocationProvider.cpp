@@ -1,0 +1,36 @@
+#include "app/game/ArenaLocationProvider.h"
+
+#include "battle/ArenaLocationLinks.h"
+#include "events/scheduler/EventScheduler.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+#include "worldmap/scavenging/RScav.h"
+
+namespace {
+
+const GenCtx* SiteSettings(int site) {
+  std::vector<Site>& sites = SiteList();
+  return site >= 0 && size_t(site) < sites.size() ? &sites[size_t(site)].mLocation : nullptr;
+}
+
+int SelectedSite() {
+  const Site* site = GetSiteOfCell(GetSelectedCell());
+  return site ? site->mIndex : -1;
+}
+
+}  // namespace
+
+void InstallArenaLocationLinks() {
+  ArenaLocationLinks links;
+  links.clearLanderEncounter = [] { Lander::Live().mForcedEnc = -1; };
+  links.dropFirstQueue = [] { EventScheduler::Get().ClearFirstQueue(); };
+  links.endLanderTrip = [] { Lander::Live().EndTrip(); };
+  links.siteCount = [] { return int(SiteList().size()); };
+  links.siteSettings = &SiteSettings;
+  links.selectedSite = &SelectedSite;
+  links.reopenScavenging = [] { RScav::Get().NewBunker(); };
+  SetArenaLocationLinks(links);
+}
+
+void RemoveArenaLocationLinks() { SetArenaLocationLinks(ArenaLocationLinks{}); }
