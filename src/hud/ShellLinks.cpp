@@ -11,6 +11,6 @@ bool ShellGameExists() { return gLinks.gameExists && gLinks.gameExists(); }
 bool ShellGameStopped() { return !gLinks.gameStopped || gLinks.gameStopped(); }
 bool ShellGameIdle() { return gLinks.gameIdle && gLinks.gameIdle(); }
 int ShellTitleVariant() { return gLinks.titleVariant ? gLinks.titleVariant() : 0; }
-void ClearCameraShot() {
-  if (gLinks.clearCameraShot) gLinks.clearCameraShot();
+void UseManualCameraShot() {
+  if (gLinks.manualCameraShot) gLinks.manualCameraShot();
 }

@@ -35,8 +35,8 @@ struct ShellLinks {
   void (*streamCue)(int cue, bool force, bool repeat) = nullptr;
   // The player's setting for the larger tooltip font.
   bool (*largeTooltips)() = nullptr;
-  // The battle camera rig leaves its current shot (none afterwards).
-  void (*clearCameraShot)() = nullptr;
+  // The battle camera rig's current shot becomes its manual pan.
+  void (*manualCameraShot)() = nullptr;
 };
 void SetShellLinks(const ShellLinks& links);
 const ShellLinks& GetShellLinks();
@@ -47,5 +47,5 @@ bool ShellGameExists();
 bool ShellGameStopped();
 bool ShellGameIdle();
 int ShellTitleVariant();
-// The camera rig's current shot set to none; nothing without a rig.
-void ClearCameraShot();
+// The camera rig's current shot set to its manual pan; nothing without a rig.
+void UseManualCameraShot();

@@ -148,9 +148,11 @@ void BattleOverlay() {
   const bool shown = BattleHudFraction(CurrentTacticalSlide(), f);
   if (TacticalUI* tactical = TacticalUI::Get()) tactical->visible = shown;
   if (!shown) return;
-  // Only the cinematic camera keeps its shot.
+  // Only the cinematic camera picks its own shots; otherwise the manual pan
+  // drives the view (with no shot at all nothing would move the camera, and
+  // the player could neither follow the battle nor steer the view).
   if (const RBattlefield* field = RBattlefield::Get())
-    if (field->mActionSlots[ACT_CAMERA] != 1) ClearCameraShot();
+    if (field->mActionSlots[ACT_CAMERA] != 1) UseManualCameraShot();
   FireteamBars bars(f);
   bars.Draw();
   if (BattleIntroClock().b > 0.5f) RaiseTutorialTrigger(1);

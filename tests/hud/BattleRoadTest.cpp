@@ -111,20 +111,21 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   ASSERT_NE(tactical, nullptr);
   EXPECT_TRUE(tactical->visible);
 
-  // With the manual camera the battle layer takes the rig off its shot; the
-  // cinematic camera keeps it. (The arena's own rig is not built; this one
-  // stands in for it.)
+  // With the manual camera the battle layer hands the game's rig to its
+  // manual pan; the cinematic camera keeps the shot it has.
   {
-    CameraRig rig;
+    ASSERT_NE(CameraRig::Get(), nullptr) << "the game makes the battle's camera rig";
+    CameraRig& rig = *CameraRig::Get();
+    ASSERT_EQ(rig.ShotName(CameraRig::kManual), "Manual");
     int32_t& camera = *RBattlefield::Get()->GetActionSlot(ACT_CAMERA);
     ASSERT_EQ(camera, 0);
     rig.SetCurrent(3);
     Frames(1);
-    EXPECT_EQ(rig.Current(), CameraRig::kNone);
+    EXPECT_EQ(rig.Current(), CameraRig::kManual);
     camera = 1;
     rig.SetCurrent(3);
     Frames(1);
-    EXPECT_GE(rig.Current(), 0);
+    EXPECT_EQ(rig.Current(), 3);
     camera = 0;
   }
 

@@ -23,6 +23,8 @@ class CameraRig {
   static constexpr int kFirstTrack = 2;
   static constexpr int kAfterGlides = 30;
   static constexpr int kFirstArena = 31;
+  // The manual pan stands right after the glides.
+  static constexpr int kManual = kAfterGlides;
 
   CameraRig();
   ~CameraRig();

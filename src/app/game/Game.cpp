@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/audio/Music.h"
+#include "app/cameras/CameraRig.h"
 #include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/DeveloperProvider.h"
@@ -127,6 +128,7 @@ Game::Game() {
   RWorldMap::Get().LoadWorld();
   InstallBattleRequestLinks();
   InstallArenaLocationLinks();
+  new CameraRig;  // the battle arena's camera shots, reset as an encounter starts
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
   new TriggerRegistry;
@@ -143,6 +145,7 @@ Game::~Game() {
   // Dev tools: delete RangeTest;
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
+  delete CameraRig::Get();
   RemoveBattleRequestLinks();
   RemoveArenaLocationLinks();
   RemoveEncounterLinks();

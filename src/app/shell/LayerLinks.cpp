@@ -346,8 +346,8 @@ void InstallShellLinks() {
   links.streamCue = [](int cue, bool force, bool repeat) {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->StreamCue(cue, force, repeat);
   };
-  links.clearCameraShot = [] {
-    if (CameraRig* rig = CameraRig::Get()) rig->SetCurrent(CameraRig::kNone);
+  links.manualCameraShot = [] {
+    if (CameraRig* rig = CameraRig::Get()) rig->SetCurrent(CameraRig::kManual);
   };
   SetShellLinks(links);
 }

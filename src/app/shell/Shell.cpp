@@ -5,6 +5,8 @@
 #include <ctime>
 
 #include "app/audio/SoundMgr.h"
+#include "app/cameras/CameraRig.h"
+#include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
 #include "app/options/OptionsHost.h"
 #include "app/profile/Profile.h"
@@ -50,6 +52,12 @@ void AppInit(const std::string& commandLine) {
   gShell.mTitleVariant = os::CRand() % 3;
   InstallLayerLinks();
   gShell.mGfxRoot = std::make_unique<GfxRoot>();
+  // The battle's camera shots by the effect step, then the location camera's
+  // own step, before the map view.
+  gShell.mGfxRoot->Seat(GfxRoot::FRAME_CAMERA_SHOTS) = [](float) {
+    if (CameraRig* rig = CameraRig::Get()) rig->Update(GameClock::EffectDelta());
+  };
+  gShell.mGfxRoot->Seat(GfxRoot::FRAME_LOCATION_CAMERA) = [](float) { CLocCam::Get().IsPanActive(); };
   // The map effects step by the game clock's game step every frame.
   gShell.mGfxRoot->Seat(GfxRoot::FRAME_MAP_EFFECTS) = [](float) { MapEffects::Get().Update(GameClock::GameDelta()); };
   InstallAchievementLinks();

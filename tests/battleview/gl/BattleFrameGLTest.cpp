@@ -6,19 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
 
 #include "app/AppFixture.h"
+#include "app/cameras/CameraRig.h"
+#include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/game/SceneView.h"
 #include "app/shell/DeviceEvents.h"
 #include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
+#include "battle/RActor.h"
+#include "battle/RBattlefield.h"
 #include "core/math/Noise.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
@@ -117,6 +123,10 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
       // the post-update while no menu is up.
       GameClock::Step(mNow += 50, false, false);
       Game::Get()->Update(GameClock::FrameDelta());
+      // The shell's camera seats: the rig's shots, then the location camera.
+      if (CameraRig* rig = CameraRig::Get()) rig->Update(GameClock::EffectDelta());
+      CLocCam::Get().IsPanActive();
+      if (CRenderMap* view = CRenderMap::Get()) view->Update();
       if (!HUD::Get()->IsMenuOpen()) Game::Get()->PostUpdate(GameClock::GameDelta());
       Draw();
     }
@@ -141,6 +151,21 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
     return img;
   }
 
+  // The player's units inside the view of the location camera's drawn frame.
+  static int SquadInView() {
+    const xm::Matrix& camera = CLocCam::Get().mRenderCamera;
+    const xm::Vector3 right = CGameCam::Row(camera, 0), up = CGameCam::Row(camera, 1);
+    const xm::Vector3 look = CGameCam::Row(camera, 2), eye = CGameCam::Row(camera, 3);
+    int seen = 0;
+    for (RActor* unit : RBattlefield::Get()->List(1)) {
+      const Vec3 p = unit->Position();
+      const xm::Vector3 d = {p.x - eye.x, p.y - eye.y, p.z - eye.z};
+      const float x = xm::Dot(d, right), y = xm::Dot(d, up), z = xm::Dot(d, look);
+      seen += z > 0.0f && std::fabs(x) < 0.8f * z && std::fabs(y) < 0.45f * z;
+    }
+    return seen;
+  }
+
   std::unique_ptr<gfx::GLDevice> mDevice;
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<CGraphics> mCore;
@@ -161,6 +186,9 @@ TEST_F(BattleFrameGL, TheFirstMissionsBattleIsDrawnByTheRunningFrame) {
   ASSERT_NE(arena.mBattle, nullptr) << "the battle ended before its frame was drawn";
   EXPECT_FALSE(ScreenFlash::Over().Running());
   const gfx::ReadbackImage img = Frame("FirstMissionFrame");
+  // The battle camera looks at the player's squad: with no shot driving it
+  // the view would stay where the rig's reset put it, far from any unit.
+  EXPECT_GT(SquadInView(), 0) << "no unit of the squad in view at the start";
   std::map<int, int> shades;
   for (int y = 0; y < kHeight; y += 4)
     for (int x = 0; x < kWidth; x += 4) {
@@ -168,6 +196,14 @@ TEST_F(BattleFrameGL, TheFirstMissionsBattleIsDrawnByTheRunningFrame) {
       ++shades[(p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16];
     }
   EXPECT_GT(shades.size(), 20u) << "the frame shows no battleground";
+  // The battle starts held; once the player lets it run and the fight's
+  // layer is in, the manual camera drives the view and keeps the squad in it.
+  GameClock::Unpause();
+  Play(80);
+  ASSERT_NE(arena.mBattle, nullptr);
+  EXPECT_EQ(CameraRig::Get()->Current(), CameraRig::kManual);
+  EXPECT_GT(SquadInView(), 0) << "the manual camera lost the squad";
+  Frame("FirstMissionFight");
 }
 
 }  // namespace
