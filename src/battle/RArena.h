@@ -105,6 +105,9 @@ class RArena {
   static void ToggleLocation(int kind);
   // The static default set-up, after a saved game is loaded.
   static void StartDefault();
+  // The frame's view drawing: the 3D unit view's while arena 1 is current,
+  // else the scene view (the sky and the current arena's scene).
+  static void RouteViewDraw();
   // The position after a step over count sites, and the one remembered.
   static int CycleStep(int position, int step, int count);
   static int CyclePosition();

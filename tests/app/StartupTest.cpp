@@ -21,6 +21,7 @@
 #include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
 #include "app/shell/Shell.h"
+#include "battle/ArenaSceneLinks.h"
 #include "battle/BattleCameraLinks.h"
 #include "effects/particles/ParticleLinks.h"
 #include "effects/particles/ParticleSystem.h"
@@ -211,10 +212,15 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   ScreenLinks::SetResearchMouse(nullptr);
   gSeen.clear();
   GetEnvMapInputs().drawMap = nullptr;
+  SetArenaSceneLinks(ArenaSceneLinks{});
   AppInit("-V640,360");
   ASSERT_NE(GfxRoot::Get(), nullptr);
-  // The environment map's faces show the scene view's scene.
+  // The environment map's faces and the frame's view routing show the scene
+  // view's scene; the frame steps the camera shots and the location camera.
   EXPECT_EQ(GetEnvMapInputs().drawMap, &CRenderMap::DrawMap);
+  EXPECT_EQ(GetArenaSceneLinks().drawSceneView, &CRenderMap::DrawMap);
+  EXPECT_TRUE(GfxRoot::Get()->Seat(GfxRoot::FRAME_CAMERA_SHOTS) != nullptr);
+  EXPECT_TRUE(GfxRoot::Get()->Seat(GfxRoot::FRAME_LOCATION_CAMERA) != nullptr);
   EXPECT_NE(GfxRoot::Get()->Notifications(), nullptr);  // the interface's queue
   EXPECT_NE(GfxRoot::Get()->WorldLabels(), nullptr);
   EXPECT_NE(GetFXSoundLinks().play, nullptr);
@@ -238,7 +244,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
        {shell.gameExists != nullptr, shell.gameStopped != nullptr, shell.resumeGame != nullptr,
         shell.gameIdle != nullptr, shell.saveSlot != nullptr, shell.loadSlot != nullptr, shell.readHeader != nullptr,
         shell.saveFileLoads != nullptr, shell.titleVariant != nullptr, shell.stopTestCues != nullptr,
-        shell.streamCue != nullptr})
+        shell.streamCue != nullptr, shell.manualCameraShot != nullptr})
     EXPECT_TRUE(installed);
   static CommandLayer layer;
   UIMode::Register(&layer, -1);

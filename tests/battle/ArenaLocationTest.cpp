@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/ArenaSceneLinks.h"
 #include "battle/BattleFixture.h"
+#include "battle/RArena.h"
 #include "strategy/base/Player.h"
 #include "terrain/GenCtx.h"
 
@@ -101,6 +103,29 @@ TEST_F(ArenaLocation, NoRetreatFromABattleInTheCity) {
     arena->mGenCtx.City = c.city;
     EXPECT_EQ(arena->CanEvacuate(), c.evacuate) << c.flag12 << " " << c.city;
   }
+}
+
+}  // namespace
+
+namespace {
+
+int gSceneViewDraws = 0;
+
+// The frame draws the scene view from arena 0; arena 1 is the unit view's.
+TEST_F(ArenaLocation, TheViewRoutingDrawsTheSceneViewOutsideTheUnitViewsArena) {
+  const ArenaSceneLinks before = GetArenaSceneLinks();
+  ArenaSceneLinks links = before;
+  links.drawSceneView = [] { ++gSceneViewDraws; };
+  SetArenaSceneLinks(links);
+  gSceneViewDraws = 0;
+  RArena::SetCurrent(0);
+  RArena::RouteViewDraw();
+  EXPECT_EQ(gSceneViewDraws, 1);
+  RArena::SetCurrent(1);
+  RArena::RouteViewDraw();
+  EXPECT_EQ(gSceneViewDraws, 1) << "arena 1 belongs to the unit view";
+  RArena::SetCurrent(0);
+  SetArenaSceneLinks(before);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/shell/LoadingStates.h"
 #include "app/shell/ShellState.h"
 #include "app/stats/StatsAndAchievements.h"
+#include "battle/RArena.h"
 #include "battle/view/BattleOverlays.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/ScreenCoords.h"
@@ -136,8 +137,8 @@ void DrawScene3D() {
   if (gFrame.lightingOn) SetLightVector("gLgtWS", 0.3f, 0.46f, -0.83f);
   EnvMap::Get().Render();
   // Strategy screens: the unit view renders itself when it is up;
-  // The scene view: the sky and the current arena's scene.
-  CRenderMap::DrawMap();
+  // The scene view (the sky and the current arena's scene), or the unit view.
+  RArena::RouteViewDraw();
   EndScene3D();
 }
 

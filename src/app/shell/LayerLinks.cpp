@@ -309,6 +309,7 @@ void InstallBattleCameraLinks() {
   ArenaSceneLinks scene;
   scene.buildCloudPuffs = [] { CloudPuffs::Get().Build(128.0f, 128.0f); };
   scene.scatterCloudPuffs = [] { CloudPuffs::Get().Scatter(); };
+  scene.drawSceneView = &CRenderMap::DrawMap;
   SetArenaSceneLinks(scene);
 }
 
