@@ -1,7 +1,8 @@
 #pragma once
 // The camera shots of a battle arena, the current one among them, and the
-// section of the saved game that keeps the two pans. The arena's battle
-// object owns the rig; the newest rig is the one CameraRig::Get gives.
+// section of the saved game that keeps the two pans. The game object makes
+// the battle's rig and deletes it; the shell steps it every frame; the
+// newest rig is the one CameraRig::Get gives.
 
 #include <cstdint>
 #include <memory>
