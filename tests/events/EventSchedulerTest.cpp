@@ -15,6 +15,7 @@
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "worldmap/Lander.h"
 
 namespace {
 
@@ -270,6 +271,25 @@ TEST_F(EventSchedulerTest, TheSectionRoundTripsAndAHostileOneChangesNothing) {
   SArc arc(true, empty.data(), empty.size());
   section.Serialise(arc, &load);
   EXPECT_TRUE(arc.Failed());
+}
+
+}  // namespace
+
+namespace {
+
+// Queue 3 waits while the lander is away; the queues after it do not.
+TEST_F(EventSchedulerTest, QueueThreeWaitsWhileTheLanderIsAway) {
+  EventScheduler& s = EventScheduler::Get();
+  EventStub* three = Post({3, 0, 0, "Three"});
+  EventStub* four = Post({4, 0, 0, "Four"});
+  const int32_t state = Lander::Live().mState;
+  Lander::Live().mState = LANDER_TRAVELLING;
+  EXPECT_EQ(s.PopEvent(), four) << "queue 3 passed over";
+  EXPECT_EQ(s.PopEvent(), nullptr);
+  EXPECT_TRUE(Queued(three));
+  Lander::Live().mState = LANDER_HOME;
+  EXPECT_EQ(s.PopEvent(), three) << "home again, queue 3 is first";
+  Lander::Live().mState = state;
 }
 
 }  // namespace

@@ -44,9 +44,11 @@ void EventScheduler::Register(int queue, EventMessage* message) {
 }
 
 EventMessage* EventScheduler::PopEvent() {
-  for (Queue& list : mQueues) {
-    // World map: queue 3 is passed over while the lander is away (the lander is not built, so it is home);
-    if (list.empty()) continue;
+  const bool landerAway = Lander::Live().mState != LANDER_HOME;
+  for (size_t q = 0; q < mQueues.size(); ++q) {
+    Queue& list = mQueues[q];
+    // Queue 3 waits while the lander is away.
+    if (list.empty() || (q == 3 && landerAway)) continue;
     EventMessage* m = list.front();
     if (Today() < m->mDueDay) return nullptr;
     const int level = EventSpeedLevel();
