@@ -250,8 +250,9 @@ TEST_F(PlayerCampaignTest, TheDeveloperCommandsReachMusicCamerasAndChapterSaves)
   EXPECT_EQ(mode, 0);
   EXPECT_TRUE(GetCameraShared().postLoad);
 
-  // A battle's rig: the next shot, the previous one, none.
-  CameraRig rig;
+  // The game's battle rig: the next shot, the previous one, none.
+  ASSERT_NE(CameraRig::Get(), nullptr);
+  CameraRig& rig = *CameraRig::Get();
   rig.SetCurrent(CameraRig::kNone);
   Post(CYCLE_CAM, 0, 2);
   EXPECT_EQ(rig.Current(), 0);

@@ -128,7 +128,7 @@ Game::Game() {
   RWorldMap::Get().LoadWorld();
   InstallBattleRequestLinks();
   InstallArenaLocationLinks();
-  new CameraRig;  // the battle arena's camera shots, reset as an encounter starts
+  mCameraRig = std::make_unique<CameraRig>();
   // World map: the loot kinds;
   // Dev tools: TrialMgr::CreateAll();
   new TriggerRegistry;
@@ -145,7 +145,7 @@ Game::~Game() {
   // Dev tools: delete RangeTest;
   // Dev tools: TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
-  delete CameraRig::Get();
+  mCameraRig.reset();
   RemoveBattleRequestLinks();
   RemoveArenaLocationLinks();
   RemoveEncounterLinks();

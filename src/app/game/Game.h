@@ -10,9 +10,11 @@
 // time by the day step and starts new games.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
+class CameraRig;
 class SArc;
 struct SaveContents;
 struct UIEvent;
@@ -79,6 +81,10 @@ class Game {
   static constexpr int64_t kMaxPlaySeconds = int64_t{1} << 53;
   // The difficulty a new game takes when none is given.
   static constexpr int kDefaultDifficulty = 1;
+
+ private:
+  // The battle arena's camera shots, reset as an encounter starts.
+  std::unique_ptr<CameraRig> mCameraRig;
 };
 
 // Pairs of ints by their first value, then their second.

@@ -94,7 +94,8 @@ int MatrixMode(int code);
 int GetMatrixMode();
 void PushMatrix();
 void PopMatrix();
-// Entries above the bottom one on a stack (0 = only the bottom entry).
+// Entries above the bottom one on a stack (a StackIndex; 0 = only the
+// bottom entry, and for an index that names no stack).
 int GetStackDepth(int stack);
 void LoadIdentity();
 void LoadMatrix(const xm::Matrix& m);

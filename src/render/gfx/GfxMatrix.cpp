@@ -65,6 +65,7 @@ void PopMatrix() {
 }
 
 int GetStackDepth(int stack) {
+  if (stack < 0 || stack >= STACK_COUNT) return 0;
   const auto& st = State().stacks[stack];
   return st.depth + st.overflow;
 }

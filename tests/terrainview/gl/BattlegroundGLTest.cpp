@@ -232,10 +232,10 @@ TEST_F(BattlegroundGL, CloudShadowsDarkenTheGroundAndASimulatedBattleIsNotShown)
   Draw("DesertPlain");
   const gfx::ReadbackImage plain = Draw("DesertPlain");
   // At 47.5 s the shadows stand at full strength (0.25 + 0.25 sin(pi / 2)).
-  const int views = Gfx::GetStackDepth(Gfx::GFX_VIEW), projections = Gfx::GetStackDepth(Gfx::GFX_PROJECTION);
+  const int views = Gfx::GetStackDepth(Gfx::STACK_VIEW), projections = Gfx::GetStackDepth(Gfx::STACK_PROJECTION);
   const gfx::ReadbackImage shaded = Draw("DesertCloudShadows", nullptr, 47.5);
-  EXPECT_EQ(Gfx::GetStackDepth(Gfx::GFX_VIEW), views) << "the pass leaves the stacks as it found them";
-  EXPECT_EQ(Gfx::GetStackDepth(Gfx::GFX_PROJECTION), projections);
+  EXPECT_EQ(Gfx::GetStackDepth(Gfx::STACK_VIEW), views) << "the pass leaves the stacks as it found them";
+  EXPECT_EQ(Gfx::GetStackDepth(Gfx::STACK_PROJECTION), projections);
   int darker = 0, lighter = 0;
   for (int y = kHeight / 2; y < kHeight; y += 4)
     for (int x = 0; x < kWidth; x += 4) {
