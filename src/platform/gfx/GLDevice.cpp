@@ -713,7 +713,8 @@ void GLDevice::ApplyVertexInput(const DrawCall& call) {
     stride = call.userStride;
     glBindBuffer(GL_ARRAY_BUFFER, mStreamVbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(call.vertices) * stride, call.userData, GL_STREAM_DRAW);
-    mGL.vbo = mStreamVbo;
+    // The shadow still names the buffer the attribute pointers read: they
+    // follow the stream buffer only once they are set again below.
   } else {
     vbo = mStream.vb->gl;
     offset = mStream.offset;
@@ -721,7 +722,7 @@ void GLDevice::ApplyVertexInput(const DrawCall& call) {
   }
   const void* key = mDecl ? static_cast<const void*>(mDecl) : reinterpret_cast<const void*>(uintptr_t(mFvf) + 1);
   if (key != mGL.inputKey || vbo != mGL.vbo || offset != mGL.offset || stride != mGL.stride) {
-    if (vbo != mGL.vbo) glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (vbo != mGL.vbo && !call.userData) glBindBuffer(GL_ARRAY_BUFFER, vbo);
     bool used[glsl::kAttribCount] = {};
     for (const VertexElement& e : InputElements()) {
       const int loc = AttribLocation(e);

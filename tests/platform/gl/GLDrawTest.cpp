@@ -484,6 +484,27 @@ TEST_F(GLDraw, BufferDrawsWith16And32BitIndicesAndBaseVertex) {
   EXPECT_EQ(Dev().Counters().drawsRejected, 0);
 }
 
+TEST_F(GLDraw, AUserPointerDrawAfterABufferDrawReadsItsOwnVertices) {
+  // The same format and stride all the way: only the source changes, from
+  // the user pointer to a buffer and back.
+  const Vertex right[4] = {{0, 1, 0.5f, 0xff0000ffu, 0, 0},
+                           {1, 1, 0.5f, 0xff0000ffu, 0, 0},
+                           {1, -1, 0.5f, 0xff0000ffu, 0, 0},
+                           {0, -1, 0.5f, 0xff0000ffu, 0, 0}};
+  auto vb = Dev().CreateVertexBuffer(sizeof right, gfx::BufferUsage::Static);
+  std::memcpy(vb->Lock(0, 0, gfx::LOCK_NONE), right, sizeof right);
+  vb->Unlock();
+  BlackFrame();
+  Quad(-1, -1, 1, 1, 0.5f, 0xffff0000u);  // all red
+  Dev().SetStreamSource(vb.get(), 0, sizeof(Vertex));
+  Dev().DrawPrimitive(gfx::Primitive::TriangleFan, 0, 2);  // right half blue
+  Quad(-1, -1, 0, 1, 0.5f, 0xff00ff00u);                   // left half green
+  auto img = Snapshot();
+  EXPECT_TRUE(Area(img, 0, 0, 32, 64, kGreen));
+  EXPECT_TRUE(Area(img, 32, 0, 64, 64, kBlue));
+  EXPECT_EQ(Dev().Counters().drawsRejected, 0);
+}
+
 TEST_F(GLDraw, RepeatedStatesDoNotReachOpenGL) {
   BlackFrame();
   Dev().SetBlend(true);

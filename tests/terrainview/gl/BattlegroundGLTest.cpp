@@ -227,8 +227,7 @@ TEST_F(BattlegroundGL, CloudShadowsDarkenTheGroundAndASimulatedBattleIsNotShown)
   GenCtx ctx;
   ctx.Seed = location;
   mTerrain->Setup(&ctx);
-  // A set-up's first frame here shows the sea round the map and later ones
-  // do not: the frames compared are both later ones.
+  // A frame drawn before, so both frames compared follow another one.
   Draw("DesertPlain");
   const gfx::ReadbackImage plain = Draw("DesertPlain");
   // At 47.5 s the shadows stand at full strength (0.25 + 0.25 sin(pi / 2)).
@@ -260,6 +259,38 @@ TEST_F(BattlegroundGL, CloudShadowsDarkenTheGroundAndASimulatedBattleIsNotShown)
   EXPECT_NEAR(p.r, 204, 1);
   EXPECT_NEAR(p.g, 204, 1);
   EXPECT_NEAR(p.b, 204, 1);
+}
+
+// Every frame of an island battle in the open sea shows the sea round the
+// map, not only the first: the plane is drawn from a vertex pointer right
+// after the buffers of the last frame's rocks and plants were drawn.
+TEST_F(BattlegroundGL, TheSeaRoundAnIslandStaysFrameAfterFrame) {
+  int location = -1;
+  for (int i = 0; i < 212 && location < 0; ++i) {
+    GenCtx ctx;
+    ctx.Randomise(i, true);
+    if (ctx.Island && ctx.SurroundWater && !ctx.Lava) location = i;
+  }
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  mTerrain->Setup(&ctx);
+  ASSERT_TRUE(mTerrain->Site().settings->SurroundWater);
+  // The clear is the sand-coloured fog, the ground sand, rocks and plants:
+  // only the water is bluer than it is red.
+  auto sea = [](const gfx::ReadbackImage& img) {
+    int n = 0;
+    for (int y = 0; y < kHeight; y += 4)
+      for (int x = 0; x < kWidth; x += 4) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        n += p.b > p.r + 16;
+      }
+    return n;
+  };
+  for (int frame = 0; frame < 4; ++frame) {
+    const gfx::ReadbackImage img = Draw("IslandSea" + std::to_string(frame));
+    EXPECT_GT(sea(img), kWidth * kHeight / 16 / 5) << "frame " << frame << ": less than a fifth of the view is sea";
+  }
 }
 
 }  // namespace
