@@ -654,9 +654,13 @@ TEST_F(SaveGameTest, ASaveLateInALongCampaignLoadsAndOnlyADamagedCalendarIsRefus
     calendar.mDay = countable ? c.day : 1000.0f;
     const int dayMonth = countable ? calendar.MonthIndex() : 0;
     calendar.mMonthIndex = countable ? dayMonth + c.monthOffset : calendar.MonthIndex();
-    if (c.month >= 0) EXPECT_EQ(dayMonth + c.monthOffset, c.month);
+    if (c.month >= 0) {
+      EXPECT_EQ(dayMonth + c.monthOffset, c.month);
+    }
     ASSERT_TRUE(game.SaveSlot(1, "Late"));
-    if (*c.date) EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 8 + 4, 11), c.date);
+    if (*c.date) {
+      EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 8 + 4, 11), c.date);
+    }
     if (!countable) {
       std::string bytes = testsupport::ReadFile(Slot(1));
       const size_t calendarAt = kCalendarAt - 11;  // "Late" for the 13-character name
