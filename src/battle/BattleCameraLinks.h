@@ -1,9 +1,10 @@
 #pragma once
 // What the battle asks of the shell's cameras: whether the camera rig is on
-// one of its shots, a cut to one of its distant shots, the location
-// camera's eye and the world ray through the cursor. The shell installs them at start-up
+// one of its shots, a cut to one of its distant shots and the location
+// camera's eye. The shell installs them at start-up
 // (app/shell/LayerLinks.cpp); until then there is no rig (no shot, no cut)
-// and no eye.
+// and no eye. The ray through the cursor is the view's (BattlePickLinks in
+// battle/BattlePicking.h).
 
 #include "platform/xmath/XMath.h"
 
@@ -14,8 +15,6 @@ struct BattleCameraLinks {
   void (*pickDistantShot)() = nullptr;
   // The eye of the location camera in use.
   xm::Vector3 (*locationEye)() = nullptr;
-  // The world ray through the mouse cursor; false without a view.
-  bool (*cursorRay)(xm::Vector3& origin, xm::Vector3& direction) = nullptr;
 };
 void SetBattleCameraLinks(const BattleCameraLinks& links);
 const BattleCameraLinks& GetBattleCameraLinks();

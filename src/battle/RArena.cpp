@@ -213,13 +213,12 @@ void RArena::Step() {
 
 void RArena::StoreViewPoints() {
   TacticalInput& input = TacticalInput::Get();
-  const BattleCameraLinks& cameras = GetBattleCameraLinks();
-  xm::Vector3 origin{0, 0, 0}, direction{0, 0, 0};
   // No view, a ray along the plane, or a screen without a size leaves the
   // last point.
-  if (cameras.cursorRay && cameras.cursorRay(origin, direction))
-    CursorGroundPoint(Ray{origin, direction}, input.mSaved.mCursorPoint);
-  const auto locationEye = cameras.locationEye;
+  const auto cursorRay = GetBattlePickLinks().cursorRay;
+  Ray ray{};
+  if (cursorRay && cursorRay(ray)) CursorGroundPoint(ray, input.mSaved.mCursorPoint);
+  const auto locationEye = GetBattleCameraLinks().locationEye;
   if (!locationEye) return;
   const Vec3 eye = locationEye();
   if (std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z)) input.mEye = eye;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "app/clock/GameClock.h"
 #include "app/shell/ShellState.h"
@@ -55,6 +56,24 @@ class AppShell {
     ASSERT_NE(run, nullptr) << "no ORMHOLD_RUN_DIR";
     mRunOld = std::filesystem::current_path();
     std::filesystem::current_path(run);
+    PakManager::Get().LoadDirectories();
+    gShell.mLibrary = std::make_unique<CSLibrary>();
+  }
+  // The run folder's packages, linked into the scratch folder, which stays
+  // the working folder: the packed data reads as in the run folder, while
+  // whatever the code writes (dumps, a filter's pictures) lands in the
+  // scratch folder and goes with it.
+  void EnterScratchRunFolder() {
+    const char* run = std::getenv("ORMHOLD_RUN_DIR");
+    ASSERT_NE(run, nullptr) << "no ORMHOLD_RUN_DIR";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(run, error)) {
+      if (entry.path().extension() != ".pak") continue;
+      std::filesystem::create_symlink(std::filesystem::absolute(entry.path()),
+                                      mScratch.Path() / entry.path().filename(), error);
+      ASSERT_FALSE(error) << "cannot link " << entry.path() << ": " << error.message();
+    }
+    ASSERT_FALSE(error) << "cannot read " << run << ": " << error.message();
     PakManager::Get().LoadDirectories();
     gShell.mLibrary = std::make_unique<CSLibrary>();
   }

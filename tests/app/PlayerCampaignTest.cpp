@@ -52,7 +52,7 @@ class PlayerCampaignTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     mGame = std::make_unique<Game>();
     // A campaign started as the menus start one (the loading frame skipped).
     PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);

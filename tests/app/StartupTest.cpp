@@ -23,6 +23,7 @@
 #include "app/shell/Shell.h"
 #include "battle/ArenaSceneLinks.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/BattlePicking.h"
 #include "effects/particles/ParticleLinks.h"
 #include "effects/particles/ParticleSystem.h"
 #include "core/data/CSLibrary.h"
@@ -207,6 +208,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   SetFXSoundLinks(FXSoundLinks{});
   SetCombatVoiceLinks(CombatVoiceLinks{});
   SetBattleCameraLinks(BattleCameraLinks{});
+  SetBattlePickLinks(BattlePickLinks{});
   SetShellLinks(ShellLinks{});
   SetParticleLinks(ParticleLinks{});
   ScreenLinks::SetResearchMouse(nullptr);
@@ -233,6 +235,7 @@ TEST_F(Startup, AppInitInstallsTheLinksTheLowerLayersCallUpThrough) {
   EXPECT_NE(GetBattleCameraLinks().currentShot, nullptr);
   EXPECT_NE(GetBattleCameraLinks().pickDistantShot, nullptr);
   EXPECT_NE(GetBattleCameraLinks().locationEye, nullptr);
+  EXPECT_NE(GetBattlePickLinks().cursorRay, nullptr);  // the view's ray: hover and cursor point
   const ParticleLinks& particles = GetParticleLinks();
   EXPECT_NE(particles.headlessSimulation, nullptr);
   EXPECT_NE(particles.cellTypeAt, nullptr);

@@ -8,6 +8,8 @@
 #include "battle/RArena.h"
 #include "battle/TacticalInput.h"
 #include "core/math/ScreenCoords.h"
+#include "platform/gfx/NullDevice.h"
+#include "render/gfx/D3DDevice.h"
 #include "render/screen/ScreenInputs.h"
 #include "battle/RBattlefield.h"
 
@@ -107,9 +109,17 @@ TEST(ArenaViewPoints, TheCursorPointLiesOnThePlaneTwoBelowTheGround) {
   const Vec3 oldPoint = input.mSaved.mCursorPoint;
 
   // Identity view stacks: the ray through the pixel runs straight along z.
+  // Without a device there is no view and so no ray: the point stays.
   UIScreenSize = {200, 100};
   in.mouseX = 150;
   in.mouseY = 50;
+  input.mSaved.mCursorPoint = Vec3(7.0f, 8.0f, 9.0f);
+  gfx::Device* const oldDevice = D3DDevice;
+  D3DDevice = nullptr;
+  RArena::StoreViewPoints();
+  EXPECT_FLOAT_EQ(input.mSaved.mCursorPoint.x, 7.0f);
+  gfx::NullDevice device(200, 100);
+  D3DDevice = &device;
   RArena::StoreViewPoints();
   EXPECT_NEAR(input.mSaved.mCursorPoint.x, 0.5f, 1e-5f);
   EXPECT_NEAR(input.mSaved.mCursorPoint.y, 0.0f, 1e-5f);
@@ -123,6 +133,7 @@ TEST(ArenaViewPoints, TheCursorPointLiesOnThePlaneTwoBelowTheGround) {
   RArena::StoreViewPoints();
   EXPECT_NEAR(input.mSaved.mCursorPoint.x, 0.5f, 1e-5f);
 
+  D3DDevice = oldDevice;
   UIScreenSize = oldSize;
   in.mouseX = oldX;
   in.mouseY = oldY;

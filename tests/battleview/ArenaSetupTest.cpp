@@ -26,6 +26,9 @@ class ArenaSetupTest : public AppTest {
     TransientLights::Get().ResetAll();
   }
   void TearDown() override {
+    // Back to the open field a fresh arena starts in: a map left standing
+    // would put every later unit of the suite on its ground.
+    RArena::Get()->mTerrainFlag = 0;
     RArena::RemoveLocationApplier();
     TransientLights::Get().ResetAll();
     AppTest::TearDown();

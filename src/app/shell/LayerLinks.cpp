@@ -70,7 +70,6 @@
 #include "render/gfx/Gfx.h"
 #include "render/screen/GfxRoot.h"
 #include "render/screen/PostProcess.h"
-#include "render/screen/ScreenDraw.h"
 #include "render/screen/ScreenInputs.h"
 #include "render/sky/EnvMap.h"
 #include "render/textures/IconNames.h"
@@ -280,13 +279,6 @@ void InstallBattleCameraLinks() {
     if (CameraRig* rig = CameraRig::Get()) rig->PickDistantShot();
   };
   links.locationEye = [] { return CLocCam::Eye(); };
-  links.cursorRay = [](xm::Vector3& origin, xm::Vector3& direction) {
-    RayRecord ray;
-    MouseRay(ray);
-    origin = ray.origin;
-    direction = ray.direction;
-    return true;
-  };
   SetBattleCameraLinks(links);
   BattleScreenLinks screen;
   screen.flash = [](bool over, uint32_t from, uint32_t to, float duration) {
