@@ -120,7 +120,17 @@ float FireteamBars::SlideX(float edge, float direction, float show, float y, flo
 
 float FireteamBars::Slide() const {
   // The bars slide off both edges as the battle view hides its HUD.
-  return SlideX(mEdge, mDir, mShow, mCursor.y, BattleOverlays::Fades().a2);
+  return SlideX(mEdge, mDir, mShow, mCursor.y, Hidden());
+}
+
+float FireteamBars::Hidden() { return BattleOverlays::Fades().a2; }
+
+float FireteamBars::BesideBars(float x, float reach) {
+  const float hide = Hidden();
+  // Where the right edge would stand with the bars shown; the part beyond
+  // the bars' own hide distance goes out in step with them.
+  const float shownRight = x + reach + hide * SquadBarSize::kHide;
+  return x - hide * std::max(0.0f, shownRight - SquadBarSize::kHide);
 }
 
 void FireteamBars::BuildGroups() {

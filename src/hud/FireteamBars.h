@@ -48,6 +48,13 @@ class FireteamBars {
 
   // The bars' x at the cursor's height: rows lower on the screen arrive later.
   static float SlideX(float edge, float direction, float show, float y, float hide);
+  // How far the bars are slid off their edges by the battle view's hidden
+  // HUD: 0 shown, 1 gone (kHide pixels out).
+  static float Hidden();
+  // The x at which something drawn beside the player's bars with its right
+  // edge at x + reach goes with them: it slides as they do and, reaching
+  // further out than kHide, leaves the screen when they are gone.
+  static float BesideBars(float x, float reach);
 
  private:
   void DrawSide(int pass, int side);

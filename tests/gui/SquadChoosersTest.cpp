@@ -13,6 +13,7 @@
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "battle/view/BattleOverlays.h"
 #include "gui/pages/ComboButton.h"
 #include "gui/text/TextServices.h"
 #include "strategy/crew/CUnit.h"
@@ -45,12 +46,14 @@ class SquadChoosersTest : public TreeTest {
     }
     int32_t(&row)[4] = RBattlefield::SquadRow(4);
     row[0] = 4, row[1] = 7, row[2] = 10, row[3] = 9;
+    BattleOverlays::Fades().a2 = 0.0f;  // the battle view shows its HUD
   }
   void TearDown() override {
     gSprites = nullptr;
     GetTextServices().mDrawAtlasSprite = nullptr;
     RActor::SetFocused(nullptr, true);
     RBattlefield::Get()->ClearActors();
+    BattleOverlays::Fades() = BattleOverlays::HudFades{};
     int32_t(&row)[4] = RBattlefield::SquadRow(4);
     row[0] = 3, row[1] = 6, row[2] = 8, row[3] = 6;
     TreeTest::TearDown();
@@ -165,6 +168,14 @@ TEST_F(SquadChoosersTest, AClosedChooserShowsItsIconAtTheSizeOfItsCategory) {
   EXPECT_FLOAT_EQ(face->w, 48.0f);
   EXPECT_FLOAT_EQ(face->x + face->w / 2, 400.0f + 2.5f * 40.0f);
   EXPECT_FLOAT_EQ(face->y + face->h / 2, 320.0f);
+  // With the HUD hidden the bars are 240 pixels out and the face, reaching
+  // further, goes off the screen with them.
+  BattleOverlays::Fades().a2 = 1.0f;
+  mSprites.clear();
+  DrawTree(&Root(), 0, 0);
+  face = Find(861);
+  ASSERT_NE(face, nullptr);
+  EXPECT_LE(face->x + face->w, 0.0f);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "battle/TacticalInput.h"
+#include "battle/view/BattleOverlays.h"
 #include "core/math/Noise.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
@@ -25,6 +26,7 @@
 #include "hud/CombatButton.h"
 #include "hud/Fireteams.h"
 #include "hud/TacticalUI.h"
+#include "gui/pages/ComboButton.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -79,6 +81,43 @@ class BattleRoadTest : public MainRoadTest {
   static void Release(float x, float y) {
     UpdateHoverAt(x, y);
     OnMouseUp(1, x, y);
+  }
+  // The first mission's battle to the start of its fight, its two crew
+  // members in fireteam 0.
+  void ToTheFight() {
+    ManTheSquad();
+    ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
+    Frames(6);
+    EventScheduler::Get().mCountdown = 0.0f;  // the player is ready
+  }
+  // Three seconds into the fight with the battle layer in and the tutorial's
+  // card for the fight closed.
+  void IntoTheFight() {
+    ToTheFight();
+    Frames(70);
+    ASSERT_NE(RunningBattle(), nullptr);
+    ASSERT_EQ(RunningBattle()->mState, 2);
+    ASSERT_TRUE(HUD::Get()->Tactical()->visible);
+    CloseTheCard();
+  }
+  void CloseTheCard() {
+    if (TutorialMgr* tutorial = TutorialMgr::Get())
+      for (int i = 0; i < 60 && tutorial->IsTipShowing(); ++i) {
+        if (tutorial->GetTip().shown) PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+        Frames(1);
+      }
+  }
+  // The element's middle in UI pixels.
+  static Vec2 MiddleOf(const UIRect* element) {
+    Vec2 m{element->x + element->width / 2, element->y + element->height / 2};
+    for (const UIRect* p = element->parent; p; p = p->parent) m.x += p->x, m.y += p->y;
+    return m;
+  }
+  // The tooltip pair asked for with the pointer resting a frame at (x, y).
+  int TipAt(float x, float y) {
+    UpdateHoverAt(x, y);
+    Frames(1);
+    return HUD::Get()->Tooltip().Requested().id;
   }
   static int CrewTeam(int k) {
     const RActor* unit = RArena::Get()->mField.List(1)[size_t(k)];
@@ -137,11 +176,7 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   EXPECT_EQ(FireteamDrag::Get().target, 1);
 
   // The tutorial's card for the fight is closed, as its click would.
-  if (TutorialMgr* tutorial = TutorialMgr::Get())
-    for (int i = 0; i < 60 && tutorial->IsTipShowing(); ++i) {
-      if (tutorial->GetTip().shown) PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
-      Frames(1);
-    }
+  CloseTheCard();
 
   // A click on fireteam 0's header, on its name between the choosers,
   // focuses its leader.
@@ -244,11 +279,8 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   Frames(12);
   ASSERT_TRUE(evac->visible);
   // The pointer moves onto it and rests a frame, as a hand would.
-  float ex = evac->x + evac->width / 2, ey = evac->y + evac->height / 2;
-  for (const UIRect* p = evac->parent; p; p = p->parent) ex += p->x, ey += p->y;
-  UpdateHoverAt(ex, ey);
-  Frames(1);
-  EXPECT_EQ(HUD::Get()->Tooltip().Requested().id, 42);  // the combat action's tip
+  const Vec2 e = MiddleOf(evac);
+  EXPECT_EQ(TipAt(e.x, e.y), 42);  // the combat action's tip
   Click(evac);
   Frames(2);
   ASSERT_NE(RunningBattle(), nullptr);
@@ -267,6 +299,75 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   for (int i = 0; i < 40 && RunningBattle(); ++i) Frames(1);
   EXPECT_EQ(RunningBattle(), nullptr);
   EXPECT_FALSE(tactical->visible);
+}
+
+// The order drag runs from the press on the ground to its release, wherever
+// the release goes: to the link of a tutorial card come up over the held
+// press (any click closes a card), or to a chooser of the squad bars. Were the
+// drag left on, the next move of the mouse would turn an order.
+TEST_F(BattleRoadTest, APressOnTheGroundEndsItsOrderDragWhereverItIsReleased) {
+  IntoTheFight();
+  TutorialMgr* tutorial = TutorialMgr::Get();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_FALSE(tutorial->IsTipShowing());
+  Press(640, 400);
+  ASSERT_TRUE(TacticalInput::Get().mOrderDrag);
+  tutorial->ShowTip("Root");  // as a tutorial step brings up its card
+  Frames(1);
+  ASSERT_TRUE(tutorial->IsTipShowing());
+  Release(640, 400);  // any click closes the card: its link takes the release
+  EXPECT_FALSE(TacticalInput::Get().mOrderDrag);
+  for (int i = 0; i < 60 && tutorial->IsTipShowing(); ++i) Frames(1);
+  EXPECT_FALSE(tutorial->IsTipShowing()) << "the release closed the card";
+
+  const Vec2 chooser = MiddleOf(HUD::Get()->Tactical()->Chooser(0, 0));
+  Press(640, 400);
+  ASSERT_TRUE(TacticalInput::Get().mOrderDrag);
+  Release(chooser.x, chooser.y);
+  EXPECT_FALSE(TacticalInput::Get().mOrderDrag);
+}
+
+// A chooser's own tip stands below and right of the pointer, over the list
+// it opens: while its list is open the chooser asks for none, and an option
+// under the pointer asks for its own.
+TEST_F(BattleRoadTest, AnOpenChoosersListIsNotCoveredByTheChoosersTip) {
+  IntoTheFight();
+  ComboButtonFormation* chooser = HUD::Get()->Tactical()->Chooser(0, 0);
+  const Vec2 m = MiddleOf(chooser);
+  EXPECT_EQ(TipAt(m.x, m.y), 60);
+  Press(m.x, m.y);
+  Release(m.x, m.y);
+  ASSERT_TRUE(chooser->mListPart->visible) << "the press opens the list";
+  EXPECT_EQ(TipAt(m.x, m.y), -1);
+  EXPECT_TRUE(chooser->mListPart->visible);
+  // The first option's row, one 28-pixel row below the chooser's own.
+  EXPECT_EQ(TipAt(m.x + 40, chooser->mLastDrawn.y + 28 + 14), 61);
+}
+
+// The move-order arrow beside fireteam 0's formation chooser stands further
+// out than the bars' 240-pixel hide distance; with "Show HUD" off it leaves
+// the screen with them, so nothing at the left edge answers the pointer.
+TEST_F(BattleRoadTest, TheMoveOrderArrowLeavesTheScreenWithTheSquadBars) {
+  IntoTheFight();
+  RActor* leader = nullptr;
+  for (RActor* unit : RArena::Get()->mField.List(1))
+    if (unit->GetCrew() && unit->GetSquad() == 0 && unit->mGroupRole <= 0) leader = unit;
+  ASSERT_NE(leader, nullptr);
+  RActor::SetFocused(leader, true);
+  const float y = MiddleOf(HUD::Get()->Tactical()->Chooser(0, 3)).y;
+  const auto arrowAnswers = [&] {
+    for (int x = 0; x < 400; x += 4)
+      if (TipAt(float(x), y) == 63) return true;
+    return false;
+  };
+  ASSERT_TRUE(arrowAnswers()) << "the arrow shows beside the shown bars";
+  int32_t& showHud = *RBattlefield::Get()->GetActionSlot(ACT_SHOW_HUD);
+  ASSERT_NE(showHud, 0);
+  showHud = 0;
+  for (int i = 0; i < 40 && BattleOverlays::Fades().a2 < 1.0f; ++i) Frames(1);
+  ASSERT_EQ(BattleOverlays::Fades().a2, 1.0f);
+  EXPECT_FALSE(arrowAnswers());
+  showHud = 1;
 }
 
 }  // namespace

@@ -364,7 +364,13 @@ void InstallRoutingLinks() {
     TacticalInput::Get().OnMouseDown(button);
   };
   links.releaseOnMap = [](int button) { RWorldMap::Get().OnMouseUp(button); };
-  links.releaseDrag = [] { return FireteamDrag::Get().Drop(); };
+  links.releaseDrag = [] {
+    // Every release ends the tactical input's order drag, also one that an
+    // element, a hovered link (a tutorial card's) or a UI mode takes and so
+    // never reaches the tactical input's own release.
+    TacticalInput::Get().mOrderDrag = false;
+    return FireteamDrag::Get().Drop();
+  };
   links.gameExists = [] { return Game::Get() != nullptr; };
   links.unhandledClick = &OnUnhandledClick;
   links.mouseHook = &::OnMouseButton;

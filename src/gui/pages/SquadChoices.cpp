@@ -18,6 +18,7 @@
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIRouting.h"
 #include "gui/widgets/WidgetDraw.h"
+#include "hud/FireteamBars.h"
 #include "platform/framework/VirtualKeys.h"
 #include "render/gfx/Gfx.h"
 
@@ -96,13 +97,15 @@ void ComboButtonFormation::Draw(const Vec2& p) {
   mLastDrawn = p;
   const Vec2 m = GetUIMousePosition();
   mButtonPart->SetRect(0, 0, width, height);
-  if (TooltipsAllowed() && mTooltip.code != -1 && PointIn(m, p, width, height)) {
+  const bool open = mListPart->visible;
+  // While the list is open the chooser's own tip would lie over it (the tip
+  // stands right of and below the pointer); the options give theirs instead.
+  if (!open && TooltipsAllowed() && mTooltip.code != -1 && PointIn(m, p, width, height)) {
     RequestTooltipBeside(mTooltip.code, mTooltip.argument, p, width, height);
   }
   const int n = OptionCount();
   mListPart->SetRect(0, mOpensDown ? 0 : -28.0f * float(n), 220, 28.0f * float(n + 1));
   const int c = Current();
-  const bool open = mListPart->visible;
   const Vec2 list{p.x + mListPart->x, p.y + mListPart->y};
   if (open) {
     FillSolid(list, Vec2{mListPart->width, mListPart->height}, GetUIColour(2));
@@ -139,7 +142,9 @@ void ComboButtonFormation::Draw(const Vec2& p) {
     // The attack-move face while Shift or the middle button is down.
     const int sprite = FormationToggleKey(IsKeyDown(fw::VK_MBUTTON)) ? 862 : 861;
     const float side = 1.2f * height;
-    const Vec2 at{p.x + 2.5f * width, p.y + height * 0.5f};
+    // The arrow stands beyond the bars' hide distance: it is moved so that
+    // it leaves the screen with them.
+    const Vec2 at{FireteamBars::BesideBars(p.x + 2.5f * width, side * 0.5f), p.y + height * 0.5f};
     Gfx::SetColour(GetUIColour(5));
     DrawSpriteCentred(sprite, at, side);
     if (TooltipsAllowed() && PointIn(m, Vec2{at.x - side * 0.5f, at.y - side * 0.5f}, side, side))
