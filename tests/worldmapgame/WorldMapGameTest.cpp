@@ -287,7 +287,9 @@ TEST_F(WorldMapGameTest, TheGamesEncountersStandOnTheirSitesWithThresholdsThreat
     EXPECT_EQ(GetEncounterAtCell(table.Cell(e)) == e, table.IsActive(e)) << e;
     const MapCell& cell = map.Cell(table.Cell(e));
     const int32_t kind = cell.Has(CELL_REFUEL_TOWER) ? 5 : cell.Has(CELL_STORM_SPIRE) ? 4 : -1;
-    if (kind >= 0) EXPECT_EQ(RWorldMap::Get().SiteTypeCode(e), kind) << e;
+    if (kind >= 0) {
+      EXPECT_EQ(RWorldMap::Get().SiteTypeCode(e), kind) << e;
+    }
     EXPECT_EQ(table.BunkerType(e), e % 4) << e;
   }
   EXPECT_FLOAT_EQ(table.DiscoveryThreshold(0), 365.0f);
