@@ -193,11 +193,23 @@ GMesh ConsMesh() {
   return m;
 }
 
+// The floating city is drawn at scale 3 round the city point: the inner
+// ring's modules stand 6 x 1.594828 out (3.19 model units), the outer
+// ring's modules and the turret mounts 9 further (6.19), the mounts
+// 6 x 0.2155173 + 2 lower (1.1). The hub keeps inside the inner ring's
+// modules; each ring's deck runs under its modules.
+constexpr float kInnerRing = 6.0f * 1.594828f / 3.0f;
+constexpr float kOuterRing = kInnerRing + 9.0f / 3.0f;
+constexpr float kMountDrop = (6.0f * 0.2155173f + 2.0f) / 3.0f;
+// The hub is authored 12.4 across the dome's rim and scaled to 1.9.
+constexpr float kHubFit = 1.9f / 12.4f;
+
 GMesh CityPart(const std::string& name) {
   GMesh m;
   if (name == "CityDome") {
     Dome(m, {0, 0, 0}, 12.0f, 7.0f, 6, 24, P(kGlow));
     Ring(m, {0, 0, 0}, 11.6f, 12.4f, 0.5f, 24, P(kGunmetal));
+    m.Place({0, 0, 0}, 0, kHubFit);
   } else if (name == "CityInner") {
     Lcg r(77);
     for (int i = 0; i < 14; ++i) {
@@ -206,6 +218,7 @@ GMesh CityPart(const std::string& name) {
           P(i % 3 == 0 ? kSteel : i % 3 == 1 ? kKhaki : kStone));
     }
     Column(m, {0, 0, 0}, 7.0f, 0.9f, 0.5f, 10, P(kSteel));
+    m.Place({0, 0, 0}, 0, kHubFit);
   } else if (name == "CityDomeStrut") {
     // One rib of the dome's frame (x >= 0, a 45-degree sector, mirrored and spun).
     for (int i = 0; i < 6; ++i) {
@@ -213,29 +226,41 @@ GMesh CityPart(const std::string& name) {
       Limb(m, {std::cos(a0) * 12.2f * 0.92f + 0.4f, 0.4f, std::sin(a0) * 7.1f},
            {std::cos(a1) * 12.2f * 0.92f + 0.4f, 0.4f, std::sin(a1) * 7.1f}, 0.18f, 0.18f, 4, P(kGunmetal));
     }
+    m.Place({0, 0, 0}, 0, kHubFit);
   } else if (name == "CityClaw") {
     for (int i = 0; i < 3; ++i)
       Limb(m, {1.0f + float(i), 0.2f, 4.0f - 1.2f * float(i)}, {2.0f + float(i), 0.2f, 2.8f - 1.2f * float(i)},
            0.45f - 0.1f * float(i), 0.35f - 0.1f * float(i), 6, P(kGunmetal));
     Wedge(m, {4.3f, 0.2f, 0.3f}, {0.6f, 0.5f, 0.8f}, 0.2f, P(kSteel));
+    m.Place({0, 0, 0}, 0, kHubFit);
   } else if (name == "CityModule") {
     Box(m, {1.5f, 0, 1.2f}, {3.0f, 3.0f, 2.4f}, P(kKhaki));
     Box(m, {3.01f, 0, 1.5f}, {0.04f, 2.4f, 0.4f}, P(kGlow));
     Dome(m, {1.5f, 0, 2.4f}, 1.0f, 0.6f, 2, 10, P(kSteel));
   } else if (name == "CityStrut") {
-    Limb(m, {9.0f, 0.3f, 0}, {11.5f, 0.3f, 3.0f}, 0.35f, 0.25f, 6, P(kSteel));
+    // A spoke from the inner ring's deck down to the outer ring's.
+    Limb(m, {kInnerRing + 0.3f, 0.1f, -0.3f}, {kOuterRing - 0.3f, 0.1f, -kMountDrop}, 0.08f, 0.06f, 6, P(kSteel));
   } else if (name == "CityRing0" || name == "CityRing1") {
-    // One eighth of a ring wall about z.
+    // One eighth of a ring deck about z: the inner one under the inner
+    // ring's modules, the outer one under the outer ring's with its top at
+    // the turret mounts' height.
     const bool outer = name == "CityRing1";
-    const float r0 = outer ? 16.0f : 13.0f;
-    for (int i = 0; i < 3; ++i) {
-      const float a0 = 0.25f * kPi * float(i) / 3, a1 = 0.25f * kPi * float(i + 1) / 3;
+    const float r0 = outer ? kOuterRing : kInnerRing;
+    const float top = outer ? -kMountDrop : -0.05f;
+    for (int i = 0; i < 6; ++i) {
+      const float a0 = 0.25f * kPi * float(i) / 6, a1 = 0.25f * kPi * float(i + 1) / 6;
       const V3 p0{std::cos(a0) * r0, std::sin(a0) * r0, 0}, p1{std::cos(a1) * r0, std::sin(a1) * r0, 0};
-      Limb(m, (p0 + p1) * 0.5f + V3{0, 0, 0}, (p0 + p1) * 0.5f + V3{0, 0, outer ? 2.0f : 1.2f}, 1.4f, 1.3f, 4,
-           P(outer ? kStone : kGunmetal));
+      const V3 mid = (p0 + p1) * 0.5f;
+      Limb(m, mid + V3{0, 0, top - (outer ? 0.4f : 0.3f)}, mid + V3{0, 0, top}, outer ? 0.5f : 0.32f,
+           outer ? 0.48f : 0.3f, 4, P(outer ? kStone : kGunmetal));
     }
   } else if (name == "CityStrut2") {
-    Limb(m, {2.0f, 0.2f, 0}, {5.0f, 0.2f, 5.0f}, 0.3f, 0.2f, 6, P(kGunmetal));
+    // A module's plinth (x >= 0, mirrored), drawn 1.25 x larger and 6.75
+    // nearer the hub than its module: a slab under the module and a brace
+    // back towards the hub.
+    const float under = -6.75f / 3.75f;
+    Box(m, {0.35f, under, -0.1f}, {0.7f, 1.5f, 0.2f}, P(kGunmetal));
+    Limb(m, {0.3f, under + 0.6f, -0.2f}, {0.15f, under + 1.3f, -0.45f}, 0.07f, 0.05f, 6, P(kGunmetal));
   } else if (name == "CityRoot") {
     for (int i = 0; i < 6; ++i) {
       const float a = 2 * kPi * float(i) / 6;
@@ -243,6 +268,7 @@ GMesh CityPart(const std::string& name) {
            0.2f, 6, P(kBark));
     }
     Column(m, {0, 0, -0.5f}, 1.5f, 2.5f, 2.0f, 10, P(kBark));
+    m.Place({0, 0, 0}, 0, kHubFit);
   }
   return m;
 }
@@ -429,18 +455,39 @@ std::vector<std::string> WriteCatalogue(const std::string& folder) {
     Prop(c, name, CityPart(name));
   const char* modules[] = {"ModLab",      "ModBioLab", "ModChemLab", "ModWarRoom", "ModEngBay", "ModWorkshop",
                            "ModFoundry",  "ModForge",  "ModArmory",  "ModHydro1",  "ModHydro2"};
-  for (int i = 0; i < 11; ++i) Prop(c, modules[i], ModuleHalf(i));
-  Prop(c, "ModDock", DockHalf());
-  Prop(c, "ModHangar", HangarMesh(false));
-  Prop(c, "ModHatchery", HangarMesh(true));
-  Prop(c, "ModCons", ConsMesh());
-  Prop(c, "ModHydro1Dome", DomeMesh(0));
-  Prop(c, "ModHydro2Dome", DomeMesh(1));
+  // The base modules stand on the city's rings (drawn at scale 3, 60 and
+  // 30 degrees apart): the block modules, authored 3 x 4, and the wide
+  // ones, authored up to 6 across, are scaled to about 1.6 x 2 so that
+  // neighbours keep apart and a turret mount 10 degrees along the outer
+  // ring stays clear. A glass part or companion takes its owner's factor.
+  constexpr float kModuleFit = 0.5f, kWideModuleFit = 0.27f;
+  auto module = [&c](const char* name, GMesh m, float fit) {
+    m.Place({0, 0, 0}, 0, fit);
+    Prop(c, name, m);
+  };
+  for (int i = 0; i < 11; ++i) module(modules[i], ModuleHalf(i), kModuleFit);
+  module("ModDock", DockHalf(), kWideModuleFit);
+  module("ModHangar", HangarMesh(false), kWideModuleFit);
+  module("ModHatchery", HangarMesh(true), kWideModuleFit);
+  {
+    // The table stands this slot up with a quarter turn about y through
+    // z = -0.3 (x' = z + 0.3, z' = -x - 0.3); the site is stored turned
+    // back so that it stands upright after it.
+    GMesh cons = ConsMesh();
+    cons.Place({0, 0, 0}, 0, kWideModuleFit);
+    for (GVert& v : cons.verts) {
+      v.p = V3{-v.p.z - 0.3f, v.p.y, v.p.x - 0.3f};
+      v.n = V3{-v.n.z, v.n.y, v.n.x};
+    }
+    Prop(c, "ModCons", cons);
+  }
+  module("ModHydro1Dome", DomeMesh(0), kModuleFit);
+  module("ModHydro2Dome", DomeMesh(1), kModuleFit);
   {
     GMesh half;
     Dome(half, {0, 0, 1.6f}, 1.3f, 1.2f, 3, 12, P(kGlow));
     for (GVert& v : half.verts) v.p.x = std::fabs(v.p.x);  // the half the table mirrors
-    Prop(c, "ModLabDome", half);
+    module("ModLabDome", half, kModuleFit);
   }
 
   // ---- the character folders: a rigged FBX (found through the packages)
@@ -523,9 +570,13 @@ std::vector<std::string> WriteCatalogue(const std::string& folder) {
   c.Obj("Models/RockPure.obj", Cliff(0), ObjAxes::StaticTurn);
   c.Obj("Models/Hires/RockWall.obj", Cliff(1), ObjAxes::StaticTurn);
   c.Obj("Models/Hires/RockBlob.obj", Cliff(2), ObjAxes::StaticTurn);
+  // The crags stand one to a wall cell (1 unit), their feet sunk below the
+  // floor and their tips a little over the wall's crest (2 up) at the rock
+  // set's scales of 0.4 to 1: 1.6 to 2.2 across, the second (placed
+  // smaller and deeper) a slender spire.
+  const V3 crags[3] = {{0.8f, 0.7f, 1.9f}, {1.0f, 0.8f, 3.0f}, {1.1f, 0.8f, 2.5f}};
   for (int i = 0; i < 3; ++i)
-    c.Obj("Models/Hires/CragBlob" + std::to_string(i) + ".obj",
-          RockMesh(unsigned(60 + i), {3.0f + float(i), 2.5f, 4.0f + 1.5f * float(i)}, kStone, 0.25f),
+    c.Obj("Models/Hires/CragBlob" + std::to_string(i) + ".obj", RockMesh(unsigned(60 + i), crags[i], kStone, 0.25f),
           ObjAxes::StaticTurn);
   {
     // The crew body, stored as authored (the winding is swapped instead).

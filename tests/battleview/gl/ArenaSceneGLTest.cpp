@@ -192,7 +192,7 @@ TEST_F(ArenaSceneGL, ACityBattleInTheOpenFieldShowsTheSkySceneOfCloudPuffs) {
   }
   ASSERT_TRUE(FloatingBase::Shown());
   RArena::Get()->mPlayerMain = Vec3(64.0f, 64.0f, 0.0f);
-  const gfx::ReadbackImage img = Draw("CityBattle", 2, 110.0f);
+  const gfx::ReadbackImage img = Draw("CityBattle", 2, 45.0f);
   EXPECT_TRUE(CityRing::Get().MountAt(7).mPlaced) << "the city's drawing places the turret mounts";
   EXPECT_TRUE(player.IsFlag(14)) << "a full inner ring marks the base";
   for (int slot = 0; slot < 7; ++slot) player.mModules[slot].Reset();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -374,5 +375,71 @@ TEST_F(GeneratedModelsGL, SkeletonsMeetTheBoneMaps) {
     for (int i = 0; i < mesh.mesh->mVertexCount; ++i)
       ASSERT_NEAR(v[i].tex2[0] + v[i].tex2[1] + v[i].tex2[2] + v[i].tex2[3], 1.0f, 1e-5f) << slot << " " << i;
     mesh.mesh->UnlockVertices();
+  }
+}
+
+// The floating city is drawn at scale 3 about the city point: the inner
+// ring's modules stand 6 x 1.594828 out along their angle, 60 degrees
+// apart; the outer ring's and the turret mounts 9 further, the modules 30
+// degrees apart with a mount 10 degrees from a module; the mounts stand
+// 6 x 0.2155173 + 2 below the city point. The generated hub, modules and
+// ring decks must fit those places (the module's outward axis is -y).
+TEST_F(GeneratedModelsGL, TheFloatingCityFitsItsRingsAndMounts) {
+  RModels& t = RModels::Get();
+  // The draw space is y up; the city's own is z up, its depth on y.
+  auto cityBounds = [&t](int slot) {
+    const Box3 d = RiggedBounds(t.meshes[size_t(slot)]);
+    Box3 b;
+    b.Add({d.lo.x, -d.hi.z, d.lo.y});
+    b.Add({d.hi.x, -d.lo.z, d.hi.y});
+    return b;
+  };
+  constexpr float kScale = 3.0f, kDeg = 3.14159265f / 180.0f;
+  const float inner = 6.0f * 1.594828f, outer = inner + 9.0f, mountZ = -(6.0f * 0.2155173f + 2.0f);
+  auto reach = [](const Box3& b, float lo, float hi) { return kScale * std::max(std::fabs(lo), std::fabs(hi)); };
+
+  float hub = 0.0f;
+  for (int slot : {45, 47, 48, 49, 54}) {
+    const Box3 b = cityBounds(slot);
+    hub = std::max(hub, std::max(reach(b, b.lo.x, b.hi.x), reach(b, b.lo.y, b.hi.y)));
+  }
+  for (int slot = 56; slot <= 73; ++slot) {
+    SCOPED_TRACE(slot);
+    const Box3 b = cityBounds(slot);
+    const float halfWidth = reach(b, b.lo.x, b.hi.x), halfDepth = reach(b, b.lo.y, b.hi.y);
+    EXPECT_GT(inner - halfDepth, hub) << "a module on the inner ring reaches into the hub";
+    EXPECT_LT(halfWidth / (inner - halfDepth), std::tan(30.0f * kDeg)) << "neighbours on the inner ring overlap";
+    EXPECT_LT(inner + halfDepth, outer - halfDepth) << "the rings' modules overlap";
+    EXPECT_LT(halfWidth, outer * std::sin(10.0f * kDeg)) << "an outer module covers the turret mount beside it";
+    EXPECT_GT(halfWidth, 1.0f) << "the module shrank to a speck";
+  }
+  EXPECT_GT(hub, 3.0f) << "the hub shrank to a speck";
+  // The construction site stands on the deck after the table's quarter turn.
+  const Box3 site = cityBounds(68);
+  EXPECT_NEAR(site.lo.z, 0.0f, 0.05f);
+  EXPECT_GT(site.hi.z - site.lo.z, site.hi.x - site.lo.x) << "the site lies on its side";
+
+  // The ring decks: the inner one under the inner ring's modules, the
+  // outer one under the outer ring's with the turrets standing on its top.
+  const Box3 ring0 = cityBounds(52), ring1 = cityBounds(53);
+  EXPECT_LT(kScale * ring0.hi.z, 0.0f);
+  EXPECT_NEAR(reach(ring0, ring0.lo.x, ring0.hi.x), inner, 1.5f);
+  EXPECT_NEAR(kScale * ring1.hi.z, mountZ, 0.1f);
+  EXPECT_NEAR(reach(ring1, ring1.lo.x, ring1.hi.x), outer, 1.5f);
+}
+
+// The rock set stands a crag on every open wall cell (1 unit), scaled 0.4
+// to 1 with its foot sunk about 2 below the wall's ground: each crag is a
+// cell or two across and rises a couple of units, not a tower.
+TEST_F(GeneratedModelsGL, TheCragsAreACellOrTwoAcross) {
+  RModels& t = RModels::Get();
+  for (int slot : {72, 73, 74}) {
+    SCOPED_TRACE(StaticSlotNames()[size_t(slot)]);
+    const CSModel& model = *t.statics[size_t(slot)]->mModel;
+    const float across = std::max(model.mBoundsMax.x - model.mBoundsMin.x, model.mBoundsMax.y - model.mBoundsMin.y);
+    EXPECT_GE(across, 1.2f);
+    EXPECT_LE(across, 2.5f);
+    EXPECT_GT(model.mBoundsMax.z, 2.0f);
+    EXPECT_LE(model.mBoundsMax.z, 4.5f);
   }
 }
