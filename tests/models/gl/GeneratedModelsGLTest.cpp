@@ -396,17 +396,17 @@ TEST_F(GeneratedModelsGL, TheFloatingCityFitsItsRingsAndMounts) {
   };
   constexpr float kScale = 3.0f, kDeg = 3.14159265f / 180.0f;
   const float inner = 6.0f * 1.594828f, outer = inner + 9.0f, mountZ = -(6.0f * 0.2155173f + 2.0f);
-  auto reach = [](const Box3& b, float lo, float hi) { return kScale * std::max(std::fabs(lo), std::fabs(hi)); };
+  auto reach = [](float lo, float hi) { return kScale * std::max(std::fabs(lo), std::fabs(hi)); };
 
   float hub = 0.0f;
   for (int slot : {45, 47, 48, 49, 54}) {
     const Box3 b = cityBounds(slot);
-    hub = std::max(hub, std::max(reach(b, b.lo.x, b.hi.x), reach(b, b.lo.y, b.hi.y)));
+    hub = std::max(hub, std::max(reach(b.lo.x, b.hi.x), reach(b.lo.y, b.hi.y)));
   }
   for (int slot = 56; slot <= 73; ++slot) {
     SCOPED_TRACE(slot);
     const Box3 b = cityBounds(slot);
-    const float halfWidth = reach(b, b.lo.x, b.hi.x), halfDepth = reach(b, b.lo.y, b.hi.y);
+    const float halfWidth = reach(b.lo.x, b.hi.x), halfDepth = reach(b.lo.y, b.hi.y);
     EXPECT_GT(inner - halfDepth, hub) << "a module on the inner ring reaches into the hub";
     EXPECT_LT(halfWidth / (inner - halfDepth), std::tan(30.0f * kDeg)) << "neighbours on the inner ring overlap";
     EXPECT_LT(inner + halfDepth, outer - halfDepth) << "the rings' modules overlap";
@@ -423,9 +423,9 @@ TEST_F(GeneratedModelsGL, TheFloatingCityFitsItsRingsAndMounts) {
   // outer one under the outer ring's with the turrets standing on its top.
   const Box3 ring0 = cityBounds(52), ring1 = cityBounds(53);
   EXPECT_LT(kScale * ring0.hi.z, 0.0f);
-  EXPECT_NEAR(reach(ring0, ring0.lo.x, ring0.hi.x), inner, 1.5f);
+  EXPECT_NEAR(reach(ring0.lo.x, ring0.hi.x), inner, 1.5f);
   EXPECT_NEAR(kScale * ring1.hi.z, mountZ, 0.1f);
-  EXPECT_NEAR(reach(ring1, ring1.lo.x, ring1.hi.x), outer, 1.5f);
+  EXPECT_NEAR(reach(ring1.lo.x, ring1.hi.x), outer, 1.5f);
 }
 
 // The rock set stands a crag on every open wall cell (1 unit), scaled 0.4
