@@ -22,8 +22,9 @@ struct UIRoutingLinks {
   void (*unhandledClick)(int button) = nullptr;  // the shell's OnUnhandledClick
   void (*mouseHook)(int phase, int button) = nullptr;  // the shell's OnMouseButton
   void (*playCue)(int cue) = nullptr;        // the sound manager plays the cue once
-  // First on every release: the battle HUD's fireteam drag ends; true when
-  // one ran, and then the release orders nothing in the world.
+  // First on every release: the battle HUD's fireteam drag and the tactical
+  // order drag end; true when a fireteam drag ran, and then the release
+  // orders nothing in the world.
   bool (*releaseDrag)() = nullptr;
   // Every release, before any element sees it: the world map's click on its
   // hovered cell (it does nothing while the map is not shown).
