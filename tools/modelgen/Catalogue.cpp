@@ -569,11 +569,12 @@ std::vector<std::string> WriteCatalogue(const std::string& folder) {
   // ---- static OBJ props (authored z up; the loader's axis turn is undone)
   c.Obj("Models/RockPure.obj", Cliff(0), ObjAxes::StaticTurn);
   c.Obj("Models/Hires/RockWall.obj", Cliff(1), ObjAxes::StaticTurn);
+  // The rock and the crags stand one to a wall cell (1 unit), their feet
+  // sunk below the floor and their tips a little over the wall's crest (2
+  // up) at the rock set's scales of 0.4 to 1: the rock 1.8 across, the
+  // crags 1.6 to 2.2, the second crag (placed smaller and deeper) a slender
+  // spire.
   c.Obj("Models/Hires/RockBlob.obj", Cliff(2), ObjAxes::StaticTurn);
-  // The crags stand one to a wall cell (1 unit), their feet sunk below the
-  // floor and their tips a little over the wall's crest (2 up) at the rock
-  // set's scales of 0.4 to 1: 1.6 to 2.2 across, the second (placed
-  // smaller and deeper) a slender spire.
   const V3 crags[3] = {{0.8f, 0.7f, 1.9f}, {1.0f, 0.8f, 3.0f}, {1.1f, 0.8f, 2.5f}};
   for (int i = 0; i < 3; ++i)
     c.Obj("Models/Hires/CragBlob" + std::to_string(i) + ".obj", RockMesh(unsigned(60 + i), crags[i], kStone, 0.25f),

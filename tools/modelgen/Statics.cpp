@@ -162,8 +162,8 @@ GMesh Cliff(int kind) {
         Blob(m, {float(i) * 1.6f - 3.2f, 0, 1.5f}, {1.1f, 0.9f, 1.8f + 0.3f * float(i % 2)}, 5, 8, P(kStone), 0.2f,
              unsigned(100 + i));
       break;
-    default:  // RockBlob
-      Blob(m, {0, 0, 1.2f}, {2.0f, 1.8f, 1.5f}, 6, 10, P(kStone), 0.22f, 93);
+    default:  // RockBlob: one rock to a wall cell, like the crags
+      m = RockMesh(93, {0.9f, 0.8f, 1.9f}, kStone, 0.22f);
       break;
   }
   return m;

@@ -431,9 +431,9 @@ TEST_F(GeneratedModelsGL, TheFloatingCityFitsItsRingsAndMounts) {
 // The rock set stands a crag on every open wall cell (1 unit), scaled 0.4
 // to 1 with its foot sunk about 2 below the wall's ground: each crag is a
 // cell or two across and rises a couple of units, not a tower.
-TEST_F(GeneratedModelsGL, TheCragsAreACellOrTwoAcross) {
+TEST_F(GeneratedModelsGL, TheRockAndTheCragsAreACellOrTwoAcross) {
   RModels& t = RModels::Get();
-  for (int slot : {72, 73, 74}) {
+  for (int slot : {71, 72, 73, 74}) {
     SCOPED_TRACE(StaticSlotNames()[size_t(slot)]);
     const CSModel& model = *t.statics[size_t(slot)]->mModel;
     const float across = std::max(model.mBoundsMax.x - model.mBoundsMin.x, model.mBoundsMax.y - model.mBoundsMin.y);
