@@ -106,6 +106,19 @@ int main(int argc, char** argv) {
   ok &= Bmp(models / "Rocks_H.BMP", FlatNormals(28, 8));
   ok &= Png(models / "Wep.png", Strip(0.03f, 9, none));
   ok &= Bmp(models / "Wep_H.BMP", FlatNormals(4, 10));
+  // The cliff rocks' colour and bent-normal textures, which the arena binds
+  // by the map's rock kind: the same swatch layout as the models' own
+  // strips, so a rock's stone paint shows.
+  {
+    // Weathered darker than the swatches: the cliff light is bright.
+    const int rock[3] = {-30, -36, -42}, crag[3] = {-18, -30, -34};
+    const fs::path hiRes = models / "HiRes";
+    fs::create_directories(hiRes);
+    ok &= Png(hiRes / "RockBlob_Col.png", Strip(0.18f, 13, rock));
+    ok &= Png(hiRes / "RockBlob_bent_normals.png", FlatNormals(24, 14));
+    ok &= Png(hiRes / "CragBlob_Col.png", Strip(0.2f, 15, crag));
+    ok &= Png(hiRes / "CragBlob_bent_normals.png", FlatNormals(28, 16));
+  }
   // The structures' colour and bent-normal textures, one pair per texture
   // base the structure drawing names, each a tinted copy of the swatches.
   {
