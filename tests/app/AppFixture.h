@@ -39,7 +39,6 @@ class AppShell {
     GameClock::Reset();
   }
   void LeaveShell() {
-    if (!mRunOld.empty()) std::filesystem::current_path(mRunOld);
     gShell.mLibrary.reset();
     gShell = ShellState{};
     GameClock::Reset();
@@ -48,16 +47,6 @@ class AppShell {
     else unsetenv("XDG_DATA_HOME");
     PakManager::Get().LoadDirectories();
     LoadDebugOpts();
-  }
-  // The run folder's packed data as the working folder and the data
-  // library, as a started game has them; LeaveShell goes back.
-  void EnterRunFolder() {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr) << "no ORMHOLD_RUN_DIR";
-    mRunOld = std::filesystem::current_path();
-    std::filesystem::current_path(run);
-    PakManager::Get().LoadDirectories();
-    gShell.mLibrary = std::make_unique<CSLibrary>();
   }
   // The run folder's packages, linked into the scratch folder, which stays
   // the working folder: the packed data reads as in the run folder, while
@@ -81,7 +70,6 @@ class AppShell {
   testsupport::ScratchFolder mScratch;
   std::string mOldUserBase;
   bool mHadUserBase = false;
-  std::filesystem::path mRunOld;
 };
 
 class AppTest : public ::testing::Test, protected AppShell {

@@ -23,7 +23,7 @@ class StoryGameTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
   }
 };
 

@@ -34,7 +34,7 @@ class ArenaSceneryTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     mGame = std::make_unique<Game>();  // the tech table
     mOld = BriefLinks::Get();
     BriefLinks::Install(&mHull);

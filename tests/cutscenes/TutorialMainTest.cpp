@@ -22,7 +22,7 @@ class TutorialMainTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     mMain = std::make_unique<Main>();
   }
   // A new game through the menus and the training choice.

@@ -30,7 +30,7 @@ class BasePagesTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     mMain = std::make_unique<Main>();
     // A new game as the menus start one.
     PostUIEvent(UIEvent{START_GAME, -1}, 1);

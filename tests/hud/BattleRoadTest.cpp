@@ -37,7 +37,7 @@ class BattleRoadTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     InitNoise();
     mMain = std::make_unique<Main>();
     PostUIEvent(UIEvent{START_GAME, -1}, 1);

@@ -38,7 +38,7 @@ class EncounterRoadTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     mMain = std::make_unique<Main>();
     PostUIEvent(UIEvent{START_GAME, -1}, 1);
     PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);

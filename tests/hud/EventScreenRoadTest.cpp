@@ -31,7 +31,7 @@ class EventScreenRoadTest : public MainRoadTest {
  protected:
   // The game's own data, so that the saved campaign loads in the game too.
   void StartCampaign() {
-    EnterRunFolder();
+    EnterScratchRunFolder();
     mMain = std::make_unique<Main>();
     PostUIEvent(UIEvent{START_GAME, -1}, 1);
     PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);

@@ -34,7 +34,7 @@ class MapPageRoadTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     // The HUD lays its big panel over the screen it is built for.
     mOldScreen = UIScreenSize;
     UIScreenSize = {1280, 720};

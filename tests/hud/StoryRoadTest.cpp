@@ -51,7 +51,7 @@ class StoryRoadTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     Answered().clear();
     // Free play: the tutorial's tip cards would hold time until clicked.
     mTutorialWas = TutorialMgr::IsEnabled();

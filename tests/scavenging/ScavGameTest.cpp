@@ -29,7 +29,7 @@ class ScavGameTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     mGame = std::make_unique<Game>();
     PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
   }

@@ -63,7 +63,7 @@ class ScavMainRoadTest : public MainRoadTest {
   // explosives, sonar and drills, with a won battle at encounter e's site handed
   // over to its expedition.
   void StartExpedition(int32_t e) {
-    EnterRunFolder();
+    EnterScratchRunFolder();
     mMain = std::make_unique<Main>();
     HUD* hud = HUD::Get();
     ASSERT_NE(hud, nullptr);

@@ -57,7 +57,7 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
 
   void SetUp() override {
     EnterShell();
-    EnterRunFolder();
+    EnterScratchRunFolder();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(testsupport::UseGLContext());
     mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
