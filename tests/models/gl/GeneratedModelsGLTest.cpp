@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -441,5 +442,16 @@ TEST_F(GeneratedModelsGL, TheRockAndTheCragsAreACellOrTwoAcross) {
     EXPECT_LE(across, 2.5f);
     EXPECT_GT(model.mBoundsMax.z, 2.0f);
     EXPECT_LE(model.mBoundsMax.z, 4.5f);
+  }
+}
+
+// The arena binds the rock colour and normal textures of the map's rock
+// kind for the cliff rocks; they ship with the models.
+TEST_F(GeneratedModelsGL, TheCliffRockTexturesTheArenaBindsShip) {
+  for (const char* path : {"Models/HiRes/RockBlob_Col.png", "Models/HiRes/RockBlob_bent_normals.png",
+                           "Models/HiRes/CragBlob_Col.png", "Models/HiRes/CragBlob_bent_normals.png"}) {
+    FILE* f = PakFOpen(path, "rb");
+    EXPECT_NE(f, nullptr) << path;
+    if (f) PakFClose(f);
   }
 }
