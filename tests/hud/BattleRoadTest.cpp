@@ -53,18 +53,6 @@ class BattleRoadTest : public MainRoadTest {
     RActor::SetFocused(nullptr, true);
     MainRoadTest::TearDown();
   }
-  // Two crew members on duty in the first squad slots, deployed.
-  static void ManTheSquad() {
-    CPlayer& player = CPlayer::Get();
-    int placed = 0;
-    for (int i = 0; i < player.CrewCount() && placed < 2; ++i) {
-      CUnit* member = player.Unit(i);
-      if (!member || member->mDummy || (member->mState != CS_AWAKE && member->mState != CS_RESERVE)) continue;
-      member->mDeployed = true;
-      player.SetSquadSlot(78 + placed++, ItemRef::Encode(IK_CREW, i));
-    }
-    ASSERT_EQ(placed, 2);
-  }
   // Frames of play drawn by the program's frame render: the game, the HUD's
   // step, then the scene, the interface tree and the tooltip.
   void Frames(int n) {

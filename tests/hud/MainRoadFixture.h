@@ -16,6 +16,7 @@
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
 #include "hud/DeferredEvent.h"
+#include "support/ManSquad.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -72,17 +73,7 @@ class MainRoadTest : public AppTest {
   }
   // Two crew members on duty in the first squad slots, deployed, as the
   // squad page would put them.
-  static void ManTheSquad() {
-    CPlayer& player = CPlayer::Get();
-    int placed = 0;
-    for (int i = 0; i < player.CrewCount() && placed < 2; ++i) {
-      CUnit* member = player.Unit(i);
-      if (!member || member->mDummy || (member->mState != CS_AWAKE && member->mState != CS_RESERVE)) continue;
-      member->mDeployed = true;
-      player.SetSquadSlot(78 + placed++, ItemRef::Encode(IK_CREW, i));
-    }
-    ASSERT_EQ(placed, 2);
-  }
+  static void ManTheSquad() { testsupport::ManTheSquad(2); }
   // A won site's expedition left at once: its page shows, and its button's
   // event (SCAV_EXIT) is posted twice, the second skipping the departure's
   // wait, as a player in a hurry presses it.

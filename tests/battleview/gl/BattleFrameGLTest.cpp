@@ -42,6 +42,7 @@
 #include "render/gfx/Technique.h"
 #include "render/screen/RenderTargets.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ManSquad.h"
 #include "support/GLContext.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
@@ -104,19 +105,6 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
     mDevice.reset();
     LeaveShell();
   }
-  // Two crew members on duty in the first squad slots, deployed, as the
-  // squad page would put them.
-  static void ManTheSquad() {
-    CPlayer& player = CPlayer::Get();
-    int placed = 0;
-    for (int i = 0; i < player.CrewCount() && placed < 2; ++i) {
-      CUnit* member = player.Unit(i);
-      if (!member || member->mDummy || (member->mState != CS_AWAKE && member->mState != CS_RESERVE)) continue;
-      member->mDeployed = true;
-      player.SetSquadSlot(78 + placed++, ItemRef::Encode(IK_CREW, i));
-    }
-    ASSERT_EQ(placed, 2);
-  }
   void Play(int frames) {
     for (int frame = 0; frame < frames; ++frame) {
       // As the shell's frame update: the clock, the game (its cameras), then
@@ -175,7 +163,7 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
 };
 
 TEST_F(BattleFrameGL, TheFirstMissionsBattleIsDrawnByTheRunningFrame) {
-  ManTheSquad();
+  testsupport::ManTheSquad();
   CPlayer::Get().SetFlag(12);
   ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
   EventScheduler::Get().mCountdown = 0.0f;  // the start's hold, released as a click would
