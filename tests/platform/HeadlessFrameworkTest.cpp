@@ -155,7 +155,7 @@ TEST(HeadlessFramework, DestroyingItWithALiveDeviceLosesAndDestroysTheDevice) {
 }
 
 TEST(HeadlessFramework, WritesTheLastFrameOnExit) {
-  const std::string path = pngtest::OutputDir() + "/platform_headless_exit.png";
+  const std::string path = pngtest::ProcessOutputPath("platform_headless_exit");
   std::filesystem::remove(path);
   fw::HeadlessFramework f;
   Recorder r(f);
@@ -173,6 +173,7 @@ TEST(HeadlessFramework, WritesTheLastFrameOnExit) {
   EXPECT_EQ(img.width, 24);
   EXPECT_EQ(img.height, 16);
   EXPECT_TRUE(pngtest::AllPixels(img, 0x10, 0x20, 0x30, 0)) << "the last frame, not an earlier one";
+  std::filesystem::remove(path);
 }
 
 TEST(HeadlessFramework, AScreenshotThatCannotBeWrittenFailsTheRun) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ inline bool AllPixels(const Image& image, int r, int g, int b, int tolerance = 2
 inline std::string OutputDir() {
   const char* dir = std::getenv("ORMHOLD_TEST_OUTPUT");
   return dir && *dir ? dir : "/tmp";
+}
+
+// A file of the output folder only this process writes: a suite's whole run
+// and its single tests run side by side, so a picture written and read back
+// under a fixed name could be another process's half-written one.
+inline std::string ProcessOutputPath(const std::string& stem) {
+  return OutputDir() + "/" + stem + "." + std::to_string(getpid()) + ".png";
 }
 
 }  // namespace pngtest

@@ -25,7 +25,7 @@ gfx::ReadbackImage Gradient(int w, int h) {
 }
 
 TEST(Screenshot, WritesTheRowsTopDownAsRgb) {
-  const std::string path = pngtest::OutputDir() + "/platform_screenshot_gradient.png";
+  const std::string path = pngtest::ProcessOutputPath("platform_screenshot_gradient");
   std::string error;
   ASSERT_TRUE(fw::SaveScreenshot(path, Gradient(9, 5), &error)) << error;
   pngtest::Image back;
@@ -39,6 +39,7 @@ TEST(Screenshot, WritesTheRowsTopDownAsRgb) {
       ASSERT_EQ(p[1], y * 30);
       ASSERT_EQ(p[2], 200);
     }
+  std::filesystem::remove(path);
 }
 
 TEST(Screenshot, RefusesWhatItCannotWrite) {
@@ -48,7 +49,7 @@ TEST(Screenshot, RefusesWhatItCannotWrite) {
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(std::filesystem::exists(missingFolder));
 
-  const std::string path = pngtest::OutputDir() + "/platform_screenshot_bad.png";
+  const std::string path = pngtest::ProcessOutputPath("platform_screenshot_bad");
   std::filesystem::remove(path);
   gfx::ReadbackImage empty;
   EXPECT_FALSE(fw::SaveScreenshot(path, empty));

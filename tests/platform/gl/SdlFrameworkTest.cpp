@@ -206,7 +206,7 @@ TEST(SdlFramework, LosingTheFocusReleasesHeldKeys) {
 }
 
 TEST(SdlFramework, WritesTheClearedFrameOnExit) {
-  const std::string path = pngtest::OutputDir() + "/platform_sdl_exit.png";
+  const std::string path = pngtest::ProcessOutputPath("platform_sdl_exit");
   std::filesystem::remove(path);
   fw::SdlFramework f;
   Recorder r(f);
@@ -225,6 +225,7 @@ TEST(SdlFramework, WritesTheClearedFrameOnExit) {
   EXPECT_EQ(img.width, 160);
   EXPECT_EQ(img.height, 90);
   EXPECT_TRUE(pngtest::AllPixels(img, 0x20, 0x80, 0xC0));
+  std::filesystem::remove(path);
 }
 
 TEST(SdlFramework, AnUnusableSizeFailsWithExitCodeOne) {
