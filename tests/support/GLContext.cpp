@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -28,15 +31,20 @@ void OpenGLContext(const char* title, int width, int height) {
 
 bool UseGLContext() { return gContext && SDL_GL_MakeCurrent(gWindow, gContext) == 0; }
 
+// A suite's whole run and its single tests write the same pictures side by
+// side: each writes its own temporary file and renames it over the picture,
+// so whoever looks finds one whole image.
 void WritePng(const std::string& path, const gfx::ReadbackImage& img) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  FILE* f = std::fopen(path.c_str(), "wb");
+  const std::string temp = path + "." + std::to_string(getpid()) + ".part";
+  FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     std::fclose(f);
+    std::remove(temp.c_str());
     return;
   }
   png_init_io(png, f);
@@ -47,7 +55,9 @@ void WritePng(const std::string& path, const gfx::ReadbackImage& img) {
     png_write_row(png, const_cast<png_bytep>(&img.rgba[size_t(y) * img.width * 4]));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  std::error_code error;
+  if (std::fclose(f) == 0) std::filesystem::rename(temp, path, error);
+  if (error || std::filesystem::exists(temp)) std::remove(temp.c_str());
 }
 
 void WriteTestImage(const gfx::ReadbackImage& img, const std::string& suffix) {
