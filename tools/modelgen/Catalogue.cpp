@@ -169,13 +169,32 @@ GMesh HangarMesh(bool hatchery) {
   return m;
 }
 
-GMesh DockHalf() {
+// The table stands the dock and the construction site up with a quarter
+// turn about y through z = -0.3 (x' = z + 0.3, z' = -x - 0.3): a model is
+// stored turned back so that it stands upright after it.
+void StoreForQuarterTurn(GMesh& m) {
+  for (GVert& v : m.verts) {
+    v.p = V3{-v.p.z - 0.3f, v.p.y, v.p.x - 0.3f};
+    v.n = V3{-v.n.z, v.n.y, v.n.x};
+  }
+}
+
+// The dock's upper half, upright, at the given fit: a pier deck on a
+// pontoon hull, rails along both long edges, deck stripes and a mooring
+// post. The table mirrors the stored model across x = 0 before its quarter
+// turn, which after the turn is the level 0.3 below the deck: the hull's
+// half reaches down to that level and the mirror adds the hull's lower half
+// with the deck's fittings hanging under it.
+GMesh DockUpperHalf(float fit) {
+  const float hullHalf = 0.3f / fit;
   GMesh m;
-  Box(m, {1.0f, 0, 0.15f}, {2.0f, 6.0f, 0.3f}, P(kGunmetal));
-  Box(m, {1.9f, 0, 0.6f}, {0.2f, 6.0f, 0.6f}, P(kKhaki));
-  for (int i = 0; i < 4; ++i) Box(m, {1.2f, -2.2f + 1.5f * float(i), 0.32f}, {0.8f, 0.1f, 0.02f}, P(kGold));
-  Limb(m, {1.8f, 2.8f, 0.3f}, {1.8f, 2.8f, 2.0f}, 0.08f, 0.06f, 6, P(kSteel));
-  Blob(m, {1.8f, 2.8f, 2.05f}, {0.12f, 0.12f, 0.12f}, 3, 6, P(kRed));
+  Box(m, {0, 0, -0.5f * hullHalf}, {4.0f, 6.0f, hullHalf}, P(kGunmetal));
+  for (float x : {-1.9f, 1.9f}) Box(m, {x, 0, 0.2f}, {0.2f, 6.0f, 0.4f}, P(kKhaki));
+  for (int i = 0; i < 4; ++i) Box(m, {0, -2.2f + 1.5f * float(i), 0.01f}, {3.2f, 0.1f, 0.02f}, P(kGold));
+  Limb(m, {1.4f, 2.6f, 0}, {1.4f, 2.6f, 0.5f}, 0.08f, 0.06f, 6, P(kSteel));
+  Blob(m, {1.4f, 2.6f, 0.55f}, {0.12f, 0.12f, 0.12f}, 3, 6, P(kRed));
+  m.Place({0, 0, 0}, 0, fit);
+  StoreForQuarterTurn(m);
   return m;
 }
 
@@ -466,19 +485,13 @@ std::vector<std::string> WriteCatalogue(const std::string& folder) {
     Prop(c, name, m);
   };
   for (int i = 0; i < 11; ++i) module(modules[i], ModuleHalf(i), kModuleFit);
-  module("ModDock", DockHalf(), kWideModuleFit);
+  Prop(c, "ModDock", DockUpperHalf(kWideModuleFit));
   module("ModHangar", HangarMesh(false), kWideModuleFit);
   module("ModHatchery", HangarMesh(true), kWideModuleFit);
   {
-    // The table stands this slot up with a quarter turn about y through
-    // z = -0.3 (x' = z + 0.3, z' = -x - 0.3); the site is stored turned
-    // back so that it stands upright after it.
     GMesh cons = ConsMesh();
     cons.Place({0, 0, 0}, 0, kWideModuleFit);
-    for (GVert& v : cons.verts) {
-      v.p = V3{-v.p.z - 0.3f, v.p.y, v.p.x - 0.3f};
-      v.n = V3{-v.n.z, v.n.y, v.n.x};
-    }
+    StoreForQuarterTurn(cons);
     Prop(c, "ModCons", cons);
   }
   module("ModHydro1Dome", DomeMesh(0), kModuleFit);

@@ -429,6 +429,42 @@ TEST_F(GeneratedModelsGL, TheFloatingCityFitsItsRingsAndMounts) {
   EXPECT_NEAR(reach(ring1.lo.x, ring1.hi.x), outer, 1.5f);
 }
 
+// The dock is mirrored across x = 0 and then given a quarter turn about y
+// through z = -0.3 as it loads: after both it must lie level, its deck and
+// hull facing up and down rather than sideways, and stand centred on the
+// module's place like the construction site it keeps company.
+TEST_F(GeneratedModelsGL, TheDockLiesLevelAfterItsMirrorAndQuarterTurn) {
+  RModels& t = RModels::Get();
+  RiggedMesh& dock = t.meshes[67];
+  ASSERT_TRUE(dock.HasMesh());
+  const MeshBuffer& buffer = *dock.mesh;
+  auto* v = static_cast<const SkinVertex*>(dock.mesh->LockVertices(gfx::LOCK_READONLY));
+  auto* idx = static_cast<const uint32_t*>(dock.mesh->LockIndices(gfx::LOCK_READONLY));
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(idx, nullptr);
+  // Surface area by the axis its triangles face, in the model's own space
+  // (z up, as the city draws it).
+  float facing[3] = {0, 0, 0};
+  Box3 bounds;
+  for (int i = 0; i + 2 < buffer.mIndexCount; i += 3) {
+    const xm::Vector3 a = v[idx[i]].pos, b = v[idx[i + 1]].pos, c = v[idx[i + 2]].pos;
+    const xm::Vector3 n = xm::Cross(xm::Subtract(b, a), xm::Subtract(c, a));
+    const float twice = xm::Length(n);
+    if (twice <= 0) continue;
+    const float along[3] = {std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)};
+    for (int k = 0; k < 3; ++k)
+      if (along[k] > 0.9f * twice) facing[k] += 0.5f * twice;
+  }
+  for (int i = 0; i < buffer.mVertexCount; ++i) bounds.Add(v[i].pos);
+  dock.mesh->UnlockIndices();
+  dock.mesh->UnlockVertices();
+  EXPECT_GT(facing[2], 1.5f * facing[0]) << "the dock's deck stands on its side";
+  EXPECT_GT(facing[2], 1.5f * facing[1]) << "the dock's deck stands on its end";
+  EXPECT_NEAR(bounds.lo.x + bounds.hi.x, 0.0f, 0.05f) << "the dock is off its place across the ring";
+  EXPECT_NEAR(bounds.lo.y + bounds.hi.y, 0.0f, 0.05f) << "the dock is off its place along the ring";
+  EXPECT_GT(bounds.hi.x - bounds.lo.x, bounds.hi.z - bounds.lo.z) << "the dock is taller than it is wide";
+}
+
 // The rock set stands a crag on every open wall cell (1 unit), scaled 0.4
 // to 1 with its foot sunk about 2 below the wall's ground: each crag is a
 // cell or two across and rises a couple of units, not a tower.
