@@ -167,7 +167,11 @@ void Ground(RTerrain& terrain) {
     effect->SetBool("bFracture", false);
   }
   if (effect->SetTechnique("RenderOutsideMap")) mesh->DrawModel();
-  if (effect->SetTechnique("RenderRock")) Foliage::Get().RenderRocks();
+  if (effect->SetTechnique("RenderRock")) {
+    // The rocks on the ground wear the map's rock kind, like its cliff rocks.
+    Env::BindRockTextures(terrain.Site().settings->Config.CliffMode);
+    Foliage::Get().RenderRocks();
+  }
   Gfx::PopMatrix();
 }
 

@@ -8,12 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/files/PakFile.h"
 #include "core/math/Noise.h"
@@ -259,6 +260,73 @@ TEST_F(BattlegroundGL, CloudShadowsDarkenTheGroundAndASimulatedBattleIsNotShown)
   EXPECT_NEAR(p.r, 204, 1);
   EXPECT_NEAR(p.g, 204, 1);
   EXPECT_NEAR(p.b, 204, 1);
+}
+
+// The foliage rocks are drawn in the rock colour texture of the map's rock
+// kind, as the cliff rocks are: stone-painted rocks close by the camera
+// read as weathered stone, not the pale grey of the models' own strip
+// under the bright ground light, and the rock kind changes their colour.
+TEST_F(BattlegroundGL, FoliageRocksTakeTheColourOfTheMapsRockKind) {
+  const int location = LocationOf("Jungle");
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  mTerrain->Setup(&ctx);
+  Foliage& foliage = Foliage::Get();
+  foliage.mPlants.clear();
+  foliage.mPlantsBatched = false;
+  // A 5 x 5 block of the stone-painted rock models round the focus, raised
+  // a little out of the ground.
+  const Vec3 focus = Focus();
+  std::vector<FoliageItem> rocks;
+  const int stone[] = {31, 32, 34, 35, 37};
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i) {
+      FoliageItem it;
+      it.position = Vec3(focus.x + 2.5f * float(i - 2), focus.y + 2.5f * float(j - 2), 0.0f);
+      it.position.z = mTerrain->HeightAt(it.position) + 0.3f;
+      it.angle = 37.0f * float(i + 5 * j);
+      it.model = stone[(i + j) % 5];
+      rocks.push_back(it);
+    }
+  // Rock pixels are the ones the rocks change; their mean colour per kind.
+  auto draw = [&](const std::vector<FoliageItem>& items, int kind, const std::string& file) {
+    mTerrain->Site().settings->Config.CliffMode = kind;
+    foliage.mRocks = items;
+    foliage.mRocksBatched = false;
+    return Draw(file);
+  };
+  const gfx::ReadbackImage bare = draw({}, 0, "FoliageRocksNone");
+  struct Mean {
+    int pixels = 0;
+    double r = 0, g = 0, b = 0;
+  };
+  auto rockColour = [&](int kind) {
+    const gfx::ReadbackImage img = draw(rocks, kind, kind ? "FoliageRocksCrag" : "FoliageRocksCliff");
+    Mean m;
+    for (int y = 0; y < kHeight; y += 2)
+      for (int x = 0; x < kWidth; x += 2) {
+        const testsupport::Rgba a = testsupport::At(bare, x, y), p = testsupport::At(img, x, y);
+        if (std::abs(a.r - p.r) + std::abs(a.g - p.g) + std::abs(a.b - p.b) < 30) continue;
+        ++m.pixels;
+        m.r += p.r, m.g += p.g, m.b += p.b;
+      }
+    if (m.pixels > 0) m.r /= m.pixels, m.g /= m.pixels, m.b /= m.pixels;
+    return m;
+  };
+  const Mean cliff = rockColour(0), crag = rockColour(1);
+  for (const Mean& m : {cliff, crag}) {
+    ASSERT_GT(m.pixels, 2000) << "the rocks are not in view";
+    // Both kinds' stone cells are weathered (98, 88, 76) and (110, 94, 84):
+    // red over green over blue, and darker than the models' own pale strip
+    // (122, 128, 124), which under this light reads about 100 a channel.
+    EXPECT_GT(m.r, m.g) << m.r << " " << m.g << " " << m.b << ": not the rock kind's stone";
+    EXPECT_GT(m.g, m.b) << m.r << " " << m.g << " " << m.b << ": not the rock kind's stone";
+    EXPECT_LT((m.r + m.g + m.b) / 3, 90.0) << m.r << " " << m.g << " " << m.b << ": pale rocks";
+  }
+  // The crag kind's stone is the lighter one.
+  EXPECT_GT((crag.r + crag.g + crag.b) - (cliff.r + cliff.g + cliff.b), 12.0)
+      << "the rock kind does not change the rocks' colour";
 }
 
 // Every frame of an island battle in the open sea shows the sea round the
