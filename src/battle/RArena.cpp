@@ -120,6 +120,13 @@ void RArena::CycleEncounter(int step) {
 
 int RArena::CurrentIndex() { return gCurrentArena; }
 
+void RArena::ReleaseDeviceObjects() {
+  const ArenaTable& table = Table();
+  if (!table.built) return;
+  for (RArena* arena : table.slots)
+    if (arena) arena->mMap.ReleaseDeviceObjects();
+}
+
 void RArena::SetCurrent(int index) {
   gCurrentArena = index;
   TransientLights::SetCurrentState(index);

@@ -31,6 +31,9 @@ class RArena {
   // Each arena is built and destroyed while it is current; index 0 after.
   static void CreateBoth(RArena** table);
   static void DestroyBoth(RArena** table);
+  // The device is going: both arenas' terrains release what they made on
+  // it. Builds no arena.
+  static void ReleaseDeviceObjects();
 
   // The battle's once-per-frame entry: arena 0 unless time is held or arena 1
   // runs a simulation, then arena 1 while it simulates.

@@ -6,6 +6,7 @@
 
 #include "app/shell/ShellState.h"
 #include "app/shell/UIScale.h"
+#include "battle/RArena.h"
 #include "battle/view/CloudPuffs.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/panels/GUIRenderer.h"
@@ -73,7 +74,7 @@ void OnDeviceDestroyed() {
     gGraphics->DestroyBatchMeshes();
     gGraphics->ReleaseVertexDeclarations();
   }
-  // Terrain: both arenas release their terrain textures and owned terrain pieces;
+  RArena::ReleaseDeviceObjects();
   GUIRenderer::Get().Release();
   FaceTexture::Get().Release();
   ForgetLastPortrait();

@@ -51,6 +51,11 @@ RTerrain::RTerrain() : mLand(std::make_unique<LandTexture>()), mOwn(std::make_un
 
 RTerrain::~RTerrain() = default;
 
+void RTerrain::ReleaseDeviceObjects() {
+  mLand->Release();
+  mLastBuilt = -1;
+}
+
 RTerrain& RTerrain::Get() {
   if (gGetter)
     if (RTerrain* t = gGetter()) return *t;

@@ -155,6 +155,35 @@ TEST_F(ArenaSceneGL, AJungleBattlegroundWithItsRocksAndTheEnemyBase) {
   EXPECT_GT(Shades(img, kHeight / 2, kHeight), 20u) << "the ground is not one flat colour";
 }
 
+// The arenas outlive the device: once it goes, the same battleground set
+// up again on the next device is drawn as before, its ground lit and not
+// black for a land texture or buffers made on the device that went.
+TEST_F(ArenaSceneGL, TheSameBattlegroundOnTheNextDeviceIsDrawnAsBefore) {
+  const int location = LocationWhere([](const GenCtx& c) { return c.Config.RigMode == "Jungle" && !c.Rain; });
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  RArena::Get()->Setup(&ctx);
+  auto darkGround = [](const gfx::ReadbackImage& img) {
+    int n = 0;
+    for (int y = kHeight / 2; y < kHeight; y += 4)
+      for (int x = 0; x < kWidth; x += 4) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        n += p.r + p.g + p.b < 30;
+      }
+    return n;
+  };
+  const int first = darkGround(Draw("", 2));
+  CloseDevice();
+  OpenDevice(kWidth, kHeight);
+  ASSERT_FALSE(HasFatalFailure());
+  GenCtx again;
+  again.Seed = location;
+  RArena::Get()->Setup(&again);
+  const int second = darkGround(Draw("JungleBattleNextDevice", 2));
+  EXPECT_LT(second, first + kWidth * kHeight / 16 / 50) << first << " dark before, " << second << " after";
+}
+
 TEST_F(ArenaSceneGL, ABattleInRainShowsTheRainBands) {
   const int location = LocationWhere([](const GenCtx& c) { return c.Rain && c.Whistle; });
   ASSERT_GE(location, 0);

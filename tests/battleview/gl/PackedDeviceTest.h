@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "battle/RArena.h"
 #include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
 #include "models/table/RModels.h"
@@ -50,8 +51,11 @@ class PackedDeviceTest : public ::testing::Test {
     mCore = std::make_unique<CGraphics>();
     ASSERT_NE(Gfx::GetEffect(), nullptr);
   }
-  // The models, the renderer, the device and the folder, in that order.
+  // The arenas' terrain objects, the models, the renderer, the device and
+  // the folder, in that order: the arenas outlive the device, as they
+  // outlive the game's.
   void CloseDevice() {
+    RArena::ReleaseDeviceObjects();
     RModels::Destroy();
     mCore.reset();
     mHandler.reset();
