@@ -70,6 +70,9 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
     Gfx::SetEndHook(nullptr);
     Gfx::ResetTransformCache();
     mHandler = std::make_unique<Texturehandler>();
+    // The start-up textures, as the shell's loading stages load them before
+    // the renderer core is made.
+    mHandler->loadtextures();
     mCore = std::make_unique<CGraphics>();
     ASSERT_NE(Gfx::GetEffect(), nullptr);
     // The window's reset: the viewport and the projection of the frame.
