@@ -416,17 +416,8 @@ std::vector<std::string> WriteCatalogue(const std::string& folder) {
     AnimateTurret(s, t);
     c.Rigged(aerial ? "TurretAerial" : "Turret", s, m, t);
   }
-  {
-    Skeleton s = PropSkeleton();
-    s.Add("Crown", 0, {0, 0, 2.5f});
-    GMesh m = Tree(0);
-    m.Place({0, 0, 0}, 0, 1.3f);
-    for (GVert& v : m.verts)
-      if (v.p.z > 2.5f) v.bone[0] = 1;
-    Take t(s.bones.size());
-    for (int f = 0; f < kTakeFrames; ++f) t.Rot(1, f, {3 * std::sin(2 * kPi * float(f) / 12), 0, 0});
-    c.Rigged("Cedar", s, m, t);
-  }
+  // The lander hulls by tier: the starting Cedar, then Raven, Hawk, Condor.
+  Prop(c, "Cedar", ShipMesh(4.0f, 2.6f, kLeather, kSteel, 2));
   Prop(c, "Raven", ShipMesh(5.0f, 3.0f, kBlack, kGunmetal, 2));
   Prop(c, "Hawk", ShipMesh(6.0f, 4.5f, kSteel, kRed, 2));
   Prop(c, "Condor", ShipMesh(9.0f, 8.0f, kKhaki, kGunmetal, 4));

@@ -465,6 +465,25 @@ TEST_F(GeneratedModelsGL, TheDockLiesLevelAfterItsMirrorAndQuarterTurn) {
   EXPECT_GT(bounds.hi.x - bounds.lo.x, bounds.hi.z - bounds.lo.z) << "the dock is taller than it is wide";
 }
 
+// The lander's hull of each ship tier is drawn from rigged slots 19, 16, 17
+// and 18 (the starting hull first): each is a craft lying along its length
+// with its wings spread, not a thing standing up like a tree.
+TEST_F(GeneratedModelsGL, TheLanderHullOfEveryShipTierLiesLikeACraft) {
+  RModels& t = RModels::Get();
+  for (int slot : {19, 16, 17, 18}) {
+    SCOPED_TRACE(slot);
+    RiggedMesh& hull = t.meshes[size_t(slot)];
+    ASSERT_TRUE(hull.HasMesh());
+    Box3 b;
+    auto* v = static_cast<const SkinVertex*>(hull.mesh->LockVertices(gfx::LOCK_READONLY));
+    for (int i = 0; i < hull.mesh->mVertexCount; ++i) b.Add(v[i].pos);
+    hull.mesh->UnlockVertices();
+    const float across = b.hi.x - b.lo.x, length = b.hi.y - b.lo.y, height = b.hi.z - b.lo.z;
+    EXPECT_GT(length, 1.5f * height) << "the hull stands up";
+    EXPECT_GT(across, height) << "the hull has no wings";
+  }
+}
+
 // The rock set stands a crag on every open wall cell (1 unit), scaled 0.4
 // to 1 with its foot sunk about 2 below the wall's ground: each crag is a
 // cell or two across and rises a couple of units, not a tower.
