@@ -102,6 +102,8 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
     DeferredEvent::Get().Reset();
     GUIRenderer::Get().Release();
     RenderTargets::Get().Release();
+    // The arenas outlive this device, as the shell's device end releases them.
+    RArena::ReleaseDeviceObjects();
     mCore.reset();
     mHandler.reset();
     D3DDevice = nullptr;
