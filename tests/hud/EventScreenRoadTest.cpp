@@ -193,6 +193,52 @@ TEST_F(EventScreenRoadTest, NinetyFastDaysStopForEachMessageUntilItCloses) {
   EXPECT_FALSE(EventScheduler::Get().AnyQueued());
 }
 
+// The quick advance: the top bar's envelope, the key Q and Enter on the
+// strategy layer open the cards in play in turn, the unseen ones first, then
+// the one after the message last shown.
+TEST_F(EventScreenRoadTest, TheEnvelopeQAndEnterOpenTheCardsInPlayInTurn) {
+  StartCampaign();
+  REvents* screen = REvents::Get();
+  EventScheduler& scheduler = EventScheduler::Get();
+  EventStub* storm = GetEventsGeneric()->Simple(2, "Storm Report", "The storm front has moved north.");
+  EventStub* salvage = GetEventsGeneric()->Simple(3, "Salvage Rights", "A wreck drifts below us.");
+  scheduler.Register(EventScheduler::kMainQueue, storm);
+  scheduler.Register(EventScheduler::kMainQueue, salvage);
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+  Play(2);
+  ASSERT_EQ(screen->InPlay().size(), 2u);
+  HUD* hud = HUD::Get();
+  ASSERT_NE(hud->CurrentScreenIndex(), HUD::kMessage);
+
+  const UIRect* envelope = nullptr;
+  for (UIRect* child : hud->GetTopBar()->Buttons()->children)
+    if (auto* button = dynamic_cast<UITopButton*>(child); button && button->mEvent.code == TAP_MENU_MESSAGE)
+      envelope = button;
+  ASSERT_NE(envelope, nullptr);
+  // Unseen cards first, in stack order: the envelope opens the first ...
+  Click(envelope);
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(LastMessage().message, storm);
+  PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
+  ASSERT_EQ(hud->CurrentScreenIndex(), -1);
+  // ... and Q the second, which the player has not seen yet.
+  hud->OnKey('Q');
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(LastMessage().message, salvage);
+  PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
+  // Both seen: Enter opens the card after the last one shown, wrapping.
+  hud->OnKey(13);
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(LastMessage().message, storm);
+  // On a base page Q does the same.
+  PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
+  hud->ShowScreen(HUD::kFirstPage + 1);
+  ASSERT_NE(hud->CurrentScreen(), nullptr);
+  hud->OnKey('Q');
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(LastMessage().message, salvage);
+}
+
 // The developer preview of the sample messages: back from the first shows
 // the last, forward wraps to the first, button 2 hides the page.
 TEST_F(EventScreenRoadTest, TheSamplePreviewStepsThroughTheFiveSamples) {
