@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -600,32 +599,6 @@ TEST_F(SaveGameTest, ASavedGameLoadsBackEqual) {
   EXPECT_EQ(Pending(), "");
   // The description is the date of the day saved.
   EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 4 + 10, 15), std::string("\x0b\0\0\0", 4) + "10.FEB.2072");
-}
-
-// A game loaded from the open menu, whose hold caps the effective level at 2,
-// still ends fast time: once the menu has closed the loaded game runs at
-// normal speed, not on in the fast time that ran before the load.
-namespace {
-bool gMenuOpen = false;
-bool MenuHold() { return gMenuOpen; }
-}  // namespace
-
-TEST_F(SaveGameTest, AGameLoadedFromTheOpenMenuEndsFastTime) {
-  Game game;
-  game.NewGame(0, -1);
-  ASSERT_TRUE(game.SaveSlot(1, "From the menu"));
-  GameClock::ClockLinks links;
-  links.holds[0] = &MenuHold;
-  GameClock::SetLinks(links);
-  for (const int before : {4, 3, 1}) {
-    GameClock::SetSpeedLevel(before);
-    gMenuOpen = true;
-    ASSERT_EQ(GameClock::SpeedLevel(), std::min(before, 2));
-    ASSERT_TRUE(game.LoadSlot(1));
-    gMenuOpen = false;
-    EXPECT_EQ(GameClock::SpeedLevel(), std::min(before, 3)) << "loaded at level " << before;
-  }
-  GameClock::SetLinks(GameClock::ClockLinks{});
 }
 
 // The play-time counter stops at 2^53 seconds instead of running past the

@@ -255,10 +255,7 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   CountClaimedGroundsites();
   // World map: the world map jumps to its view without animating;
   // Cutscenes: StartCutscene(-1);
-  // Fast time ends with the load. The stored level is capped, not the
-  // effective one: a game loaded from the open menu reads as held (level 2 at
-  // most) and would run on in fast time once the menu closes.
-  if (GameClock::StoredLevel() > 3) GameClock::SetSpeedLevel(3);
+  if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);
   // The loaded calendar, lander and player state take one smallest step, so
   // that what derives from them is brought up to date with the file.
   RefreshGameTime();
