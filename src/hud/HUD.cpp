@@ -25,6 +25,7 @@
 #include "hud/UIEventList.h"
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenDraw.h"
+#include "screens/QuickAdvance.h"
 
 namespace {
 
@@ -268,10 +269,8 @@ void HUD::OnKey(int key) {
   if (page) {
     page->OnKey(key);
   } else if (key == 'Q') {
-    // Battle: nothing while the live arena holds a battle record;
-    if (CanAdvanceToEvent()) {
-      // Strategy screens: QuickAdvance();
-    }
+    // Nothing while the live arena holds a battle.
+    if (!LiveBattleShown() && CanAdvanceToEvent()) QuickAdvance();
     gLastKey = key;
     return;
   }
@@ -284,9 +283,8 @@ void HUD::OnAdvanceInput(bool click) {
   EventScheduler::Get().mCountdown = 0.0f;
   // Cameras: with the big panel shown, a running location-camera transition ends at once;
   gAdvanceFlag = true;
-  if (click || mBigPanel->visible || CutscenePlaying()) return;
-  // Battle: nothing more while the live arena's tactical view is active;
-  // Strategy screens: QuickAdvance();
+  if (click || mBigPanel->visible || CutscenePlaying() || LiveBattleShown()) return;
+  QuickAdvance();
 }
 
 void HUD::StepSkipButton() {

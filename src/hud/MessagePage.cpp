@@ -18,6 +18,7 @@
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
 #include "hud/TitleEffects.h"
+#include "hud/TopBar.h"
 #include "render/gfx/Gfx.h"
 #include "strategy/calendar/GameCalendar.h"
 
@@ -52,6 +53,9 @@ UIMessage::UIMessage() {
   gPage = this;
   hitTestable = false;
   visible = false;
+  mExit = new UIExitButton;
+  mExit->visible = false;
+  AddChild(mExit);
 }
 
 UIMessage::~UIMessage() {
@@ -129,6 +133,17 @@ void UIMessage::LayoutButtons() {
     y += 40.0f;
     AddChild(button);
   }
+  PlaceExitButton();
+}
+
+void UIMessage::PlaceExitButton() {
+  const EventMessage* message = Shown();
+  mExit->visible = message && message->Form() <= kFormResult;
+  // Beside the frame's top right, the X (the button's lower half) level
+  // with the frame's top edge.
+  const PageFrame frame = Frame();
+  mExit->x = frame.left + kPageWidth + 64;
+  mExit->y = frame.top - 52;
 }
 
 ResultBannerTexts SplitBannerCaption(const std::string& caption) {
@@ -151,6 +166,7 @@ void UIMessage::Draw(const Vec2&) {
     DrawResultForm();
     return;
   }
+  PlaceExitButton();
   const PageFrame frame = Frame();
   const float left = frame.left, top = frame.top;
   const float bottom = frame.buttons + 40.0f * float(std::max<size_t>(1, mButtons.size()));

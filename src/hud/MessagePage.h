@@ -8,7 +8,9 @@
 //
 // Of the seven layouts the message kinds name, the page draws one for the
 // first six; the speaker's name and title and the portrait wait for the
-// speaker table. A campaign's closing message (the seventh) shows the
+// speaker table. The long, chat and result layouts carry the red X at the
+// frame's top right, which closes the page without a choice (a report has
+// none to make). A campaign's closing message (the seventh) shows the
 // faction's banner over the banner line instead of its body.
 
 #include <string>
@@ -18,6 +20,7 @@
 
 class EventMessage;
 class UIButton;
+class UIExitButton;
 
 // A closing message's banner texts from its caption, split at the first
 // blank into the faction's name and the banner line; "Volgar" and
@@ -40,15 +43,19 @@ class UIMessage : public UIRect {
   void PrevPage();
   // The body's pages of display lines.
   const std::vector<std::vector<std::string>>& Pages() const { return mPages; }
+  // The red X of the layouts that have one.
+  UIExitButton* ExitButton() const { return mExit; }
 
  private:
   void ShowPage(int page);
   void LayoutButtons();
+  void PlaceExitButton();
 
   void DrawResultForm();
 
   std::vector<std::vector<std::string>> mPages;
   std::vector<UIButton*> mButtons;
+  UIExitButton* mExit = nullptr;
   // The closing form: seconds it has been shown, the faction row and the
   // two banner texts.
   float mShownTime = 0;

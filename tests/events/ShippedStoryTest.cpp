@@ -50,6 +50,10 @@ TEST_F(ShippedStoryTest, TheEntriesTheCampaignNamesHaveTheirWords) {
     OfficerMark mark;
     EXPECT_TRUE(ReadOfficer(entry->mIntroOfficer, false, mark)) << name << ": " << entry->mIntroOfficer;
     EXPECT_TRUE(ReadOfficer(entry->mOutcomeOfficer, false, mark)) << name << ": " << entry->mOutcomeOfficer;
+    // Each officer's mood is one their speaker has a face for: a mood
+    // without one shows its card with an empty black portrait.
+    EXPECT_GE(entry->mIntroPortrait, 0) << name << ": " << entry->mIntroOfficer;
+    EXPECT_GE(entry->mOutcomePortrait, 0) << name << ": " << entry->mOutcomeOfficer;
     if (name.size() <= 3) {
       EXPECT_FALSE(entry->mReminder.empty()) << name;
     }
@@ -83,6 +87,9 @@ TEST_F(ShippedStoryTest, TheEntriesTheCampaignNamesHaveTheirWords) {
   EXPECT_EQ(mDB->FindEntry("O28")->mUpgradeGranted, 6);
   EXPECT_EQ(mDB->FindEntry("O10")->mRequired, mDB->FindEntry("O9"));
   EXPECT_TRUE(mDB->FindEntry("O3")->mRaid);
+  // The true mission's first choice opens the vault page, and says so.
+  EXPECT_NE(mDB->FindEntry("TRUEMISSION")->mChoiceA.find("vault"), std::string::npos)
+      << mDB->FindEntry("TRUEMISSION")->mChoiceA;
 }
 
 }  // namespace

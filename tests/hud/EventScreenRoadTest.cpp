@@ -193,6 +193,91 @@ TEST_F(EventScreenRoadTest, NinetyFastDaysStopForEachMessageUntilItCloses) {
   EXPECT_FALSE(EventScheduler::Get().AnyQueued());
 }
 
+// A message with nothing to choose, such as a battle report, closes by the
+// page's red X; the message hears that no choice was made. The closing
+// layout's banner has no X.
+TEST_F(EventScreenRoadTest, AMessageWithoutChoicesClosesByItsRedX) {
+  StartCampaign();
+  REvents* screen = REvents::Get();
+  auto* report = new EventStub(3, "Battle Report", "Two wounded, none lost.");
+  report->Unref("test builder");
+  report->mForm = kFormLong;
+  report->mOnChoice = &RememberChoice;
+  ASSERT_EQ(report->ChoiceCount(), 0);
+  EventScheduler::Get().Register(EventScheduler::kMainQueue, report);
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+  Play(1);
+  ASSERT_EQ(screen->InPlay().size(), 1u);
+  screen->Show(report);
+  HUD* hud = HUD::Get();
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  UIExitButton* exit = UIMessage::Get()->ExitButton();
+  ASSERT_NE(exit, nullptr);
+  EXPECT_TRUE(exit->visible);
+  gChosen = -2;
+  // The X is the lower half of the button: click there.
+  float x = exit->x + exit->width / 2, y = exit->y + exit->height * 0.75f;
+  for (const UIRect* p = exit->parent; p; p = p->parent) x += p->x, y += p->y;
+  ClickAt(Vec2{x, y});
+  EXPECT_EQ(hud->CurrentScreenIndex(), -1);
+  EXPECT_EQ(gChosen, -1);
+  report->mOnChoice = nullptr;
+
+  auto* banner = new EventStub(3, "Volgar Vanquished", "The war is over.", "Continue");
+  banner->Unref("test builder");
+  banner->mForm = kFormCutsceneFinal;
+  EventScheduler::Get().Register(EventScheduler::kMainQueue, banner);
+  Play(1);
+  screen->Show(banner);
+  EXPECT_FALSE(UIMessage::Get()->ExitButton()->visible);
+}
+
+// The quick advance: the top bar's envelope, the key Q and Enter on the
+// strategy layer open the cards in play in turn, the unseen ones first, then
+// the one after the message last shown.
+TEST_F(EventScreenRoadTest, TheEnvelopeQAndEnterOpenTheCardsInPlayInTurn) {
+  StartCampaign();
+  REvents* screen = REvents::Get();
+  EventScheduler& scheduler = EventScheduler::Get();
+  EventStub* storm = GetEventsGeneric()->Simple(2, "Storm Report", "The storm front has moved north.");
+  EventStub* salvage = GetEventsGeneric()->Simple(3, "Salvage Rights", "A wreck drifts below us.");
+  scheduler.Register(EventScheduler::kMainQueue, storm);
+  scheduler.Register(EventScheduler::kMainQueue, salvage);
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+  Play(2);
+  ASSERT_EQ(screen->InPlay().size(), 2u);
+  HUD* hud = HUD::Get();
+  ASSERT_NE(hud->CurrentScreenIndex(), HUD::kMessage);
+
+  const UIRect* envelope = nullptr;
+  for (UIRect* child : hud->GetTopBar()->Buttons()->children)
+    if (auto* button = dynamic_cast<UITopButton*>(child); button && button->mEvent.code == TAP_MENU_MESSAGE)
+      envelope = button;
+  ASSERT_NE(envelope, nullptr);
+  // Unseen cards first, in stack order: the envelope opens the first ...
+  Click(envelope);
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(LastMessage().message, storm);
+  PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
+  ASSERT_EQ(hud->CurrentScreenIndex(), -1);
+  // ... and Q the second, which the player has not seen yet.
+  hud->OnKey('Q');
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(LastMessage().message, salvage);
+  PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
+  // Both seen: Enter opens the card after the last one shown, wrapping.
+  hud->OnKey(13);
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(LastMessage().message, storm);
+  // On a base page Q does the same.
+  PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
+  hud->ShowScreen(HUD::kFirstPage + 1);
+  ASSERT_NE(hud->CurrentScreen(), nullptr);
+  hud->OnKey('Q');
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(LastMessage().message, salvage);
+}
+
 // The developer preview of the sample messages: back from the first shows
 // the last, forward wraps to the first, button 2 hides the page.
 TEST_F(EventScreenRoadTest, TheSamplePreviewStepsThroughTheFiveSamples) {

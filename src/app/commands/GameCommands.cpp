@@ -22,6 +22,7 @@
 #include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
+#include "screens/QuickAdvance.h"
 #include "worldmap/scavenging/RScav.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
@@ -132,9 +133,8 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
     case TAP_EXIT:  // the page's red X and its key E, as the page tap handler passes them on
       ClosePage(button);
       break;
-    case TAP_MENU_MESSAGE:
-      // Strategy screens: QuickAdvance(), which shows the next event message; until the
-      // event messages exist there is none to show;
+    case TAP_MENU_MESSAGE:  // the top bar's envelope
+      QuickAdvance();
       break;
     case SHOW_MESSAGE:
       if (hud) hud->ShowScreen(9);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/commands/UIEvents.h"
+#include "events/EventCodes.h"
 #include "gui/pages/PageLayout.h"
 #include "gui/pages/Slots.h"
 #include "gui/text/Tag.h"
@@ -60,9 +61,9 @@ void ProtoPage::OnMessage(int kind, int id) {
 }
 
 void ProtoPage::OnKey(int key) {
-  if (key == 'E') PostUIEvent(UIEvent{63, 0}, -1);
-  // 'Q': QuickAdvance of the strategy screens starts the next battle or
-  // world-map entry.
+  if (key == 'E') PostUIEvent(UIEvent{TAP_EXIT, 0}, -1);
+  // 'Q' asks for the quick advance, as the top bar's envelope does.
+  if (key == 'Q') PostUIEvent(UIEvent{TAP_MENU_MESSAGE, 0}, -1);
 }
 
 void ProtoPage::GetSelection(bool& valid, int& id, int& kind) {
