@@ -132,7 +132,7 @@ void MapStats::Draw(const Vec2& p) {
   const TextStyle body(0, -1.0f);
   if (mMissionMode) {
     const TextStyle font3(3, -1.0f);
-    Gfx::SetColour(GetUIColour(2));
+    Gfx::SetColour(GetUIColour(kPanelTextColour));
     DrawTextAt(MissionBriefPanel(), Vec2{p.x, p.y + 137 + font3.GetSize()}, font3);
     return;
   }
@@ -148,7 +148,7 @@ void MapStats::Draw(const Vec2& p) {
   }
   (void)icon;  // the heading draws the faction's emblem, not the card's icon
   if (faction >= 0) DrawIntelHeading(Vec2{p.x + 4, p.y + 8}, faction, label);
-  Gfx::SetColour(GetUIColour(2));
+  Gfx::SetColour(GetUIColour(kPanelTextColour));
   DrawTextWrapped(text, Vec2{p.x + 4, p.y + 53 + body.GetSize()}, body, static_cast<int>(width - 4));
 }
 

@@ -56,9 +56,7 @@ ScavSrc gScavSrc;
 const char* UnitRoleName(int role) { return role >= 0 && role < 10 ? kRoleNames[role] : ""; }
 const char* UnitRoleDescription(int role) { return role >= 0 && role < 10 ? kRoleAdvice[role] : ""; }
 
-// The lists' plain text in the skin's teal accent: the panels these lists
-// sit on are dark, where the near-black entry 2 would not read.
-TextSrc::TextSrc() : mTextStyle(0, -1.0f, true), mColour(GetUIColour(3)) {}
+TextSrc::TextSrc() : mTextStyle(0, -1.0f, true), mColour(GetUIColour(kPanelTextColour)) {}
 
 void TextSrc::MakeRows(InterfaceScrollList& list) {
   list.mRowHeight = 0;

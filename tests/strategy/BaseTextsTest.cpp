@@ -68,10 +68,11 @@ TEST(BaseTexts, BirthDatesCountYearsOf365DaysBackFromTheLastDayOfMay2032) {
   tzset();
 }
 
+// Notes take the teal accent (entry 3): the panels they sit on are dark.
 TEST(BaseTexts, MarkupPiecesAndLinks) {
   EXPECT_EQ(MarkupBar(0.5f, 0.755f), "<|50,75>");
   EXPECT_EQ(MarkupValue("7"), UIColourTag(5) + "7<#>");
-  EXPECT_EQ(MarkupItalicNote("Age"), UIColourTag(2) + "<i1>Age<i0><#>");
+  EXPECT_EQ(MarkupItalicNote("Age"), UIColourTag(3) + "<i1>Age<i0><#>");
   EXPECT_EQ(MakeTextLink(266, 4, "Build"), "</266,4>Build<!>");
   const struct {
     const char* in;
@@ -83,11 +84,11 @@ TEST(BaseTexts, MarkupPiecesAndLinks) {
 TEST(BaseTexts, StatLinesClampToTheirMaximumAndCarryTooltipRegions) {
   const std::string tip = MakeTipTagWithArg(57, 13);
   EXPECT_EQ(StatLineText("Engineering", 250.0f, 120.0f, 200.0f, nullptr, 57, 13),
-            "\t\t<r>" + UIColourTag(2) + "<i1>" + tip + "Engineering:  <?><i0><#>" + "\b    <r>" + tip +
+            "\t\t<r>" + UIColourTag(3) + "<i1>" + tip + "Engineering:  <?><i0><#>" + "\b    <r>" + tip +
                 UIColourTag(5) + "200<#><?>" + "\b " + tip + "<|100,60><?>" + "\n");
   const std::string shown = "n/a";
   EXPECT_EQ(StatLineText("Psi", -5.0f, 50.0f, 200.0f, &shown, 0, 0),
-            "\t\t<r>" + UIColourTag(2) + "<i1>Psi:  <i0><#>" + "\b    <r>" + UIColourTag(5) + "n/a<#>" + "\b " +
+            "\t\t<r>" + UIColourTag(3) + "<i1>Psi:  <i0><#>" + "\b    <r>" + UIColourTag(5) + "n/a<#>" + "\b " +
                 "<|0,25>" + "\n");
 }
 

@@ -9,7 +9,7 @@ std::string UIColourTag(int n) { return MakeColourTag(GetUIColour(n)); }
 std::string MarkupTitle(const std::string& text) { return UIColourTag(4) + "<b1>" + text + "<b0><#>"; }
 std::string MarkupHeading(const std::string& text) { return UIColourTag(3) + "<b1>" + text + "<b0><#>"; }
 std::string MarkupHighlight(const std::string& text) { return UIColourTag(3) + text + "<#>"; }
-std::string MarkupItalicNote(const std::string& text) { return UIColourTag(2) + "<i1>" + text + "<i0><#>"; }
+std::string MarkupItalicNote(const std::string& text) { return UIColourTag(kPanelTextColour) + "<i1>" + text + "<i0><#>"; }
 std::string ToUpper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;

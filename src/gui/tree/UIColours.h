@@ -10,6 +10,11 @@ extern const uint32_t UIColourTable[14];
 // magenta that marks a wrong colour.
 uint32_t GetUIColour(int n);
 
+// Plain text and notes on the skin's panels. The panels are dark, where the
+// near-black entry 2 (ink meant for light panels) would not read, so they
+// take the teal accent.
+constexpr int kPanelTextColour = 3;
+
 // Sound cues 1 "CursorOver", 2 "Duh", 3 "Click", 4 "Discard", 5 "ChangeView",
 // 6 "SpeedDown", 7 "SpeedUp"; -1 is none.
 void RequestUISound(int n);

@@ -73,6 +73,34 @@ class MapPageScreenTest : public GuiPanelTest, protected AppShell {
       mRoot->Update();
     }
   }
+  // One encounter at the first site that is not the base, its cell explored
+  // and shown; the cell, or -1.
+  int32_t ShowEncounterAtFirstSite() {
+    for (const Site& site : SiteList()) {
+      if (site.mFlags != 0 || site.mCell < 0) continue;
+      worldtest::FakeEncounter e;
+      e.site = site.mIndex;
+      mTable.mRows = {e};
+      WorldEncounters::Install(&mTable);
+      RebuildSiteEncounters();
+      RWorldMap::Get().Cell(site.mCell).mFlags |= CELL_EXPLORED | CELL_SHOWN;
+      return site.mCell;
+    }
+    return -1;
+  }
+  // The map page moved onto the root, current and drawn for two frames.
+  UILayoutMap* ShowMapPage() {
+    mShown = mPanel->Page(UILayoutMap::kPageId);
+    auto* page = dynamic_cast<UILayoutMap*>(mShown);
+    if (!page) return nullptr;
+    mPanel->RemoveChild(mShown);
+    mRoot->Root()->AddChild(mShown);
+    mShown->visible = true;
+    mShown->SetRect(0, 0, kW, kH);
+    SetCurrentPage(mShown);
+    Frames(2);
+    return page;
+  }
   static int Lit(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -97,31 +125,13 @@ TEST_F(MapPageScreenTest, ASelectedTargetShowsItsLaunchAndCancelButtons) {
   for (int i = 0; i < player.CrewCount() && placed < 3; ++i)
     if (player.Unit(i)->ConditionClass() >= 2) player.SetSquadSlot(kFirstSquadId + placed++, 1000 + i);
   // One encounter at the first site that is not the base, set as the target.
-  int32_t cell = -1;
-  for (const Site& site : SiteList()) {
-    if (site.mFlags != 0 || site.mCell < 0) continue;
-    worldtest::FakeEncounter e;
-    e.site = site.mIndex;
-    mTable.mRows = {e};
-    cell = site.mCell;
-    break;
-  }
+  const int32_t cell = ShowEncounterAtFirstSite();
   ASSERT_GE(cell, 0);
-  WorldEncounters::Install(&mTable);
-  RebuildSiteEncounters();
-  RWorldMap::Get().Cell(cell).mFlags |= CELL_EXPLORED | CELL_SHOWN;
   LanderGoto(cell);
   SelectCell(cell);
 
-  mShown = mPanel->Page(UILayoutMap::kPageId);
-  auto* page = dynamic_cast<UILayoutMap*>(mShown);
+  UILayoutMap* page = ShowMapPage();
   ASSERT_NE(page, nullptr);
-  mPanel->RemoveChild(mShown);
-  mRoot->Root()->AddChild(mShown);
-  mShown->visible = true;
-  mShown->SetRect(0, 0, kW, kH);
-  SetCurrentPage(mShown);
-  Frames(2);
   const gfx::ReadbackImage img = mScreen.Snapshot("WorldMapPage");
   const char* root = std::getenv("ORMHOLD_TEST_OUTPUT");
   testsupport::WritePng((std::filesystem::path(root ? root : ".") / "worldmap" / "WorldMapPage.png").string(), img);
@@ -141,4 +151,24 @@ TEST_F(MapPageScreenTest, ASelectedTargetShowsItsLaunchAndCancelButtons) {
   EXPECT_GT(Lit(img, static_cast<int>(lander->x), static_cast<int>(lander->y),
                 static_cast<int>(lander->x + lander->width), static_cast<int>(lander->y + lander->height)),
             50);
+}
+
+// The location card's lines under the site's heading ("Terrain:", "Threat:"
+// and their values) read on the dark panel: drawn in the near-black ink of
+// light panels they left no lit pixel there.
+TEST_F(MapPageScreenTest, TheLocationCardsLinesReadOnItsDarkPanel) {
+  const int32_t cell = ShowEncounterAtFirstSite();
+  ASSERT_GE(cell, 0);
+  SelectCell(cell);
+  UILayoutMap* page = ShowMapPage();
+  ASSERT_NE(page, nullptr);
+  const gfx::ReadbackImage img = mScreen.Snapshot("WorldMapLocation");
+  // The card's text starts 53 pixels into its panel, which sits 56 pixels
+  // into the location area; the heading above it is left out.
+  const UIRect* area = page->mPanels.mLocationArea;
+  const int top = static_cast<int>(area->y) + 56 + 53;
+  int inked = 0;
+  for (int y = top; y < kH - 4; ++y)
+    for (int x = static_cast<int>(area->x) + 20; x < kW - 20; ++x) inked += testsupport::At(img, x, y).g > 110;
+  EXPECT_GT(inked, 40);
 }
