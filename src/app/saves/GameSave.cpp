@@ -252,7 +252,7 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   contents.Apply(*this);
   if (hud) hud->ShowScreen(-1);
   // Renderer: the environment map is marked for redrawing;
-  CountClaimedGroundsites();
+  CPlayer::Get().RecountClaimedSites();
   // World map: the world map jumps to its view without animating;
   // Cutscenes: StartCutscene(-1);
   if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);

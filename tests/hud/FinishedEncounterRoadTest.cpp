@@ -1,0 +1,123 @@
+// A new campaign through the program's own Main on the shipped data, and an
+// encounter finished there as a won battle finishes it (the scheduler's
+// bookkeeping): the research offers what the campaign's progress reveals,
+// and a won groundsite reaches the base at the day's end and after a load.
+
+#include <memory>
+#include <string>
+
+#include "MainRoadFixture.h"
+#include "app/clock/GameClock.h"
+#include "app/commands/UIEvents.h"
+#include "app/game/Game.h"
+#include "app/shell/Main.h"
+#include "battle/encounters/EncImp.h"
+#include "battle/encounters/EncTable.h"
+#include "events/EventCodes.h"
+#include "events/StoryDB.h"
+#include "events/StoryEntry.h"
+#include "events/scheduler/EventScheduler.h"
+#include "hud/HUD.h"
+#include "hud/MessagePage.h"
+#include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/StaffGroup.h"
+#include "strategy/calendar/GameCalendar.h"
+#include "worldmap/Sites.h"
+
+namespace {
+
+class FinishedEncounterRoadTest : public MainRoadTest {
+ protected:
+  void SetUp() override {
+    MainRoadTest::SetUp();
+    EnterScratchRunFolder();
+    mTutorialWas = TutorialMgr::IsEnabled();
+    TutorialMgr::SetEnabled(false);
+  }
+  void TearDown() override {
+    TutorialMgr::SetEnabled(mTutorialWas);
+    MainRoadTest::TearDown();
+  }
+  void StartCampaign() {
+    mMain = std::make_unique<Main>();
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 1}, 1);
+    LoadingFrame();
+    ASSERT_FALSE(Game::Get()->mStopped);
+  }
+  // Campaign time at the fastest speed until the calendar has ended the day;
+  // the cards that come up are left in play (they hold no time once shown).
+  void PlayUntilDay(int day) {
+    PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+    for (int frame = 0; GameCalendar::Get().GetDay() < day && frame < 20000; ++frame) {
+      Play(1);
+      if (HUD::Get()->CurrentScreenIndex() == HUD::kMessage) CloseMessagePage();
+      if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+    }
+    ASSERT_GE(GameCalendar::Get().GetDay(), day);
+  }
+  bool mTutorialWas = true;
+};
+
+// "MedShot" and "Tactical Nano Medic" follow "Medkit", which a new campaign
+// has, after a reveal delay of one finished encounter (9 in the table,
+// scaled by 0.15 and rounded down); "Bite" waits for "Raptor Hound".
+TEST_F(FinishedEncounterRoadTest, AFinishedEncounterRevealsTheResearchItsProgressAllows) {
+  StartCampaign();
+  const auto available = [](const char* name) {
+    const TechItem* item = TechAt(FindTechIndex(name));
+    return item && item->mAvailable;
+  };
+  ASSERT_TRUE(TechAt(FindTechIndex("Medkit"))->mResearched);
+  for (const char* name : {"MedShot", "Tactical Nano Medic"}) EXPECT_FALSE(available(name)) << name;
+
+  const int32_t e = StoryDB::Get()->FindEntry("O1")->GetEncounter();
+  ASSERT_GE(e, 0);
+  EventScheduler::Get().FinishEncounter(e);
+  for (const char* name : {"MedShot", "Tactical Nano Medic"}) EXPECT_TRUE(available(name)) << name;
+  EXPECT_FALSE(available("Bite"));
+}
+
+// A won groundsite of kind 2 (a warehouse) counts for the base once the day
+// ends: the engineers' group can take two more staff. A load counts again at
+// once.
+TEST_F(FinishedEncounterRoadTest, AWonGroundsiteReachesTheBaseAtTheDaysEndAndAfterALoad) {
+  StartCampaign();
+  const Site* warehouse = nullptr;
+  for (const Site& site : SiteList())
+    if (site.mGroundsite == 2 && !site.mEncounters.empty()) {
+      warehouse = &site;
+      break;
+    }
+  ASSERT_NE(warehouse, nullptr) << "the shipped world has a warehouse site with an encounter";
+  // Its encounter opens as the story's regular encounters open.
+  const int32_t e = warehouse->mEncounters.front();
+  ActivateEncounter(e, "O1", "Regular", false);
+  ASSERT_EQ(warehouse->FindEncounter(), e);
+  ASSERT_FALSE(warehouse->IsClaimedGroundsite());
+  CPlayer& player = CPlayer::Get();
+  const StaffGroup& engineers = *player.mStaff[1];
+  int sites = -1;
+  const int before = engineers.Capacity(nullptr, &sites);
+  EXPECT_EQ(sites, 0);
+
+  EventScheduler::Get().FinishEncounter(e);
+  ASSERT_TRUE(warehouse->IsClaimedGroundsite());
+  const int today = GameCalendar::Get().GetDay();
+  PlayUntilDay(today + 1);
+  EXPECT_EQ(player.mClaimedSites[2], 1);
+  EXPECT_EQ(player.mClaimedSites[3] + player.mClaimedSites[4] + player.mClaimedSites[5], 0);
+  EXPECT_EQ(engineers.Capacity(nullptr, &sites), before + 2);
+  EXPECT_EQ(sites, 2);
+
+  Game& game = *Game::Get();
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+  game.NewGame(0, -1);
+  EXPECT_EQ(CPlayer::Get().mClaimedSites[2], 0);
+  ASSERT_TRUE(game.LoadSlot(1));
+  EXPECT_EQ(CPlayer::Get().mClaimedSites[2], 1);
+  EXPECT_EQ(CPlayer::Get().mStaff[1]->Capacity(), before + 2);
+}
+
+}  // namespace
