@@ -13,6 +13,9 @@
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/TutorialLinks.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+#include "worldmap/WorldLinks.h"
 
 CPlayer& CPlayer::Get() {
   static CPlayer player;
@@ -286,6 +289,24 @@ int CPlayer::BestReserveFor(int job) const {
   return best;
 }
 
+namespace {
+// Encounters active, neither finished nor failed, whose site's cell the map
+// shows: the mission sites the lander can be sent to.
+int AccessibleMissionSites() {
+  const WorldEncounters* table = WorldEncounters::Get();
+  const std::vector<Site>& sites = SiteList();
+  int n = 0;
+  for (int32_t e = 0; e < table->Count(); ++e) {
+    if (!table->IsActive(e) || table->IsFinished(e) || table->IsFailed(e)) continue;
+    const int32_t s = table->Site(e);
+    if (s < 0 || s >= static_cast<int32_t>(sites.size())) continue;
+    const MapCell* cell = RWorldMap::Get().CellAt(sites[static_cast<size_t>(s)].mCell);
+    if (cell && cell->Has(CELL_SHOWN)) ++n;
+  }
+  return n;
+}
+}  // namespace
+
 void CPlayer::RefreshCounters() {
   for (int32_t& counter : mStatus) counter = 0;
   for (const CUnit* unit : mCrew) {
@@ -301,7 +322,7 @@ void CPlayer::RefreshCounters() {
     else if (bit & 0x1F82Au) ++mStatus[3];
   }
   mStatus[4] = GroupStatusSum(4);
-  // World map: counter 6 counts the active, unfinished encounters on revealed cells;
+  mStatus[6] = AccessibleMissionSites();
   mDirty = false;
 }
 

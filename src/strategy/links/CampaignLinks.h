@@ -43,6 +43,8 @@ class CampaignLinks {
   // The player's "LAUNCHER_EXPLORE" (the mission button's "Deploy",
   // "Engage!" or "Intercept!"): the battle of what the lander faces starts.
   virtual void PrepareBattle() {}
+  // The vault's fragments unlocked and not yet read (the vault page's badge).
+  virtual int UnreadFragments() const { return 0; }
 };
 
 // The defaults when nothing is installed.

@@ -1,7 +1,9 @@
-// A new campaign through the program's own Main on the shipped data, and an
-// encounter finished there as a won battle finishes it (the scheduler's
-// bookkeeping): the research offers what the campaign's progress reveals,
-// and a won groundsite reaches the base at the day's end and after a load.
+// A new campaign through the program's own Main on the shipped data: the
+// base pages' badges follow the story (the map's mission sites, the vault's
+// new fragments), and an encounter finished there as a won battle finishes
+// it (the scheduler's bookkeeping) lets the research offer what the
+// campaign's progress reveals, and a won groundsite reaches the base at the
+// day's end and after a load.
 
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "events/StoryDB.h"
 #include "events/StoryEntry.h"
 #include "events/scheduler/EventScheduler.h"
+#include "events/story/Fragments.h"
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
 #include "research/TechItem.h"
@@ -27,7 +30,7 @@
 
 namespace {
 
-class FinishedEncounterRoadTest : public MainRoadTest {
+class CampaignProgressRoadTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
@@ -60,10 +63,48 @@ class FinishedEncounterRoadTest : public MainRoadTest {
   bool mTutorialWas = true;
 };
 
+// The story opens: the intro done unlocks its fragment "5X-a" ("Before the
+// storms"), and the first mission running opens its encounter on a shown
+// cell. The research group's summary lists the new vault item until "Mark
+// All as Seen" (the group's tab with button 4) clears it.
+TEST_F(CampaignProgressRoadTest, TheBadgesCountTheMissionSitesAndTheNewVaultFragments) {
+  StartCampaign();
+  CPlayer& player = CPlayer::Get();
+  EXPECT_EQ(player.StatusValue(20), 0);
+  EXPECT_EQ(player.StatusValue(14), 0);
+  StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
+  const StoryEntry& intro = *StoryDB::Get()->FindEntry("INTRO");
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  for (int frame = 0; (mission.mStatus != STORY_RUNNING || !intro.IsDone()) && frame < 20000; ++frame) {
+    Play(1);
+    ReadDueStoryCards();
+    if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  }
+  ASSERT_EQ(mission.mStatus, STORY_RUNNING);
+  ASSERT_TRUE(intro.IsDone());
+  player.SetDirty();
+  Play(1);
+
+  EXPECT_EQ(player.StatusValue(20), 1);  // the map page: the first mission's site
+  EXPECT_NE(player.GroupSummary(6).find("Accessible Mission Sites:"), std::string::npos);
+  const Fragment* storms = nullptr;
+  for (const auto& fragment : StoryDB::Get()->Fragments())
+    if (fragment->mDesignation == "5X-a") storms = fragment.get();
+  ASSERT_NE(storms, nullptr);
+  EXPECT_TRUE(storms->mUnlocked);
+  EXPECT_EQ(player.StatusValue(14), 1);  // the vault page
+  EXPECT_NE(player.GroupSummary(4).find("New Vault Items:"), std::string::npos);
+
+  PostUIEvent(UIEvent{HIT_TOP, 4}, 4);
+  EXPECT_FALSE(storms->mUnread);
+  EXPECT_EQ(player.StatusValue(14), 0);
+  EXPECT_EQ(player.GroupSummary(4).find("New Vault Items:"), std::string::npos);
+}
+
 // "MedShot" and "Tactical Nano Medic" follow "Medkit", which a new campaign
 // has, after a reveal delay of one finished encounter (9 in the table,
 // scaled by 0.15 and rounded down); "Bite" waits for "Raptor Hound".
-TEST_F(FinishedEncounterRoadTest, AFinishedEncounterRevealsTheResearchItsProgressAllows) {
+TEST_F(CampaignProgressRoadTest, AFinishedEncounterRevealsTheResearchItsProgressAllows) {
   StartCampaign();
   const auto available = [](const char* name) {
     const TechItem* item = TechAt(FindTechIndex(name));
@@ -82,7 +123,7 @@ TEST_F(FinishedEncounterRoadTest, AFinishedEncounterRevealsTheResearchItsProgres
 // A won groundsite of kind 2 (a warehouse) counts for the base once the day
 // ends: the engineers' group can take two more staff. A load counts again at
 // once.
-TEST_F(FinishedEncounterRoadTest, AWonGroundsiteReachesTheBaseAtTheDaysEndAndAfterALoad) {
+TEST_F(CampaignProgressRoadTest, AWonGroundsiteReachesTheBaseAtTheDaysEndAndAfterALoad) {
   StartCampaign();
   const Site* warehouse = nullptr;
   for (const Site& site : SiteList())
