@@ -22,7 +22,11 @@
 #include "events/story/Fragments.h"
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
+#include "research/RResearch.h"
 #include "research/TechItem.h"
+#include "gui/pages/ProtoPage.h"
+#include "strategy/crew/CUnit.h"
+#include "strategy/links/CampaignLinks.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/StaffGroup.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -152,13 +156,57 @@ TEST_F(CampaignProgressRoadTest, AWonGroundsiteReachesTheBaseAtTheDaysEndAndAfte
   EXPECT_EQ(engineers.Capacity(nullptr, &sites), before + 2);
   EXPECT_EQ(sites, 2);
 
+  // The highest regular encounter finished is the warehouse's, kept with the
+  // player state: a new campaign starts from 0 and the load brings it back.
+  const int32_t id = EncTable::Get().At(e)->mEncID;
+  ASSERT_GT(id, 0);
+  ASSERT_LT(id, 203);
+  EXPECT_EQ(HighestFinishedEncounter, id);
+
   Game& game = *Game::Get();
   ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
   game.NewGame(0, -1);
   EXPECT_EQ(CPlayer::Get().mClaimedSites[2], 0);
+  EXPECT_EQ(HighestFinishedEncounter, 0);
   ASSERT_TRUE(game.LoadSlot(1));
   EXPECT_EQ(CPlayer::Get().mClaimedSites[2], 1);
   EXPECT_EQ(CPlayer::Get().mStaff[1]->Capacity(), before + 2);
+  EXPECT_EQ(HighestFinishedEncounter, id);
+}
+
+// A crew member woken from cryo by the player's commands (select, thaw) who
+// reaches level 3 opens the research state's crew category (its flag 2),
+// which the save keeps; a new campaign closes it again.
+TEST_F(CampaignProgressRoadTest, ACrewMemberOfLevelThreeOpensTheResearchCrewCategory) {
+  StartCampaign();
+  CPlayer& player = CPlayer::Get();
+  int sleeper = -1;
+  for (int i = 0; i < player.CrewCount() && sleeper < 0; ++i)
+    if (player.Unit(i)->mState == CS_CRYO && player.Unit(i)->LevelFromXp(player.Unit(i)->mXp) < 3) sleeper = i;
+  ASSERT_GE(sleeper, 0);
+  PostUIEvent(UIEvent{259, sleeper}, 1);  // the cryo page's row selects the crew member
+  GetSelectionState().mKind = 0;
+  PostUIEvent(UIEvent{CRYO_THAW, 0}, 1);
+  CUnit& member = *player.Unit(sleeper);
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  for (int frame = 0; member.mState != CS_AWAKE && frame < 2000; ++frame) Play(1);
+  ASSERT_EQ(member.mState, CS_AWAKE);
+  RResearch& research = *RResearch::Get();
+  PlayUntilDay(GameCalendar::Get().GetDay() + 1);
+  EXPECT_FALSE(research.mCategoryUnlocked[2]);  // below level 3
+
+  member.AddXp(static_cast<float>(CUnit::XpForLevel(3)) - member.mXp);
+  PlayUntilDay(GameCalendar::Get().GetDay() + 1);
+  EXPECT_EQ(member.mLevel, 3);
+  EXPECT_TRUE(research.mCategoryUnlocked[2]);
+  EXPECT_FALSE(research.mCategoryUnlocked[0] || research.mCategoryUnlocked[1] || research.mCategoryUnlocked[3]);
+
+  Game& game = *Game::Get();
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+  game.NewGame(0, -1);
+  EXPECT_FALSE(RResearch::Get()->mCategoryUnlocked[2]);
+  ASSERT_TRUE(game.LoadSlot(1));
+  EXPECT_TRUE(RResearch::Get()->mCategoryUnlocked[2]);
 }
 
 }  // namespace

@@ -21,8 +21,6 @@
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
 
-int32_t HighestFinishedEncounter = -1;
-
 namespace {
 
 constexpr uint32_t kRevealedAndOpen = CELL_SHOWN | CELL_IN_SENSOR_RANGE;  // 0x180

@@ -92,7 +92,8 @@ void CPlayer::NewPlayer(bool keepFaces) {
   // Events: nobody is awake; the story opens the cryo tab (flag 1, "MISSION STARTED:O1") where the player wakes crew;
   RecalcBase();
   // Dev tools: the progress log is reset;
-  // Battle: the current battlefield's records are reset, with the highest finished encounter at 0;
+  // Battle: the current battlefield's records are reset;
+  HighestFinishedEncounter = 0;
   gEncountersFinished = 0;
   mSelected = -1;
   mClaimedSites[0] = mClaimedSites[1] = mClaimedSites[2] = 0;

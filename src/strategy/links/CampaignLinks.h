@@ -56,3 +56,6 @@ void Notify(const std::string& text);
 
 // Encounters finished so far in this campaign; the event scheduler raises it.
 extern int32_t gEncountersFinished;
+// The highest regular encounter (below 203) finished in this campaign, the
+// event scheduler's; 0 in a new campaign, saved with the player state.
+extern int32_t HighestFinishedEncounter;
