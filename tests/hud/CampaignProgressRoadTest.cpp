@@ -5,6 +5,7 @@
 // campaign's progress reveals, and a won groundsite reaches the base at the
 // day's end and after a load.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,17 @@ class CampaignProgressRoadTest : public MainRoadTest {
       if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
     }
     ASSERT_GE(GameCalendar::Get().GetDay(), day);
+  }
+  // The shipped world's first warehouse site (groundsite kind 2) with an
+  // encounter, which opens as the story's regular encounters open.
+  static const Site* OpenWarehouse(int32_t& encounter) {
+    for (const Site& site : SiteList())
+      if (site.mGroundsite == 2 && !site.mEncounters.empty()) {
+        encounter = site.mEncounters.front();
+        ActivateEncounter(encounter, "O1", "Regular", false);
+        return &site;
+      }
+    return nullptr;
   }
   bool mTutorialWas = true;
 };
@@ -129,16 +141,9 @@ TEST_F(CampaignProgressRoadTest, AFinishedEncounterRevealsTheResearchItsProgress
 // once.
 TEST_F(CampaignProgressRoadTest, AWonGroundsiteReachesTheBaseAtTheDaysEndAndAfterALoad) {
   StartCampaign();
-  const Site* warehouse = nullptr;
-  for (const Site& site : SiteList())
-    if (site.mGroundsite == 2 && !site.mEncounters.empty()) {
-      warehouse = &site;
-      break;
-    }
+  int32_t e = -1;
+  const Site* warehouse = OpenWarehouse(e);
   ASSERT_NE(warehouse, nullptr) << "the shipped world has a warehouse site with an encounter";
-  // Its encounter opens as the story's regular encounters open.
-  const int32_t e = warehouse->mEncounters.front();
-  ActivateEncounter(e, "O1", "Regular", false);
   ASSERT_EQ(warehouse->FindEncounter(), e);
   ASSERT_FALSE(warehouse->IsClaimedGroundsite());
   CPlayer& player = CPlayer::Get();
@@ -172,6 +177,37 @@ TEST_F(CampaignProgressRoadTest, AWonGroundsiteReachesTheBaseAtTheDaysEndAndAfte
   EXPECT_EQ(CPlayer::Get().mClaimedSites[2], 1);
   EXPECT_EQ(CPlayer::Get().mStaff[1]->Capacity(), before + 2);
   EXPECT_EQ(HighestFinishedEncounter, id);
+}
+
+// The story moves the first mission's encounter to the claimed warehouse
+// (its hook to a groundsite of kind 2); a load of the game saved after it
+// finds the encounter at the warehouse's site again, and no longer at its
+// first site, whatever the sites held before the load.
+TEST_F(CampaignProgressRoadTest, AnEncounterTheStoryMovedStandsAtItsNewSiteAfterALoad) {
+  StartCampaign();
+  int32_t claimed = -1;
+  const Site* warehouse = OpenWarehouse(claimed);
+  ASSERT_NE(warehouse, nullptr);
+  EventScheduler::Get().FinishEncounter(claimed);
+  StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
+  const int32_t e = mission.GetEncounter();
+  const int32_t first = EncTable::Get().At(e)->mSite;
+  ASSERT_NE(first, warehouse->mIndex);
+  mission.HookToGroundsite(2);
+  ASSERT_EQ(EncTable::Get().At(e)->mSite, warehouse->mIndex);
+  const auto holds = [](const Site& site, int32_t encounter) {
+    return std::find(site.mEncounters.begin(), site.mEncounters.end(), encounter) != site.mEncounters.end();
+  };
+  ASSERT_TRUE(holds(*warehouse, e));
+
+  Game& game = *Game::Get();
+  ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
+  game.NewGame(0, -1);
+  ASSERT_EQ(EncTable::Get().At(e)->mSite, first);
+  ASSERT_TRUE(game.LoadSlot(1));
+  EXPECT_EQ(EncTable::Get().At(e)->mSite, warehouse->mIndex);
+  EXPECT_TRUE(holds(GetSite(warehouse->mIndex), e));
+  EXPECT_FALSE(holds(GetSite(first), e));
 }
 
 // A crew member woken from cryo by the player's commands (select, thaw) who

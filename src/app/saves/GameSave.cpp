@@ -210,7 +210,8 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
     c.encounters.Serialise(arc);
   else if (arc.IsLoading())
     c.encounters = EncounterSection::Capture(EncTable::Get());
-  // World map: every site's list of encounters is rebuilt from the encounter table;
+  // Every site's list of encounters came back with the world-map section
+  // (its site records), an encounter the story moved included.
   c.story.Serialise(arc);
   c.screen.Serialise(arc, &c.messages);
   c.scheduler.Serialise(arc, &c.messages);
