@@ -23,6 +23,8 @@
 #include "events/story/Fragments.h"
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
+#include "hud/TimeBar.h"
+#include "worldmap/RWorldMap.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "gui/pages/ProtoPage.h"
@@ -65,6 +67,17 @@ class CampaignProgressRoadTest : public MainRoadTest {
     }
     ASSERT_GE(GameCalendar::Get().GetDay(), day);
   }
+  // Campaign time at the fastest speed, each story card read as it comes,
+  // until the entry reaches the status.
+  void PlayStoryUntil(const StoryEntry& entry, int status) {
+    PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+    for (int frame = 0; entry.mStatus != status && frame < 20000; ++frame) {
+      Play(1);
+      ReadDueStoryCards();
+      if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+    }
+    ASSERT_EQ(entry.mStatus, status) << entry.mName;
+  }
   // The shipped world's first warehouse site (groundsite kind 2) with an
   // encounter, which opens as the story's regular encounters open.
   static const Site* OpenWarehouse(int32_t& encounter) {
@@ -88,16 +101,9 @@ TEST_F(CampaignProgressRoadTest, TheBadgesCountTheMissionSitesAndTheNewVaultFrag
   CPlayer& player = CPlayer::Get();
   EXPECT_EQ(player.StatusValue(20), 0);
   EXPECT_EQ(player.StatusValue(14), 0);
-  StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
   const StoryEntry& intro = *StoryDB::Get()->FindEntry("INTRO");
-  PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
-  for (int frame = 0; (mission.mStatus != STORY_RUNNING || !intro.IsDone()) && frame < 20000; ++frame) {
-    Play(1);
-    ReadDueStoryCards();
-    if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
-  }
-  ASSERT_EQ(mission.mStatus, STORY_RUNNING);
-  ASSERT_TRUE(intro.IsDone());
+  PlayStoryUntil(intro, STORY_DONE);
+  PlayStoryUntil(*StoryDB::Get()->FindEntry("O1"), STORY_RUNNING);
   player.SetDirty();
   Play(1);
 
@@ -177,6 +183,31 @@ TEST_F(CampaignProgressRoadTest, AWonGroundsiteReachesTheBaseAtTheDaysEndAndAfte
   EXPECT_EQ(CPlayer::Get().mClaimedSites[2], 1);
   EXPECT_EQ(CPlayer::Get().mStaff[1]->Capacity(), before + 2);
   EXPECT_EQ(HighestFinishedEncounter, id);
+}
+
+// The time bar's progress tooltip gives the world map's discovered share:
+// the encounters whose site's cell is within reach and shown, against 200,
+// in whole per cent. A new campaign's first mission makes one (0 %); its
+// finish leads the story on to the third mission, whose site is within
+// reach too: two of 200, 1 %. The completion strip counts the one finished
+// encounter.
+TEST_F(CampaignProgressRoadTest, TheProgressTooltipGivesTheDiscoveredShareOfTheEncounters) {
+  StartCampaign();
+  const auto completionLine = [](int percent) {
+    const std::string text = CampaignProgressText();
+    const size_t at = text.find("Completion:");
+    return at != std::string::npos && text.find("\t\t" + std::to_string(percent) + "%\n\r", at) != std::string::npos;
+  };
+  const StoryEntry& first = *StoryDB::Get()->FindEntry("O1");
+  const StoryEntry& third = *StoryDB::Get()->FindEntry("O3");
+  PlayStoryUntil(first, STORY_RUNNING);
+  EXPECT_TRUE(completionLine(0));
+  EventScheduler::Get().FinishEncounter(first.GetEncounter());
+  PlayStoryUntil(third, STORY_RUNNING);
+  EXPECT_TRUE(completionLine(1));
+  float completion = -1, elapsed = -1;
+  CampaignProgress(completion, elapsed);
+  EXPECT_FLOAT_EQ(completion, 1.0f / 200);
 }
 
 // The story moves the first mission's encounter to the claimed warehouse
