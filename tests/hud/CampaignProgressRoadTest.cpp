@@ -78,6 +78,23 @@ class CampaignProgressRoadTest : public MainRoadTest {
     }
     ASSERT_EQ(entry.mStatus, status) << entry.mName;
   }
+  // The first crew member in cryo below level 3, woken by the player's
+  // commands (the cryo page's row selects it, then the thaw) and awake after
+  // campaign time; null when none wakes.
+  CUnit* WakeASleeper() {
+    CPlayer& player = CPlayer::Get();
+    int sleeper = -1;
+    for (int i = 0; i < player.CrewCount() && sleeper < 0; ++i)
+      if (player.Unit(i)->mState == CS_CRYO && CUnit::LevelFromXp(player.Unit(i)->mXp) < 3) sleeper = i;
+    if (sleeper < 0) return nullptr;
+    PostUIEvent(UIEvent{259, sleeper}, 1);
+    GetSelectionState().mKind = 0;
+    PostUIEvent(UIEvent{CRYO_THAW, 0}, 1);
+    CUnit* member = player.Unit(sleeper);
+    PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+    for (int frame = 0; member->mState != CS_AWAKE && frame < 2000; ++frame) Play(1);
+    return member->mState == CS_AWAKE ? member : nullptr;
+  }
   // The shipped world's first warehouse site (groundsite kind 2) with an
   // encounter, which opens as the story's regular encounters open.
   static const Site* OpenWarehouse(int32_t& encounter) {
@@ -241,23 +258,38 @@ TEST_F(CampaignProgressRoadTest, AnEncounterTheStoryMovedStandsAtItsNewSiteAfter
   EXPECT_FALSE(holds(GetSite(first), e));
 }
 
+// The crew gain experience from the campaign: a finished encounter gives
+// every awake crew member of a job held by no one else the base x 0.333 /
+// 100 (the base being the experience of level 9), a finished story entry
+// the base x 0.333 / 30, each with a morale rise.
+TEST_F(CampaignProgressRoadTest, FinishedEncountersAndStoriesGiveTheCrewExperience) {
+  StartCampaign();
+  CUnit* woken = WakeASleeper();
+  ASSERT_NE(woken, nullptr);
+  CPlayer& player = CPlayer::Get();
+  for (int i = 0; i < player.CrewCount(); ++i)
+    if (player.Unit(i) != woken) ASSERT_LE(player.Unit(i)->DutyCode(), 2) << "the only crew member awake";
+  const float base = static_cast<float>(CUnit::XpForLevel(9));
+  const float before = woken->mXp;
+  const size_t moraleEvents = player.mMorale.mEvents.size();
+  EventScheduler::Get().FinishEncounter(StoryDB::Get()->FindEntry("O1")->GetEncounter());
+  EXPECT_FLOAT_EQ(woken->mXp - before, base * 0.333f / 100.0f);
+  EXPECT_GT(player.mMorale.mEvents.size(), moraleEvents);
+
+  const float later = woken->mXp;
+  StoryDB::Get()->FindEntry("O2")->Finish();
+  EXPECT_FLOAT_EQ(woken->mXp - later, base * 0.333f / 30.0f);
+}
+
 // A crew member woken from cryo by the player's commands (select, thaw) who
 // reaches level 3 opens the research state's crew category (its flag 2),
 // which the save keeps; a new campaign closes it again.
 TEST_F(CampaignProgressRoadTest, ACrewMemberOfLevelThreeOpensTheResearchCrewCategory) {
   StartCampaign();
   CPlayer& player = CPlayer::Get();
-  int sleeper = -1;
-  for (int i = 0; i < player.CrewCount() && sleeper < 0; ++i)
-    if (player.Unit(i)->mState == CS_CRYO && player.Unit(i)->LevelFromXp(player.Unit(i)->mXp) < 3) sleeper = i;
-  ASSERT_GE(sleeper, 0);
-  PostUIEvent(UIEvent{259, sleeper}, 1);  // the cryo page's row selects the crew member
-  GetSelectionState().mKind = 0;
-  PostUIEvent(UIEvent{CRYO_THAW, 0}, 1);
-  CUnit& member = *player.Unit(sleeper);
-  PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
-  for (int frame = 0; member.mState != CS_AWAKE && frame < 2000; ++frame) Play(1);
-  ASSERT_EQ(member.mState, CS_AWAKE);
+  CUnit* woken = WakeASleeper();
+  ASSERT_NE(woken, nullptr);
+  CUnit& member = *woken;
   RResearch& research = *RResearch::Get();
   PlayUntilDay(GameCalendar::Get().GetDay() + 1);
   EXPECT_FALSE(research.mCategoryUnlocked[2]);  // below level 3

@@ -125,8 +125,10 @@ void EventScheduler::FinishEncounter(int32_t encounter) {
   SetStatusText("FinishEnc: " + std::to_string(encounter));
   ++gEncountersFinished;
   player.SetDirty();
-  // The research offers what the campaign's progress now reveals.
+  // The research offers what the campaign's progress now reveals, and the
+  // squad and the crew gain the mission's experience.
   if (RResearch* research = RResearch::Get()) research->RevealByProgress(encounter);
+  player.MissionExperience();
   // Dev tools: the progress log starts a new turn;
   PostUIEvent(UIEvent{FINISHED_ENC, encounter}, -1);
 }
