@@ -292,7 +292,7 @@ int CPlayer::BestReserveFor(int job) const {
 
 namespace {
 // Encounters active, neither finished nor failed, whose site's cell the map
-// shows: the mission sites the lander can be sent to.
+// has revealed (shown), within the lander's reach or not.
 int AccessibleMissionSites() {
   const WorldEncounters* table = WorldEncounters::Get();
   const std::vector<Site>& sites = SiteList();
