@@ -41,8 +41,12 @@ class MainRoadTest : public AppTest {
     // The ring of recent battles lives for the process and tells campaigns
     // apart by their creation second, which tests in one process share.
     RecentBattles::Clear();
+    // The tutorial's switch lives for the process too: a test that chooses
+    // free play leaves it off for the next.
+    mTutorialSwitch = TutorialMgr::IsEnabled();
   }
   void TearDown() override {
+    TutorialMgr::SetEnabled(mTutorialSwitch);
     mMain.reset();
     mRoot.reset();
     DeferredEvent::Get().Reset();
@@ -144,4 +148,5 @@ class MainRoadTest : public AppTest {
   std::unique_ptr<Main> mMain;
   uint32_t mNow = 1000;
   std::set<std::string> mAnswered;  // the story cards read so far
+  bool mTutorialSwitch = true;
 };
