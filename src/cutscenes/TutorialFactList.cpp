@@ -5,6 +5,9 @@
 #include <cstdlib>
 
 #include "app/clock/GameClock.h"
+#include "battle/RArena.h"
+#include "battle/RBattle.h"
+#include "battle/RBattlefield.h"
 #include "core/dev/GameCodeNames.h"
 #include "cutscenes/TutorialFacts.h"
 #include "cutscenes/TutorialMgr.h"
@@ -19,6 +22,10 @@
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+#include "worldmap/WorldLinks.h"
 
 // The fact argument type, written without a scope so that the list builder
 // reads the declaration lines as they are.
@@ -47,6 +54,21 @@ ProtoPage* PageNamed(const std::string& name) {
 }
 
 CUnit* Selected() { return CPlayer::Get().SelectedUnit(); }
+
+const StoryEntry* Entry(const std::string& name) {
+  const StoryDB* story = StoryDB::Get();
+  return story ? story->FindEntry(name) : nullptr;
+}
+
+// The world-map cell of the site of the entry's encounter, -1 when the entry,
+// its encounter or the site is missing.
+int32_t EntrySiteCell(const std::string& name) {
+  const StoryEntry* entry = Entry(name);
+  const int32_t e = entry ? entry->GetEncounter() : -1;
+  const WorldEncounters* table = WorldEncounters::Get();
+  const int32_t s = e >= 0 && e < table->Count() ? table->Site(e) : -1;
+  return s >= 0 && s < static_cast<int32_t>(SiteList().size()) ? GetSite(s).mCell : -1;
+}
 
 // Module slot ids 21 to 70 holding the item and meeting the test.
 template <class Test>
@@ -81,8 +103,8 @@ bool ShowingBattleReport() {
 namespace TutorialFacts {
 
 bool InBattle() {
-  // Battle: the current arena has a battle;
-  return false;
+  const RArena* arena = RArena::Get();
+  return arena && arena->mBattle;
 }
 bool InMenu() {
   return Hud() && Hud()->CurrentMenu() && Hud()->CurrentMenu()->Index() != -1;
@@ -109,19 +131,18 @@ bool CrewSquad() {
   return n >= 6;
 }
 bool SelectedLocation(Text STORY_STRING) {
-  (void)STORY_STRING;
-  // World map: the selected cell is the cell of the site of the entry's encounter;
-  return false;
+  const int32_t cell = EntrySiteCell(STORY_STRING);
+  return cell >= 0 && GetSelectedCell() == cell;
 }
 bool SelectedMissionTarget(Text STORY_STRING) {
-  (void)STORY_STRING;
-  // World map: the lander is away and its target cell is the cell of the site of the entry's encounter;
-  return false;
+  const int32_t cell = EntrySiteCell(STORY_STRING);
+  const Lander& lander = Lander::Live();
+  return cell >= 0 && lander.mState != LANDER_HOME && lander.mTargetCell == cell;
 }
 bool LaunchedTo(Text STORY_STRING) {
   (void)STORY_STRING;
-  // World map: the lander's state is 2 (travelling) or 3 (arrived);
-  return false;
+  const int32_t state = Lander::Live().mState;
+  return state == LANDER_TRAVELLING || state == LANDER_ARRIVED;
 }
 bool Dragging() {
   // Battle: SquadSlots::IsAssigning();
@@ -165,19 +186,16 @@ bool MessagePageNotOne() {
   return MessageOpen() && shown && shown->mPage > 0;
 }
 bool StoryPending(Text STORY_STRING) {
-  (void)STORY_STRING;
-  // Events: StoryDB::FindEntry(name) has a status above 0;
-  return false;
+  const StoryEntry* entry = Entry(STORY_STRING);
+  return entry && entry->mStatus > STORY_LOCKED;
 }
 bool StoryStarted(Text STORY_STRING) {
-  (void)STORY_STRING;
-  // Events: the entry's status is above 2;
-  return false;
+  const StoryEntry* entry = Entry(STORY_STRING);
+  return entry && entry->mStatus > STORY_INTRO_READ;
 }
 bool StoryPendingOutro(Text STORY_STRING) {
-  (void)STORY_STRING;
-  // Events: the entry's status is above 3;
-  return false;
+  const StoryEntry* entry = Entry(STORY_STRING);
+  return entry && entry->mStatus > STORY_RUNNING;
 }
 bool StoryMessageReady(Text STORY_STRING) {
   const StoryDB* story = StoryDB::Get();
@@ -203,21 +221,21 @@ bool BattleStarted() {
   return InBattle();
 }
 bool BattleActive() {
-  // Battle: a battle whose fighting time is above 0.01 s;
-  return false;
+  return InBattle() && BattleClock::sPhase[1] > 0.01f;
 }
 bool BattleOver() {
-  // Battle: a battle whose state is above 2;
-  return false;
+  const RArena* arena = RArena::Get();
+  return arena && arena->mBattle && arena->mBattle->mState > 2;
 }
 bool CombatAction(Text NUMBER_STRING) {
-  (void)NUMBER_STRING;
-  // Battle: the command is the active choice of its action slot (ActionSlotOfCommand, RBattlefield::SquadSetting);
-  return false;
+  const int n = Number(NUMBER_STRING);
+  const int s = ActionSlotOfCommand(n);
+  if (s >= 1 && s <= 3) return RBattlefield::SquadSetting(s, 0) == n;
+  RBattlefield* field = RBattlefield::Get();
+  return s >= 0 && field && *field->GetActionSlot(s) == n;
 }
 bool SetFormation() {
-  // Battle: squad 0's formation word is not 6;
-  return false;
+  return RBattlefield::SquadRow(0)[3] != 6;
 }
 bool FastTime() {
   return GameClock::SpeedLevel() > 3;
@@ -296,6 +314,8 @@ FunctionTable& Facts() {
 
 void FunctionTable::Init() {
   using namespace TutorialFacts;
+  // The battle's own BattleActive (battle/RBattle.h) shares the fact's name.
+  using TutorialFacts::BattleActive;
 #include "cutscenes/TutorialFactList.inl"
 }
 

@@ -1,5 +1,6 @@
 #include "events/TriggerRegistry.h"
 
+#include "events/StoryDB.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/story/CalendarStory.h"
 #include "events/story/CampaignCallbacks.h"
@@ -20,6 +21,10 @@ class EventCampaignLinks : public CampaignLinks {
   void CompleteO16() override { ::CompleteO16(); }
   void PrepareBattle() override {
     if (const auto prepare = GetEventLinks().prepareBattle) prepare();
+  }
+  int UnreadFragments() const override {
+    const StoryDB* story = StoryDB::Get();
+    return story ? story->CountUnreadFragments() : 0;
   }
 };
 EventCampaignLinks gCampaignLinks;

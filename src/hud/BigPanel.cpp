@@ -1,5 +1,7 @@
 #include "hud/BigPanel.h"
 
+#include "events/StoryDB.h"
+#include "events/story/Fragments.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/Tabs.h"
 #include "gui/widgets/ScrollList.h"
@@ -95,7 +97,10 @@ void ShowPageGroup(int group, int button) {
   hud->ShowScreen(screen);
   if (group == 4 && button == 4) {
     for (TechItem* item : GetTechList()) item->mNew = false;
-    // Events: the story database's vault entries lose their new marks too;
+    // The vault's fragments lose their new marks too.
+    if (StoryDB* story = StoryDB::Get())
+      for (const auto& fragment : story->Fragments()) fragment->mUnread = false;
+    CPlayer::Get().SetDirty();
   }
 }
 

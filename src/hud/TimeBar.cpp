@@ -24,6 +24,8 @@
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/links/CampaignLinks.h"
+#include "worldmap/RWorldMap.h"
 
 int TimeButtonColour(int code, int argument, bool hovered, int level, bool timeHeld) {
   const bool speed = code == SET_GAME_SPEED;
@@ -64,8 +66,8 @@ DateParts SplitDate(const std::string& date) {
 }
 
 void CampaignProgress(float& completion, float& elapsed) {
-  // Dev tools: ProgressMeter's completion, the encounters so far / 200;
-  completion = 0.0f;
+  // The encounters finished so far against the 200 ranked ones.
+  completion = std::clamp(float(gEncountersFinished) / 200.0f, 0.0f, 1.0f);
   const GameCalendar& calendar = GameCalendar::Get();
   // The whole days of the campaign against its nine years.
   elapsed = std::clamp(float(calendar.GetDay()) / float(TimeBar::kCampaignDays), 0.0f, 1.0f);
@@ -75,8 +77,7 @@ bool IsEarlyGame() { return GameCalendar::Get().MonthIndex() / 12 < 10; }
 
 std::string CampaignProgressText() {
   std::string text = MarkupTitle("CAMPAIGN PROGRESS") + "\n\r";
-  // World map: RWorldMap::DiscoveredPercent() gives the completion percentage;
-  text += MarkupHeading("Completion:") + "\t\t" + "0" + "%\n\r";
+  text += MarkupHeading("Completion:") + "\t\t" + std::to_string(RWorldMap::Get().DiscoveredPercent()) + "%\n\r";
   const int years = GameCalendar::Get().MonthIndex() / 12;
   text += MarkupHeading("Time Elapsed:") + "\t\t" + UIColourTag(3) + std::to_string(years) + " year" +
           (years == 1 ? "" : "s") + "<#>";

@@ -15,6 +15,18 @@
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
+#include "app/clock/GameClock.h"
+#include "battle/RBattle.h"
+#include "battle/RBattlefield.h"
+#include "battle/encounters/EncImp.h"
+#include "battle/encounters/EncTable.h"
+#include "cutscenes/TutorialFacts.h"
+#include "events/StoryDB.h"
+#include "events/StoryEntry.h"
+#include "events/scheduler/EventScheduler.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
 
 namespace {
 
@@ -187,6 +199,96 @@ TEST_F(TutorialMainTest, RowTestsKnowTheCrewAndTheItems) {
   EXPECT_EQ(Tutorial::ItemTest("WEAPON"), &Tutorial::IsWeaponRow);
   EXPECT_EQ(Tutorial::ItemTest("Turbo_Jet"), &Tutorial::IsTurboJetRow);
   EXPECT_EQ(Tutorial::ItemTest("weapon"), nullptr);
+}
+
+// The facts of the story, the lander and the battle follow a free-play
+// campaign: the first mission pending, then started; its site selected on
+// the map; the lander sent there and away; its battle begun, fighting and
+// over, and the mission's outcome pending. In the battle the help key looks
+// for the manual's "Combat" topic (which the shipped manual does not have).
+TEST_F(TutorialMainTest, TheStoryLanderAndBattleFactsFollowTheCampaign) {
+  NewGame(1);
+  ASSERT_FALSE(TutorialMgr::IsEnabled());
+  const StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
+  ASSERT_EQ(mission.mStatus, STORY_INTRO_QUEUED);
+  EXPECT_TRUE(EvalCondition("StoryPending(O1)"));
+  EXPECT_FALSE(EvalCondition("StoryStarted(O1)"));
+  EXPECT_FALSE(EvalCondition("StoryPending(O2)"));
+  EXPECT_FALSE(EvalCondition("StoryPending(NOSUCHENTRY)"));
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  for (int frame = 0; mission.mStatus != STORY_RUNNING && frame < 20000; ++frame) {
+    Play(1);
+    ReadDueStoryCards();
+    if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  }
+  ASSERT_EQ(mission.mStatus, STORY_RUNNING);
+  EXPECT_TRUE(EvalCondition("StoryStarted(O1)"));
+  EXPECT_FALSE(EvalCondition("StoryPendingOutro(O1)"));
+
+  const int32_t cell = GetSite(EncTable::Get().At(mission.GetEncounter())->mSite).mCell;
+  EXPECT_FALSE(EvalCondition("SelectedLocation(O1)"));
+  SelectCell(cell);
+  EXPECT_TRUE(EvalCondition("SelectedLocation(O1)"));
+  EXPECT_FALSE(EvalCondition("SelectedLocation(INTRO)"));  // no encounter
+  EXPECT_FALSE(EvalCondition("LaunchedTo(O1)"));
+  EXPECT_FALSE(EvalCondition("SelectedMissionTarget(O1)"));
+  ManTheSquad();
+  PostUIEvent(UIEvent{LAUNCHER_GOTO, cell}, 1);
+  PostUIEvent(UIEvent{LAUNCHER_LAUNCH, 0}, 1);
+  GameClock::SetSpeedLevel(3);
+  for (int frame = 0; Lander::Live().mState != LANDER_TRAVELLING && frame < 2000; ++frame) Play(1);
+  EXPECT_TRUE(EvalCondition("SelectedMissionTarget(O1)"));
+  EXPECT_TRUE(EvalCondition("LaunchedTo(V1)"));  // whatever the entry
+  for (int frame = 0; !EventScheduler::Get().PendingLanderEvent() && frame < 20000; ++frame) Play(1);
+  ASSERT_EQ(Lander::Live().mState, LANDER_ARRIVED);
+  EXPECT_TRUE(EvalCondition("LaunchedTo(O1)"));
+
+  const int homeTopic = T().CurrentHelpTopic();
+  EXPECT_FALSE(EvalCondition("InBattle()"));
+  PostUIEvent(UIEvent{LAUNCHER_EXPLORE, cell}, 1);
+  Play(1);
+  RBattle* battle = RunningBattle();
+  ASSERT_NE(battle, nullptr);
+  EXPECT_TRUE(EvalCondition("InBattle()"));
+  EXPECT_TRUE(EvalCondition("BattleStarted()"));
+  EXPECT_FALSE(EvalCondition("BattleActive()"));
+  EXPECT_FALSE(EvalCondition("BattleOver()"));
+  const HelpTopic* combat = HelpTopicList::Get()->FindTopic("Combat", false);
+  EXPECT_EQ(T().CurrentHelpTopic(), combat ? combat->mIndex : -1);
+  EXPECT_NE(T().CurrentHelpTopic(), homeTopic);
+  // A battlefield's reset leaves squad 0 in formation 6.
+  EXPECT_FALSE(EvalCondition("SetFormation()"));
+  int32_t (&row)[4] = RBattlefield::SquadRow(0);
+  const int32_t saved[4] = {row[0], row[1], row[2], row[3]};
+  row[3] = 2;
+  EXPECT_TRUE(EvalCondition("SetFormation()"));
+  // Commands 2..4 choose squad 0's style (its first word), 5..7 its attack,
+  // 8..12 its target priority; 13..17 the special-action slots 4..8.
+  row[0] = 3, row[1] = 6, row[2] = 11;
+  int32_t& special = *RBattlefield::Get()->GetActionSlot(6);
+  const int32_t savedSpecial = special;
+  special = 15;
+  const struct {
+    const char* fact;
+    bool holds;
+  } kCombat[] = {{"CombatAction(3)", true},  {"CombatAction(4)", false}, {"CombatAction(6)", true},
+                 {"CombatAction(7)", false}, {"CombatAction(11)", true}, {"CombatAction(8)", false},
+                 {"CombatAction(15)", true}, {"CombatAction(16)", false}, {"CombatAction(40)", false}};
+  for (const auto& c : kCombat) EXPECT_EQ(EvalCondition(c.fact), c.holds) << c.fact;
+  special = savedSpecial;
+  for (int i = 0; i < 4; ++i) row[i] = saved[i];
+
+  EventScheduler::Get().mCountdown = 0.0f;
+  Play(2);
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+  for (int frame = 0; !EvalCondition("BattleActive()") && frame < 2000; ++frame) Play(1);
+  EXPECT_EQ(battle->mState, 2);
+  EXPECT_FALSE(EvalCondition("BattleOver()"));
+  for (int frame = 0; battle->mState <= 2 && frame < 20000; ++frame) Play(1);
+  EXPECT_TRUE(EvalCondition("BattleOver()"));
+  for (int frame = 0; battle->mState != 4 && frame < 20000; ++frame) Play(1);
+  ASSERT_EQ(mission.mStatus, STORY_OUTCOME_QUEUED);  // the won battle's script
+  EXPECT_TRUE(EvalCondition("StoryPendingOutro(O1)"));
 }
 
 }  // namespace

@@ -112,9 +112,13 @@ TEST_F(EncounterBookkeepingTest, AFinishedEncounterRevealsItsCellAndWithoutAStor
   EXPECT_EQ(asked, std::vector<int>{3});
   EXPECT_EQ(HighestFinishedEncounter, plain);
   EXPECT_EQ(gEncountersFinished, finishedBefore + 1);
-  ASSERT_EQ(player.mMorale.mEvents.size(), 1u);  // no story entry holds it: the crew's boost
+  // No story entry holds it: the crew's boost, then the mission experience's
+  // rise of 1 for 180 days.
+  ASSERT_EQ(player.mMorale.mEvents.size(), 2u);
   EXPECT_FLOAT_EQ(player.mMorale.mEvents[0].mAmount, 0.05f);
   EXPECT_EQ(player.mMorale.mEvents[0].mDuration, 180);
+  EXPECT_FLOAT_EQ(player.mMorale.mEvents[1].mAmount, 1.0f);
+  EXPECT_EQ(player.mMorale.mEvents[1].mDuration, 180);
 
   // A tower beside home, with the travel upgrades counting it: the reach is
   // computed again with the upgrades in force (and finds the tower's cell).

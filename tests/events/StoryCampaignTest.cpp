@@ -208,10 +208,13 @@ TEST_F(StoryCampaignTest, TheOpeningRunsByTheScript) {
   Read("INTRO:1", 0);
   EXPECT_EQ(Entry("INTRO").mStatus, STORY_DONE);
   EXPECT_EQ(gReported, std::vector<std::string>{"INTRO"});
-  // A finished story raises the crew's morale (not the rage tracker).
-  ASSERT_EQ(CPlayer::Get().mMorale.mEvents.size(), 1u);
+  // A finished story raises the crew's morale (not the rage tracker), and its
+  // experience for the crew raises it by 1 for 180 days.
+  ASSERT_EQ(CPlayer::Get().mMorale.mEvents.size(), 2u);
   EXPECT_EQ(CPlayer::Get().mMorale.mEvents[0].mAmount, 0.05f);
   EXPECT_EQ(CPlayer::Get().mMorale.mEvents[0].mDuration, 180);
+  EXPECT_EQ(CPlayer::Get().mMorale.mEvents[1].mAmount, 1.0f);
+  EXPECT_EQ(CPlayer::Get().mMorale.mEvents[1].mDuration, 180);
   EXPECT_TRUE(CPlayer::Get().mRage.mEvents.empty());
   EXPECT_EQ(Entry("TRUEMISSION").mStatus, STORY_INTRO_QUEUED);
 

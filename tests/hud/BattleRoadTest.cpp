@@ -45,6 +45,9 @@ class BattleRoadTest : public MainRoadTest {
     LoadingFrame();
     ASSERT_FALSE(Game::Get()->mStopped);
     FireteamDrag::Get() = FireteamDrag{};
+    // The pointer rests where a new process has it: one left over the squad
+    // bars by an earlier test would have their drawing claim the next press.
+    UpdateHoverAt(0.0f, 0.0f);
   }
   void TearDown() override {
     if (RBattle* battle = RunningBattle()) battle->SetState(-1);

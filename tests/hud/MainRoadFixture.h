@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/AppFixture.h"
@@ -24,6 +25,10 @@
 #include "battle/RBattle.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
+#include "events/messages/EventMessage.h"
+#include "events/screen/REvents.h"
+#include "events/story/EventStory.h"
+#include "hud/MessagePage.h"
 #include "app/commands/UIEvents.h"
 
 class MainRoadTest : public AppTest {
@@ -36,8 +41,12 @@ class MainRoadTest : public AppTest {
     // The ring of recent battles lives for the process and tells campaigns
     // apart by their creation second, which tests in one process share.
     RecentBattles::Clear();
+    // The tutorial's switch lives for the process too: a test that chooses
+    // free play leaves it off for the next.
+    mTutorialSwitch = TutorialMgr::IsEnabled();
   }
   void TearDown() override {
+    TutorialMgr::SetEnabled(mTutorialSwitch);
     mMain.reset();
     mRoot.reset();
     DeferredEvent::Get().Reset();
@@ -98,6 +107,35 @@ class MainRoadTest : public AppTest {
     EXPECT_FALSE(tutorial->IsTipShowing());
     Play(2);
   }
+  // The message page, when a card opened itself there, and then every story
+  // card in play not yet resolved or answered: opened from its card, paged
+  // to its end, answered with its first choice, and the page closed. A
+  // mission's card stays unresolved while its battle is to come, and is
+  // answered once.
+  int ReadDueStoryCards() {
+    int read = 0;
+    const HUD* hud = HUD::Get();
+    REvents* screen = REvents::Get();
+    for (int guard = 0; screen && hud && guard < 100; ++guard) {
+      if (hud->CurrentScreenIndex() != HUD::kMessage) {
+        EventMessage* next = nullptr;
+        for (EventMessage* m : screen->InPlay())
+          if (dynamic_cast<EventStory*>(m) && !m->IsResolved() && !mAnswered.count(m->mName)) {
+            next = m;
+            break;
+          }
+        if (!next) break;
+        mAnswered.insert(next->mName);
+        screen->Show(next);
+      }
+      UIMessage* page = UIMessage::Get();
+      for (size_t i = 0; page && i < page->Pages().size(); ++i) page->NextPage();
+      ChooseEventOption(0);
+      CloseMessagePage();
+      ++read;
+    }
+    return read;
+  }
   // The deferred new game through its loading frame.
   static void LoadingFrame() {
     ASSERT_EQ(DeferredEvent::Get().State(), 1);
@@ -109,4 +147,6 @@ class MainRoadTest : public AppTest {
   std::unique_ptr<UIRoot> mRoot;
   std::unique_ptr<Main> mMain;
   uint32_t mNow = 1000;
+  std::set<std::string> mAnswered;  // the story cards read so far
+  bool mTutorialSwitch = true;
 };

@@ -52,7 +52,6 @@ class StoryRoadTest : public MainRoadTest {
   void SetUp() override {
     MainRoadTest::SetUp();
     EnterScratchRunFolder();
-    Answered().clear();
     // Free play: the tutorial's tip cards would hold time until clicked.
     mTutorialWas = TutorialMgr::IsEnabled();
     TutorialMgr::SetEnabled(false);
@@ -62,39 +61,6 @@ class StoryRoadTest : public MainRoadTest {
     MainRoadTest::TearDown();
   }
   bool mTutorialWas = true;
-  // The cards answered so far: a mission's card stays unresolved while its
-  // battle is to come, and is answered once.
-  static std::set<std::string>& Answered() {
-    static std::set<std::string> answered;
-    return answered;
-  }
-  // The message page, when a card opened itself there, and then every story
-  // card in play not yet resolved or answered: opened from its card, paged
-  // to its end, answered with its first choice, and the page closed.
-  static int ReadDueStoryCards() {
-    int read = 0;
-    const HUD* hud = HUD::Get();
-    REvents* screen = REvents::Get();
-    for (int guard = 0; screen && hud && guard < 100; ++guard) {
-      if (hud->CurrentScreenIndex() != HUD::kMessage) {
-        EventMessage* next = nullptr;
-        for (EventMessage* m : screen->InPlay())
-          if (dynamic_cast<EventStory*>(m) && !m->IsResolved() && !Answered().count(m->mName)) {
-            next = m;
-            break;
-          }
-        if (!next) break;
-        Answered().insert(next->mName);
-        screen->Show(next);
-      }
-      UIMessage* page = UIMessage::Get();
-      for (size_t i = 0; page && i < page->Pages().size(); ++i) page->NextPage();
-      ChooseEventOption(0);
-      CloseMessagePage();
-      ++read;
-    }
-    return read;
-  }
   // The bytes a load of the game just saved must save again: the game's
   // own after the load's step of time (taken through slot 3).
   std::string SavedAfterTheLoadsStep(Game& game) const {

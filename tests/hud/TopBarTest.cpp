@@ -14,6 +14,7 @@
 #include "app/clock/GameClock.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/links/CampaignLinks.h"
 
 TEST(TopBarRules, TabsFollowThePlayersFlagsAndCrew) {
   struct Case {
@@ -245,6 +246,7 @@ TEST_F(HudTest, MenusAndTheReadingPagesHoldTimeAndEarlyPagesRunIt) {
 TEST(TimeBarRules, TheProgressBarCountsWholeCampaignDays) {
   GameCalendar& calendar = GameCalendar::Get();
   calendar.Init();
+  gEncountersFinished = 0;
   calendar.mRunStartDay = 800.0f;  // a fast-forward run began here
   const struct {
     float day, elapsed;
@@ -262,5 +264,31 @@ TEST(TimeBarRules, TheProgressBarCountsWholeCampaignDays) {
             std::string::npos);
   calendar.mDay = 150.0f;  // 0.046
   EXPECT_EQ(CampaignProgressText().find("Progress<b0>"), std::string::npos);
+  calendar.Init();
+}
+
+// The completion strip is the encounters finished against the 200 ranked
+// ones, capped at the whole bar; ahead of the time by more than 0.05 the
+// tooltip praises the progress.
+TEST(TimeBarRules, TheProgressBarsCompletionCountsFinishedEncounters) {
+  GameCalendar& calendar = GameCalendar::Get();
+  calendar.Init();
+  calendar.mDay = 328.4f;  // 0.1 of the campaign
+  const struct {
+    int32_t finished;
+    float completion;
+    const char* verdict;
+  } cases[] = {{0, 0.0f, "Slow Progress"}, {50, 0.25f, "Good Progress"}, {23, 0.115f, nullptr}, {300, 1.0f, "Good Progress"}};
+  for (const auto& c : cases) {
+    gEncountersFinished = c.finished;
+    float completion = -1, elapsed = -1;
+    CampaignProgress(completion, elapsed);
+    EXPECT_FLOAT_EQ(completion, c.completion) << c.finished;
+    EXPECT_FLOAT_EQ(elapsed, 328.0f / 3284) << c.finished;
+    const std::string text = CampaignProgressText();
+    if (c.verdict) EXPECT_NE(text.find(std::string("<b1>") + c.verdict), std::string::npos) << c.finished;
+    else EXPECT_EQ(text.find("Progress<b0>"), std::string::npos) << c.finished;
+  }
+  gEncountersFinished = 0;
   calendar.Init();
 }

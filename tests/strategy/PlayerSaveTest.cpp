@@ -148,14 +148,17 @@ TEST_F(PlayerSaveTest, PsiAndTheStormStaffReChooseTheRolesOfTheCrewNotOnDuty) {
 
 // Numbers that pass the section's shape but that the game never writes: a
 // crew level outside the experience table's 1..9 (the hit points are
-// computed from it) and negative insight points (the upgrades available are
-// cast from them). Each is refused; level 9 and a point count of 0 load.
+// computed from it), negative insight points (the upgrades available are
+// cast from them) and a highest finished encounter that is no regular
+// encounter (-1..202). Each is refused; level 9, a point count of 0 and the
+// encounters 202 and -1 load.
 TEST_F(PlayerSaveTest, NumbersTheGameNeverWritesAreRefused) {
   const struct {
     const char* what;
     int32_t level;
     float points, total;
     bool loads;
+    int32_t lastEncounter = 17;
   } kCases[] = {
       {"crew level INT_MIN", INT32_MIN, 2.0f, 2.0f, false},
       {"crew level 0", 0, 2.0f, 2.0f, false},
@@ -165,6 +168,11 @@ TEST_F(PlayerSaveTest, NumbersTheGameNeverWritesAreRefused) {
       {"insight total -3", 4, 2.0f, -3.0f, false},
       {"level 9, no points", 9, 0.0f, 0.0f, true},
       {"level 1, points to spend", 1, 3.5f, 7.0f, true},
+      {"highest encounter 203, a raid's", 4, 2.0f, 2.0f, false, 203},
+      {"highest encounter INT_MAX", 4, 2.0f, 2.0f, false, INT32_MAX},
+      {"highest encounter -2", 4, 2.0f, 2.0f, false, -2},
+      {"highest encounter 202", 4, 2.0f, 2.0f, true, 202},
+      {"highest encounter -1", 4, 2.0f, 2.0f, true, -1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -175,6 +183,7 @@ TEST_F(PlayerSaveTest, NumbersTheGameNeverWritesAreRefused) {
     out.mCrew.push_back(std::move(unit));
     out.mInsightPoints = c.points;
     out.mInsightTotal = c.total;
+    out.mLastEncounter = c.lastEncounter;
     std::vector<unsigned char> bytes(1 << 20);
     SArc save(false, bytes.data(), bytes.size());
     out.Serialise(save);
@@ -187,6 +196,7 @@ TEST_F(PlayerSaveTest, NumbersTheGameNeverWritesAreRefused) {
     ASSERT_EQ(in.mCrew.size(), 1u);
     EXPECT_EQ(in.mCrew[0]->mLevel, c.level);
     EXPECT_EQ(in.mInsightPoints, c.points);
+    EXPECT_EQ(in.mLastEncounter, c.lastEncounter);
   }
 }
 

@@ -210,7 +210,8 @@ bool Game::Serialise(SArc& arc, SaveContents& c) {
     c.encounters.Serialise(arc);
   else if (arc.IsLoading())
     c.encounters = EncounterSection::Capture(EncTable::Get());
-  // World map: every site's list of encounters is rebuilt from the encounter table;
+  // Every site's list of encounters came back with the world-map section
+  // (its site records), an encounter the story moved included.
   c.story.Serialise(arc);
   c.screen.Serialise(arc, &c.messages);
   c.scheduler.Serialise(arc, &c.messages);
@@ -252,7 +253,7 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   contents.Apply(*this);
   if (hud) hud->ShowScreen(-1);
   // Renderer: the environment map is marked for redrawing;
-  CountClaimedGroundsites();
+  CPlayer::Get().RecountClaimedSites();
   // World map: the world map jumps to its view without animating;
   // Cutscenes: StartCutscene(-1);
   if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);

@@ -12,14 +12,14 @@
 #include "events/scheduler/EncounterQuota.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
+#include "gui/pages/ProtoPage.h"
+#include "research/RResearch.h"
 #include "strategy/base/Player.h"
 #include "strategy/insights/Insight.h"
 #include "strategy/links/CampaignLinks.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
-
-int32_t HighestFinishedEncounter = -1;
 
 namespace {
 
@@ -104,7 +104,7 @@ bool EventScheduler::OnBattleWon(int32_t encounter) {
 
 void EventScheduler::FinishEncounter(int32_t encounter) {
   if (!ValidEncounter(encounter)) return;
-  // Strategy: the strategy pages are marked dirty (SetPageDirty);
+  SetPageDirty();
   WorldEncounters::Get()->MarkFinished(encounter);
   const Site* site = SiteOf(encounter);
   const EventLinks& links = GetEventLinks();
@@ -125,6 +125,10 @@ void EventScheduler::FinishEncounter(int32_t encounter) {
   SetStatusText("FinishEnc: " + std::to_string(encounter));
   ++gEncountersFinished;
   player.SetDirty();
-  // Research: the research reacts to the finished encounter; Dev tools: the progress log starts a new turn;
+  // The research offers what the campaign's progress now reveals, and the
+  // squad and the crew gain the mission's experience.
+  if (RResearch* research = RResearch::Get()) research->RevealByProgress(encounter);
+  player.MissionExperience();
+  // Dev tools: the progress log starts a new turn;
   PostUIEvent(UIEvent{FINISHED_ENC, encounter}, -1);
 }

@@ -126,8 +126,8 @@ void ActivateEncounter(int32_t encounter, const std::string& text, const char* k
 // Each running story entry's encounter opens, each finished entry's
 // regular encounters queue, and the quota releases what it lets through.
 void ActivateStoryEncounters();
-// The highest regular encounter (below 203) finished in this process, -1 none.
-extern int32_t HighestFinishedEncounter;
+// The highest regular encounter finished (HighestFinishedEncounter) is kept
+// with the player state: strategy/links/CampaignLinks.h.
 
 // The calendar, the lander and the player state moved on by days.
 void AdvanceGameTime(float days);

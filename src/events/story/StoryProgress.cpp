@@ -236,8 +236,10 @@ void FinishStory(StoryEntry& entry) {
   RunStoryPass("FinishStory: " + entry.mName);
   FireTrigger("MISSION COMPLETE:" + entry.mName);
   if (const auto report = GetStoryLinks().reportMission) report(entry.mName);
-  // The crew's morale rises for it (the scheduler and the player state count it as morale).
+  // The crew's morale rises for it (the scheduler and the player state count
+  // it as morale), and the awake crew gain the story's experience.
   CPlayer& player = CPlayer::Get();
   player.mMorale.Add(0.05f, 180);
+  player.StoryExperience();
   player.SetDirty();
 }

@@ -6,6 +6,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/insights/Insight.h"
+#include "strategy/links/CampaignLinks.h"
 
 const BaseGroupRow kBaseGroups[9] = {
     {"Cryo", 101},         {"Crew", 102},     {"Ormhold", 292},  {"Engineering", 103}, {"Research", 104},
@@ -55,9 +56,10 @@ int NewArchiveItems() {
   return n;
 }
 
+// The story's vault fragments unlocked and still unread.
 int ActiveVaultEntries() {
-  // Events: the story database's active vault entries are counted here;
-  return 0;
+  const CampaignLinks* campaign = CampaignLinks::Get();
+  return campaign ? campaign->UnreadFragments() : 0;
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/TutorialLinks.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+#include "worldmap/WorldLinks.h"
 
 CPlayer& CPlayer::Get() {
   static CPlayer player;
@@ -89,7 +92,8 @@ void CPlayer::NewPlayer(bool keepFaces) {
   // Events: nobody is awake; the story opens the cryo tab (flag 1, "MISSION STARTED:O1") where the player wakes crew;
   RecalcBase();
   // Dev tools: the progress log is reset;
-  // Battle: the current battlefield's records are reset, with the highest finished encounter at 0;
+  // Battle: the current battlefield's records are reset;
+  HighestFinishedEncounter = 0;
   gEncountersFinished = 0;
   mSelected = -1;
   mClaimedSites[0] = mClaimedSites[1] = mClaimedSites[2] = 0;
@@ -286,6 +290,24 @@ int CPlayer::BestReserveFor(int job) const {
   return best;
 }
 
+namespace {
+// Encounters active, neither finished nor failed, whose site's cell the map
+// has revealed (shown), within the lander's reach or not.
+int AccessibleMissionSites() {
+  const WorldEncounters* table = WorldEncounters::Get();
+  const std::vector<Site>& sites = SiteList();
+  int n = 0;
+  for (int32_t e = 0; e < table->Count(); ++e) {
+    if (!table->IsActive(e) || table->IsFinished(e) || table->IsFailed(e)) continue;
+    const int32_t s = table->Site(e);
+    if (s < 0 || s >= static_cast<int32_t>(sites.size())) continue;
+    const MapCell* cell = RWorldMap::Get().CellAt(sites[static_cast<size_t>(s)].mCell);
+    if (cell && cell->Has(CELL_SHOWN)) ++n;
+  }
+  return n;
+}
+}  // namespace
+
 void CPlayer::RefreshCounters() {
   for (int32_t& counter : mStatus) counter = 0;
   for (const CUnit* unit : mCrew) {
@@ -301,7 +323,7 @@ void CPlayer::RefreshCounters() {
     else if (bit & 0x1F82Au) ++mStatus[3];
   }
   mStatus[4] = GroupStatusSum(4);
-  // World map: counter 6 counts the active, unfinished encounters on revealed cells;
+  mStatus[6] = AccessibleMissionSites();
   mDirty = false;
 }
 

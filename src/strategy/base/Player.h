@@ -121,6 +121,9 @@ class CPlayer : public ProductionBase {
   void Tick(float days, int speedLevel, float frameDelta);
   void TickModules(float days);
   void DailyUpdate(float days);
+  // The world map counts its claimed groundsites again and the base takes
+  // the counts (a day's end and a load).
+  void RecountClaimedSites();
   void RecalcBase();
   void MonthlyOps(float days);
   void PreviewOps();

@@ -89,7 +89,7 @@ PlayerSave PlayerSave::Capture(CPlayer& player) {
   s.mSequence = player.mSequence;
   s.mFlags = player.mFlags;
   s.mReserved = player.mReserved;
-  // Events: the highest finished encounter below 203 comes from the story database;
+  s.mLastEncounter = HighestFinishedEncounter;
   s.mEncountersFinished = gEncountersFinished;
   s.mBasePower = player.mBasePower;
   s.mBaseUtility = player.mBaseUtility;
@@ -146,6 +146,7 @@ void PlayerSave::Serialise(SArc& arc) {
   arc.SerialiseFloat(mReservedFloat2);
   if (arc.Failed()) return;
   if (loading && (!(std::isfinite(mRealTime) && mRealTime >= 0.0) || mEncountersFinished < 0 ||
+                  mLastEncounter < -1 || mLastEncounter > 202 ||
                   !Finite({mStoredResearch, mArchiveSeenPrevious, mArchiveSeen, mInsightPoints, mInsightTotal}) ||
                   mInsightPoints < 0.0f || mInsightTotal < 0.0f)) {
     arc.Reject();
@@ -242,7 +243,7 @@ void PlayerSave::Apply(CPlayer& player) {
   player.mSequence = mSequence;
   player.mFlags = mFlags;
   player.mReserved = mReserved;
-  // Events: the highest finished encounter goes back to the story database;
+  HighestFinishedEncounter = mLastEncounter;
   gEncountersFinished = mEncountersFinished;
   player.mBasePower = mBasePower;
   player.mBaseUtility = mBaseUtility;

@@ -15,6 +15,7 @@
 #include "strategy/crew/CrewStats.h"
 #include "strategy/insights/Insight.h"
 #include "strategy/links/CampaignLinks.h"
+#include "worldmap/Sites.h"
 
 namespace {
 
@@ -212,13 +213,19 @@ void CPlayer::TickModules(float days) {
   }
 }
 
+void CPlayer::RecountClaimedSites() {
+  CountClaimedGroundsites();
+  const int32_t* counts = GroundsiteCounts();
+  std::copy(counts, counts + 6, mClaimedSites);
+}
+
 void CPlayer::DailyUpdate(float /*days*/) {
-  // World map: the claimed groundsites are counted again into mClaimedSites;
+  RecountClaimedSites();
   mMorale.DailyTick();
   mRage.DailyTick();
   mMorale.AgeEvents();
   mRage.AgeEvents();
-  // Events: the event deck takes its daily step;
+  // The event deck's daily deal follows in the scheduler's end of the day.
   mDirty = true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/files/SArc.h"
 #include "gui/tree/UIColours.h"
 #include "platform/os/CRand.h"
+#include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/Identity.h"
@@ -355,7 +356,9 @@ void CUnit::Tick(float dt, int pass) {
       mTimeOnDuty += dt;
     } else {
       RefreshLevel();
-      // Research: when the level is 3 or more the research state's crew-level flag byte is set;
+      // A crew member of level 3 or more opens the research state's crew category.
+      if (mLevel >= 3)
+        if (RResearch* research = RResearch::Get()) research->mCategoryUnlocked[2] = true;
       ReportLevel(mLevel);
     }
   }

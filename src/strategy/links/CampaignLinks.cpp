@@ -6,6 +6,7 @@ CampaignLinks* gCampaign = nullptr;
 }  // namespace
 
 int32_t gEncountersFinished = 0;
+int32_t HighestFinishedEncounter = 0;
 
 PlayerLinks* PlayerLinks::Get() { return gPlayer; }
 void PlayerLinks::Install(PlayerLinks* links) { gPlayer = links; }

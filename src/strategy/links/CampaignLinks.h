@@ -43,6 +43,8 @@ class CampaignLinks {
   // The player's "LAUNCHER_EXPLORE" (the mission button's "Deploy",
   // "Engage!" or "Intercept!"): the battle of what the lander faces starts.
   virtual void PrepareBattle() {}
+  // The vault's fragments unlocked and not yet read (the vault page's badge).
+  virtual int UnreadFragments() const { return 0; }
 };
 
 // The defaults when nothing is installed.
@@ -54,3 +56,6 @@ void Notify(const std::string& text);
 
 // Encounters finished so far in this campaign; the event scheduler raises it.
 extern int32_t gEncountersFinished;
+// The highest regular encounter (below 203) finished in this campaign, the
+// event scheduler's; 0 in a new campaign, saved with the player state.
+extern int32_t HighestFinishedEncounter;
