@@ -28,9 +28,12 @@ class Provider final : public BattleLinks {
   }
   int SideCountActive(int side) const override { return BattleSideCountActive(side); }
   float SideDamageRatio(int side) const override { return BattleSideDamageRatio(side); }
-  // The live site's terrain comes from the encounter's site once the battle keeps it.
-  // World map: GetSite(the live arena's location, 0 when negative)->terrain name;
-  std::string LiveSiteTerrain() const override { return std::string(); }
+  // The terrain name of the place the current arena's battle is fought at:
+  // the arena keeps a copy of that site's settings.
+  std::string LiveSiteTerrain() const override {
+    const RArena* arena = RArena::Get();
+    return arena ? arena->mGenCtx.Config.Name : std::string();
+  }
   // The share of the 200 ranked encounters finished so far in this campaign.
   float ThreatProgress() const override { return static_cast<float>(gEncountersFinished) / 200.0f; }
   int TacticOffset(const RActor& actor, int which) const override {

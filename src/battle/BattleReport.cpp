@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleRequestLinks.h"
 #include "battle/BattleStats.h"
 #include "battle/CritterClass.h"
 #include "battle/FactionTable.h"
@@ -13,6 +14,7 @@
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "battle/encounters/EncImp.h"
+#include "battle/encounters/EncTable.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
 #include "research/TechItem.h"
@@ -96,8 +98,17 @@ void BattleStats::Reset() {
       FillIcons(r, *unit);
       mRecords.push_back(r);
     }
-  // World map: the Faction of the encounter at the lander's target cell while it is away.
+  // The enemies' emblem: the faction of the encounter at the lander's target
+  // cell while it is away, else the creatures (row 1).
   mReportFaction = 1;
+  const BattleRequestLinks& links = GetBattleRequestLinks();
+  if (links.landerTarget && links.encounterAtCell) {
+    int forced = -1, cell = -1;
+    bool intercept = false;
+    links.landerTarget(forced, intercept, cell);
+    const EncImp* e = cell >= 0 ? EncTable::Get().At(links.encounterAtCell(cell)) : nullptr;
+    if (e && FactionTable::Row(e->mFaction)) mReportFaction = e->mFaction;
+  }
 }
 
 void BattleStats::AddWeaponDamage(int record, int item, float amount) {

@@ -38,6 +38,9 @@ struct BattleRequestLinks {
   const GenCtx* (*siteSettings)(int cell) = nullptr;
   // The battle's end for the lander: a pending intercept resolved, else the trip ended.
   void (*endTrip)() = nullptr;
+  // After a first-aid step: the post-battle report made again for the
+  // current encounter and its body put into the message page.
+  void (*refreshBattleReport)() = nullptr;
   // The campaign's completion of a won encounter (the scheduler's).
   void (*finishEncounter)(int encounter) = nullptr;
   // The post-battle message of the running battle shown.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/BattleRequestLinks.h"
 #include "battle/BattleStats.h"
 #include "battle/CrewWounds.h"
 #include "battle/RBattlefield.h"
@@ -153,7 +154,6 @@ void FirstAidAction(int record, int kind) {
       ++field->mMedicalPoints;
     }
   }
-  // Events: the post-battle message is made again for the current encounter
-  // (EventsGeneric::PostBattleReport), its body put into the message page and
-  // the page refreshed; the event screen is not built yet.
+  // The report on the message page shows the grades as they now stand.
+  if (const auto refresh = GetBattleRequestLinks().refreshBattleReport) refresh();
 }

@@ -89,6 +89,13 @@ void UIMessage::ShowMessage(EventMessage* message) {
   ShowPage(0);
 }
 
+void UIMessage::ReplaceBody(const std::string& body) {
+  EventMessage* message = Shown();
+  if (!message) return;
+  SplitTextPages(mPages, body);
+  ShowPage(message->mPage);
+}
+
 void UIMessage::ShowPage(int page) {
   EventMessage* message = Shown();
   if (!message) return;

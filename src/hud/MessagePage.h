@@ -37,6 +37,9 @@ class UIMessage : public UIRect {
   static UIMessage* Get();
 
   void ShowMessage(EventMessage* message);
+  // The shown message's body replaced by this text, paged again, the page
+  // kept where it was (as far as the new pages reach).
+  void ReplaceBody(const std::string& body);
   void Draw(const Vec2& position) override;
   // The body's next and previous page; the last page resolves the message.
   void NextPage();

@@ -236,7 +236,8 @@ TEST_F(GameTest, TheGameInstallsTheEncounterSeamsAndTheBattlesLinks) {
     for (const bool installed : {battle.landerTarget != nullptr, battle.encounterAtCell != nullptr,
                                  battle.siteSettings != nullptr, battle.endTrip != nullptr,
                                  battle.finishEncounter != nullptr, battle.showPostBattle != nullptr,
-                                 battle.claimSite != nullptr, battle.battleEnd != nullptr})
+                                 battle.claimSite != nullptr, battle.battleEnd != nullptr,
+                                 battle.refreshBattleReport != nullptr})
       EXPECT_TRUE(installed);
     const EventLinks& events = GetEventLinks();
     for (const bool installed : {events.prepareBattle != nullptr, events.engageChoice != nullptr,

@@ -287,6 +287,14 @@ TEST_F(ActorQueries, TheRulesSeeTheBattleThroughItsLinks) {
   EXPECT_EQ(links->TacticOffset(*crew, 0), 0);
   EXPECT_EQ(links->TacticOffset(*crew, 1), 2);
   EXPECT_EQ(links->TacticOffset(*enemy, 1), 1);
+  // The terrain the desert and lava rules ask for: the arena's place.
+  RArena* arena = RArena::Get();
+  const std::string place = arena->mGenCtx.Config.Name;
+  for (const char* name : {"Desert", "Lava"}) {
+    arena->mGenCtx.Config.Name = name;
+    EXPECT_EQ(links->LiveSiteTerrain(), name);
+  }
+  arena->mGenCtx.Config.Name = place;
   RemoveBattleLinks();
   EXPECT_EQ(BattleLinks::Get(), nullptr);
 }

@@ -551,6 +551,32 @@ TEST_F(CrewWoundsTest, TheReportShowsSharesAndTheMedicalStatus) {
   (void)member;
 }
 
+// The enemies' emblem in the report: the faction of the encounter at the
+// lander's target cell while it is away; the creatures at home, for a cell
+// without an encounter and for a faction no row names.
+TEST_F(CrewWoundsTest, TheReportsFactionIsTheTargetEncountersWhileTheLanderIsAway) {
+  struct Case {
+    int cell;
+    int32_t faction;
+    int32_t expected;
+  };
+  static const Case kCases[] = {{300, 4, 4}, {300, 0, 0}, {-1, 4, 1}, {301, 4, 1}, {300, 42, 1}};
+  static const Case* current = nullptr;
+  BattleRequestLinks links = GetBattleRequestLinks();
+  links.landerTarget = [](int& forced, bool& intercept, int& cell) {
+    forced = -1, intercept = false, cell = current->cell;
+  };
+  links.encounterAtCell = [](int cell) { return cell == 300 ? 9 : -1; };
+  SetBattleRequestLinks(links);
+  Member(50.0f);
+  for (const Case& c : kCases) {
+    current = &c;
+    EncTable::Get().At(9)->mFaction = c.faction;
+    CurrentBattleStats().Reset();
+    EXPECT_EQ(CurrentBattleStats().mReportFaction, c.expected) << c.cell << " " << c.faction;
+  }
+}
+
 TEST_F(CrewWoundsTest, FirstAidSpendsActionsWithinTheCrewsRecords) {
   RActor* member = Member(50.0f);
   Add(2, Vec3(20, 20, 0));

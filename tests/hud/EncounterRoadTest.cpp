@@ -13,14 +13,17 @@
 #include "app/commands/UIEvents.h"
 #include "events/EventCodes.h"
 #include "battle/BattleStats.h"
+#include "battle/FirstAid.h"
 #include "battle/CritterClass.h"
 #include "battle/RActor.h"
+#include "gui/text/Tag.h"
 #include "research/TechItem.h"
 #include "strategy/base/RModule.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "battle/encounters/EncTable.h"
+#include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "hud/HUD.h"
 #include "events/screen/REvents.h"
@@ -31,6 +34,8 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/rules/RuleLinks.h"
+#include "worldmap/Sites.h"
 
 namespace {
 
@@ -142,6 +147,11 @@ TEST_F(EncounterRoadTest, ARetreatFromARegularSiteCostsHalfALossWithItsCardAndRe
   const int32_t cell = encounter->mCell;
   RBattle::PrepareEncounter(7, cell, 0);
   ASSERT_NE(RArena::Get()->Map(), nullptr);  // the site's generated map
+  // The rules' desert and lava conditions see the site's terrain.
+  const Site* site = GetSiteOfCell(cell);
+  ASSERT_NE(site, nullptr);
+  ASSERT_FALSE(site->mLocation.Config.Name.empty());
+  EXPECT_EQ(BattleLinks::Get()->LiveSiteTerrain(), site->mLocation.Config.Name);
   Release();
   Play(2);
   ASSERT_EQ(RunningBattle()->mState, 2);
@@ -170,6 +180,49 @@ TEST_F(EncounterRoadTest, ARetreatFromARegularSiteCostsHalfALossWithItsCardAndRe
   encounter->mLosses = 0.0f;
   ASSERT_TRUE(Game::Get()->LoadSlot(3));
   EXPECT_FLOAT_EQ(EncTable::Get().At(7)->mLosses, 0.5f);
+}
+
+// First aid on the report: each step makes the report again, and the page
+// that shows it takes the new text (the aided member's health in the aid
+// colour).
+TEST_F(EncounterRoadTest, FirstAidRewritesTheReportOnTheMessagePage) {
+  ManTheSquad();
+  CPlayer::Get().SetFlag(12);
+  RBattle::PrepareEncounter(7, EncTable::Get().At(7)->mCell, 0);
+  Release();
+  Play(2);
+  ASSERT_EQ(RunningBattle()->mState, 2);
+  BattleSideKillAll(2);
+  PlayOut(10);
+  ASSERT_EQ(RunningBattle()->mResult, BR_VICTORY);
+  // The first crew member's record badly hurt, one medical action to give.
+  BattleStats& stats = CurrentBattleStats();
+  int record = 0;
+  while (record < int(stats.mRecords.size()) && !stats.mRecords[size_t(record)].mCrew) ++record;
+  ASSERT_LT(record, int(stats.mRecords.size()));
+  CUnit* crew = stats.mRecords[size_t(record)].mCrew;
+  crew->mWoundGrade = crew->mFinalGrade = 1;
+  RBattlefield& field = RArena::Get()->mField;
+  field.mMedicalPoints = field.mMedicalPointsCopy = 1;
+  ASSERT_NE(GetEventLinks().showBattleReport, nullptr);
+  GetEventLinks().showBattleReport();
+  ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
+  const auto pageText = [] {
+    std::string text;
+    for (const auto& page : UIMessage::Get()->Pages())
+      for (const std::string& line : page) text += line + "\n";
+    return text;
+  };
+  const std::string aidColour = MakeColourTag(0xff224488);
+  const std::string before = pageText();
+  ASSERT_NE(before.find("MEDICAL STATUS:"), std::string::npos);
+  EXPECT_EQ(before.find(aidColour), std::string::npos);
+  FirstAidAction(record, 1);
+  EXPECT_EQ(crew->mFinalGrade, 2);
+  EXPECT_EQ(field.mMedicalPoints, 0);
+  EXPECT_NE(pageText().find(aidColour), std::string::npos);
+  FirstAidAction(record, 4);  // taken back: the page as it was
+  EXPECT_EQ(pageText(), before);
 }
 
 TEST_F(EncounterRoadTest, ASaveMadeMidBattleLoadsBackTheCampaignWithoutTheBattle) {

@@ -21,6 +21,7 @@
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "hud/HUD.h"
+#include "hud/MessagePage.h"
 #include "strategy/links/TutorialLinks.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
@@ -93,6 +94,22 @@ void ShowBattleReport() {
   RaiseTutorialTriggerOnce(2);
 }
 
+// After a first-aid step the report is made again and its body shown on the
+// message page; the made message is released at once.
+void RefreshBattleReport() {
+  const EventsGeneric* builders = GetEventsGeneric();
+  UIMessage* page = UIMessage::Get();
+  if (!builders || !page) return;
+  const Lander& lander = Lander::Live();
+  EventStub* report =
+      builders->PostBattleReport(RunningOutcome(), lander.mState != LANDER_HOME ? lander.mTargetCell : -1);
+  if (!report) return;
+  const std::string body = report->Body();
+  report->AddRef("Fake");
+  RefCount::Release(report, "Fake");
+  page->ReplaceBody(body);
+}
+
 // A site that is a groundsite of kind 2 or more offers to claim it.
 bool ClaimSite(int encounter, int cell) {
   const Site* site = GetSiteOfCell(cell);
@@ -163,6 +180,7 @@ void InstallBattleRequestLinks() {
     RScav::Get().NewBunker();
     return true;
   };
+  links.refreshBattleReport = &RefreshBattleReport;
   links.battleEnd = [](int result, int finished) { CStatsAndAchievements::Get().OnBattleEnd(result, finished); };
   links.battleGraded = [](int player, int enemy) { CStatsAndAchievements::Get().OnBattleGraded(player, enemy); };
   SetBattleRequestLinks(links);
