@@ -133,6 +133,9 @@ TEST_F(StorySectionTest, HostileSectionsAreRefused) {
   const size_t secondRecord = 4 + (4 + 2 + 17);
   const size_t fragmentsAt = secondRecord + (4 + 3 + 17) + 4;
   const int32_t twoMillion = 2000000, three = 3, tooHigh = 6, tooLow = -2, fragmentsMore = 2;
+  // An outcome variant that would carry the stage text's choice past the
+  // int range, and counters whose next activation would.
+  const int32_t two = 2, hugeVariant = 0x40000001, minusOne = -1, intMax = std::numeric_limits<int32_t>::max();
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   const struct {
     const char* what;
@@ -142,6 +145,12 @@ TEST_F(StorySectionTest, HostileSectionsAreRefused) {
       {"one entry more than written", patched(0, &three, 4)},
       {"status past done", patched(secondRecord + 4 + 3 + 12, &tooHigh, 4)},
       {"status below cleared", patched(4 + 4 + 2 + 12, &tooLow, 4)},
+      {"outcome variant 2", patched(4 + 4 + 2 + 8, &two, 4)},
+      {"outcome variant past the int's half", patched(secondRecord + 4 + 3 + 8, &hugeVariant, 4)},
+      {"outcome variant below none", patched(secondRecord + 4 + 3 + 8, &tooLow, 4)},
+      {"activation counter below zero", patched(fragmentsAt - 4, &minusOne, 4)},
+      {"activation counter at the int's end", patched(fragmentsAt - 4, &intMax, 4)},
+      {"activation counter past the cap", patched(fragmentsAt - 4, &twoMillion, 4)},
       {"a name longer than the section", patched(secondRecord, &twoMillion, 4)},
       {"one fragment more than written", patched(fragmentsAt, &fragmentsMore, 4)},
       // Past the count, the empty designation's length and the two flags.
