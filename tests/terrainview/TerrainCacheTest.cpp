@@ -105,6 +105,10 @@ TEST_F(TerrainCacheTest, DamagedCachesAreRefusedAndTheMapIsGeneratedAgain) {
       {"an index past the vertices", points + 52 + made.Mesh()->mVertices.size() * 60, 1 << 30},
       {"cell type 9", grid + 12, 9},
       {"a prop model slot past the table", grid + 12 + 104 * 5, 200 << 16},
+      // The cell's wall direction at byte 36, its clearance gradient at 52.
+      {"a wall direction that is not a number", grid + 12 + 104 * 9 + 36, 0x7FC00000},
+      {"a clearance gradient of 1e30", grid + 12 + 104 * 300 + 52 + 4, 0x7149F2CA},
+      {"a clearance gradient of -2", grid + 12 + 104 * 300 + 52, int32_t(0xC0000000u)},
       {"a spawn list of a million points", 5, 1000000},
       {"a file cut short", SIZE_MAX, 0},
   };
