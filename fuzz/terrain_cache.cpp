@@ -1,8 +1,8 @@
 // A terrain cache from arbitrary bytes: a load either fails, or gives a
 // 128 x 128 map whose cells hold known kinds and model slots, whose mesh
 // indices name its vertices, whose stored directions are no longer than a
-// unit and whose foliage stays within its model ranges; such a map saves back to the same bytes and takes the derived
-// fields and the water.
+// unit and whose foliage stays within its model ranges; such a map saves
+// back to the same bytes and takes the derived fields and the water.
 
 #include <cmath>
 #include <cstdint>
