@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -163,6 +165,28 @@ TEST_F(StorySectionTest, HostileSectionsAreRefused) {
   for (const auto& c : cases) {
     StorySection hostile;
     EXPECT_FALSE(LoadSection(c.bytes, hostile)) << c.what;
+  }
+}
+
+// The fuzz target's seeds: a version byte, then a whole section of that
+// version.
+TEST_F(StorySectionTest, TheFuzzSeedsAreWholeSections) {
+  const std::string seeds = std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/story_section/";
+  const struct {
+    const char* name;
+    int version;
+    size_t fragments;
+  } cases[] = {{"current.bin", kCurrentSaveVersion, 3}, {"v108.bin", 108, 2}};
+  for (const auto& c : cases) {
+    std::ifstream f(seeds + c.name, std::ios::binary);
+    std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(f), {});
+    ASSERT_GT(bytes.size(), 1u) << c.name;
+    SaveVersion = c.version;
+    StorySection loaded;
+    ASSERT_TRUE(LoadSection(std::vector<unsigned char>(bytes.begin() + 1, bytes.end()), loaded)) << c.name;
+    EXPECT_EQ(loaded.entries.size(), 3u) << c.name;
+    EXPECT_EQ(loaded.activationCounter, 3) << c.name;
+    EXPECT_EQ(loaded.fragments.size(), c.fragments) << c.name;
   }
 }
 
