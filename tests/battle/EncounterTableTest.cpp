@@ -394,6 +394,24 @@ TEST_F(EncounterTableTest, SyncEncsReplacesUnitListsInTheirBaseFactionsOrder) {
   EXPECT_FALSE(Table().SyncEncsRead("Out/none.csv"));
 }
 
+// A bias cell that is not a number, or beyond a float, leaves the
+// encounter's own; a number in range replaces it.
+TEST_F(EncounterTableTest, SyncEncsTakesOnlyBiasesThatAreNumbersInRange) {
+  BuildSmall();
+  for (int i = 0; i < 4; ++i) Table().At(i)->mBias = 0.25f * float(i + 1);
+  WriteDisk("Out/Sync.csv",
+            "header\n"
+            "0, GREEN, GREEN, nan, 0, 0, 0,\n"
+            "1, GREEN, GREEN, 1e300, 0, 0, 0,\n"
+            "2, GREEN, GREEN, -inf, 0, 0, 0,\n"
+            "3, GREEN, GREEN, -1.75, 0, 0, 0,\n");
+  ASSERT_TRUE(Table().SyncEncsRead("Out/Sync.csv"));
+  EXPECT_FLOAT_EQ(Table().At(0)->mBias, 0.25f);
+  EXPECT_FLOAT_EQ(Table().At(1)->mBias, 0.5f);
+  EXPECT_FLOAT_EQ(Table().At(2)->mBias, 0.75f);
+  EXPECT_FLOAT_EQ(Table().At(3)->mBias, -1.75f);
+}
+
 // The size factor moves every count of a group definition: trunc(count +
 // 0.5 + x w), w = 2 for one entry, else 3 for the first entry down to 1.5
 // for the last; the first keeps one group, no other goes below none.
