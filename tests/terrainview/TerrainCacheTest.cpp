@@ -93,6 +93,11 @@ TEST_F(TerrainCacheTest, DamagedCachesAreRefusedAndTheMapIsGeneratedAgain) {
                         24 + 4 + 12 * made.Site().structurePoints->size();
   const size_t mesh = 52 + made.Mesh()->mVertices.size() * 60 + made.Mesh()->mIndices.size() * 4;
   const size_t grid = points + mesh;  // width, height, cell size, then the cells
+  // The foliage follows the cells: the plants' count and items, the rocks'
+  // count and items, each item a position, an angle and a model.
+  const size_t plantsAt = grid + 12 + 128 * 128 * 104;
+  const size_t firstItem = Foliage::Get().mPlants.empty() ? plantsAt + 8 : plantsAt + 4;
+  ASSERT_FALSE(Foliage::Get().mPlants.empty() && Foliage::Get().mRocks.empty());
   struct Damage {
     const char* what;
     size_t offset;  // SIZE_MAX: cut the file instead
@@ -110,6 +115,9 @@ TEST_F(TerrainCacheTest, DamagedCachesAreRefusedAndTheMapIsGeneratedAgain) {
       {"a clearance gradient of 1e30", grid + 12 + 104 * 300 + 52 + 4, 0x7149F2CA},
       {"a clearance gradient of -2", grid + 12 + 104 * 300 + 52, int32_t(0xC0000000u)},
       {"a spawn list of a million points", 5, 1000000},
+      {"a player spawn point that is not a number", 5 + 4 + 4, 0x7FC00000},
+      {"a foliage model past every model", firstItem + 16, 9999},
+      {"a foliage item turned by no number", firstItem + 12, 0x7FC00000},
       {"a file cut short", SIZE_MAX, 0},
   };
   for (const Damage& d : damages) {
