@@ -72,6 +72,15 @@ TEST_F(TerrainCacheTest, OpenFieldFileHoldsOnlyThePointsAndPreparesTheField) {
   const size_t lists = 3 * 4 + 12 * (t.Site().playerSpawns->size() + t.Site().enemySpawns->size() +
                                      t.Site().structurePoints->size());
   EXPECT_EQ(bytes.size(), 4u + 1u + lists + 24u);
+  // A battle map's terrain never reads the open field's file as its own.
+  {
+    RTerrain battle;
+    *battle.Site().terrainFlag = 1;
+    std::vector<uint8_t> copy = bytes;
+    SArc in(true, copy.data(), copy.size());
+    battle.Serialise(in);
+    EXPECT_TRUE(in.Failed());
+  }
   // A cache hit prepares the open field as a build does.
   SetDebugOptions("CACHE_LOC 1\n");
   RTerrain hit;
@@ -115,6 +124,9 @@ TEST_F(TerrainCacheTest, DamagedCachesAreRefusedAndTheMapIsGeneratedAgain) {
       {"a clearance gradient of 1e30", grid + 12 + 104 * 300 + 52 + 4, 0x7149F2CA},
       {"a clearance gradient of -2", grid + 12 + 104 * 300 + 52, int32_t(0xC0000000u)},
       {"a spawn list of a million points", 5, 1000000},
+      {"mesh bounds that are not a number", points, 0x7FC00000},
+      {"a vertex normal that is not a number", points + 52 + 24, 0x7FC00000},
+      {"a cell's mesh point that is not a number", grid + 12 + 104 * 7 + 64 + 4, 0x7FC00000},
       {"a player spawn point that is not a number", 5 + 4 + 4, 0x7FC00000},
       {"a foliage model past every model", firstItem + 16, 9999},
       {"a foliage item turned by no number", firstItem + 12, 0x7FC00000},
