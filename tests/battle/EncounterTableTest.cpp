@@ -305,6 +305,23 @@ TEST_F(EncounterTableTest, ReadingFindsColumnsByNameAndElementAndPassesOverTheRe
   EXPECT_EQ(Table().At(1)->mFaction, -1);  // an unknown code reads as -1
 }
 
+// A float cell that is not a number or lies beyond a float leaves the
+// field as it was; a number in range replaces it.
+TEST_F(EncounterTableTest, ReadingKeepsAFloatFieldOverANonNumber) {
+  BuildSmall();
+  std::vector<EncImp*> records;
+  for (int i = 0; i < 4; ++i) {
+    records.push_back(Table().At(i));
+    records.back()->SiteGenCtx().Density = 0.125f * float(i + 1);
+  }
+  WriteDisk("f.csv", "Density\nnan\n1e300\n-inf\n0.875\n");
+  TransferFieldCsv(true, EncFieldDescs(), records, "f.csv");
+  EXPECT_FLOAT_EQ(records[0]->SiteGenCtx().Density, 0.125f);
+  EXPECT_FLOAT_EQ(records[1]->SiteGenCtx().Density, 0.25f);
+  EXPECT_FLOAT_EQ(records[2]->SiteGenCtx().Density, 0.375f);
+  EXPECT_FLOAT_EQ(records[3]->SiteGenCtx().Density, 0.875f);
+}
+
 TEST_F(EncounterTableTest, CellsConvertToTheSixtyFourWideOrderAndBack) {
   struct Case {
     int cell, order;
