@@ -14,50 +14,14 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzEncounterTables.h"
 #include "battle/CritterClass.h"
 #include "battle/encounters/EncSection.h"
 #include "battle/encounters/EncTable.h"
-#include "core/data/CSLibrary.h"
-#include "core/data/CsvTable.h"
-#include "core/data/NamePool.h"
 #include "core/files/SArc.h"
 
-namespace {
-
-const char kUnits[] =
-    "UID,Index,Name,Code,Icon,Faction,Flags,SKILL,HEALTH,ARMOR,EVADE,SPEED,MAGIC,Threat\n"
-    "SKITTER,0,Skitter,SKT,CRITTER,CREATURE,WALK,1,1,1,1,1,1,4\n"
-    "HAWK,1,Hawk,EMB,CRITTER,CREATURE,FLY,1,1,1,1,1,1,10\n"
-    "RAIDER,2,Raider,GRD,CRITTER,GREEN,WALK,1,1,1,1,1,1,5\n";
-const char kSubClasses[] =
-    "UID,ID,Name,Critter,Rank,Weapon,Shield,Faction,Ability,Item,Threat\n"
-    "0,0,Pup,SKITTER,1,,,C,,,1\n1,1,Adult,SKITTER,2,,,C,,,1\n2,2,Elder,SKITTER,3,,,C,,,1\n"
-    "3,3,Hawk,HAWK,2,,,C,,,1\n";
-
-void LoadInto(CSLibrary& library, const char* table, const char* text) {
-  FILE* f = fmemopen(const_cast<char*>(text), std::strlen(text), "rb");
-  if (!f) return;
-  CSVLoader::Load(*library.MakeTable(NamePool::Get().Intern(table)), f);
-  std::fclose(f);
-}
-
-struct Tables {
-  NamePool names;
-  CSLibrary library;
-  Tables() {
-    LoadInto(library, "Units", kUnits);
-    LoadInto(library, "UnitSubClass", kSubClasses);
-    CritterClass::LoadAll();
-    CritterUnit::LoadAll();
-    // The generator names what it refuses; thousands of inputs need not.
-    if (!std::freopen("/dev/null", "w", stdout)) std::perror("stdout");
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Tables tables;
+  static fuzzenc::Tables tables;
   const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
   const size_t first = split ? static_cast<size_t>(split - data) : size;
   const std::string text(reinterpret_cast<const char*>(data), first);

@@ -2,8 +2,9 @@
 // the game reads it with the scheduler's section after it: a load either
 // fails, deleting every message it made and leaving the running screen as
 // it was, or gives piles, cards and held messages whose counts are their
-// holders; those are applied, saved and read back to the same shape, and
-// the screen's cards then leave once forced out.
+// holders; those are applied, saved and read back to the same shape, the
+// cards in play are read as the stack and the message page read them, and
+// they then leave once forced out.
 
 #include <cstdint>
 #include <string>
@@ -15,9 +16,11 @@
 #include "events/EventScreenSection.h"
 #include "events/messages/EventMessage.h"
 #include "events/messages/MessageArchive.h"
+#include "events/pages/TextPages.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
+#include "strategy/calendar/GameCalendar.h"
 
 namespace {
 size_t Total(const EventScreenSection& s) {
@@ -69,6 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     back.Serialise(reread, &reload);
     backQueues.Serialise(reread, &reload);
     FUZZ_CHECK(!reread.Failed() && reread.Remaining() == 0 && Total(back) == held);
+  }
+
+  // Each card read as the stack and the message page read it: its texts
+  // and choices, its portrait's speaker, its due date and its body in pages.
+  const GameCalendar& calendar = GameCalendar::Get();
+  for (EventMessage* card : screen->InPlay()) {
+    (void)card->Title();
+    (void)card->Tag();
+    (void)card->SpeakerName();
+    (void)card->Icon(0);
+    (void)card->Form();
+    for (int32_t i = 0; i < card->ChoiceCount(); ++i) (void)card->ChoiceLabel(i);
+    FUZZ_CHECK(!calendar.DateText(card->mDueDay).empty());
+    TextPageList pages;
+    SplitTextPages(pages, card->Body());
+    for (const TextPage& page : pages) FUZZ_CHECK(page.size() <= kLinesPerPage);
   }
 
   // Forced out, every resolved card leaves; the rest go with the screen's clearing.

@@ -1,8 +1,8 @@
 // A terrain cache from arbitrary bytes: a load either fails, or gives a
 // 128 x 128 map whose cells hold known kinds and model slots, whose mesh
-// indices name its vertices and whose foliage stays within its model
-// ranges; such a map saves back to the same bytes and takes the derived
-// fields and the water.
+// indices name its vertices, whose stored directions are no longer than a
+// unit and whose foliage stays within its model ranges; such a map saves
+// back to the same bytes and takes the derived fields and the water.
 
 #include <cmath>
 #include <cstdint>
@@ -31,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t i = 0; i < terrain.mCount; ++i) {
       const GridCell& c = terrain.mCells[i];
       FUZZ_CHECK(c.Type <= kCellRockWall && c.PropModel < kStaticSlots && std::isfinite(c.Elevation));
+      // A cache hit keeps these as stored: the battle's wall push scales the
+      // gradient, so it must be a direction, not a NaN or a huge value.
+      for (float v : {c.EdgeDir.x, c.EdgeDir.y, c.EdgeDir.z, c.Gradient.x, c.Gradient.y})
+        FUZZ_CHECK(std::fabs(v) <= 1.001f);
     }
     const MapMesh* mesh = terrain.Mesh();
     FUZZ_CHECK(mesh != nullptr);

@@ -6,6 +6,14 @@
 #include "core/files/SArc.h"
 #include "events/StoryDB.h"
 
+namespace {
+// The game records an outcome variant as -1 (none chosen yet), 0 or 1.
+constexpr int32_t kLowestVariant = -1, kHighestVariant = 1;
+// Each activation of an entry counts once; no campaign comes near this, and
+// the counter's next step can never pass the int range.
+constexpr int32_t kMaxActivations = 1 << 20;
+}  // namespace
+
 StorySection StorySection::Capture(const StoryDB* db) {
   StorySection section;
   if (!db) return section;
@@ -34,12 +42,17 @@ void StorySection::Serialise(SArc& arc) {
     arc.SerialiseInt(p.status);
     if (SaveVersion >= 111) arc.SerialiseBool(p.encSuppressed);
     if (arc.Failed()) return;
-    if (arc.IsLoading() && (p.status < STORY_CLEARED || p.status > STORY_DONE)) {
+    if (arc.IsLoading() && (p.status < STORY_CLEARED || p.status > STORY_DONE || p.outcomeVariant < kLowestVariant ||
+                            p.outcomeVariant > kHighestVariant)) {
       arc.Reject();
       return;
     }
   }
   if (SaveVersion >= 105) arc.SerialiseInt(activationCounter);
+  if (arc.IsLoading() && !arc.Failed() && (activationCounter < 0 || activationCounter > kMaxActivations)) {
+    arc.Reject();
+    return;
+  }
   if (SaveVersion < 108) return;
   count = static_cast<int32_t>(fragments.size());
   // Version 138 files name each fragment by its designation. No game before

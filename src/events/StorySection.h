@@ -34,7 +34,8 @@ struct StorySection {
   // The database's entries in its order (none without a database).
   static StorySection Capture(const StoryDB* db);
   // Loading refuses counts the bytes left cannot hold, a status outside -1
-  // to 5 and unlock days that are not finite.
+  // to 5, an outcome variant outside -1 to 1, an activation counter below 0
+  // or above 2^20, and unlock days that are not finite.
   void Serialise(SArc& arc);
   // Each record goes to the entry of its name (records naming none are
   // dropped); the counter is set. Fragment flags go to the fragment of their

@@ -163,8 +163,9 @@ TEST_F(EventSaveTest, TheEventScreenRoundTripsWithItsSharedCardsAndDeck) {
 
 // The event screen's section comes just before the scheduler's seven empty
 // counts: the deck's two empty piles, the cards in play, and the current
-// and last message (here none). A card of kind 99, a count past the bytes
-// and a back reference to nothing are refused with the running cards kept.
+// and last message (here none). A card of kind 99 or of kind 0 (no
+// message), a count past the bytes and a back reference to nothing are
+// refused with the running cards kept.
 TEST_F(EventSaveTest, AHostileEventScreenSectionIsRefusedAndTheCardsStay) {
   Game game;
   game.NewGame(0, -1);
@@ -196,7 +197,12 @@ TEST_F(EventSaveTest, AHostileEventScreenSectionIsRefusedAndTheCardsStay) {
   const size_t currentAt = good.size() - 7 * 4 - 2 * 5;
   backToNothing[currentAt] = 0;
   std::memcpy(backToNothing.data() + currentAt + 1, "\x4d\0\0\0", 4);
+  // The stub in play replaced by a mention of kind 0: a pile or the cards in
+  // play never hold an empty place.
+  const std::string noMessage = good.substr(0, inPlayAt + 4) + std::string("\x01\0\0\0\0", 5) +
+                                good.substr(inPlayAt + 4 + stubBytes);
   const std::pair<const char*, std::string> hostile[] = {
+      {"an in-play card that is no message", noMessage},
       {"kind 99", put(inPlayAt + 4 + 1, 99)},
       {"an in-play count past the bytes left", put(inPlayAt, 3)},
       {"a pile count past the int", put(inPlayAt - 8, 0x7FFFFFFF)},

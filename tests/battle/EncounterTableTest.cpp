@@ -305,6 +305,23 @@ TEST_F(EncounterTableTest, ReadingFindsColumnsByNameAndElementAndPassesOverTheRe
   EXPECT_EQ(Table().At(1)->mFaction, -1);  // an unknown code reads as -1
 }
 
+// A float cell that is not a number or lies beyond a float leaves the
+// field as it was; a number in range replaces it.
+TEST_F(EncounterTableTest, ReadingKeepsAFloatFieldOverANonNumber) {
+  BuildSmall();
+  std::vector<EncImp*> records;
+  for (int i = 0; i < 4; ++i) {
+    records.push_back(Table().At(i));
+    records.back()->SiteGenCtx().Density = 0.125f * float(i + 1);
+  }
+  WriteDisk("f.csv", "Density\nnan\n1e300\n-inf\n0.875\n");
+  TransferFieldCsv(true, EncFieldDescs(), records, "f.csv");
+  EXPECT_FLOAT_EQ(records[0]->SiteGenCtx().Density, 0.125f);
+  EXPECT_FLOAT_EQ(records[1]->SiteGenCtx().Density, 0.25f);
+  EXPECT_FLOAT_EQ(records[2]->SiteGenCtx().Density, 0.375f);
+  EXPECT_FLOAT_EQ(records[3]->SiteGenCtx().Density, 0.875f);
+}
+
 TEST_F(EncounterTableTest, CellsConvertToTheSixtyFourWideOrderAndBack) {
   struct Case {
     int cell, order;
@@ -392,6 +409,24 @@ TEST_F(EncounterTableTest, SyncEncsReplacesUnitListsInTheirBaseFactionsOrder) {
   ASSERT_EQ(Table().At(green[2])->mUnits.size(), untouched.size());
   EXPECT_EQ(Table().At(green[2])->mUnits[0].Num, untouched[0].Num);
   EXPECT_FALSE(Table().SyncEncsRead("Out/none.csv"));
+}
+
+// A bias cell that is not a number, or beyond a float, leaves the
+// encounter's own; a number in range replaces it.
+TEST_F(EncounterTableTest, SyncEncsTakesOnlyBiasesThatAreNumbersInRange) {
+  BuildSmall();
+  for (int i = 0; i < 4; ++i) Table().At(i)->mBias = 0.25f * float(i + 1);
+  WriteDisk("Out/Sync.csv",
+            "header\n"
+            "0, GREEN, GREEN, nan, 0, 0, 0,\n"
+            "1, GREEN, GREEN, 1e300, 0, 0, 0,\n"
+            "2, GREEN, GREEN, -inf, 0, 0, 0,\n"
+            "3, GREEN, GREEN, -1.75, 0, 0, 0,\n");
+  ASSERT_TRUE(Table().SyncEncsRead("Out/Sync.csv"));
+  EXPECT_FLOAT_EQ(Table().At(0)->mBias, 0.25f);
+  EXPECT_FLOAT_EQ(Table().At(1)->mBias, 0.5f);
+  EXPECT_FLOAT_EQ(Table().At(2)->mBias, 0.75f);
+  EXPECT_FLOAT_EQ(Table().At(3)->mBias, -1.75f);
 }
 
 // The size factor moves every count of a group definition: trunc(count +

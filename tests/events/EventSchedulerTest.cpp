@@ -263,6 +263,25 @@ TEST_F(EventSchedulerTest, TheSectionRoundTripsAndAHostileOneChangesNothing) {
   shared->AddRef("test");
   EventScheduler::Get().Queues()[0][0]->AddRef("test");
 
+  // A saved count above the message's holders in the section (a third
+  // holder the file does not hold) refuses it, and changes nothing.
+  {
+    shared->AddRef("elsewhere");
+    std::vector<unsigned char> held(1 << 14);
+    SArc out(false, held.data(), held.size());
+    EventSchedulerSection::Capture(EventScheduler::Get()).Serialise(out, nullptr);
+    ASSERT_FALSE(out.Failed());
+    held.resize(out.Cursor());
+    shared->Unref("elsewhere");
+    MessageLoad load;
+    EventSchedulerSection section;
+    SArc in(true, held.data(), held.size());
+    section.Serialise(in, &load);
+    EXPECT_TRUE(in.Failed());
+    EXPECT_EQ(EventScheduler::Get().Queues()[6][0], shared);
+  }
+  EXPECT_EQ(LiveMessageCount, live);
+
   // A queue entry of kind 0 is no message.
   std::vector<unsigned char> empty = {1, 0, 0, 0, 1, 0, 0, 0, 0};
   empty.resize(9 + 6 * 4, 0);

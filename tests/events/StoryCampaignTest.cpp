@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -356,6 +357,38 @@ TEST_F(StoryCampaignTest, StageDelaysShortAndLong) {
   gEncountersFinished = 0;
 }
 
+// A long delay after a message due near the end of the int range (a loaded
+// due day, or a delay the sheet gives in days) stays at that end: the stage
+// waits behind it, never wrapping round to a day long past.
+TEST_F(StoryCampaignTest, ALongDelayAtTheEndOfTheDaysStaysThere) {
+  const struct {
+    const char* what;
+    int32_t lastDue;
+    int32_t delay;
+    int32_t expected;
+  } cases[] = {
+      {"a loaded day three short of the end, delay L", std::numeric_limits<int32_t>::max() - 3, 8,
+       std::numeric_limits<int32_t>::max()},
+      {"day 20, a delay of the whole int range", 20, std::numeric_limits<int32_t>::max(),
+       std::numeric_limits<int32_t>::max()},
+      {"day 20, delay L", 20, 8, 28},
+  };
+  for (const auto& c : cases) {
+    EventScheduler::Get().Clear();
+    EventStub* last = mBuilders.Simple(-1, "Last", "");
+    last->mDueDay = c.lastDue;
+    EventScheduler::Get().Register(EventScheduler::kMainQueue, last);
+    StoryEntry& o14 = Entry("O14");
+    o14.mStatus = STORY_LOCKED;
+    o14.mIntroDelay = c.delay;
+    o14.Advance();
+    const EventMessage* intro = Queued("O14:0");
+    ASSERT_NE(intro, nullptr) << c.what;
+    EXPECT_EQ(intro->mDueDay, c.expected) << c.what;
+    EXPECT_EQ(Titles(EventScheduler::kMainQueue).back(), intro->Title()) << c.what;
+  }
+}
+
 TEST_F(StoryCampaignTest, AnUrgentOutcomeGoesToItsOwnQueue) {
   // "O2": Patch on both stages, no outcome delay.
   StoryEntry& o2 = Entry("O2");
@@ -577,6 +610,13 @@ TEST_F(StoryCampaignTest, StoryCardsReadTheirEntry) {
   EXPECT_EQ(outcome.Kind(), kMessageStory);
   intro.mOutcomeVariant = 1;
   EXPECT_EQ(outcome.Body(), intro.mOutcomeB);
+  ASSERT_NE(intro.mOutcomeA, intro.mOutcomeB);
+  // A variant no choice gives reads variant 0's text, the int range whole.
+  for (int32_t variant : {0, 2, 0x40000001, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+    intro.mOutcomeVariant = variant;
+    EXPECT_EQ(outcome.Body(), intro.mOutcomeA) << variant;
+  }
+  intro.mOutcomeVariant = 1;
   intro.mOutcomeB.clear();
   EXPECT_EQ(outcome.Body(), intro.mOutcomeA);
   intro.mOutcomeA.clear();

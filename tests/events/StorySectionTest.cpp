@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -133,6 +135,9 @@ TEST_F(StorySectionTest, HostileSectionsAreRefused) {
   const size_t secondRecord = 4 + (4 + 2 + 17);
   const size_t fragmentsAt = secondRecord + (4 + 3 + 17) + 4;
   const int32_t twoMillion = 2000000, three = 3, tooHigh = 6, tooLow = -2, fragmentsMore = 2;
+  // An outcome variant that would carry the stage text's choice past the
+  // int range, and counters whose next activation would.
+  const int32_t two = 2, hugeVariant = 0x40000001, minusOne = -1, intMax = std::numeric_limits<int32_t>::max();
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   const struct {
     const char* what;
@@ -142,6 +147,12 @@ TEST_F(StorySectionTest, HostileSectionsAreRefused) {
       {"one entry more than written", patched(0, &three, 4)},
       {"status past done", patched(secondRecord + 4 + 3 + 12, &tooHigh, 4)},
       {"status below cleared", patched(4 + 4 + 2 + 12, &tooLow, 4)},
+      {"outcome variant 2", patched(4 + 4 + 2 + 8, &two, 4)},
+      {"outcome variant past the int's half", patched(secondRecord + 4 + 3 + 8, &hugeVariant, 4)},
+      {"outcome variant below none", patched(secondRecord + 4 + 3 + 8, &tooLow, 4)},
+      {"activation counter below zero", patched(fragmentsAt - 4, &minusOne, 4)},
+      {"activation counter at the int's end", patched(fragmentsAt - 4, &intMax, 4)},
+      {"activation counter past the cap", patched(fragmentsAt - 4, &twoMillion, 4)},
       {"a name longer than the section", patched(secondRecord, &twoMillion, 4)},
       {"one fragment more than written", patched(fragmentsAt, &fragmentsMore, 4)},
       // Past the count, the empty designation's length and the two flags.
@@ -154,6 +165,28 @@ TEST_F(StorySectionTest, HostileSectionsAreRefused) {
   for (const auto& c : cases) {
     StorySection hostile;
     EXPECT_FALSE(LoadSection(c.bytes, hostile)) << c.what;
+  }
+}
+
+// The fuzz target's seeds: a version byte, then a whole section of that
+// version.
+TEST_F(StorySectionTest, TheFuzzSeedsAreWholeSections) {
+  const std::string seeds = std::string(ORMHOLD_SOURCE_DIR) + "/fuzz/seeds/story_section/";
+  const struct {
+    const char* name;
+    int version;
+    size_t fragments;
+  } cases[] = {{"current.bin", kCurrentSaveVersion, 3}, {"v108.bin", 108, 2}};
+  for (const auto& c : cases) {
+    std::ifstream f(seeds + c.name, std::ios::binary);
+    std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(f), {});
+    ASSERT_GT(bytes.size(), 1u) << c.name;
+    SaveVersion = c.version;
+    StorySection loaded;
+    ASSERT_TRUE(LoadSection(std::vector<unsigned char>(bytes.begin() + 1, bytes.end()), loaded)) << c.name;
+    EXPECT_EQ(loaded.entries.size(), 3u) << c.name;
+    EXPECT_EQ(loaded.activationCounter, 3) << c.name;
+    EXPECT_EQ(loaded.fragments.size(), c.fragments) << c.name;
   }
 }
 

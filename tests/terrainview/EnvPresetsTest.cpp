@@ -74,6 +74,28 @@ TEST_F(EnvPresetsTest, ConstantsSquareTheSpecularsInvertTheFarFogAndSkipTheSColu
   EXPECT_EQ(constants.size(), 17u);
 }
 
+// A zFar of 0, or one so small (a denormal) that its inverse overflows,
+// gives the shaders 0, never an infinite constant.
+TEST_F(EnvPresetsTest, AFarFogTooSmallToInvertGivesNoFogDistance) {
+  const struct {
+    const char* file;
+    float expected;
+  } cases[] = {{"fog,1e-40,5,2,0\r\n", 0.0f}, {"fog,-1e-40,5,2,0\r\n", 0.0f}, {"fog,0,5,2,0\r\n", 0.0f},
+               {"fog,400,5,2,0\r\n", 0.0025f}};
+  for (const auto& c : cases) {
+    std::ofstream("Rigs/Poison.csv") << c.file;
+    EnvPresets::Load("Rigs/");
+    bool sawFog = false;
+    for (const EnvConstant& k : EnvPresets::ShaderConstants(*EnvPresets::Find("Poison")))
+      if (std::string(k.name) == "fog") {
+        sawFog = true;
+        EXPECT_FLOAT_EQ(k.value[0], c.expected) << c.file;
+        EXPECT_FLOAT_EQ(k.value[1], 5.0f) << c.file;
+      }
+    EXPECT_TRUE(sawFog) << c.file;
+  }
+}
+
 TEST_F(EnvPresetsTest, BlendMixesColoursAndLeavesSwitchesAndNames) {
   EnvPresets::Blend(0.0f, "Orbit", "CityDay", "Desert");
   DataRow* orbit = EnvPresets::Find("Orbit");

@@ -72,6 +72,15 @@ TEST_F(TerrainCacheTest, OpenFieldFileHoldsOnlyThePointsAndPreparesTheField) {
   const size_t lists = 3 * 4 + 12 * (t.Site().playerSpawns->size() + t.Site().enemySpawns->size() +
                                      t.Site().structurePoints->size());
   EXPECT_EQ(bytes.size(), 4u + 1u + lists + 24u);
+  // A battle map's terrain never reads the open field's file as its own.
+  {
+    RTerrain battle;
+    *battle.Site().terrainFlag = 1;
+    std::vector<uint8_t> copy = bytes;
+    SArc in(true, copy.data(), copy.size());
+    battle.Serialise(in);
+    EXPECT_TRUE(in.Failed());
+  }
   // A cache hit prepares the open field as a build does.
   SetDebugOptions("CACHE_LOC 1\n");
   RTerrain hit;
@@ -93,6 +102,11 @@ TEST_F(TerrainCacheTest, DamagedCachesAreRefusedAndTheMapIsGeneratedAgain) {
                         24 + 4 + 12 * made.Site().structurePoints->size();
   const size_t mesh = 52 + made.Mesh()->mVertices.size() * 60 + made.Mesh()->mIndices.size() * 4;
   const size_t grid = points + mesh;  // width, height, cell size, then the cells
+  // The foliage follows the cells: the plants' count and items, the rocks'
+  // count and items, each item a position, an angle and a model.
+  const size_t plantsAt = grid + 12 + 128 * 128 * 104;
+  const size_t firstItem = Foliage::Get().mPlants.empty() ? plantsAt + 8 : plantsAt + 4;
+  ASSERT_FALSE(Foliage::Get().mPlants.empty() && Foliage::Get().mRocks.empty());
   struct Damage {
     const char* what;
     size_t offset;  // SIZE_MAX: cut the file instead
@@ -105,7 +119,17 @@ TEST_F(TerrainCacheTest, DamagedCachesAreRefusedAndTheMapIsGeneratedAgain) {
       {"an index past the vertices", points + 52 + made.Mesh()->mVertices.size() * 60, 1 << 30},
       {"cell type 9", grid + 12, 9},
       {"a prop model slot past the table", grid + 12 + 104 * 5, 200 << 16},
+      // The cell's wall direction at byte 36, its clearance gradient at 52.
+      {"a wall direction that is not a number", grid + 12 + 104 * 9 + 36, 0x7FC00000},
+      {"a clearance gradient of 1e30", grid + 12 + 104 * 300 + 52 + 4, 0x7149F2CA},
+      {"a clearance gradient of -2", grid + 12 + 104 * 300 + 52, int32_t(0xC0000000u)},
       {"a spawn list of a million points", 5, 1000000},
+      {"mesh bounds that are not a number", points, 0x7FC00000},
+      {"a vertex normal that is not a number", points + 52 + 24, 0x7FC00000},
+      {"a cell's mesh point that is not a number", grid + 12 + 104 * 7 + 64 + 4, 0x7FC00000},
+      {"a player spawn point that is not a number", 5 + 4 + 4, 0x7FC00000},
+      {"a foliage model past every model", firstItem + 16, 9999},
+      {"a foliage item turned by no number", firstItem + 12, 0x7FC00000},
       {"a file cut short", SIZE_MAX, 0},
   };
   for (const Damage& d : damages) {

@@ -91,7 +91,7 @@ class EncTable {
   // Flag bit 0 on the encounter of story mission "O1" and on 203..211.
   void MarkSpecialEncounters();
   // The saved game's encounter section. A saved count above the table's
-  // size loads the table's entries and refuses the rest.
+  // size loads the table's entries and drops the records past them.
   void Serialise(SArc& arc);
 
   // The encounter files (EncFiles.cpp, SyncEncs.cpp).
@@ -101,7 +101,6 @@ class EncTable {
   // False when the file does not open.
   bool SyncEncsRead(const char* path = "SyncEncs.csv");
   bool SyncEncsWrite(const char* path = "SyncEncs.csv");
-  void SyncEncsText(const char* text);
 
   // The world map's geometry for the 64-wide cell coordinates of
   // "Words/CellOrder.csv": its width and border. The world map sets them.

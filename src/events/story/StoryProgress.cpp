@@ -1,6 +1,7 @@
 #include "events/story/StoryProgress.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "battle/FactionTable.h"
 #include "events/StoryDB.h"
@@ -128,7 +129,9 @@ void StoryEntry::QueueStage(int stage) {
     message->mDelay = static_cast<float>(std::max(delay, 1));
   } else {
     EventScheduler& scheduler = EventScheduler::Get();
-    int due = scheduler.LastDueDay(queue) + delay;
+    // In 64 bits and held at the int's end: a loaded due day may lie
+    // anywhere in its range.
+    int due = static_cast<int>(std::min<int64_t>(int64_t{scheduler.LastDueDay(queue)} + delay, INT32_MAX));
     if (GetEncounter() >= 0) due = std::max(due, StoryPacingDay(GetEncounter()));
     message->mDueDay = due;
     message->mDelay = 0.0f;

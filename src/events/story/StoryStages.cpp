@@ -23,9 +23,9 @@ std::string StoryEntry::CardTitle() const { return mTitle.empty() ? mName : mTit
 std::string StoryEntry::StageText(int stage) const {
   const std::string* texts[4] = {&mIntroA, &mOutcomeA, &mIntroB, &mOutcomeB};
   const int first = stage == 1 ? 1 : 0;
-  const int variant = stage == 1 && mOutcomeVariant >= 0 ? mOutcomeVariant : 0;
-  const int chosen = first + 2 * variant;
-  if (chosen >= 0 && chosen < 4 && !texts[chosen]->empty()) return *texts[chosen];
+  // Only variant 1 has texts of its own; any other value reads variant 0's.
+  const int chosen = first + (stage == 1 && mOutcomeVariant == 1 ? 2 : 0);
+  if (!texts[chosen]->empty()) return *texts[chosen];
   if (!texts[first]->empty()) return *texts[first];
   return "I don't know what to say.";
 }

@@ -118,7 +118,12 @@ std::vector<EnvConstant> ShaderConstants(const DataRow& row) {
       for (int k = 0; k < 3; ++k) v[size_t(k)] = 10.0f * v[size_t(k)] * v[size_t(k)];
       v[3] = 100.0f * v[3] * v[3];
     }
-    if (c == kEnvFog) v[0] = v[0] != 0.0f ? 1.0f / v[0] : 0.0f;
+    // A zFar so small that its inverse is not finite (0, or a denormal a
+    // file may give) counts as no fog distance.
+    if (c == kEnvFog) {
+      const float inverse = 1.0f / v[0];
+      v[0] = std::isfinite(inverse) ? inverse : 0.0f;
+    }
     out.push_back({name, v});
   }
   return out;

@@ -72,7 +72,7 @@ std::array<float, 4> RowColour(const DataRow* row, int column);
 
 // The constants a row uploads: the colour columns whose names do not begin
 // with 's', the four specular ones squared (10 x^2 for x, y, z and 100 w^2),
-// the fog's zFar as 1/zFar.
+// the fog's zFar as 1/zFar (0 where that is not finite).
 std::vector<EnvConstant> ShaderConstants(const DataRow& row);
 // Sets them on the shared effect; nothing without one.
 void BindShaderConstants(const DataRow& row);

@@ -14,8 +14,9 @@
 //   foliage: plants list, rocks list
 //   rock set: i32 count + 36-byte records (model slot, position, angle,
 //   scale, in-water flag); written empty while the rock set is not built
-// Every count is capped, every cell's type and prop model slot checked; a
-// cache that fails any check is refused and the map is generated again.
+// Every count is capped, every cell's type and prop model slot checked, its
+// floats finite and its directions no longer than a unit; a cache that fails
+// any check is refused and the map is generated again.
 
 #include <cmath>
 
@@ -48,12 +49,19 @@ bool Points(SArc& ar, std::vector<Vec3>& list) {
   return !ar.Failed();
 }
 
+// A component of a unit vector or of zero; NaN fails too. A cache hit
+// keeps the cells' wall directions and clearance gradients as stored (they
+// are not derived again), and the battle pushes units along the gradient.
+bool UnitComponent(float v) { return v >= -1.001f && v <= 1.001f; }
+
 bool CellsSound(const RTerrain& t) {
   for (int32_t i = 0; i < t.mCount; ++i) {
     const GridCell& c = t.mCells[i];
     if (c.Type > kCellRockWall || c.PropModel >= kStaticSlots || !std::isfinite(c.Elevation)) return false;
     for (const Vec3& p : c.MeshPoints)
       if (!Finite(p)) return false;
+    for (float v : {c.EdgeDir.x, c.EdgeDir.y, c.EdgeDir.z, c.Gradient.x, c.Gradient.y})
+      if (!UnitComponent(v)) return false;
   }
   return true;
 }
