@@ -1,5 +1,6 @@
 // The battle in the running game: the program's own Main on the packed data
-// and the OpenGL device, a new campaign, the first mission's battle started
+// and the OpenGL device, a new campaign whose tutorial card the player has
+// closed on its first frame, the first mission's battle started
 // through the battle request as the tactical tests start it, a few frames
 // of play, then the shell's own frame drawn at 1280 x 720 and written to
 // $ORMHOLD_TEST_OUTPUT/battle/FirstMissionFrame.png for a person to look at.
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "battle/RBattlefield.h"
 #include "core/math/Noise.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
 #include "gui/panels/GUIRenderer.h"
@@ -35,6 +38,7 @@
 #include "hud/HUD.h"
 #include "hud/ScreenFlash.h"
 #include "platform/gfx/GLDevice.h"
+#include "render/engine/Font.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
@@ -70,9 +74,11 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
     Gfx::SetEndHook(nullptr);
     Gfx::ResetTransformCache();
     mHandler = std::make_unique<Texturehandler>();
-    // The start-up textures, as the shell's loading stages load them before
-    // the renderer core is made.
+    // The start-up textures and the font sheet, as the shell's first loading
+    // stage loads and binds them before the renderer core is made: without
+    // the font no text of the frame is drawn.
     mHandler->loadtextures();
+    Font::setfont(mHandler->gettextureid(TEX_FONT));
     mCore = std::make_unique<CGraphics>();
     ASSERT_NE(Gfx::GetEffect(), nullptr);
     // The window's reset: the viewport and the projection of the frame.
@@ -106,6 +112,7 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
     RArena::ReleaseDeviceObjects();
     mCore.reset();
     mHandler.reset();
+    Font::setfont(-1);
     D3DDevice = nullptr;
     mDevice.reset();
     LeaveShell();
@@ -144,6 +151,30 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
     return img;
   }
 
+  // The tutorial's cards on screen closed as the player's clicks close them,
+  // the frames of their fade out played.
+  void CloseTheCards() {
+    TutorialMgr* tutorial = TutorialMgr::Get();
+    ASSERT_NE(tutorial, nullptr);
+    for (int i = 0; i < 60 && tutorial->IsTipShowing(); ++i) {
+      if (tutorial->GetTip().shown) PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+      Play(1);
+    }
+    EXPECT_FALSE(tutorial->IsTipShowing()) << tutorial->GetTip().title;
+  }
+
+  // The pixels of the box [x0, x1) x [y0, y1) within tolerance of a colour.
+  static int CountNear(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1, testsupport::Rgba c,
+                       int tolerance) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        n += std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+      }
+    return n;
+  }
+
   // The player's units inside the view of the location camera's drawn frame.
   static int SquadInView() {
     const xm::Matrix& camera = CLocCam::Get().mRenderCamera;
@@ -168,6 +199,11 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
 };
 
 TEST_F(BattleFrameGL, TheFirstMissionsBattleIsDrawnByTheRunningFrame) {
+  // The new campaign's first frame on the base shows the tutorial's opening
+  // card, which the player's first click closes long before any battle.
+  Play(1);
+  ASSERT_TRUE(TutorialMgr::Get()->IsTipShowing()) << "a new campaign opens with the tutorial's card";
+  CloseTheCards();
   testsupport::ManTheSquad();
   CPlayer::Get().SetFlag(12);
   ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
@@ -189,6 +225,18 @@ TEST_F(BattleFrameGL, TheFirstMissionsBattleIsDrawnByTheRunningFrame) {
       ++shades[(p.r / 16) * 256 + (p.g / 16) * 16 + p.b / 16];
     }
   EXPECT_GT(shades.size(), 20u) << "the frame shows no battleground";
+  // No card over the battle: the rules of a tip card, 48 pixels thick
+  // across the screen 200 pixels above and below its middle, its title's
+  // black band and its 164-pixel picture (the opening card's red balloon).
+  const testsupport::Rgba rule{222, 167, 127, 255}, balloon{222, 69, 60, 255}, black{0, 0, 0, 255};
+  for (int y : {kHeight / 2 - 200, kHeight / 2 + 200})
+    EXPECT_LT(CountNear(img, 0, y - 2, kWidth, y + 3, rule, 24), kWidth / 2) << "a tip card's rule at y " << y;
+  EXPECT_LT(CountNear(img, 240, 130, 740, 190, black, 6), 500 * 60 / 4) << "a tip card's title band";
+  EXPECT_LT(CountNear(img, 290, 250, 380, 350, balloon, 24), 90 * 100 / 4) << "the opening card's picture";
+  // The text of the battle layer is drawn: the first fireteam's bar names
+  // it in amber letters on its dark panel.
+  EXPECT_GT(CountNear(img, 80, 92, 146, 118, testsupport::Rgba{255, 187, 34, 255}, 40), 20)
+      << "no text on the fireteam bar";
   // The battle starts held; once the player lets it run and the fight's
   // layer is in, the manual camera drives the view and keeps the squad in it.
   GameClock::Unpause();
