@@ -101,6 +101,21 @@ TEST_F(FluidFilterTest, AConstantFrameSurvivesReduceAndAverage) {
   EXPECT_FALSE(std::filesystem::exists(FluidFramePath(FluidPalette::Billow, "Density.Temporal", 2, false)));
 }
 
+TEST_F(FluidFilterTest, AnAverageLeavesOutAFrameOfAnotherSize) {
+  // Frames 0..3 of one group; frame 1 is larger and counts as missing, so
+  // the mean is that of the other three, (0.2 + 0.4 + 0.6) / 3.
+  const float values[4] = {0.2f, 0.9f, 0.4f, 0.6f};
+  for (int n = 0; n < 4; ++n)
+    WriteFluidFrame(Filled(n == 1 ? 8 : 4, n == 1 ? 8 : 4, values[n]), FluidPalette::Billow, "Mixed", n, false);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(AverageFrames(FluidPalette::Billow, "Mixed", "Mixed.Mean", 4), 1 + 508);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NEAR(ReadBack("Mixed.Mean", 0, 1, 1), 0.4f, 2.0f / 255.0f);
+  CImageF mean;
+  ASSERT_TRUE(ReadFluidFrame(mean, FluidPalette::Billow, "Mixed.Mean", 0));
+  EXPECT_EQ(mean.mWidth, 4);
+}
+
 TEST_F(FluidFilterTest, TheBillowAtlasPacksItsChannels) {
   const float values[4] = {0.2f, 0.4f, 0.6f, 0.25f};
   const char* sets[4] = {"A", "B", "C", "D"};

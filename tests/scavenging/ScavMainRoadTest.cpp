@@ -1,7 +1,8 @@
 // The scavenging road through the program's Main on the null device: a new
 // campaign from the title menu, a battle won at a site hands over to the
 // scavenging page, the page's own button starts auto-play and later leaves
-// the site, and the loot found reaches the base's stocks.
+// the site, and the loot found reaches the base's stocks and survives a save
+// and a load. The encounter table is the one the game installs.
 
 #include <gtest/gtest.h>
 
@@ -25,38 +26,12 @@
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
-#include "worldmap/WorldLinks.h"
 #include "worldmap/scavenging/RScav.h"
 
 namespace {
 
-// Stands in for the encounter table behind the world map's seam, which the
-// game does not install yet.
-class SiteEncounters : public WorldEncounters {
- public:
-  int32_t Count() const override { return 60; }
-  int32_t Site(int32_t) const override { return -1; }
-  bool IsActive(int32_t) const override { return true; }
-  bool IsFinished(int32_t) const override { return false; }
-  bool IsFailed(int32_t) const override { return false; }
-  int32_t Flags(int32_t) const override { return 0; }
-  int32_t BunkerType(int32_t e) const override { return e % 4; }
-  bool HasStoryEntry(int32_t) const override { return false; }
-  bool IsStoryRaid(int32_t) const override { return false; }
-  float Threat(int32_t) const override { return 1.0f; }
-  float DiscoveryThreshold(int32_t) const override { return 1.0f; }
-  float DiscoveryProgress(int32_t) const override { return 0.0f; }
-  void SetDiscoveryProgress(int32_t, float) override {}
-  int32_t FactionIcon(int32_t) const override { return 9; }
-  void ResetRunState(int32_t) override {}
-};
-
 class ScavMainRoadTest : public MainRoadTest {
  protected:
-  void TearDown() override {
-    WorldEncounters::Install(nullptr);
-    MainRoadTest::TearDown();
-  }
   // A frame of the interface: the page lays itself out and draws the map.
   void Draw() { mRoot->Update(); }
   // A new game whose squad holds six scavengers and whose hold carries
@@ -72,7 +47,6 @@ class ScavMainRoadTest : public MainRoadTest {
     EXPECT_TRUE(DeferredEvent::Get().Poll());
     LoadingFrame();
     ASSERT_FALSE(Game::Get()->mStopped);
-    WorldEncounters::Install(&mEncounters);
 
     // Six scavengers in the squad.
     CPlayer& player = CPlayer::Get();
@@ -98,7 +72,6 @@ class ScavMainRoadTest : public MainRoadTest {
     RunningBattle()->mResult = BR_VICTORY;
     RunningBattle()->HandOffScavenge();
   }
-  SiteEncounters mEncounters;
 };
 
 TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStocks) {
@@ -192,6 +165,14 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   EXPECT_FALSE(BattleActive()) << "the departure ended the battle record (state -1)";
   for (const auto& [tech, amount] : found)
     EXPECT_NEAR(TechAt(tech)->mStock, before[tech] + amount, 0.01f) << TechAt(tech)->mName;
+
+  // Saved with the loot in the stocks; a load gives the stocks back.
+  ASSERT_TRUE(Game::Get()->SaveSlot(3, "Scavenged"));
+  for (const auto& [tech, amount] : found) TechAt(tech)->mStock = 0.0f;
+  ASSERT_TRUE(Game::Get()->LoadSlot(3));
+  EXPECT_FALSE(scav.Running());
+  for (const auto& [tech, amount] : found)
+    EXPECT_NEAR(TechAt(tech)->mStock, before[tech] + amount, 0.01f) << TechAt(tech)->mName << " after loading";
 }
 
 // The developer's encounter cycling: under the scavenging page each step

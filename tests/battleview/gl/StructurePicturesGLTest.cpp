@@ -2,7 +2,7 @@
 // shipped effect and models: a bunker at four moments of its construction
 // (scaffold frames only, frames and panels whole, the building with a
 // shrinking scaffold, finished), over a plain ground. The picture goes to
-// $ORMHOLD_TEST_OUTPUT/battleview/ for a person to look at.
+// $ORMHOLD_TEST_OUTPUT/effects/, beside the weapon effects, for a person to look at.
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST_F(StructuresGL, ABunkerFromScaffoldToFinishedBuilding) {
   ASSERT_TRUE(mDevice->ReadBack(img));
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
   const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
-  testsupport::WritePng((fs::path(out ? out : ".") / "battleview" / "structures-scaffold.png").string(), img);
+  testsupport::WritePng((fs::path(out ? out : ".") / "effects" / "structures-scaffold.png").string(), img);
   // Every one of the four stands out from the ground and sky about its place.
   for (int i = 0; i < 4; ++i) {
     const int x0 = kWidth * (2 * i + 1) / 8 - 30;
@@ -185,8 +185,8 @@ TEST_F(StructuresGL, AFinishedBunkersWindowsShowTheWindowLight) {
   const gfx::ReadbackImage battle = FinishedBunker();
   RArena::Get()->mLiveFlag = live;
   const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
-  testsupport::WritePng((fs::path(out ? out : ".") / "battleview" / "structure-windows.png").string(), lit);
-  testsupport::WritePng((fs::path(out ? out : ".") / "battleview" / "structure-windows-battle.png").string(), battle);
+  testsupport::WritePng((fs::path(out ? out : ".") / "effects" / "structure-windows.png").string(), lit);
+  testsupport::WritePng((fs::path(out ? out : ".") / "effects" / "structure-windows-battle.png").string(), battle);
   int window = 0, building = 0;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
