@@ -25,6 +25,7 @@
 #include "battle/encounters/EncTable.h"
 #include "events/EventCodes.h"
 #include "events/StoryDB.h"
+#include "events/messages/EventMessage.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
@@ -171,6 +172,13 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   for (int frame = 0; !EventScheduler::Get().PendingLanderEvent() && frame < 20000; ++frame) Play(1);
   ASSERT_NE(EventScheduler::Get().PendingLanderEvent(), nullptr);
   EXPECT_EQ(Lander::Live().mState, LANDER_ARRIVED);
+  // The arrival card tells the mission's notes from Words/MissionNotes.txt,
+  // then the warning.
+  const EventMessage* arrival = EventScheduler::Get().PendingLanderEvent();
+  EXPECT_EQ(arrival->Title(), "Ground Combat");
+  EXPECT_EQ(arrival->Body(),
+            "A tutorial battle: the fight always counts as a mission complete.\nTake at least two soldiers."
+            "\n\nHostile forces have been spotted, prepare to engage!");
   const float day = GameCalendar::Get().mDay;
 
   // The mission button of the lander's cell offers "Engage!"; its event
