@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/FirstAid.h"
 #include "battle/Formations.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
@@ -204,10 +205,7 @@ std::string Compose(int id, int arg, Placement& at) {
       pointer();
       // Screens: ItemTooltipText (arg);
       return "";
-    case 40:
-      pointer();
-      // Battle: FirstAidText (arg);
-      return "";
+    case 40: pointer(); return FirstAidTooltip(arg);
     case 41:
       pointer(8, 8);
       // Events: BattleReportPreviewText ();

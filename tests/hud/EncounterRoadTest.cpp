@@ -30,6 +30,7 @@
 #include "events/messages/EventMessage.h"
 #include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
+#include "hud/TooltipText.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -214,6 +215,14 @@ TEST_F(EncounterRoadTest, FirstAidRewritesTheReportOnTheMessagePage) {
     return text;
   };
   const std::string aidColour = MakeColourTag(0xff224488);
+  // The report's crew line carries the first-aid tooltip (id 40), at the
+  // pointer: the record's state and the aid that can be given.
+  TooltipText::Placement at;
+  const std::string tip = TooltipText::Compose(40, record, at);
+  EXPECT_NE(tip.find("Critical Wounds"), std::string::npos) << tip;
+  EXPECT_NE(tip.find("Give Aid"), std::string::npos) << tip;
+  EXPECT_EQ(at.rule, TooltipText::Placement::POINTER);
+  EXPECT_EQ(TooltipText::Compose(40, int(stats.mRecords.size()), at), "");
   const std::string before = pageText();
   ASSERT_NE(before.find("MEDICAL STATUS:"), std::string::npos);
   EXPECT_EQ(before.find(aidColour), std::string::npos);
