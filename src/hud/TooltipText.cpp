@@ -18,6 +18,7 @@
 #include "gui/text/TextState.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIPanel.h"
+#include "hud/BattleCasualties.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
 #include "hud/HudTextPieces.h"
@@ -206,10 +207,7 @@ std::string Compose(int id, int arg, Placement& at) {
       // Screens: ItemTooltipText (arg);
       return "";
     case 40: pointer(); return FirstAidTooltip(arg);
-    case 41:
-      pointer(8, 8);
-      // Events: BattleReportPreviewText ();
-      return "";
+    case 41: pointer(8, 8); return BattleReportPreviewText();
     case 42: pointer(8, 8); return (arg >= 0 && arg < 16) ? CombatActionTip(arg) : "";
     case 43:
       pointer(8, 8);
