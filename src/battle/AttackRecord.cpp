@@ -6,6 +6,7 @@
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
 #include "battle/ActorVisual.h"
+#include "battle/BattleStats.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
@@ -252,14 +253,16 @@ void AttackRecord::ApplyShields() {
   if (mCritical) mDamage = before;
   const float absorbed = before - mDamage;
   if (absorbed > 0.01f && mTarget->mVisual) mTarget->mVisual->ShieldFlash();
-  // The item statistics and the damage log of the battle report are not
-  // built yet; the absorbed amount goes nowhere else.
+  // The battle report counts what the shield took; the item statistics of
+  // the shield are not credited.
+  if (absorbed > 0.0f) CurrentBattleStats().AddDefence(mTarget->mEnemy != 0, FindTechIndex("Spectrum Shield"), absorbed);
 }
 
 void AttackRecord::ApplyArmour() {
   const int a = mTarget->GetArmourItem();
   mArmourItemUsed = a;
   if (!(mTarget->mArmourValue > 0.0f) || !(mTarget->mArmourDurability > 0.0f)) return;
+  const float before = mDamage;
   if ((mTarget->mArmourFlags[0] >> TF_KINETIC) & 1u) mDamage = Has(TF_KINETIC) ? mDamage / 3.0f : mDamage * 2.0f;
   static RuleHandle sPsiArmour("Psi Armor Damage");
   static RuleHandle sCritArmour("of Critical Damage to Armor");
@@ -279,7 +282,9 @@ void AttackRecord::ApplyArmour() {
   float p = mAttackerQuery.mValid ? sPen.PercentFraction(mAttackerQuery) : 0.0f;
   if (Has(TF_ANTIARMOR)) p += 0.25f;
   mDamage = p <= 0.0f ? 0.0f : mDamage * ArmourPassThrough(p);
-  // Crediting the armour item's statistics waits for the battle report.
+  // The battle report counts what the armour took; the armour item's own
+  // statistics are not credited.
+  if (a >= 0 && mDamage < before) CurrentBattleStats().AddDefence(mTarget->mEnemy != 0, a, before - mDamage);
 }
 
 void AttackRecord::ApplyDefence() {
@@ -292,7 +297,8 @@ void AttackRecord::Apply() {
   if (mTarget->mMotor) mTarget->mMotor->OnHit();
   if (mTarget->mVisual) mTarget->mVisual->OnHit();
   if (TechItem* item = TechAt(mShot->mItem); item && mAttacker) item->AddFlow(false, mAttacker->mEnemy ? 1 : 0, mDamage);
-  // The battle report's and the balance statistics' records are not built yet.
+  // The battle report's record of the hit; the balance statistics are not built yet.
+  CurrentBattleStats().AddWeaponDamage(mAttacker ? mAttacker->mReportSlot : -1, mShot->mItem, mDamage);
   mTarget->ChangeHealth(-mDamage, false);
   if (mCritical && mTarget->mVisual) mTarget->mVisual->AddCritical(mDamage);
   if (BattleClock::sElapsed > 1.0f && mAttacker) mAttacker->Bark(BARK_ENGAGING);

@@ -6,12 +6,14 @@
 #include "app/clock/GameClock.h"
 #include "battle/ArenaSceneLinks.h"
 #include "battle/BattleRequestLinks.h"
+#include "battle/BattleScreenLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "battle/Spawning.h"
 #include "battle/TacticalInput.h"
 #include "battle/encounters/EncTable.h"
+#include "core/math/Colour.h"
 #include "core/math/Random.h"
 #include "effects/lights/TransientLights.h"
 #include "effects/particles/ParticleSystem.h"
@@ -19,6 +21,7 @@
 #include "strategy/links/CampaignLinks.h"
 #include "terrain/GenCtx.h"
 #include "terrain/view/ArenaShip.h"
+#include "terrain/view/EnvPresets.h"
 
 namespace {
 
@@ -79,6 +82,12 @@ int32_t DrawPick(int k, const NameList* lists) {
 
 }  // namespace
 
+uint32_t ArenaFogArgb(float alpha) {
+  const RArena* arena = RArena::Get();
+  const std::array<float, 4> fog = EnvPresets::RowColour(arena ? arena->mMap.mPresetRow : nullptr, kEnvFogCol);
+  return ColourToARGBAlpha(Vec3(fog[0], fog[1], fog[2]), alpha);
+}
+
 BattleWeaponPicks& BattleWeaponPicks::Get() {
   static BattleWeaponPicks picks{};
   return picks;
@@ -100,7 +109,9 @@ void StartEncounter(const GenCtx& settings, int index) {
   ResetArenaTrails();
   ParticleSystem::ClearAll();
   FireTrigger("INIT ENC:" + std::to_string(index));
-  // HUD: unless the HUD shows screen 36, the over-UI flash from the preset's colour 10 over 0.25 s;
+  // The location fades in from its fog, unless the HUD shows screen 36.
+  if (!links.currentScreen || links.currentScreen() != 36)
+    BattleScreenFlash(true, ArenaFogArgb(1.0f), ArenaFogArgb(0.0f), 0.25f);
   TacticalInput::Get().mBarks.Reset();
 }
 

@@ -28,4 +28,7 @@ void StartEncounter(const GenCtx& settings, int index);
 void StartEncounterBattle(uint32_t seed);
 // Every unit entry of the encounter, in order, as its groups of the side.
 void SpawnEncounter(int side, const EncImp* encounter);
+// The current arena's preset fog colour with the alpha given, as the screen
+// fades take it (the battle fades in to it at alpha 0).
+uint32_t ArenaFogArgb(float alpha);
 

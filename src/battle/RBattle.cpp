@@ -5,6 +5,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/ActorVisual.h"
 #include "battle/BattleRequestLinks.h"
+#include "battle/BattleScreenLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/CrewWounds.h"
 #include "battle/EncounterStart.h"
@@ -200,7 +201,7 @@ void RBattle::PrepareEncounter(int encounter, int cell, uint32_t flags) {
   arena->mRequest.mState = -1;
   arena->mBattle = &arena->mRequest;
   arena->mRequest.SetState(0);
-  // HUD: the over-UI flash from opaque black to the preset's colour 10 over 0.5 s;
+  BattleScreenFlash(true, 0xFF000000u, ArenaFogArgb(0.0f), 0.5f);
 }
 
 bool RBattle::PrepareStoryBattle(const std::string& mission) {

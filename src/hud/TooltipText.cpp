@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/FirstAid.h"
 #include "battle/Formations.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
@@ -17,6 +18,7 @@
 #include "gui/text/TextState.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIPanel.h"
+#include "hud/BattleCasualties.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
 #include "hud/HudTextPieces.h"
@@ -204,14 +206,8 @@ std::string Compose(int id, int arg, Placement& at) {
       pointer();
       // Screens: ItemTooltipText (arg);
       return "";
-    case 40:
-      pointer();
-      // Battle: FirstAidText (arg);
-      return "";
-    case 41:
-      pointer(8, 8);
-      // Events: BattleReportPreviewText ();
-      return "";
+    case 40: pointer(); return FirstAidTooltip(arg);
+    case 41: pointer(8, 8); return BattleReportPreviewText();
     case 42: pointer(8, 8); return (arg >= 0 && arg < 16) ? CombatActionTip(arg) : "";
     case 43:
       pointer(8, 8);

@@ -7,6 +7,7 @@
 
 #include "FightFixture.h"
 #include "battle/AttackRecord.h"
+#include "battle/BattleStats.h"
 
 namespace {
 
@@ -139,6 +140,43 @@ TEST_F(AttackTest, ArmourStopsUnpenetratedHitsAndLetsPenetrationThrough) {
   EXPECT_FLOAT_EQ(ArmourPassThrough(0.0f), 0.0f);
   EXPECT_FLOAT_EQ(ArmourPassThrough(0.6f), 0.6f);
   EXPECT_FLOAT_EQ(ArmourPassThrough(1.5f), 1.0f);
+}
+
+// Every applied hit counts for the battle report: the damage its shooter's
+// record dealt and its weapon's share for the shooter's side; what a shield
+// or an armour took from a hit goes to the defences of the target's side.
+TEST_F(AttackTest, TheBattleReportCountsTheDamageDealtAndWhatDefencesTook) {
+  BattleStats& stats = CurrentBattleStats();
+  stats.Reset();
+  ASSERT_GE(mShooter->mReportSlot, 0);
+  ASSERT_NE(mShooter->mReportSlot, mTarget->mReportSlot);
+  const int rifle = Index("Rifle"), shield = Index("Spectrum Shield"), plate = Index("Plate");
+  ASSERT_GE(shield, 0);
+  // (The health lost, so compared within a rounding of its subtraction.)
+  const float dealt = Loss("Rifle", mTarget);
+  ASSERT_GT(dealt, 0.0f);
+  EXPECT_NEAR(stats.mRecords[size_t(mShooter->mReportSlot)].mDamage, dealt, 1e-4f * dealt);
+  EXPECT_FLOAT_EQ(stats.mRecords[size_t(mTarget->mReportSlot)].mDamage, 0.0f);
+  EXPECT_NEAR(stats.mWeapons[rifle].mSide[0], dealt, 1e-4f * dealt);  // the shooter is on the player's side
+  EXPECT_FLOAT_EQ(stats.mWeapons[rifle].mSide[1], 0.0f);
+  EXPECT_TRUE(stats.mDefence.empty());
+
+  // The same hit taken whole by a shield: nothing dealt, the shield's share.
+  mTarget->mShield = mTarget->mShieldMax = 500.0f;
+  EXPECT_EQ(Loss("Rifle", mTarget), 0.0f);
+  EXPECT_NEAR(stats.mRecords[size_t(mShooter->mReportSlot)].mDamage, dealt, 1e-4f * dealt);
+  EXPECT_NEAR(stats.mDefence[shield].mSide[1], 500.0f - mTarget->mShield, 1e-4f * dealt);
+  EXPECT_NEAR(stats.mDefence[shield].mSide[1], dealt, 1e-4f * dealt);
+  EXPECT_FLOAT_EQ(stats.mDefence[shield].mSide[0], 0.0f);
+
+  // And by an unpenetrated armour.
+  mTarget->mShield = 0.0f;
+  mTarget->mArmourItem = plate;
+  mTarget->mArmourValue = 10.0f;
+  mTarget->mArmourDurability = mTarget->mArmourDurabilityMax = 1e6f;
+  EXPECT_EQ(Loss("Rifle", mTarget), 0.0f);
+  EXPECT_NEAR(stats.mDefence[plate].mSide[1], dealt, 1e-4f * dealt);
+  EXPECT_NEAR(stats.mWeapons[rifle].mSide[0], dealt, 1e-4f * dealt);
 }
 
 TEST_F(AttackTest, LateInABattleOnlyTheEnemiesTakeEscalatingDamage) {

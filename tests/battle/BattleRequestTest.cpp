@@ -15,6 +15,7 @@
 #include "BattleFixture.h"
 #include "app/clock/GameClock.h"
 #include "battle/BattleRequestLinks.h"
+#include "battle/BattleScreenLinks.h"
 #include "battle/BattleStats.h"
 #include "battle/CrewWounds.h"
 #include "battle/EncounterStart.h"
@@ -31,6 +32,7 @@
 #include "support/ScratchFolder.h"
 #include "support/TestFiles.h"
 #include "terrain/view/ArenaShip.h"
+#include "terrain/view/EnvPresets.h"
 
 namespace {
 
@@ -649,6 +651,58 @@ TEST_F(BattleRequestTest, TheEncounterStartsOnItsLocationsMapWithBothSidesPlaced
   RunningBattle()->SetState(-1);
   EXPECT_EQ(arena.Map(), nullptr);
   EXPECT_EQ(gTriggers.back(), "INIT ENC:-1");
+}
+
+// The screen fades in over the UI: the encounter's start from its preset's
+// fog colour over 0.25 s (not while the HUD shows screen 36), and the
+// battle's preparation, last, from opaque black over 0.5 s; both fade to
+// the fog colour at alpha 0.
+TEST_F(BattleRequestTest, TheBattleFadesInFromBlackAndTheEncounterFromTheFog) {
+  struct Flash {
+    bool over;
+    uint32_t from, to;
+    float duration;
+  };
+  static std::vector<Flash> flashes;
+  static int screen = -1;
+  flashes.clear();
+  screen = -1;
+  BattleScreenLinks links;
+  links.flash = [](bool over, uint32_t from, uint32_t to, float duration) {
+    flashes.push_back({over, from, to, duration});
+  };
+  SetBattleScreenLinks(links);
+  BattleRequestLinks request = GetBattleRequestLinks();
+  request.currentScreen = [] { return screen; };
+  SetBattleRequestLinks(request);
+  // Every location's preset falls back to this row: fog (0.25, 0.5, 0.75).
+  EnvPresets::DefineColumns();
+  EnvPresets::Table().AddRow("Orbit").Vec4At(kEnvFogCol) = {0.25f, 0.5f, 0.75f, 1.0f};
+  EnvPresets::Table().FindRow("Orbit")->Vec4At(kEnvFogCol - 1) = {1.0f, 0.0f, 0.0f, 1.0f};
+
+  RBattle::PrepareEncounter(3, -1, 0);
+  ASSERT_EQ(flashes.size(), 2u);
+  EXPECT_TRUE(flashes[0].over);
+  EXPECT_EQ(flashes[0].from, 0xFF3F7FBFu);
+  EXPECT_EQ(flashes[0].to, 0x003F7FBFu);
+  EXPECT_FLOAT_EQ(flashes[0].duration, 0.25f);
+  EXPECT_TRUE(flashes[1].over);
+  EXPECT_EQ(flashes[1].from, 0xFF000000u);
+  EXPECT_EQ(flashes[1].to, 0x003F7FBFu);
+  EXPECT_FLOAT_EQ(flashes[1].duration, 0.5f);
+  RunningBattle()->SetState(-1);
+
+  flashes.clear();
+  screen = 36;
+  RBattle::PrepareEncounter(3, -1, 0);
+  ASSERT_EQ(flashes.size(), 1u);
+  EXPECT_EQ(flashes[0].from, 0xFF000000u);
+  RunningBattle()->SetState(-1);
+
+  SetBattleScreenLinks({});
+  Env::SetRow(nullptr);
+  const std::vector<std::string> none;
+  EnvPresets::Table().Load("", &none);
 }
 
 TEST_F(BattleRequestTest, TintsOfTheLastTwoKindsUseThePalettesFirstEntry) {

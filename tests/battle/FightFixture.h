@@ -52,7 +52,8 @@ class FightTest : public ResearchDataFixture {
               "13,Medkit,UnitEquip,RECOVERY,0,2,\n"
               "14,Timeshift,Ability,TEMPORAL|BUFF,0,,\n"
               "15,Terror,Ability,PSI,0,,\n"
-              "16,Flat Gun,Weapon,KINETIC,10,,MACHINEGUN\n");
+              "16,Flat Gun,Weapon,KINETIC,10,,MACHINEGUN\n"
+              "17,Spectrum Shield,UnitEquip,SHIELD,0,,\n");
     //                   Pause Crit Multi Burst Sep Pre Insta RL RM RS HitMod Scatter AoE
     WriteData("FX.csv",
               "UID,Index,Pause,Criticals,Multi,Burst,BurstSep,PreShoot,Insta,RL,RM,RS,HitMod,Scatter,AoE\n"

@@ -147,6 +147,34 @@ TEST_F(EventScreenTest, NextInPlayAndFirstUnseenWalkTheCards) {
   EXPECT_EQ(EventScheduler::Get().FindByTitle(6, "B"), b);  // in play when not queued
 }
 
+// A release over a card opens its message; over the card of the pending
+// lander event (the front of queue 0) it starts that battle instead.
+TEST_F(EventScreenTest, AClickOnThePendingLanderCardStartsItsBattle) {
+  static EventMessage* hovered = nullptr;
+  static int prepared = 0;
+  prepared = 0;
+  EventLinks links;
+  links.hoveredCard = [] { return hovered; };
+  links.prepareBattle = [] { ++prepared; };
+  SetEventLinks(links);
+  EventStub* notice = Card("Notice");
+  EventStub* arrival = Card("Ground Combat");
+  EventScheduler::Get().Register(EventScheduler::kLanderQueue, arrival);
+  ASSERT_EQ(EventScheduler::Get().PendingLanderEvent(), arrival);
+
+  hovered = arrival;
+  EXPECT_FALSE(mScreen->OnMouseButton(1, false));  // a press does nothing
+  EXPECT_EQ(prepared, 0);
+  EXPECT_TRUE(mScreen->OnMouseButton(1, true));
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(mScreen->Current(), nullptr) << "its message is not opened";
+  hovered = notice;
+  EXPECT_TRUE(mScreen->OnMouseButton(1, true));
+  EXPECT_EQ(prepared, 1);
+  EXPECT_EQ(mScreen->Current(), notice);
+  hovered = nullptr;
+}
+
 TEST_F(EventScreenTest, SpentCardsLeaveWhileTheirOtherHoldersKeepThem) {
   EventStub* a = Card("A");
   EventStub* b = Card("B");

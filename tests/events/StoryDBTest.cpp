@@ -241,6 +241,30 @@ TEST_F(StoryDBTest, RemindersAndNotesFollowTheirKeyLines) {
   EXPECT_EQ(Entry("O12").mMissionNotes, "");
 }
 
+// Travel texts cut short before the places the upgrade numbers stand at
+// (8 for a granted upgrade, 12 for a required one) read as far as they go:
+// no number there is upgrade 0, and the requirement still finds the entry
+// whose travel text begins with the rest.
+TEST_F(StoryDBTest, ShortTravelTextsAreReadOnlyAsFarAsTheyGo) {
+  Write("EncTree.csv",
+        "EVENT,Travel\r\n"
+        "O11,Upgrade\r\n"
+        "M3,Upgrade \r\n"
+        "O12,Req Upgrade\r\n"
+        "V1,Req Upg\r\n");
+  ASSERT_NO_THROW(Load());
+  EXPECT_EQ(Entry("O11").mUpgradeGranted, 0);
+  EXPECT_EQ(Entry("M3").mUpgradeGranted, 0);
+  const StoryEntry& o12 = Entry("O12");
+  EXPECT_EQ(o12.mUpgradeGranted, -1);
+  EXPECT_EQ(o12.mRequirementKind, 0);
+  EXPECT_EQ(o12.mRequiredUpgrade, 0);
+  EXPECT_EQ(o12.mRequired, &Entry("O11"));
+  const StoryEntry& v1 = Entry("V1");
+  EXPECT_EQ(v1.mRequirementKind, 1);
+  EXPECT_EQ(v1.mRequired, nullptr);
+}
+
 TEST_F(StoryDBTest, LookupsAreExact) {
   EXPECT_EQ(mDB->FindEntry("O12"), &Entry("O12"));
   EXPECT_EQ(mDB->FindEntry("o12"), nullptr);

@@ -30,6 +30,7 @@
 #include "events/messages/EventMessage.h"
 #include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
+#include "hud/TooltipText.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -214,6 +215,27 @@ TEST_F(EncounterRoadTest, FirstAidRewritesTheReportOnTheMessagePage) {
     return text;
   };
   const std::string aidColour = MakeColourTag(0xff224488);
+  // The report's crew line carries the first-aid tooltip (id 40), at the
+  // pointer: the record's state and the aid that can be given.
+  TooltipText::Placement at;
+  const std::string tip = TooltipText::Compose(40, record, at);
+  EXPECT_NE(tip.find("Critical Wounds"), std::string::npos) << tip;
+  EXPECT_NE(tip.find("Give Aid"), std::string::npos) << tip;
+  EXPECT_EQ(at.rule, TooltipText::Placement::POINTER);
+  EXPECT_EQ(TooltipText::Compose(40, int(stats.mRecords.size()), at), "");
+  // The result card's report line previews the battle's casualties and
+  // medic actions in its tooltip (id 41), beside the pointer.
+  const int32_t counts[3] = {stats.mGradeCounts[0], stats.mGradeCounts[1], stats.mGradeCounts[2]};
+  stats.mGradeCounts[0] = 0, stats.mGradeCounts[1] = 2, stats.mGradeCounts[2] = 1;
+  const std::string preview = TooltipText::Compose(41, -1, at);
+  EXPECT_NE(preview.find("REPORT PREVIEW"), std::string::npos) << preview;
+  EXPECT_NE(preview.find(" 2 Critical Wounds<#>"), std::string::npos) << preview;
+  EXPECT_NE(preview.find(" 1 Wounded<#>"), std::string::npos) << preview;
+  EXPECT_EQ(preview.find("Fatal Wounds"), std::string::npos) << preview;
+  EXPECT_NE(preview.find("Medic Actions:"), std::string::npos) << preview;
+  EXPECT_EQ(at.rule, TooltipText::Placement::POINTER_OFFSET);
+  EXPECT_EQ(at.dx, 8.0f);
+  for (int g = 0; g < 3; ++g) stats.mGradeCounts[g] = counts[g];
   const std::string before = pageText();
   ASSERT_NE(before.find("MEDICAL STATUS:"), std::string::npos);
   EXPECT_EQ(before.find(aidColour), std::string::npos);

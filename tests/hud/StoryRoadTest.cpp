@@ -25,14 +25,18 @@
 #include "battle/encounters/EncTable.h"
 #include "events/EventCodes.h"
 #include "events/StoryDB.h"
+#include "events/TriggerRegistry.h"
+#include "events/messages/EventMessage.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "events/story/EventStory.h"
 #include "cutscenes/TutorialMgr.h"
+#include "gui/widgets/HelpTopics.h"
 #include "hud/MissionButtons.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/Menu.h"
 #include "hud/MessagePage.h"
 #include "hud/TopBar.h"
 #include "strategy/base/Forecast.h"
@@ -171,6 +175,13 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   for (int frame = 0; !EventScheduler::Get().PendingLanderEvent() && frame < 20000; ++frame) Play(1);
   ASSERT_NE(EventScheduler::Get().PendingLanderEvent(), nullptr);
   EXPECT_EQ(Lander::Live().mState, LANDER_ARRIVED);
+  // The arrival card tells the mission's notes from Words/MissionNotes.txt,
+  // then the warning.
+  const EventMessage* arrival = EventScheduler::Get().PendingLanderEvent();
+  EXPECT_EQ(arrival->Title(), "Ground Combat");
+  EXPECT_EQ(arrival->Body(),
+            "A tutorial battle: the fight always counts as a mission complete.\nTake at least two soldiers."
+            "\n\nHostile forces have been spotted, prepare to engage!");
   const float day = GameCalendar::Get().mDay;
 
   // The mission button of the lander's cell offers "Engage!"; its event
@@ -258,6 +269,40 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   EXPECT_EQ(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_DONE);
   ASSERT_TRUE(game->SaveSlot(2, game->SaveName()));
   EXPECT_EQ(testsupport::ReadFile(UserPath("Save/Game2.sav")), stepped);
+}
+
+// The end of the campaign: either ending's closing cutscene rolls the
+// credits, the manual's "Credits" topic over the title menu's return, and
+// the game ends its campaign.
+TEST_F(StoryRoadTest, TheEndingsCutsceneRollsTheCreditsAndEndsTheCampaign) {
+  mMain = std::make_unique<Main>();
+  HUD* hud = HUD::Get();
+  Game* game = Game::Get();
+  delete HelpTopicList::Get();
+  HelpTopicList manual("PLAY GUIDE\n* 1. Home Base\nThe base.\n* 2. Keys\nKeys.\n* 3. Credits\nThe team.\n");
+  hud->Build();
+  for (const char* ending : {"CUTSCENE FINISHED:END", "CUTSCENE FINISHED:END_BEST"}) {
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 1}, 1);
+    LoadingFrame();
+    ASSERT_FALSE(game->mStopped);
+    hud->ShowMenu(-1);
+    ASSERT_EQ(game->mPhase, 0);
+    ASSERT_FALSE(game->mCampaignComplete);
+    FireTrigger(ending);
+    ASSERT_NE(hud->CurrentMenu(), nullptr) << ending;
+    EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::HELP) << ending;
+    const HelpTopic* topic = manual.Topic(manual.mCurrent);
+    ASSERT_NE(topic, nullptr);
+    EXPECT_NE(topic->mTitle.find("Credits"), std::string::npos) << topic->mTitle;
+    EXPECT_EQ(game->mPhase, 2) << ending;
+    EXPECT_TRUE(game->mCampaignComplete) << ending;
+    // Back from the credits lands on the title menu.
+    PostUIEvent(UIEvent{MENU_BACK, -1}, 1);
+    ASSERT_NE(hud->CurrentMenu(), nullptr);
+    EXPECT_EQ(hud->CurrentMenu()->Index(), Menu::MAIN) << ending;
+    manual.mCurrent = 0;
+  }
 }
 
 }  // namespace

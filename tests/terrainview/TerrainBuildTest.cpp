@@ -77,6 +77,29 @@ TEST_F(TerrainBuildTest, LocationSevenIsPinned) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(pinned[i], expected[i]) << i;
 }
 
+// The generated map reaches the terrain from memory: Map/Auto.BMP is only
+// the developer's copy. With that path taken by a folder, so that the image
+// cannot be written, the next location still gets its own cells, not those
+// of the location built before.
+TEST_F(TerrainBuildTest, AMapImageThatCannotBeWrittenLeavesNoStaleMapInUse) {
+  std::filesystem::create_directories("Map");
+  RTerrain t;
+  GenCtx b = Location(8);
+  t.Setup(&b);
+  ASSERT_TRUE(std::filesystem::is_regular_file("Map/Auto.BMP"));
+  const std::vector<uint8_t> eight = Cells(t);
+  GenCtx a = Location(7);
+  t.Setup(&a);
+  ASSERT_TRUE(Cells(t) != eight);
+
+  std::filesystem::remove("Map/Auto.BMP");
+  std::filesystem::create_directories("Map/Auto.BMP");
+  t.Setup(&b);
+  EXPECT_EQ(t.mGenerations, 3);
+  ASSERT_TRUE(std::filesystem::is_directory("Map/Auto.BMP")) << "the image was not written";
+  EXPECT_TRUE(Cells(t) == eight) << "location 8's cells, whatever the image file holds";
+}
+
 TEST_F(TerrainBuildTest, OpenFieldThenThePreviousLocationRebuildsIt) {
   RTerrain t;
   GenCtx a = Location(7);

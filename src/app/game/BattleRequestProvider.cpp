@@ -20,6 +20,7 @@
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
+#include "hud/BattleCasualties.h"
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
 #include "strategy/links/TutorialLinks.h"
@@ -61,9 +62,7 @@ BattleOutcome RunningOutcome() {
   outcome.cell = battle->mCell;
   outcome.encounter = battle->mEncounter;
   outcome.flags = static_cast<int32_t>(battle->mFlags);
-  const BattleStats& stats = CurrentBattleStats();
-  for (int g = 0; g < 3; ++g) outcome.wounded[g] = stats.mGradeCounts[g];
-  if (const RBattlefield* field = RBattlefield::Get()) outcome.medicActions = field->mMedicalPoints;
+  FillBattleCasualties(outcome);
   outcome.gradeText = RBattle::GradeText();
   outcome.reportText = BattleReportText();
   if (const EncImp* e = EncTable::Get().At(battle->mEncounter)) {

@@ -31,6 +31,8 @@ class GameWorldLinks : public WorldLinks {
   void QueueArrival(int32_t cell) override {
     ArrivalSite site;
     const int32_t e = GetEncounterAtCell(cell);
+    // The mission's notes stand in for the approach sentence.
+    if (e >= 0) site.missionNotes = WorldEncounters::Get()->MissionNotes(e);
     site.siteTypeName = GetSiteTypeName(e);
     site.gridLabel = GetSiteGridLabel(e);
     site.raid = e >= 0 && WorldEncounters::Get()->IsStoryRaid(e);

@@ -20,9 +20,9 @@ int32_t SpeakerPortrait(int32_t row, int32_t column);
 
 struct BattleOutcome;
 
-// What the world map tells of the encounter at a cell; its lookup
-// (GetEncounterAtCell, the site's type name and grid label) is not built
-// yet, so the caller passes it.
+// What the world map and the story tell of the encounter at a cell; the
+// events library does not read the map, so the caller (the shell's world
+// links) fills it in.
 struct ArrivalSite {
   std::string missionNotes;  // the story entry's notes, when it has some
   std::string siteTypeName;
