@@ -83,7 +83,8 @@ void OnDeviceDestroyed() {
   if (GfxRoot* root = GfxRoot::Get()) {
     if (Texturehandler* textures = root->Textures()) textures->ReleaseAll();
   }
-  // Terrain: CWater::ReleaseMesh();
+  // The water's model went with the arenas' objects above; its mesh stays,
+  // so a new device draws the same water.
   if (GfxRoot* root = GfxRoot::Get()) root->OnDestroyDevice();
   D3DDevice = nullptr;
 }

@@ -53,6 +53,10 @@ RTerrain::~RTerrain() = default;
 
 void RTerrain::ReleaseDeviceObjects() {
   mLand->Release();
+  // The meshes' and the water's models upload again on the next device
+  // when drawn.
+  for (const auto& mesh : mMeshes) mesh->ReleaseModel();
+  CWater::Get().ReleaseModel();
   mLastBuilt = -1;
 }
 

@@ -104,10 +104,10 @@ class RTerrain : public CCubeMap {
   MeshRelief Relief() const;
   MapMesh* Mesh() { return mMeshes.empty() ? nullptr : mMeshes.front().get(); }
   LandTexture& Land() { return *mLand; }
-  // The device is going: the land texture is released (the next draw makes
-  // it again on the device then in use) and the built location forgotten,
-  // so that the next set-up builds the map's buffers again even for the
-  // same location.
+  // The device is going: the land texture, the meshes' models and the
+  // water's are released (the next draw makes them again on the device then
+  // in use) and the built location forgotten, so that the next set-up builds
+  // the map's buffers again even for the same location.
   void ReleaseDeviceObjects();
 
   int32_t mLastBuilt = -1;

@@ -32,6 +32,8 @@ CWater& CWater::Get() {
   return water;
 }
 
+void CWater::ReleaseModel() { mModel.reset(); }
+
 void CWater::ReleaseMesh() {
   mModel.reset();
   mVertices.clear();

@@ -24,6 +24,8 @@ class CWater {
   // another size gets no water.
   void GenMesh(const CCubeMap& grid, const MeshRelief& relief);
   void ReleaseMesh();
+  // The device is going: the mesh stays, its model uploads again when drawn.
+  void ReleaseModel();
   bool HasMesh() const { return !mIndices.empty(); }
   // Draws the mesh with the current technique; nothing without a device.
   void DrawModel();

@@ -177,6 +177,10 @@ TEST_F(ArenaSceneGL, TheSameBattlegroundOnTheNextDeviceIsDrawnAsBefore) {
   CloseDevice();
   OpenDevice(kWidth, kHeight);
   ASSERT_FALSE(HasFatalFailure());
+  // Drawn on the new device before any new set-up: the map still stands,
+  // its mesh uploads again instead of drawing the gone device's buffers.
+  const int standing = darkGround(Draw("", 2));
+  EXPECT_LT(standing, first + kWidth * kHeight / 16 / 50) << first << " dark before, " << standing << " standing";
   GenCtx again;
   again.Seed = location;
   RArena::Get()->Setup(&again);
