@@ -42,12 +42,8 @@ class CampaignProgressRoadTest : public MainRoadTest {
   void SetUp() override {
     MainRoadTest::SetUp();
     EnterScratchRunFolder();
-    mTutorialWas = TutorialMgr::IsEnabled();
+    // Free play; the road fixture puts the tutorial's switch back.
     TutorialMgr::SetEnabled(false);
-  }
-  void TearDown() override {
-    TutorialMgr::SetEnabled(mTutorialWas);
-    MainRoadTest::TearDown();
   }
   void StartCampaign() {
     mMain = std::make_unique<Main>();
@@ -106,7 +102,6 @@ class CampaignProgressRoadTest : public MainRoadTest {
       }
     return nullptr;
   }
-  bool mTutorialWas = true;
 };
 
 // The story opens: the intro done unlocks its fragment "5X-a" ("Before the

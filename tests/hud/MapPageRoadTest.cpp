@@ -58,19 +58,7 @@ class MapPageRoadTest : public MainRoadTest {
     UIScreenSize = mOldScreen;
   }
   // One encounter at the first site that is not the base, on an explored cell.
-  int32_t PlaceEncounter() {
-    for (const Site& site : SiteList()) {
-      if (site.mFlags != 0 || site.mCell < 0) continue;
-      worldtest::FakeEncounter e;
-      e.site = site.mIndex;
-      mTable.mRows = {e};
-      WorldEncounters::Install(&mTable);
-      RebuildSiteEncounters();
-      RWorldMap::Get().Cell(site.mCell).mFlags |= CELL_EXPLORED | CELL_SHOWN;
-      return site.mCell;
-    }
-    return -1;
-  }
+  int32_t PlaceEncounter() { return worldtest::PlaceEncounterAtFirstSite(mTable); }
   // A crew member in good health goes into the first squad slot.
   static void FitSquadMember() {
     CPlayer& player = CPlayer::Get();

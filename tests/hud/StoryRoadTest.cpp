@@ -57,14 +57,8 @@ class StoryRoadTest : public MainRoadTest {
     MainRoadTest::SetUp();
     EnterScratchRunFolder();
     // Free play: the tutorial's tip cards would hold time until clicked.
-    mTutorialWas = TutorialMgr::IsEnabled();
     TutorialMgr::SetEnabled(false);
   }
-  void TearDown() override {
-    TutorialMgr::SetEnabled(mTutorialWas);
-    MainRoadTest::TearDown();
-  }
-  bool mTutorialWas = true;
   // The bytes a load of the game just saved must save again: the game's
   // own after the load's step of time (taken through slot 3).
   std::string SavedAfterTheLoadsStep(Game& game) const {

@@ -72,6 +72,22 @@ class FakeEncounters : public WorldEncounters {
   int mReports = 0;
 };
 
+// One encounter of the table at the first site that is not the base, the
+// table installed and the site's cell explored and shown; the cell, or -1.
+inline int32_t PlaceEncounterAtFirstSite(FakeEncounters& table) {
+  for (const Site& site : SiteList()) {
+    if (site.mFlags != 0 || site.mCell < 0) continue;
+    FakeEncounter e;
+    e.site = site.mIndex;
+    table.mRows = {e};
+    WorldEncounters::Install(&table);
+    RebuildSiteEncounters();
+    RWorldMap::Get().Cell(site.mCell).mFlags |= CELL_EXPLORED | CELL_SHOWN;
+    return site.mCell;
+  }
+  return -1;
+}
+
 // Counts what the lander asks of the game.
 class FakeLinks : public WorldLinks {
  public:

@@ -1,5 +1,6 @@
 #include "battle/view/BattleOverlayIcons.h"
 
+#include "battle/view/UnitMarks.h"
 #include "hud/HudAtlas.h"
 #include "platform/gfx/Effect.h"
 #include "render/gfx/D3DDevice.h"
@@ -19,14 +20,7 @@ void CameraAxes(Vec3& right, Vec3& up) {
 
 void IconQuad(int icon, const Vec3& corner, const Vec3& right, const Vec3& up) {
   const AtlasRect& r = HudAtlas::Rect(icon);
-  Gfx::SetTexCoord(r.texU0, r.texV1);
-  Gfx::Vertex3(corner.x, corner.y, corner.z);
-  Gfx::SetTexCoord(r.texU1, r.texV1);
-  Gfx::Vertex3(corner.x + right.x, corner.y + right.y, corner.z + right.z);
-  Gfx::SetTexCoord(r.texU1, r.texV0);
-  Gfx::Vertex3(corner.x + right.x + up.x, corner.y + right.y + up.y, corner.z + right.z + up.z);
-  Gfx::SetTexCoord(r.texU0, r.texV0);
-  Gfx::Vertex3(corner.x + up.x, corner.y + up.y, corner.z + up.z);
+  QuadVertices(corner, right, up, r.texU0, r.texV0, r.texU1, r.texV1);
 }
 
 void IconBillboard(int icon, const Vec3& centre, float size, uint32_t colour) {

@@ -36,19 +36,23 @@ void AtlasQuad(const Vec3& a, const Vec3& e1, const Vec3& e2, int cell, uint32_t
   BindGroundAtlas();
   Gfx::SetColour(colour);
   Gfx::Begin(Gfx::GFX_QUADS);
-  Gfx::SetTexCoord(uv.u0, uv.v1);
-  Gfx::Vertex3(a.x, a.y, a.z);
-  Gfx::SetTexCoord(uv.u1, uv.v1);
-  Gfx::Vertex3(a.x + e1.x, a.y + e1.y, a.z + e1.z);
-  Gfx::SetTexCoord(uv.u1, uv.v0);
-  Gfx::Vertex3(a.x + e1.x + e2.x, a.y + e1.y + e2.y, a.z + e1.z + e2.z);
-  Gfx::SetTexCoord(uv.u0, uv.v0);
-  Gfx::Vertex3(a.x + e2.x, a.y + e2.y, a.z + e2.z);
+  QuadVertices(a, e1, e2, uv.u0, uv.v0, uv.u1, uv.v1);
   Gfx::End();
   Gfx::BindTexture(0, -1);
 }
 
 }  // namespace
+
+void QuadVertices(const Vec3& a, const Vec3& e1, const Vec3& e2, float u0, float v0, float u1, float v1) {
+  Gfx::SetTexCoord(u0, v1);
+  Gfx::Vertex3(a.x, a.y, a.z);
+  Gfx::SetTexCoord(u1, v1);
+  Gfx::Vertex3(a.x + e1.x, a.y + e1.y, a.z + e1.z);
+  Gfx::SetTexCoord(u1, v0);
+  Gfx::Vertex3(a.x + e1.x + e2.x, a.y + e1.y + e2.y, a.z + e1.z + e2.z);
+  Gfx::SetTexCoord(u0, v0);
+  Gfx::Vertex3(a.x + e2.x, a.y + e2.y, a.z + e2.z);
+}
 
 void DrawAtlasQuad(float x, float y, float z, int cell, float size, uint32_t colour) {
   const float lo = (size - 1.0f) * 0.5f;

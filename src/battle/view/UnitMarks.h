@@ -21,6 +21,11 @@ AtlasUV AtlasCellUVUpperRow(int cell);
 inline constexpr int kFocusRingCell = 1;
 inline constexpr int kBlobShadowCell = 6;
 
+// The four vertices of the quad a, a + e1, a + e1 + e2, a + e2 with u from
+// u0 to u1 along e1 and v from v1 (at a) to v0 along e2, inside a begun
+// quad batch.
+void QuadVertices(const Vec3& a, const Vec3& e1, const Vec3& e2, float u0, float v0, float u1, float v1);
+
 // One flat square of side size in the plane z, its lower corner at
 // (x - (size - 1)/2, y - (size - 1)/2), textured with the ground cell.
 void DrawAtlasQuad(float x, float y, float z, int cell, float size, uint32_t colour);

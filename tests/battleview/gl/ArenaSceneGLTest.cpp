@@ -101,10 +101,7 @@ class ArenaSceneGL : public PackedDeviceTest {
     const Vec3& main = arena.mPlayerMain;
     Vec3 focus(0.5f * (main.x + 64.0f), 0.5f * (main.y + 64.0f), 0.0f);
     focus.z = arena.GroundHeightAt(focus);
-    const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
-    const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
-    gEye = xm::Subtract(focus, xm::Scale(look, distance));
-    gfx::ReadbackImage img;
+    gEye = BattleEye(focus, distance);
     for (int frame = 0; frame < frames; ++frame) {
       // Frames 50 ms apart: the weather bands stand still while no time passes.
       mClockMs += 50;
@@ -112,22 +109,13 @@ class ArenaSceneGL : public PackedDeviceTest {
       mDevice->BeginScene();
       mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
       mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1, 0);
-      Gfx::MatrixMode(Gfx::GFX_VIEW);
-      Gfx::LoadMatrix(xm::LookAtLH(gEye, focus, {0, 0, 1}));
-      Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-      Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kWidth) / float(kHeight), 0.5f, 700.0f));
-      Gfx::MatrixMode(Gfx::GFX_WORLD);
-      Gfx::LoadIdentity();
+      LoadView(gEye, focus, 1.0f, float(kWidth) / float(kHeight), 700.0f);
       // Through the scene pass as the shell draws it, the cloud shadows of
       // a play time at which they stand at full strength.
       GroundShading::Render(false, 47.5 + 0.05 * frame, [] { ArenaScene::Render(); });
-      mDevice->EndScene();
+      if (frame + 1 < frames) mDevice->EndScene();
     }
-    EXPECT_TRUE(mDevice->ReadBack(img));
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
-    if (!file.empty()) testsupport::WritePng(std::string(out ? out : ".") + "/battle/" + file + ".png", img);
-    return img;
+    return EndAndReadBack("battle", file);
   }
 
   static size_t Shades(const gfx::ReadbackImage& img, int y0, int y1) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "battle/RArena.h"
 #include "core/files/PakFile.h"
@@ -50,6 +51,36 @@ class PackedDeviceTest : public ::testing::Test {
     if (loadTextures) mHandler->loadtextures();
     mCore = std::make_unique<CGraphics>();
     ASSERT_NE(Gfx::GetEffect(), nullptr);
+  }
+  // The battle camera's eye, pitched 117 degrees and turned 60 about z,
+  // distance from the focus; look gets the direction it looks in.
+  static Vec3 BattleEye(const Vec3& focus, float distance, xm::Vector3* look = nullptr) {
+    const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
+    const xm::Vector3 ahead = {camera(2, 0), camera(2, 1), camera(2, 2)};
+    if (look) *look = ahead;
+    return xm::Subtract(focus, xm::Scale(ahead, distance));
+  }
+  // The view from eye to focus (z up) and a perspective of the field of
+  // view from 0.5 to the far plane; the world matrix reset.
+  static void LoadView(const Vec3& eye, const Vec3& focus, float fov, float aspect, float farPlane) {
+    Gfx::MatrixMode(Gfx::GFX_VIEW);
+    Gfx::LoadMatrix(xm::LookAtLH(eye, focus, {0, 0, 1}));
+    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
+    Gfx::LoadMatrix(xm::PerspectiveFovLH(fov, aspect, 0.5f, farPlane));
+    Gfx::MatrixMode(Gfx::GFX_WORLD);
+    Gfx::LoadIdentity();
+  }
+  // The frame ended and read back with every pixel opaque; written to
+  // $ORMHOLD_TEST_OUTPUT/<folder>/<file>.png for a person to look at unless
+  // the name is empty.
+  gfx::ReadbackImage EndAndReadBack(const std::string& folder = "", const std::string& file = "") {
+    mDevice->EndScene();
+    gfx::ReadbackImage img;
+    EXPECT_TRUE(mDevice->ReadBack(img));
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
+    if (!file.empty()) testsupport::WritePng(std::string(out ? out : ".") + "/" + folder + "/" + file + ".png", img);
+    return img;
   }
   // The arenas' terrain objects, the models, the renderer, the device and
   // the folder, in that order: the arenas outlive the device, as they

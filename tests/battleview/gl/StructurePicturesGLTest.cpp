@@ -54,12 +54,7 @@ class StructuresGL : public PackedDeviceTest {
     mDevice->BeginScene();
     mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
     mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF6E8CB4u, 1, 0);
-    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-    Gfx::LoadMatrix(xm::PerspectiveFovLH(0.8f, float(kWidth) / kHeight, 0.5f, 500));
-    Gfx::MatrixMode(Gfx::GFX_VIEW);
-    Gfx::LoadMatrix(xm::LookAtLH(Vec3(0, -14, 5), Vec3(0, 0, 1.5f), Vec3(0, 0, 1)));
-    Gfx::MatrixMode(Gfx::GFX_WORLD);
-    Gfx::LoadIdentity();
+    LoadView(Vec3(0, -14, 5), Vec3(0, 0, 1.5f), 0.8f, float(kWidth) / kHeight, 500);
     gfx::Effect* fx = Gfx::GetEffect();
     const float sun[4] = {-0.3f, 0.5f, -0.8f, 0}, eye[4] = {0, -14, 5, 1}, white[4] = {1, 1, 1, 1};
     const float ambient[4] = {0.45f, 0.45f, 0.45f, 1}, noFog[4] = {0, 0, 0, 0};
@@ -85,12 +80,7 @@ TEST_F(StructuresGL, ABunkerFromScaffoldToFinishedBuilding) {
   mDevice->BeginScene();
   mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
   mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF6E8CB4u, 1, 0);
-  Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-  Gfx::LoadMatrix(xm::PerspectiveFovLH(0.8f, float(kWidth) / kHeight, 0.5f, 500));
-  Gfx::MatrixMode(Gfx::GFX_VIEW);
-  Gfx::LoadMatrix(xm::LookAtLH(Vec3(0, -26, 12), Vec3(0, 0, 1), Vec3(0, 0, 1)));
-  Gfx::MatrixMode(Gfx::GFX_WORLD);
-  Gfx::LoadIdentity();
+  LoadView(Vec3(0, -26, 12), Vec3(0, 0, 1), 0.8f, float(kWidth) / kHeight, 500);
   gfx::Effect* fx = Gfx::GetEffect();
   const float sun[4] = {-0.3f, 0.5f, -0.8f, 0}, eye[4] = {0, -26, 12, 1}, white[4] = {1, 1, 1, 1};
   fx->SetVector("lhtDir", sun);

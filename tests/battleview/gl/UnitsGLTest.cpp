@@ -180,12 +180,7 @@ class UnitsGL : public PackedDeviceTest {
                            uint32_t(fog[2] * 255);
     mDevice->Clear(gfx::CLEAR_TARGET, clear, 1, 0);
     ClearDepth();
-    Gfx::MatrixMode(Gfx::GFX_VIEW);
-    Gfx::LoadMatrix(xm::LookAtLH(eye, focus, {0, 0, 1}));
-    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kImageW) / float(kImageH), 0.5f, 700.0f));
-    Gfx::MatrixMode(Gfx::GFX_WORLD);
-    Gfx::LoadIdentity();
+    LoadView(eye, focus, 1.0f, float(kImageW) / float(kImageH), 700.0f);
     TerrainDraw::Battleground(mArena->mMap, 12.0f);
     if (before) before();
     if (units) {
@@ -196,11 +191,7 @@ class UnitsGL : public PackedDeviceTest {
       SetDesatTint(DesatTintAfterUnits);
       if (mAfterUnits) mAfterUnits();
     }
-    mDevice->EndScene();
-    gfx::ReadbackImage img;
-    EXPECT_TRUE(mDevice->ReadBack(img));
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    return img;
+    return EndAndReadBack();
   }
 
   std::unique_ptr<NamePool> mNames;

@@ -42,23 +42,14 @@
 #include "terrain/view/GroundShading.h"
 #include "terrain/view/RockSet.h"
 #include "terrain/view/Water.h"
+#include "support/LandingOwner.h"
 
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
 xm::Vector3 gEye{0, 0, 0};
 
-// A weapon that strikes nobody: its shots land at their targets.
-class LandingOwner : public FXShotOwner {
- public:
-  bool IsAreaWeapon() const override { return false; }
-  bool IsInstantHit() const override { return false; }
-  float AreaBase() const override { return 5.0f; }
-  int FirstCrossed(const Vec3&, const Vec3&) override { return -1; }
-  void Strike(int, float) override {}
-  float AreaRadius(float base) override { return base; }
-  void HostilesWithin(const Vec3&, float, int, std::vector<FXAreaCandidate>&) override {}
-};
+using testsupport::LandingOwner;
 
 class WeaponsOverBattlegroundGL : public PackedDeviceTest {
  protected:
@@ -97,9 +88,8 @@ class WeaponsOverBattlegroundGL : public PackedDeviceTest {
     const Vec3& main = arena.mPlayerMain;
     mFocus = Vec3(0.5f * (main.x + 64.0f), 0.5f * (main.y + 64.0f), 0.0f);
     mFocus.z = arena.GroundHeightAt(mFocus);
-    const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
-    const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
-    gEye = xm::Subtract(mFocus, xm::Scale(look, 40.0f));
+    xm::Vector3 look;
+    gEye = BattleEye(mFocus, 40.0f, &look);
     const float flat = std::sqrt(look.x * look.x + look.y * look.y);
     mAhead = Vec3(look.x / flat, look.y / flat, 0.0f);
     mRight = Vec3(-mAhead.y, mAhead.x, 0.0f);
@@ -151,25 +141,14 @@ class WeaponsOverBattlegroundGL : public PackedDeviceTest {
     mDevice->BeginScene();
     mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
     mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF000000u, 1, 0);
-    Gfx::MatrixMode(Gfx::GFX_VIEW);
-    Gfx::LoadMatrix(xm::LookAtLH(gEye, mFocus, {0, 0, 1}));
-    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kWidth) / float(kHeight), 0.5f, 700.0f));
-    Gfx::MatrixMode(Gfx::GFX_WORLD);
-    Gfx::LoadIdentity();
+    LoadView(gEye, mFocus, 1.0f, float(kWidth) / float(kHeight), 700.0f);
     mView = Gfx::GetViewMatrix();
     mProjection = Gfx::GetProjectionMatrix();
     GroundShading::Render(false, 47.5, [] {
       FXMgr::Get()->Draw();
       ArenaScene::Render();
     });
-    mDevice->EndScene();
-    gfx::ReadbackImage img;
-    EXPECT_TRUE(mDevice->ReadBack(img));
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
-    testsupport::WritePng(std::string(out ? out : ".") + "/effects/" + file + ".png", img);
-    return img;
+    return EndAndReadBack("effects", file);
   }
 
   // The pixel a world point is seen at (rows from the top).

@@ -13,20 +13,11 @@
 #include "effects/weapons/FXShotOwner.h"
 #include "effects/weapons/FXTrail.h"
 #include "render/gfx/Gfx.h"
+#include "support/LandingOwner.h"
 
 namespace {
 
-// A weapon that strikes nobody: its shots land at their targets.
-class LandingOwner : public FXShotOwner {
- public:
-  bool IsAreaWeapon() const override { return false; }
-  bool IsInstantHit() const override { return false; }
-  float AreaBase() const override { return 5.0f; }
-  int FirstCrossed(const Vec3&, const Vec3&) override { return -1; }
-  void Strike(int, float) override {}
-  float AreaRadius(float base) override { return base; }
-  void HostilesWithin(const Vec3&, float, int, std::vector<FXAreaCandidate>&) override {}
-};
+using testsupport::LandingOwner;
 
 class WeaponsGL : public ShippedEffectsGL {
  protected:

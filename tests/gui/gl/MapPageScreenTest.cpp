@@ -73,21 +73,6 @@ class MapPageScreenTest : public GuiPanelTest, protected AppShell {
       mRoot->Update();
     }
   }
-  // One encounter at the first site that is not the base, its cell explored
-  // and shown; the cell, or -1.
-  int32_t ShowEncounterAtFirstSite() {
-    for (const Site& site : SiteList()) {
-      if (site.mFlags != 0 || site.mCell < 0) continue;
-      worldtest::FakeEncounter e;
-      e.site = site.mIndex;
-      mTable.mRows = {e};
-      WorldEncounters::Install(&mTable);
-      RebuildSiteEncounters();
-      RWorldMap::Get().Cell(site.mCell).mFlags |= CELL_EXPLORED | CELL_SHOWN;
-      return site.mCell;
-    }
-    return -1;
-  }
   // The map page moved onto the root, current and drawn for two frames.
   UILayoutMap* ShowMapPage() {
     mShown = mPanel->Page(UILayoutMap::kPageId);
@@ -125,7 +110,7 @@ TEST_F(MapPageScreenTest, ASelectedTargetShowsItsLaunchAndCancelButtons) {
   for (int i = 0; i < player.CrewCount() && placed < 3; ++i)
     if (player.Unit(i)->ConditionClass() >= 2) player.SetSquadSlot(kFirstSquadId + placed++, 1000 + i);
   // One encounter at the first site that is not the base, set as the target.
-  const int32_t cell = ShowEncounterAtFirstSite();
+  const int32_t cell = worldtest::PlaceEncounterAtFirstSite(mTable);
   ASSERT_GE(cell, 0);
   LanderGoto(cell);
   SelectCell(cell);
@@ -157,7 +142,7 @@ TEST_F(MapPageScreenTest, ASelectedTargetShowsItsLaunchAndCancelButtons) {
 // and their values) read on the dark panel: drawn in the near-black ink of
 // light panels they left no lit pixel there.
 TEST_F(MapPageScreenTest, TheLocationCardsLinesReadOnItsDarkPanel) {
-  const int32_t cell = ShowEncounterAtFirstSite();
+  const int32_t cell = worldtest::PlaceEncounterAtFirstSite(mTable);
   ASSERT_GE(cell, 0);
   SelectCell(cell);
   UILayoutMap* page = ShowMapPage();
