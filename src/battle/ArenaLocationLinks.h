@@ -17,6 +17,9 @@ struct ArenaLocationLinks {
   // outside the list).
   int (*siteCount)() = nullptr;
   const GenCtx* (*siteSettings)(int site) = nullptr;
+  // The visibility percentage of site n's conditions (100 in clear
+  // weather), -1 outside the list.
+  int (*siteVisibilityPercent)(int site) = nullptr;
   // The site of the cell selected on the world map, -1 for none.
   int (*selectedSite)() = nullptr;
   // The scavenging page opens again on a new bunker.

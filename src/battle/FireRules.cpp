@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/ActorBrain.h"
+#include "battle/ActorVisual.h"
 #include "battle/DeedSet.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
@@ -102,8 +103,9 @@ void WeaponState::FireEffects(int style, Vec3 from, const Vec3& to) {
         if (mSounds[1] < 0) StartLoop(kMinigunLoop, from);
       }
       if (mBurstSep <= mBurstClock) {
-        // The muzzle query of the unit's model is not built: the barrels stay
-        // where the aim put them.
+        // Each round leaves the barrels as they turn now, not where the aim
+        // found them.
+        if (mOwner && mOwner->mVisual) mOwner->mVisual->MuzzlePoint(from, mPause);
         if (mShotsInBurst % 6 == 0) Fire(FX_MUZZLEFLASH, from, to, nullptr);
         ++mShotsInBurst;
         Fire(style, from, vecops::Add(to, vecops::Scale(RandGameVec3(), 0.5f)), this);

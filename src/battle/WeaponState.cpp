@@ -9,9 +9,11 @@
 #include "platform/os/CRand.h"
 
 #include "battle/ActorStats.h"
+#include "battle/ArenaLocationLinks.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "battle/encounters/EncTable.h"
 #include "effects/weapons/FXMgr.h"
 #include "effects/weapons/VecOps.h"
 #include "research/TechItem.h"
@@ -237,16 +239,22 @@ float WeaponState::CloudDuration(float base) {
   return sCloud.Apply(base, query);
 }
 
+float EncounterLight() {
+  const RArena* arena = RArena::Get();
+  const EncImp* e = arena ? EncTable::Get().At(arena->mEncounterIndex) : nullptr;
+  const auto percent = GetArenaLocationLinks().siteVisibilityPercent;
+  if (!e || !percent) return 1.0f;
+  const int p = percent(e->mSite);
+  return p < 0 ? 1.0f : static_cast<float>(p) / 100.0f;
+}
+
 float Visibility(RActor* unit, const RActor* target) {
   if (!unit) return 1.0f;
   float base = 0.0f;
   if (unit->StatSet(AS_GOGGLES)) base = 0.5f;
   else if (unit->StatSet(AS_BINOCULARS)) base = 0.4f;
   else if (unit->StatSet(AS_RADIO)) base = 0.3f;
-  // The light of the place: full without an encounter. The encounter site's
-  // visibility percentage does not reach the battle yet, so a battle at an
-  // encounter is fought in full light too.
-  float light = 1.0f;
+  float light = EncounterLight();
   if (target && !unit->StatSet(AS_GOGGLES))
     if (RBattlefield* field = RBattlefield::Get())
       if (field->LineThroughClouds(unit->Position(), target->Position())) light *= 0.5f;

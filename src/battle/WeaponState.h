@@ -97,5 +97,9 @@ class WeaponState : public FXShotOwner {
   RuleQuery OwnerQuery() const;
 };
 
+// The light of the place the arena's encounter is fought at: its site's
+// visibility percentage over 100 (each of the site's weather conditions
+// takes a tenth off), 1 without an encounter.
+float EncounterLight();
 // How well the unit sees (the target, when given): 0.5 .. 1.0.
 float Visibility(RActor* unit, const RActor* target);

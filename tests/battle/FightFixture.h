@@ -78,6 +78,7 @@ class FightTest : public ResearchDataFixture {
     arena->mTerrainFlag = 0;
     arena->mMap.Resize(GridSize{0, 0});
     arena->mFightFlag = 1;
+    arena->mEncounterIndex = -1;  // no encounter: the battle is fought in full light
     SeedGameRand(static_cast<int32_t>(MTRand::kDefaultSeed));
     os::CSRand(1);
     Field().ClearActors();
@@ -91,6 +92,8 @@ class FightTest : public ResearchDataFixture {
   void TearDown() override {
     Field().ClearActors();
     RArena::Get()->mFightFlag = 0;
+    RArena::Get()->mBattle = nullptr;
+    RArena::Get()->mEncounterIndex = -1;
     RArena::Get()->mTerrainFlag = 0;
     RArena::Get()->mMap.Resize(GridSize{0, 0});
     BattleClock::Zero();

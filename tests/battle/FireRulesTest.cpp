@@ -1,11 +1,17 @@
 // The weapon's fire state and the deeds: first-shot delay, the minigun's
 // spin-up, ammunition with the developer switch on and off, visibility and
-// the ranges it scales, instant hits that miss, and the deed planner.
+// the ranges it scales, the light of an encounter's site, instant hits that
+// miss, and the deed planner.
 
 #include <cmath>
 
 #include "FightFixture.h"
+#include "app/game/ArenaLocationProvider.h"
 #include "battle/TargetChoice.h"
+#include "battle/encounters/EncTable.h"
+#include "effects/weapons/FXShot.h"
+#include "effects/weapons/FXTypes.h"
+#include "worldmap/Sites.h"
 #include "effects/weapons/VecOps.h"
 
 namespace {
@@ -43,6 +49,30 @@ TEST_F(FightTest, TheMinigunFiresOnlyOnceItsCooldownIsPreShootBelowZero) {
   EXPECT_EQ(w.mShotsInBurst, 0);
   EXPECT_TRUE(w.mBurstFinished);
   EXPECT_FLOAT_EQ(w.mCooldown, 1.0f);
+}
+
+TEST_F(FightTest, EveryMinigunRoundLeavesTheMuzzleNotTheAimPoint) {
+  RActor* u = Add(1, Vec3(0, 0, 0));
+  Add(2, Vec3(0, 20, 0));
+  WeaponState& w = Arm(u, "Spinner")->mState;
+  w.mCooldown = 0.0f;
+  // The aim was taken from a point away from the unit.
+  w.SetShot(Vec3(5, -3, 7), Vec3(0, 20, 1));
+  w.PullTrigger();
+  for (int i = 0; i < 4; ++i) w.Update(0.2f);
+  ASSERT_EQ(w.mShotsInBurst, 1);
+  // A ground unit facing +y: the muzzle offset (2.554, -0.487, 3.294) turned
+  // onto the facing, at 0.6 of its length, from the unit's drawn position.
+  int rounds = 0, flashes = 0;
+  for (const FXShot* s = mEffects->Shots(); s; s = s->mNext) {
+    if (s->mType != FX_MINIGUN && s->mType != FX_MUZZLEFLASH) continue;
+    (s->mType == FX_MINIGUN ? rounds : flashes) += 1;
+    EXPECT_NEAR(s->mSource.x, 0.6f * 0.487f, 1e-4f) << s->mType;
+    EXPECT_NEAR(s->mSource.y, 0.6f * 2.554f, 1e-4f) << s->mType;
+    EXPECT_NEAR(s->mSource.z, 0.6f * 3.294f, 1e-4f) << s->mType;
+  }
+  EXPECT_EQ(rounds, 1);
+  EXPECT_EQ(flashes, 1);
 }
 
 TEST_F(FightTest, AmmunitionRunsOutOnlyWithTheDeveloperSwitchOn) {
@@ -89,6 +119,75 @@ TEST_F(FightTest, VisibilityNeverDropsBelowHalfAndScalesTheRanges) {
   RBattlefield::SquadRow(u->GetSquad())[0] = 4;
   EXPECT_FLOAT_EQ(w.PreferredRange(), 5.0f) << "Aggression: halfway to the short range";
   EXPECT_FLOAT_EQ(w.RangeFalloff(20.0f), 0.75f);
+}
+
+// Encounter 3 is fought at site 1, whose weather the cases set; the site
+// list and its links are the game's own.
+class SiteLightTest : public FightTest {
+ protected:
+  void SetUp() override {
+    FightTest::SetUp();
+    InstallArenaLocationLinks();
+    SiteList().assign(2, Site{});
+    EncTable& table = EncTable::Get();
+    table.Clear();
+    std::vector<EncSlot> slots;
+    EncTable::Layout(slots);
+    table.Instantiate(slots);
+    table.At(3)->mSite = 1;
+  }
+  void TearDown() override {
+    EncTable::Get().Clear();
+    SiteList().clear();
+    RemoveArenaLocationLinks();
+    FightTest::TearDown();
+  }
+};
+
+TEST_F(SiteLightTest, EachWeatherConditionOfTheSiteTakesATenthOfTheLight) {
+  RActor* u = Add(1, Vec3(0, 0, 0));
+  RActor* t = Add(2, Vec3(20, 0, 0));
+  WeaponState& w = Arm(u, "Rifle")->mState;
+  GenCtx& weather = SiteList()[1].mLocation;
+  const struct {
+    bool rain, wind, clouds;
+    float light;
+  } cases[] = {{false, false, false, 1.0f}, {true, false, false, 0.89f}, {true, true, true, 0.72f}};
+  RArena::Get()->mEncounterIndex = 3;
+  for (const auto& c : cases) {
+    weather.Rain = c.rain, weather.Whistle = c.wind, weather.Atmospherics = c.clouds;
+    EXPECT_FLOAT_EQ(EncounterLight(), c.light) << c.light;
+    EXPECT_FLOAT_EQ(Visibility(u, t), c.light);
+    EXPECT_FLOAT_EQ(w.MaxRange(), 30.0f * (0.75f + 0.25f * c.light));
+  }
+  // Binoculars add 0.4 to the light; a cloud on the line halves the light
+  // alone: 0.4 + 0.36.
+  SetStat(u, AS_BINOCULARS, 1.0f);
+  EXPECT_FLOAT_EQ(Visibility(u, t), 1.0f);
+  Field().AddCloudZone(Vec3(10, 0, 0), 3.0f, 30.0f, 2);
+  EXPECT_FLOAT_EQ(Visibility(u, t), 0.4f + 0.36f);
+  // The same site with no encounter in the arena: full light.
+  RArena::Get()->mEncounterIndex = -1;
+  EXPECT_FLOAT_EQ(EncounterLight(), 1.0f);
+  EXPECT_FLOAT_EQ(w.MaxRange(), 30.0f);
+}
+
+TEST_F(SiteLightTest, ADimSiteLowersTheHitChanceOfEveryShot) {
+  RActor* u = Add(1, Vec3(0, 0, 0));
+  RActor* t = Add(2, Vec3(5, 0, 0));
+  DeedWeapon* rifle = Arm(u, "Rifle");
+  SetStat(u, AS_HIT_BONUS, 15.0f);  // skill 0: 10 + 15, below the doubling
+  auto loss = [&] {
+    SeedGameRand(7);
+    const float before = t->mHealth;
+    t->Attack(&rifle->mState, 1.0f);
+    return before - t->mHealth;
+  };
+  RArena::Get()->mEncounterIndex = 3;
+  const float clear = loss();
+  ASSERT_GT(clear, 0.0f);
+  SiteList()[1].mLocation.Rain = true;
+  EXPECT_NEAR(loss() / clear, 0.89f, 1e-4f);
 }
 
 TEST_F(FightTest, AnInstantHitThatMissesEndsBesideTheTarget) {

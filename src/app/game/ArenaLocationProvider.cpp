@@ -4,6 +4,7 @@
 #include "events/scheduler/EventScheduler.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
+#include "worldmap/SiteBookkeeping.h"
 #include "worldmap/Sites.h"
 #include "worldmap/scavenging/RScav.h"
 
@@ -12,6 +13,11 @@ namespace {
 const GenCtx* SiteSettings(int site) {
   std::vector<Site>& sites = SiteList();
   return site >= 0 && size_t(site) < sites.size() ? &sites[size_t(site)].mLocation : nullptr;
+}
+
+int SiteVisibilityPercent(int site) {
+  const GenCtx* location = SiteSettings(site);
+  return location ? TerrainFactorPercent(*location) : -1;
 }
 
 int SelectedSite() {
@@ -28,6 +34,7 @@ void InstallArenaLocationLinks() {
   links.endLanderTrip = [] { Lander::Live().EndTrip(); };
   links.siteCount = [] { return int(SiteList().size()); };
   links.siteSettings = &SiteSettings;
+  links.siteVisibilityPercent = &SiteVisibilityPercent;
   links.selectedSite = &SelectedSite;
   links.reopenScavenging = [] { RScav::Get().NewBunker(); };
   SetArenaLocationLinks(links);
