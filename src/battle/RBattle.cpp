@@ -19,6 +19,7 @@
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/RModule.h"
+#include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/TutorialLinks.h"
 #include "terrain/GenCtx.h"
@@ -128,8 +129,9 @@ int32_t GetBattleResult() {
 }
 
 int32_t AssistThreshold(bool story, bool boss) {
-  // Difficulty: the level caps or raises the threshold; its table is not built.
-  return 2 + (story ? 1 : 0) + (boss ? 1 : 0);
+  // 2, one more for a story entry and one for a boss, then capped or raised
+  // by the difficulty level.
+  return DifficultyThreatThreshold(story, boss);
 }
 
 void RecentBattles::Record(int encounter) {

@@ -396,6 +396,35 @@ TEST_F(BattleRequestTest, RecentBattlesKeepTwentyFourOfThisCampaign) {
   CPlayer::Get().mStartTime = 0;
 }
 
+TEST_F(BattleRequestTest, TheDifficultyCapsOrRaisesTheAssistThreshold) {
+  InstallPlayerLinks();
+  CPlayer& player = CPlayer::Get();
+  // (story, boss) -> threshold at Casual, Normal, Tough, Extreme.
+  const struct {
+    bool story, boss;
+    int32_t threshold[4];
+  } cases[] = {{false, false, {2, 2, 3, 4}}, {true, false, {2, 3, 4, 5}}, {true, true, {2, 3, 5, 6}}};
+  for (const auto& c : cases)
+    for (int d = 0; d < 4; ++d) {
+      player.mDifficulty = d;
+      EXPECT_EQ(AssistThreshold(c.story, c.boss), c.threshold[d]) << c.story << c.boss << " level " << d;
+    }
+  // Story mission "V2" lost four times: assist at Normal (threshold 3), none
+  // at Extreme (threshold 5).
+  player.SetFlag(12);
+  EncTable::Get().At(3)->mLosses = 4.0f;
+  for (int d : {1, 3}) {
+    player.mDifficulty = d;
+    RBattle::PrepareEncounter(3, -1, 0);
+    ASSERT_NE(RunningBattle(), nullptr);
+    EXPECT_EQ(RunningBattle()->mAssist, d == 1 ? 1 : 0) << "level " << d;
+    Arena().mRequest.SetState(-1);
+    Arena().mBattle = nullptr;
+  }
+  player.mDifficulty = 1;
+  RemovePlayerLinks();
+}
+
 TEST_F(BattleRequestTest, QuotasAndTheirCapsFollowTheSquadAndTheCampaign) {
   struct Case {
     int n;
