@@ -35,8 +35,6 @@ float LateBattleEscalation() {
   return 1.0f + 2.0f * x * x;
 }
 
-float EscalationAgainst(const RActor& target) { return target.mEnemy ? LateBattleEscalation() : 1.0f; }
-
 float ArmourPassThrough(float penetration) { return std::clamp(penetration, 0.0f, 1.0f); }
 
 float WeaponRangeFactor(const WeaponState& shot, const RActor& target) {
@@ -62,9 +60,10 @@ AttackRecord::AttackRecord(RActor* target, WeaponState* shot, float factor)
   mTargetQuery.mValid = target->mEnemy ? 0 : 1;
   mTotalBefore = target->TotalPoints();
   ActorBrain::AlertSquad(target);
-  // The morale of the player's crew strengthens one side; the running
-  // battle's strength offset joins it once the battle request carries one.
-  const float a = 0.25f * (CPlayer::Get().mMorale.MoraleFraction() - 0.5f);
+  // The morale of the player's crew and the running battle's strength
+  // offset strengthen one side.
+  const RBattle* battle = RunningBattle();
+  const float a = 0.25f * (CPlayer::Get().mMorale.MoraleFraction() - 0.5f) + (battle ? battle->mStrength : 0.0f);
   if (a != 0.0f) {
     const float m = std::pow(1.5f, a);
     mFactor = target->mEnemy ? mFactor * m : mFactor / m;
@@ -120,7 +119,7 @@ void AttackRecord::Resolve() {
   ApplyShields();
   ApplyArmour();
   if (mDamage >= 1e-9f) {
-    mDamage *= EscalationAgainst(*mTarget);
+    mDamage *= LateBattleEscalation();
     ApplyDefence();
     Apply();
   }
@@ -267,7 +266,7 @@ void AttackRecord::ApplyArmour() {
   static RuleHandle sPsiArmour("Psi Armor Damage");
   static RuleHandle sCritArmour("of Critical Damage to Armor");
   static RuleHandle sDurability("Armor Durability");
-  const float w = sPsiArmour.Apply(EscalationAgainst(*mTarget) * mDamage, mAttackerQuery);
+  const float w = sPsiArmour.Apply(LateBattleEscalation() * mDamage, mAttackerQuery);
   const float wear = (mCritical ? sCritArmour.Apply(mDamage, mAttackerQuery) : 0.0f) +
                      (Has(TF_ANTIARMOR) ? 4.0f * w : w);
   const float durability = sDurability.Apply(1.0f, mTargetQuery);

@@ -65,10 +65,8 @@ class AttackRecord {
 float WeaponRangeFactor(const WeaponState& shot, const RActor& target);
 // The weapon item's damage per fire cycle.
 float WeaponDamageRate(const WeaponState& shot);
-// 1 for the first 45 s of a battle, then 1 + 2 ((t - 45) / 45)^2.
+// 1 for the first 45 s of a battle, then 1 + 2 ((t - 45) / 45)^2; every
+// hit on either side and the armour wear it causes grow by it.
 float LateBattleEscalation();
-// The escalation an attack on this target gets: only enemies' damage grows
-// late in a battle.
-float EscalationAgainst(const RActor& target);
 // The share of damage armour lets through for a penetration p.
 float ArmourPassThrough(float penetration);

@@ -51,6 +51,8 @@ class RBattle {
   int32_t mEncounter = -1;
   uint32_t mFlags = 0;
   int32_t mAssist = 0;
+  // Added to the morale term of every attack of the battle (0: none).
+  float mStrength = 0.0f;
 };
 
 // The intro's phase timers of the live arena's battle (BattleClock::sPhase):
@@ -84,5 +86,7 @@ struct RecentBattles {
 float EncounterPressure(int encounter);
 int32_t GroundsiteInsight(int kind);
 void RecordBattleResult(EncImp* encounter, int result);
-// The number of retreats and assist thresholds the request reads.
+// The pressure at which a battle runs with assist: 2, plus 1 for a story
+// entry and 1 for a boss, capped at Casual (2) and Normal (3), raised by 1
+// at Tough and by 2 at Extreme.
 int32_t AssistThreshold(bool story, bool boss);

@@ -7,7 +7,10 @@
 
 #include "FightFixture.h"
 #include "battle/AttackRecord.h"
+#include "battle/ActorVisual.h"
 #include "battle/BattleStats.h"
+#include "effects/particles/Particle.h"
+#include "effects/particles/ParticleSystem.h"
 
 namespace {
 
@@ -179,25 +182,66 @@ TEST_F(AttackTest, TheBattleReportCountsTheDamageDealtAndWhatDefencesTook) {
   EXPECT_NEAR(stats.mWeapons[rifle].mSide[0], dealt, 1e-4f * dealt);
 }
 
-TEST_F(AttackTest, LateInABattleOnlyTheEnemiesTakeEscalatingDamage) {
-  RActor* enemyShooter = Add(2, Vec3(0, 2, 0));
-  RActor* ally = Add(1, Vec3(5, 2, 0));
-  DeedWeapon* enemyRifle = Arm(enemyShooter, "Rifle");
-  auto allyLoss = [&] {
+// The health one attack of the enemy's rifle takes from a unit of ours.
+class EnemyFireTest : public AttackTest {
+ protected:
+  void SetUp() override {
+    AttackTest::SetUp();
+    mEnemyRifle = Arm(Add(2, Vec3(0, 2, 0)), "Rifle");
+    mAlly = Add(1, Vec3(5, 2, 0));
+  }
+  float AllyLoss() {
     SeedGameRand(7);
-    const float before = ally->mHealth;
-    ally->Attack(&enemyRifle->mState, 1.0f);
-    return before - ally->mHealth;
-  };
+    const float before = mAlly->mHealth;
+    mAlly->Attack(&mEnemyRifle->mState, 1.0f);
+    return before - mAlly->mHealth;
+  }
+  DeedWeapon* mEnemyRifle = nullptr;
+  RActor* mAlly = nullptr;
+};
+
+TEST_F(EnemyFireTest, LateInABattleBothSidesTakeEscalatingDamage) {
   const float early = Loss("Rifle", mTarget);
-  const float allyEarly = allyLoss();
+  const float allyEarly = AllyLoss();
+  ASSERT_GT(allyEarly, 0.0f);
   BattleClock::sElapsed = 120.0f;
-  EXPECT_NEAR(Loss("Rifle", mTarget) / early, 1.0f + 2.0f * (75.0f / 45.0f) * (75.0f / 45.0f), 1e-3f);
-  EXPECT_NEAR(allyLoss(), allyEarly, 1e-4f);
+  const float escalation = 1.0f + 2.0f * (75.0f / 45.0f) * (75.0f / 45.0f);  // about 6.56
+  EXPECT_NEAR(Loss("Rifle", mTarget) / early, escalation, 1e-3f);
+  EXPECT_NEAR(AllyLoss() / allyEarly, escalation, 1e-3f);
+  // The armour of our side wears faster too: the wear is the escalated damage.
+  mAlly->mArmourValue = 10.0f;
+  mAlly->mArmourDurability = mAlly->mArmourDurabilityMax = 1000.0f;
+  AllyLoss();
+  const float lateWear = 1000.0f - mAlly->mArmourDurability;
+  BattleClock::sElapsed = 30.0f;
+  mAlly->mArmourDurability = 1000.0f;
+  AllyLoss();
+  const float earlyWear = 1000.0f - mAlly->mArmourDurability;
+  ASSERT_GT(earlyWear, 0.0f);
+  EXPECT_NEAR(lateWear / earlyWear, escalation, 1e-3f);
   BattleClock::sElapsed = 90.0f;
   EXPECT_FLOAT_EQ(LateBattleEscalation(), 3.0f);
   BattleClock::sElapsed = 45.0f;
   EXPECT_FLOAT_EQ(LateBattleEscalation(), 1.0f);
+}
+
+TEST_F(EnemyFireTest, TheRunningBattlesStrengthOffsetJoinsTheMoraleOfEveryAttack) {
+  const float enemyHit = Loss("Rifle", mTarget);
+  const float allyHit = AllyLoss();
+  RArena& arena = *RArena::Get();
+  arena.mRequest = RBattle{};
+  arena.mRequest.mState = 2;
+  arena.mBattle = &arena.mRequest;
+  // An offset of 1: the enemy takes 1.5 times the damage, our side two thirds.
+  const struct {
+    float offset, enemy, ally;
+  } cases[] = {{0.0f, 1.0f, 1.0f}, {1.0f, 1.5f, 1.0f / 1.5f}, {-2.0f, 1.0f / 2.25f, 2.25f}};
+  for (const auto& c : cases) {
+    arena.mRequest.mStrength = c.offset;
+    EXPECT_NEAR(Loss("Rifle", mTarget) / enemyHit, c.enemy, 1e-4f) << c.offset;
+    EXPECT_NEAR(AllyLoss() / allyHit, c.ally, 1e-4f) << c.offset;
+  }
+  arena.mBattle = nullptr;
 }
 
 TEST_F(AttackTest, StealthArmourFadesTheHitChanceFromEightToTwentySixUnits) {
@@ -219,14 +263,63 @@ TEST_F(AttackTest, StealthArmourFadesTheHitChanceFromEightToTwentySixUnits) {
   }
 }
 
-TEST_F(AttackTest, ADecoyAbsorbsTheHitAtATenthOfItsHealth) {
+TEST_F(AttackTest, ADecoyAbsorbsTheHitAtATenthOfItsHealthAndBurstsWhenSpent) {
+  ParticleSystem::ClearAll();
   RActor* decoy = Add(2, Vec3(6, 0, 0), 50.0f);
   decoy->mGroupRole = 1;
   Loss("Rifle", decoy);
   EXPECT_FLOAT_EQ(decoy->mHealth, 45.0f);
+  EXPECT_EQ(ParticleSystem::Count(PK_BILLOW), 0) << "no burst while it holds";
   decoy->mHealth = 2.0f;
   Loss("Rifle", decoy);
   EXPECT_TRUE(decoy->mInactive);
+  // The shield-break burst: five smoke puffs at its place.
+  EXPECT_EQ(ParticleSystem::Count(PK_BILLOW), 5);
+  int atDecoy = 0;
+  for (const Particle* p = ParticleSystem::Kind(PK_BILLOW).head; p; p = p->next)
+    if (std::fabs(p->position.x - 6.0f) < 1e-4f && std::fabs(p->position.y) < 1e-4f) ++atDecoy;
+  EXPECT_GE(atDecoy, 1) << "the first puff stays where the decoy stood";
+  ParticleSystem::ClearAll();
+}
+
+TEST_F(FightTest, APlannedDeedTintsTheUnitWithItsHeldItem) {
+  TechItem* spit = TechAt(Index("Bio Spit"));
+  TechItem* shift = TechAt(Index("Timeshift"));
+  TechItem* rifle = TechAt(Index("Rifle"));
+  const int32_t spitColour = spit->mEffectColour;
+  // (item, its own colour) -> the tint; 0: the unit shows nothing.
+  const struct {
+    TechItem* item;
+    int32_t colour;
+    uint32_t tint;
+  } cases[] = {{spit, 0, 0xFF88FF44u},
+               {spit, static_cast<int32_t>(0xFF102030u), 0xFF102030u},
+               {shift, 0, 0xFFFFFFFFu},
+               {TechAt(Index("Mind Bolt")), 0, 0xFFFFFFFFu},
+               {rifle, 0, 0u}};
+  for (const auto& c : cases) {
+    c.item->mEffectColour = c.colour;
+    EXPECT_EQ(HeldItemTint(c.item), c.tint) << c.item->mName;
+  }
+  spit->mEffectColour = spitColour;
+  // The plan that picks the bio weapon shows its green round the unit.
+  RActor* u = Add(1, Vec3(0, 0, 0));
+  Add(2, Vec3(10, 0, 0));
+  DeedWeapon* bio = Arm(u, "Bio Spit");
+  bio->mState.mCooldown = 0.0f;
+  u->mBrain->mDeeds->RefreshWeights();
+  u->mBrain->mDeeds->Plan();
+  ASSERT_EQ(u->mBrain->mDeeds->mCurrent, bio);
+  EXPECT_FLOAT_EQ(u->mVisual->mCastFlash, 1.0f);
+  EXPECT_EQ(static_cast<uint32_t>(u->mVisual->mCastKind), 0xFF88FF44u);
+  // A rifle leaves the unit as it is.
+  RActor* plain = Add(1, Vec3(0, 5, 0));
+  DeedWeapon* gun = Arm(plain, "Rifle");
+  gun->mState.mCooldown = 0.0f;
+  plain->mBrain->mDeeds->RefreshWeights();
+  plain->mBrain->mDeeds->Plan();
+  ASSERT_EQ(plain->mBrain->mDeeds->mCurrent, gun);
+  EXPECT_FLOAT_EQ(plain->mVisual->mCastFlash, 0.0f);
 }
 
 }  // namespace
