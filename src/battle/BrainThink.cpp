@@ -79,8 +79,8 @@ void ActorBrain::ChooseState() {
 void ActorBrain::Replan(bool force) {
   const bool mayFire = IsFiringState(mState) && !mOwner->StatSet(AS_INCAPACITATED) && mStateTimer[mState] > 1.0f;
   if (IsDebugOpt(DBG_ACTORS_SHOOT) && (IsDebugOpt(DBG_ENEMIES_SHOOT) || !mOwner->mEnemy)) mDeeds->Fire(mayFire);
-  // After victory every unit re-plans whatever its state; the battle
-  // request that knows the outcome is not built, so none is forced yet.
+  // After victory every unit re-plans whatever its state.
+  if (GetBattleResult() == BR_VICTORY) force = true;
   RArena* arena = RArena::Get();
   CCubeMap* map = arena ? arena->Map() : nullptr;
   if ((IsMovingState(mState) || force) && map) {

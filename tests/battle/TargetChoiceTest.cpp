@@ -155,6 +155,35 @@ TEST_F(TargetTest, AHeldUnitStopsAndWaitsASecond) {
   EXPECT_FLOAT_EQ(brain.mReplanTimer, 1.0f);
 }
 
+TEST_F(TargetTest, AfterVictoryEveryUnitReplansWhateverItsState) {
+  OpenMap();
+  RActor* me = At(1, 10, 10, 1);
+  At(2, 30, 10, 2);
+  ActorBrain& brain = *me->mBrain;
+  // Held in place: a re-plan that goes as far as the motor stops it and
+  // waits a second, which shows on the timer.
+  SetStat(me, AS_HELD, 1.0f);
+  RArena& arena = *RArena::Get();
+  arena.mRequest = RBattle{};
+  arena.mRequest.mState = 3;
+  arena.mBattle = &arena.mRequest;
+  const struct {
+    int result;
+    int state;
+    bool replans;
+  } cases[] = {{BR_NONE, BS_ENGAGE_A, false},    {BR_DEFEAT, BS_ENGAGE_A, false},
+               {BR_RETREAT, BS_ENGAGE_B, false}, {BR_VICTORY, BS_ENGAGE_A, true},
+               {BR_VICTORY, BS_INITIAL, true},   {BR_NONE, BS_APPROACH, true}};
+  for (const auto& c : cases) {
+    arena.mRequest.mResult = c.result;
+    brain.mState = c.state;
+    brain.mStateTimer[c.state] = 1.5f;
+    brain.mReplanTimer = 0.0f;
+    brain.Replan(false);
+    EXPECT_FLOAT_EQ(brain.mReplanTimer, c.replans ? 1.0f : 0.0f) << "result " << c.result << " state " << c.state;
+  }
+}
+
 TEST_F(TargetTest, WithoutTheShootingSwitchesNobodyFires) {
   const struct {
     const char* options;
