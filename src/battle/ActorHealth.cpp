@@ -87,8 +87,10 @@ bool RActor::Attack(WeaponState* shot, float factor) {
 
 void RActor::DecoyHit() {
   mHealth -= 0.1f * mHealthMax;
-  // The shield-break burst at its place comes with the puff bursts.
-  if (mHealth < 0.0f) mInactive = true;
+  if (mHealth < 0.0f) {
+    mInactive = true;
+    PuffBursts::SpawnShieldBreak(Position());
+  }
 }
 
 void RActor::UpdateStatus(float dt) {

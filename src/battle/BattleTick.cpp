@@ -7,6 +7,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
+#include "battle/ArenaSceneLinks.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/BattleScreenLinks.h"
 #include "battle/BattleStats.h"
@@ -95,7 +96,7 @@ void RBattlefield::Begin(bool full) {
   mClouds.clear();
   mTracers.clear();
   CPlayer::Get().mMorale.BeginBattle();
-  // BattleWeather::Reset();
+  if (const auto resetWeather = GetArenaSceneLinks().resetWeather) resetWeather();
 
   GameClock::SetGameDelta(0.01f);
   Tick(0.01f, false);

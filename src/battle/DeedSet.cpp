@@ -7,6 +7,7 @@
 #include "platform/os/CRand.h"
 
 #include "battle/ActorBrain.h"
+#include "battle/ActorVisual.h"
 #include "battle/Deeds.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
@@ -209,6 +210,15 @@ void DeedSet::Plan() {
   if (!pick) return;
   pick->Activate();
   mCurrent = pick;
-  // The held item's tint (the item's colour, green for BIO, white for the
-  // spell kinds) is shown by the unit drawing, which is not built yet.
+  const uint32_t tint = HeldItemTint(pick->Item());
+  if (tint != 0 && mOwner->mVisual) mOwner->mVisual->CastFlash(static_cast<int32_t>(tint));
+}
+
+uint32_t HeldItemTint(const TechItem* item) {
+  if (!item) return 0;
+  if (item->mEffectColour != 0) return static_cast<uint32_t>(item->mEffectColour);
+  if (item->HasFlag(TF_BIO)) return 0xFF88FF44u;
+  for (int flag : {TF_BUFF, TF_PSI, TF_STORM, TF_TEMPORAL})
+    if (item->HasFlag(flag)) return 0xFFFFFFFFu;
+  return 0;
 }

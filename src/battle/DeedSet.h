@@ -13,6 +13,7 @@
 
 class Deed;
 class RActor;
+class TechItem;
 struct RuleQuery;
 
 class DeedSet {
@@ -58,3 +59,8 @@ class DeedSet {
   Deed* mPistolFallback = nullptr;
   Deed* mRecovery = nullptr;
 };
+
+// The colour the unit's held item shows when a plan picks it (the cast
+// flash round the unit): the item's colour, else 0xFF88FF44 for BIO, else
+// white for BUFF, PSI, STORM and TEMPORAL items; 0 leaves the unit as it is.
+uint32_t HeldItemTint(const TechItem* item);

@@ -11,6 +11,7 @@
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
 #include "battle/BattleFixture.h"
+#include "battle/view/Weather.h"
 #include "gui/pages/ProtoPage.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -199,6 +200,14 @@ TEST_F(BattleStep, BeginEmptiesTheFieldAndMarksTheEnemyCamp) {
   BattleClock::sElapsed = 50.0f;
   BattleClock::sPhase[1] = 3.0f;
 
+  // Wind bands faded and scrolled, the lightning's countdown running.
+  Weather::WindState& wind = Weather::Wind();
+  wind.opacity[0] = 0.2f;
+  wind.opacity[1] = 0.4f;
+  wind.scroll[3] = 0.5f;
+  wind.haveEye = true;
+  Weather::Strikes().timer = 0.3f;
+
   ClearPageDirty();
   Field().Begin(false);
   EXPECT_TRUE(IsPageDirty()) << "the HUD's pages are rebuilt for the new battle";
@@ -214,6 +223,8 @@ TEST_F(BattleStep, BeginEmptiesTheFieldAndMarksTheEnemyCamp) {
   EXPECT_EQ(arena->mMap.CellAt(10, 8).Occupants, 0);
   EXPECT_EQ(arena->mMap.CellAt(9, 9).Occupants, 0);
   EXPECT_EQ(Field().Clouds().size(), 1u) << "only a full start clears the clouds";
+  EXPECT_FLOAT_EQ(wind.opacity[0], 0.2f) << "and resets the weather";
+  EXPECT_FLOAT_EQ(Weather::Strikes().timer, 0.3f);
 
   Field().mGauge = 0.7f;
   Field().mGaugeRate = 0.2f;
@@ -226,6 +237,13 @@ TEST_F(BattleStep, BeginEmptiesTheFieldAndMarksTheEnemyCamp) {
   EXPECT_FLOAT_EQ(Field().mGaugeRate, 0.0f);
   EXPECT_FLOAT_EQ(BattleClock::sElapsed, 0.01f) << "one settling step of 0.01 s";
   EXPECT_FLOAT_EQ(GameClock::GameDelta(), 0.0f);
+  // The weather as a battle begins: both bands at full opacity, unscrolled,
+  // no camera eye remembered, the lightning's countdown at 0.
+  EXPECT_FLOAT_EQ(wind.opacity[0], 1.0f);
+  EXPECT_FLOAT_EQ(wind.opacity[1], 1.0f);
+  EXPECT_FLOAT_EQ(wind.scroll[3], 0.0f);
+  EXPECT_FALSE(wind.haveEye);
+  EXPECT_FLOAT_EQ(Weather::Strikes().timer, 0.0f);
   arena->mTerrainFlag = 0;
   arena->mMap.Resize(GridSize{0, 0});
 }

@@ -29,6 +29,7 @@
 #include "core/math/Colour.h"
 #include "core/math/ScreenCoords.h"
 #include "battle/view/CloudPuffs.h"
+#include "battle/view/Weather.h"
 #include "core/tweaks/GaitTweaks.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -301,6 +302,7 @@ void InstallBattleCameraLinks() {
   ArenaSceneLinks scene;
   scene.buildCloudPuffs = [] { CloudPuffs::Get().Build(128.0f, 128.0f); };
   scene.scatterCloudPuffs = [] { CloudPuffs::Get().Scatter(); };
+  scene.resetWeather = &Weather::Reset;
   scene.drawSceneView = &CRenderMap::DrawMap;
   SetArenaSceneLinks(scene);
 }

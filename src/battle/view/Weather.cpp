@@ -80,6 +80,11 @@ bool StepLightning(Lightning& l, float dt, float period) {
   return true;
 }
 
+void Reset() {
+  Wind() = WindState{};
+  Strikes() = Lightning{};
+}
+
 void UpdateLightning() {
   if (RArena::CurrentIndex() != 0) return;
   if (!StepLightning(Strikes(), GameClock::EffectDelta(), LightningPeriod(IsDebugOpt(DBG_SUPER_LIGHTNING)))) return;

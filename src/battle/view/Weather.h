@@ -42,6 +42,10 @@ float LightningPeriod(bool superLightning);
 bool StepLightning(Lightning& l, float dt, float period);
 void UpdateLightning();
 
+// A battle begins: the wind bands at full opacity and unscrolled, no
+// camera eye remembered, the lightning's countdown at 0.
+void Reset();
+
 // The wind or rain bands round the camera (nothing while paused).
 void RenderWindBands();
 
