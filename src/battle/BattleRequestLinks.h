@@ -25,6 +25,8 @@ struct BattleRequestLinks {
   void (*resetCameraRig)() = nullptr;
   // Arms the score player's stinger.
   void (*queueStinger)() = nullptr;
+  // Plays the score of a scripted scene (cue 4) from its start.
+  void (*playSceneScore)() = nullptr;
   // The setting STARTBATTLEPAUSED.
   bool (*startPaused)() = nullptr;
   // The player's lander: its fixed encounter (-1 none), whether an intercept

@@ -6,6 +6,7 @@
 #include "battle/ActorVisual.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/BattleScreenLinks.h"
+#include "battle/CityRing.h"
 #include "battle/CritterClass.h"
 #include "battle/CrewWounds.h"
 #include "battle/EncounterStart.h"
@@ -359,7 +360,9 @@ void RBattle::Populate() {
     SpawnPlayerSide();
   } else {
     const float w = 128.0f;
-    const float z = 4.0f;  // Battle: the city ring's centre point (90, 90, 4) until it moves
+    Vec3 centre;
+    CityRing::GetCentre(centre);
+    const float z = centre.z;
     arena->mPlayerMain = Vec3(15.0f, 15.0f, z);
     arena->mEnemyMain = Vec3(w - 16.0f, w - 16.0f, z);
     for (int side : {1, 2}) {
@@ -489,5 +492,5 @@ void EndBattleForScene() {
   if (RBattlefield* field = RBattlefield::Get()) field->ApplyCrewRecovery();
   if (RBattle* b = RunningBattle()) b->SetState(-1);
   if (gLinks.showScreen) gLinks.showScreen(-1);
-  // Audio: Music::PlayScore (4, 0);
+  if (gLinks.playSceneScore) gLinks.playSceneScore();
 }

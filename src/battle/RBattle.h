@@ -51,7 +51,9 @@ class RBattle {
   int32_t mEncounter = -1;
   uint32_t mFlags = 0;
   int32_t mAssist = 0;
-  // Added to the morale term of every attack of the battle (0: none).
+  // The strength offset, added to the morale term of every attack of the
+  // battle. A deployed battle keeps 0; the intel page's simulated request
+  // that sets it from the site's threat is not built.
   float mStrength = 0.0f;
 };
 
@@ -67,6 +69,9 @@ bool BattleActive();
 int32_t GetBattleResult();
 // The engage and intercept prompts' choices: <= 0 fights, 1 withdraws.
 void OnEngageChoice(int choice);
+// Before a scripted scene: the crew's recovery, the running battle over,
+// the big panel closed and the scene's score (cue 4) from its start. No
+// scene player calls it yet.
 void EndBattleForScene();
 void EndBattleTrip();
 // The settings the arena returns to after a battle: the open field with the

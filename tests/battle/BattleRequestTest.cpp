@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "app/audio/Music.h"
 #include "app/clock/GameClock.h"
+#include "app/game/BattleRequestProvider.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/BattleScreenLinks.h"
 #include "battle/BattleStats.h"
+#include "battle/CityRing.h"
 #include "battle/CrewWounds.h"
 #include "battle/EncounterStart.h"
 #include "battle/FirstAid.h"
@@ -423,6 +426,37 @@ TEST_F(BattleRequestTest, TheDifficultyCapsOrRaisesTheAssistThreshold) {
   }
   player.mDifficulty = 1;
   RemovePlayerLinks();
+}
+
+TEST_F(BattleRequestTest, TheOpenFieldsMainPointsStandAtTheHeightOfTheArenaCentre) {
+  const Vec3 before = CityRing::Centre();
+  CityRing::SetCentre(Vec3(64, 64, 7));
+  RArena& arena = Arena();
+  arena.mTerrainFlag = 0;
+  arena.mRequest = RBattle{};
+  arena.mRequest.mEncounter = 3;
+  arena.mRequest.Populate();
+  // (15, 15) and (W - 16, W - 16) on the 128 map, at the centre's z.
+  for (const auto& [point, xy] : {std::pair{arena.mPlayerMain, 15.0f}, std::pair{arena.mEnemyMain, 112.0f}}) {
+    EXPECT_FLOAT_EQ(point.x, xy);
+    EXPECT_FLOAT_EQ(point.y, xy);
+    EXPECT_FLOAT_EQ(point.z, 7.0f);
+  }
+  ASSERT_EQ(arena.SpawnPoints(1).size(), 5u);
+  ASSERT_EQ(arena.SpawnPoints(2).size(), 5u);
+  EXPECT_FLOAT_EQ(arena.SpawnPoints(2)[0].z, 7.0f);
+  CityRing::SetCentre(before);
+}
+
+TEST_F(BattleRequestTest, AScriptedSceneEndsTheBattleAndStartsItsScore) {
+  InstallBattleRequestLinks();
+  Music::Get().PlayScore(1, false);
+  RBattle& b = Fighting();
+  EndBattleForScene();
+  EXPECT_EQ(b.mState, -1);
+  EXPECT_EQ(Music::Get().CurrentScore(), 4);
+  RemoveBattleRequestLinks();
+  Music::Get().PlayScore(-1, false);
 }
 
 TEST_F(BattleRequestTest, QuotasAndTheirCapsFollowTheSquadAndTheCampaign) {

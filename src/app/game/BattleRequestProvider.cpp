@@ -33,6 +33,8 @@ namespace {
 
 // The score cue the stinger of a battle's start plays.
 constexpr int kBattleStinger = 1;
+// The score cue a scripted scene starts with.
+constexpr int kSceneScore = 4;
 
 // The player's lander as the battle request reads it.
 void LanderTarget(int& forcedEncounter, bool& intercept, int& cell) {
@@ -165,6 +167,7 @@ void InstallBattleRequestLinks() {
     if (CameraRig* rig = CameraRig::Get()) rig->Reset();
   };
   links.queueStinger = [] { Music::Get().QueueStinger(kBattleStinger); };
+  links.playSceneScore = [] { Music::Get().PlayScore(kSceneScore, false); };
   links.startPaused = [] { return OptionGet(OPT_STARTBATTLEPAUSED) != 0; };
   links.landerTarget = &LanderTarget;
   links.encounterAtCell = &GetEncounterAtCell;
