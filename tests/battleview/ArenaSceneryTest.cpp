@@ -16,19 +16,10 @@
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/RModule.h"
+#include "support/ShipHull.h"
 #include "worldmap/MissionBrief.h"
 
 namespace {
-
-class HullOnly : public BriefLinks {
- public:
-  int32_t mTier = 0;
-  SquadSummary LaunchSquad() const override { return {}; }
-  int32_t SlotContent(int32_t) const override { return -1; }
-  int32_t CurrentScreen() const override { return -1; }
-  bool RequirementText(int32_t, std::string&) const override { return false; }
-  int32_t ShipTier() const override { return mTier; }
-};
 
 class ArenaSceneryTest : public AppTest {
  protected:
@@ -45,7 +36,7 @@ class ArenaSceneryTest : public AppTest {
     AppTest::TearDown();
   }
   std::unique_ptr<Game> mGame;
-  HullOnly mHull;
+  testsupport::ShipHull mHull;
   BriefLinks* mOld = nullptr;
 };
 

@@ -12,6 +12,8 @@
 #include "battle/FactionTable.h"
 #include "core/math/Colour.h"
 #include "gui/tree/UIColours.h"
+#include "support/ShipHull.h"
+#include "worldmap/MissionBrief.h"
 #include "worldmap/view/GlobeView.h"
 #include "worldmap/view/SiteMarkers.h"
 #include "worldmap/view/WorldMapDraw.h"
@@ -233,6 +235,18 @@ TEST_F(MarkersTest, ALoneStormCellsHexagonShrinksRoundItsCentre) {
   const MapVertex& centre = v[size_t(kCentreBlockStart + At(x, y))];
   EXPECT_EQ(centre.u, c.u);
   EXPECT_EQ(centre.v, c.v);
+}
+
+TEST_F(MarkersTest, TheLandersArrowShowsTheIconOfTheShipsTier) {
+  BriefLinks* old = BriefLinks::Get();
+  testsupport::ShipHull hull;
+  BriefLinks::Install(&hull);
+  const int32_t icons[4] = {448, 448, 449, 450};
+  for (int tier = 0; tier < 4; ++tier) {
+    hull.mTier = tier;
+    EXPECT_EQ(sitemarkers::LanderArrowIcon(), icons[tier]) << "tier " << tier;
+  }
+  BriefLinks::Install(old);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 #include "worldmap/Lander.h"
+#include "worldmap/MissionBrief.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/SiteBookkeeping.h"
 #include "worldmap/Sites.h"
@@ -33,10 +34,9 @@ uint32_t WithAlpha(uint32_t colour, int alpha) {
 
 bool ValidEncounter(int32_t e) { return e >= 0 && e < EncounterCount() && WorldEncounters::Get(); }
 
-// The ship's icon by tier; the tier is not kept yet, so the first ship's.
-constexpr int kShipIcon = 448;
-
 }  // namespace
+
+int32_t LanderArrowIcon() { return GetShipIconIdC(); }
 
 std::vector<MarkerView>& Markers() {
   static std::vector<MarkerView> markers;
@@ -267,7 +267,7 @@ void DrawLanderMarker(const RWorldMap& map) {
   const float length = std::hypot(direction.u, direction.v);
   Gfx::SetColour(GetUIColour(5));
   globe::DrawPlaneArrow(g, position.u, position.v, direction.u / length * 16.0f, direction.v / length * 16.0f,
-                        globe::GetIconRect(kShipIcon));
+                        globe::GetIconRect(LanderArrowIcon()));
 }
 
 void DrawTunnelCell(const RWorldMap& map, int32_t x, int32_t y) {

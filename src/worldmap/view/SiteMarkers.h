@@ -9,8 +9,7 @@
 // namespace sitemarkers. What a marker keeps between frames (its place on
 // the globe, its frame, its label motion and flare) is held here by site.
 // The label pass moves the raised markers' points apart; it draws no text,
-// and the lander's arrow shows the first ship's icon (the ship's tier is not
-// kept yet).
+// and the lander's arrow shows the icon of the ship's tier.
 
 #include <cstdint>
 #include <vector>
@@ -67,6 +66,8 @@ void DrawSite(RWorldMap& map, int32_t site, int pass);
 void DrawSiteMarker(RWorldMap& map, const MarkerRequest& r);
 void Place(MarkerView& marker, float u, float v, bool raised);
 void DrawLanderMarker(const RWorldMap& map);
+// The icon of the lander's arrow: 448, 448, 449 or 450 by the ship's tier.
+int32_t LanderArrowIcon();
 void DrawTunnels(const RWorldMap& map);
 void DrawTunnelCell(const RWorldMap& map, int32_t x, int32_t y);
 
