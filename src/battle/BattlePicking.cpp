@@ -64,7 +64,7 @@ void RBattlefield::PickHovered() {
   if (IsMouseOverUI() || fw::IsKeyDown(fw::VK_RBUTTON)) return;
   Ray ray{};
   if (!gPickLinks.cursorRay || !gPickLinks.cursorRay(ray)) return;
-  // The HUD's hover item (43) is set by the combat HUD, which is not built yet.
+  // The HUD keeps no hover item (43 for a hovered unit), so only the unit is set.
   if (RActor* unit = PickUnitOnRay(ray.origin, ray.direction, kPickReach)) RActor::SetHovered(unit);
 }
 

@@ -87,8 +87,7 @@ class RActor {
   void GetDebugLabel(std::string& out) const;
 
   // ---- actions
-  // One step: status effects, the brain and the motor. The visual's tick
-  // comes with the unit drawing.
+  // One step: status effects, the brain, the motor and the visual.
   void Tick();
   float GetTimeScale() const;
   void ChangeHealth(float delta, bool silent = false);

@@ -141,7 +141,8 @@ class RArena {
   RBattle mRequest;
   RBattle* mBattle = nullptr;
   // Set by a full RBattlefield::Begin: its units fight whether or not a
-  // battle request runs (the request is not built yet).
+  // battle request runs (a location loaded by the developer's location
+  // commands is fought without one).
   uint8_t mFightFlag = 0;
   // Attacks land: a battle request runs, or a begun battle fights.
   bool FightRuns() const { return mBattle != nullptr || mFightFlag != 0; }

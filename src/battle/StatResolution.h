@@ -13,8 +13,8 @@ class CUnit;
 class RActor;
 
 // The evasion switch of crew members: on from the start; with it off every
-// crew member's evasion is 0. The developer command that turns it off comes
-// with the developer tools, which are not built yet.
+// crew member's evasion is 0. No developer command of this game turns it
+// off; only code calls SetCrewEvasionSwitch.
 bool CrewEvasionSwitch();
 void SetCrewEvasionSwitch(bool on);
 

@@ -23,13 +23,16 @@ class AttackTest : public FightTest {
     mShooter = Add(1, Vec3(0, 0, 0));
     mTarget = Add(2, Vec3(5, 0, 0));
   }
-  // The health one attack of the item takes from the target, from the seed.
-  float Loss(const char* item, RActor* target, uint32_t seed = 7) {
-    DeedWeapon* deed = Arm(mShooter, item);
+  // The health one attack of the weapon takes from the target, from the seed.
+  static float Hit(WeaponState& weapon, RActor* target, uint32_t seed = 7) {
     SeedGameRand(static_cast<int32_t>(seed));
     const float before = target->mHealth;
-    target->Attack(&deed->mState, 1.0f);
+    target->Attack(&weapon, 1.0f);
     return before - target->mHealth;
+  }
+  // The same for the shooter's new deed of the item.
+  float Loss(const char* item, RActor* target, uint32_t seed = 7) {
+    return Hit(Arm(mShooter, item)->mState, target, seed);
   }
   RActor* mShooter = nullptr;
   RActor* mTarget = nullptr;
@@ -190,12 +193,7 @@ class EnemyFireTest : public AttackTest {
     mEnemyRifle = Arm(Add(2, Vec3(0, 2, 0)), "Rifle");
     mAlly = Add(1, Vec3(5, 2, 0));
   }
-  float AllyLoss() {
-    SeedGameRand(7);
-    const float before = mAlly->mHealth;
-    mAlly->Attack(&mEnemyRifle->mState, 1.0f);
-    return before - mAlly->mHealth;
-  }
+  float AllyLoss() { return Hit(mEnemyRifle->mState, mAlly); }
   DeedWeapon* mEnemyRifle = nullptr;
   RActor* mAlly = nullptr;
 };

@@ -2,10 +2,11 @@
 // The eight free point lights of the battle scene besides the sun: a slot
 // table per game state (the live battle and the arena of scans and
 // simulations). Explosions flash short-lived lights, lightning holds one,
-// the arena places steady ones at its structures. Each frame the table
-// becomes eight position and eight colour vectors; handing them to the
-// shader comes with the effect visuals and is not built yet. The battle
-// offers the structure lights' sets to the tweak registry under "als.".
+// the arena places steady ones at its structures. Compute turns the table
+// into eight position and eight colour vectors, but no frame calls it or
+// hands them to the shader: the arena scene has no lighting step that
+// binds the light slots. The battle offers the structure lights' sets to
+// the tweak registry under "als.".
 
 #include <cstdint>
 
