@@ -300,24 +300,25 @@ TEST_F(FightTest, APlannedDeedTintsTheUnitWithItsHeldItem) {
     EXPECT_EQ(HeldItemTint(c.item), c.tint) << c.item->mName;
   }
   spit->mEffectColour = spitColour;
-  // The plan that picks the bio weapon shows its green round the unit.
-  RActor* u = Add(1, Vec3(0, 0, 0));
+  // The plan that picks the bio weapon shows its green round the unit; a
+  // rifle leaves the unit as it is.
   Add(2, Vec3(10, 0, 0));
-  DeedWeapon* bio = Arm(u, "Bio Spit");
-  bio->mState.mCooldown = 0.0f;
-  u->mBrain->mDeeds->RefreshWeights();
-  u->mBrain->mDeeds->Plan();
-  ASSERT_EQ(u->mBrain->mDeeds->mCurrent, bio);
-  EXPECT_FLOAT_EQ(u->mVisual->mCastFlash, 1.0f);
-  EXPECT_EQ(static_cast<uint32_t>(u->mVisual->mCastKind), 0xFF88FF44u);
-  // A rifle leaves the unit as it is.
-  RActor* plain = Add(1, Vec3(0, 5, 0));
-  DeedWeapon* gun = Arm(plain, "Rifle");
-  gun->mState.mCooldown = 0.0f;
-  plain->mBrain->mDeeds->RefreshWeights();
-  plain->mBrain->mDeeds->Plan();
-  ASSERT_EQ(plain->mBrain->mDeeds->mCurrent, gun);
-  EXPECT_FLOAT_EQ(plain->mVisual->mCastFlash, 0.0f);
+  const struct {
+    const char* item;
+    float flash;
+    uint32_t colour;
+  } plans[] = {{"Bio Spit", 1.0f, 0xFF88FF44u}, {"Rifle", 0.0f, 0u}};
+  float y = 0.0f;
+  for (const auto& p : plans) {
+    RActor* u = Add(1, Vec3(0, y += 5.0f, 0));
+    DeedWeapon* deed = Arm(u, p.item);
+    deed->mState.mCooldown = 0.0f;
+    u->mBrain->mDeeds->RefreshWeights();
+    u->mBrain->mDeeds->Plan();
+    ASSERT_EQ(u->mBrain->mDeeds->mCurrent, deed) << p.item;
+    EXPECT_FLOAT_EQ(u->mVisual->mCastFlash, p.flash) << p.item;
+    EXPECT_EQ(static_cast<uint32_t>(u->mVisual->mCastKind), p.colour) << p.item;
+  }
 }
 
 }  // namespace
