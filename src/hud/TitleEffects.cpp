@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
@@ -10,6 +9,7 @@
 #include "gui/tree/UIColours.h"
 #include "hud/Draw2D.h"
 #include "hud/HudAtlas.h"
+#include "platform/os/CRand.h"
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"
 
@@ -52,7 +52,7 @@ const float* RayBurstTable() {
   static float table[256];
   static bool filled = false;
   if (!filled) {
-    for (float& r : table) r = float(std::rand() % 32768) / 32767.0f;
+    for (float& r : table) r = float(os::CRand() % 32768) / 32767.0f;
     filled = true;
   }
   return table;

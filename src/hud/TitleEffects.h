@@ -28,5 +28,6 @@ inline constexpr int kPuffIcon = 364;
 // The drifting, growing puffs drawn in place of icon 364.
 void DrawPuffIcon(const Vec2& position, const Vec2& size);
 
-// The burst's 256 random values in 0..1, drawn once for the program's life.
+// The burst's 256 random values in 0..1, drawn once for the program's life
+// from the game's C runtime stream.
 const float* RayBurstTable();

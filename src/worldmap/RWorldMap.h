@@ -58,8 +58,12 @@ struct WorldMapSection {
   int32_t mVersion = 0;
 
   static WorldMapSection Capture();
-  // Loading refuses (rejects the archive) a grid of another size, a site
-  // count above the live list and an encounter id outside the table.
+  // Loading takes a grid of another size, which Apply allocates blank before
+  // the listed flags go in, from the fixed grid's size up to four times each
+  // side (smaller grids would leave the fixed sites' cells off the grid);
+  // it refuses (rejects the archive) other sizes, a selected cell off the
+  // grid, a site count above the live list and an encounter id outside the
+  // table.
   void Serialise(SArc& arc, int32_t version);
   void Apply() const;
 };

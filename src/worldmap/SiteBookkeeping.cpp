@@ -1,6 +1,8 @@
 // Which sites are shown and how they are discovered, the exploration share,
 // the type code and icon of a site, and the easiest and hardest site on offer.
 
+#include <initializer_list>
+
 #include "worldmap/RWorldMap.h"
 #include "worldmap/SiteBookkeeping.h"
 #include "worldmap/Sites.h"
@@ -124,12 +126,12 @@ int32_t GetLowestThreatCell() { return WorldMapView::Get().mLowestThreatCell; }
 int32_t GetHighestThreatCell() { return WorldMapView::Get().mHighestThreatCell; }
 
 int32_t TerrainFactorPercent(const GenCtx& location) {
+  // Each step multiplies by 0.9 in double precision and rounds the product
+  // to single precision; the percentage is taken from the single-precision
+  // factor exactly: 100, 89 (0.9f lies just below 0.9), 81 and 72.
   float factor = 1.0f;
-  if (location.Atmospherics) factor = factor * 0.9f;
-  if (location.Whistle) factor = factor * 0.9f;
-  if (location.Rain) factor = factor * 0.9f;
-  // The product stays single precision; the percentage is taken from it
-  // exactly, so one set byte gives 89 (0.9f is just below 0.9).
+  for (const bool set : {location.Atmospherics, location.Whistle, location.Rain})
+    if (set) factor = static_cast<float>(static_cast<double>(factor) * 0.9);
   return static_cast<int32_t>(static_cast<double>(factor) * 100.0);
 }
 

@@ -111,7 +111,9 @@ class WorldEncounters {
   // The texts of the site panels; empty until the table gives them.
   virtual int32_t Faction(int32_t e) const { (void)e; return -1; }
   virtual std::string FactionName(int32_t e) const { (void)e; return {}; }
-  // The name of the faction the encounter's faction splintered from.
+  // The faction the encounter's faction shares its rows with (a splinter
+  // faction's parent, else the faction itself; -1 for none), and its name.
+  virtual int32_t BaseFaction(int32_t e) const { (void)e; return -1; }
   virtual std::string BaseFactionName(int32_t e) const { (void)e; return {}; }
   virtual std::string ThreatText(int32_t e) const { (void)e; return {}; }
   virtual std::string StoryTitle(int32_t e) const { (void)e; return {}; }

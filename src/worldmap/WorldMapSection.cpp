@@ -12,6 +12,13 @@
 namespace {
 constexpr int32_t kAllCellsVersion = 114;
 constexpr int32_t kSiteEncountersVersion = 113;
+// The largest saved grid, in multiples of the fixed grid's sides.
+constexpr int32_t kMaxGridScale = 4;
+
+bool SavedGridSizeFits(int32_t width, int32_t height) {
+  return width >= kGridWidth && height >= kGridHeight && width <= kMaxGridScale * kGridWidth &&
+         height <= kMaxGridScale * kGridHeight;
+}
 }  // namespace
 
 WorldMapSection WorldMapSection::Capture() {
@@ -39,8 +46,7 @@ void WorldMapSection::Serialise(SArc& arc, int32_t version) {
   arc.SerialiseInt(mWidth);
   arc.SerialiseInt(mHeight);
   if (arc.Failed()) return;
-  // Only the fixed grid is ours.
-  if (loading && (mWidth != kGridWidth || mHeight != kGridHeight)) return arc.Reject();
+  if (loading && !SavedGridSizeFits(mWidth, mHeight)) return arc.Reject();
   const int32_t sites = static_cast<int32_t>(SiteList().size());
   int32_t listed = mWidth * mHeight;
   if (version < kAllCellsVersion) listed = version == kSiteEncountersVersion ? sites : EncounterCount();
@@ -54,7 +60,7 @@ void WorldMapSection::Serialise(SArc& arc, int32_t version) {
   arc.SerialiseUInt(mTravelBits);
   arc.SerialiseInt(mSelectedCell);
   if (arc.Failed()) return;
-  if (loading && (mSelectedCell < -1 || mSelectedCell >= kGridCells)) return arc.Reject();
+  if (loading && (mSelectedCell < -1 || mSelectedCell >= mWidth * mHeight)) return arc.Reject();
 
   int32_t count = static_cast<int32_t>(mSites.size());
   if (!arc.SerialiseCount(count, sites, 5)) return;

@@ -12,6 +12,7 @@
 #include "AppFixture.h"
 #include "app/audio/CombatVoice.h"
 #include "app/audio/SoundMgr.h"
+#include "app/commands/Observers.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/game/SceneView.h"
@@ -29,8 +30,16 @@
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/math/ScreenCoords.h"
+#include "core/memory/RefCount.h"
 #include "effects/labels/WorldLabels.h"
 #include "effects/weapons/FXMgr.h"
+#include "events/EventCodes.h"
+#include "events/builders/BattleOutcome.h"
+#include "events/builders/EventsGeneric.h"
+#include "events/messages/EventMessage.h"
+#include "events/messages/EventStub.h"
+#include "events/scheduler/EventScheduler.h"
+#include "gui/pages/ProtoPage.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRect.h"
@@ -44,8 +53,11 @@
 #include "render/screen/GfxRoot.h"
 #include "render/sky/EnvMap.h"
 #include "render/textures/TextureDecode.h"
+#include "research/RResearch.h"
 #include "research/ResearchView.h"
+#include "research/TechItem.h"
 #include "strategy/links/AchievementLinks.h"
+#include "strategy/links/CampaignLinks.h"
 #include "strategy/links/ScreenLinks.h"
 
 namespace {
@@ -346,6 +358,82 @@ TEST_F(Startup, TheShellHoldsFramesToTheCapAndMenusToTheirSlowRate) {
     EXPECT_EQ(framework.mRates, (std::vector<int>{144, 144}));
   }
   GetWorkingDeviceSettings().frameRateCap = kDefaultFrameRateCap;
+  testing::internal::CaptureStdout();
+  Shutdown();
+  testing::internal::GetCapturedStdout();
+}
+
+namespace {
+std::vector<int> gTutorialTriggers;
+}  // namespace
+
+// The running game's story reaches the screens through the links the Game
+// installs: a research reminder's first choice opens the item's research
+// page with the item selected, a build reminder's selects the item on its
+// build page, and a lost battle's message raises tutorial trigger 3.
+TEST_F(Startup, TheRunningGamesRemindersOpenTheirItemsPagesAndALostBattleRaisesTheTutorial) {
+  AppInit("-V640,360");
+  gShell.mUnattended = true;
+  {
+    fw::HeadlessFramework framework;
+    RunFrames(framework, 6);
+  }
+  ASSERT_EQ(gShell.mStartupState, 7);
+  ASSERT_NE(Game::Get(), nullptr);
+  ASSERT_NE(HUD::Get(), nullptr);
+  HUD::Get()->ShowMenu(-1);
+  auto queued = [](const std::string& title) {
+    return EventScheduler::Get().FindByTitle(EventScheduler::kMainQueue, title);
+  };
+
+  const int rifle = FindTechIndex("Rifle");
+  ASSERT_GE(rifle, 0);
+  TechAt(rifle)->mResearched = false;
+  FireTrigger("RESEARCH AVAIL:Rifle");
+  EventMessage* research = queued("Research: Rifle");
+  ASSERT_NE(research, nullptr);
+  // The department is the item's research category, the rifle's Mechanics.
+  EXPECT_EQ(research->ChoiceLabel(0), "Goto Mechanics Research: Rifle");
+  EXPECT_EQ(research->ChoiceLabel(1), "Continue");
+  SetSelectedTech(-1);
+  research->OnChoice(0);
+  EXPECT_EQ(HUD::Get()->CurrentScreenIndex(), 26) << "the research tab's Research page";
+  EXPECT_EQ(GetSelectedTech(), rifle);
+  // Researched, the item's report is on the Archive page.
+  HUD::Get()->ShowScreen(-1);
+  TechAt(rifle)->mResearched = true;
+  research->OnChoice(0);
+  EXPECT_EQ(HUD::Get()->CurrentScreenIndex(), 27);
+  research->OnChoice(1);
+  EXPECT_EQ(HUD::Get()->CurrentScreenIndex(), -1) << "Continue closes the big panel";
+
+  const int hydroponics = FindTechIndex("Hydroponics");
+  ASSERT_GE(hydroponics, 0);
+  ASSERT_EQ(TechAt(hydroponics)->mType, TT_MODULE);
+  FireTrigger("RESEARCH:Hydroponics");
+  EventMessage* build = queued("Build: Hydroponics");
+  ASSERT_NE(build, nullptr);
+  const bool core = TechAt(hydroponics)->mSlotClass > 38;
+  EXPECT_EQ(build->ChoiceLabel(0), std::string(core ? "Goto Ormhold Core" : "Goto Ormhold Ring") + ": Hydroponics");
+  GetSelectionState() = SelectionState{};
+  build->OnChoice(0);
+  EXPECT_EQ(GetSelectionState().mKind, kSelectItem);
+  EXPECT_EQ(GetSelectionState().mItem, hydroponics);
+  EXPECT_EQ(HUD::Get()->CurrentScreenIndex(), core ? 21 : 22);
+
+  gTutorialTriggers.clear();
+  UIEventObservers::AddFnEvent(CUSTOM_ACTIVATED, [](const UIEvent& e) { gTutorialTriggers.push_back(e.parameter); });
+  const EventsGeneric* builders = GetEventsGeneric();
+  ASSERT_NE(builders, nullptr);
+  for (const int result : {kBattleLost, kBattleRetreat}) {
+    BattleOutcome battle;
+    battle.result = result;
+    EventStub* stub = builders->PostBattleEvent(battle);
+    stub->AddRef("test");
+    RefCount::Release(stub, "test");
+  }
+  EXPECT_EQ(gTutorialTriggers, (std::vector<int>{3, 3}));
+  UIEventObservers::Clear();
   testing::internal::CaptureStdout();
   Shutdown();
   testing::internal::GetCapturedStdout();

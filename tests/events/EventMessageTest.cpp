@@ -228,8 +228,6 @@ TEST(EventMessageTest, HostileMessageFormsAreRefusedAndLeaveNothing) {
   with("four choices", [&](Bytes& b) { PutInt(b, choiceCountAt, 4); });
   with("form 7", [&](Bytes& b) { PutInt(b, formAt, 7); });
   with("callback 7", [&](Bytes& b) { PutInt(b, callbackAt, 7); });
-  with("a listener past the registry", [&](Bytes& b) { PutInt(b, listenerAt, 1 << 20); });
-  with("a listener that is gone", [&](Bytes& b) { PutInt(b, listenerAt, goneIndex); });
   with("a count below its holders", [&](Bytes& b) { PutInt(b, kFirstBody, 0); });
   with("a count above its holders", [&](Bytes& b) { PutInt(b, kFirstBody, 2); });
   with("the zero identity", [&](Bytes& b) { PutInt(b, kFirstId, 0); });
@@ -260,6 +258,20 @@ TEST(EventMessageTest, HostileMessageFormsAreRefusedAndLeaveNothing) {
     std::vector<EventMessage*> a, b;
     ASSERT_TRUE(LoadHolders(good, load, a, b));
     EXPECT_EQ(dynamic_cast<EventStub*>(a[0])->mListener, &listener);
+  }
+  // A listener place past the registry, or of a listener destroyed since,
+  // loads as a stub without a listener.
+  for (const int32_t place : {int32_t{1} << 20, goneIndex}) {
+    Bytes b = good;
+    PutInt(b, listenerAt, place);
+    MessageLoad load;
+    std::vector<EventMessage*> a, none;
+    ASSERT_TRUE(LoadHolders(b, load, a, none)) << place;
+    ASSERT_EQ(a.size(), 1u);
+    const auto* loaded = dynamic_cast<EventStub*>(a[0]);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->mListener, nullptr) << place;
+    EXPECT_EQ(loaded->mTitle, "Hostile");
   }
   for (const Case& c : cases) {
     MessageLoad load;

@@ -92,19 +92,29 @@ TEST_F(TextPagesTest, ALongParagraphSplitsAtTheStopNearestItsMiddle) {
   EXPECT_EQ(LinesLeftOnPage({"a", "b", "c"}), 1u);
 }
 
-// A half that still wraps past four lines goes on to further pages: every
-// word of the paragraph is on some page.
-TEST_F(TextPagesTest, AHalfThatStillWrapsPastFourLinesLosesNothing) {
-  std::string text = "short.";
-  for (int i = 0; i < 30; ++i) text += " word" + std::to_string(i);
-  TextPageList pages;
-  SplitTextPages(pages, text);
-  std::string all;
-  for (const TextPage& page : pages) {
-    EXPECT_LE(page.size(), 4u);
-    for (const std::string& line : page) all += line + " ";
+// A long paragraph is split once: a half that still wraps past four lines
+// keeps its first four on its page and loses the rest; without a full stop
+// the halves are the first character and the rest.
+TEST_F(TextPagesTest, ALongParagraphIsSplitOnceAndAHalfPastFourLinesLosesItsTail) {
+  std::string words = "short.";
+  for (int i = 0; i < 30; ++i) words += " word" + std::to_string(i);
+  const struct {
+    const char* what;
+    std::string text;
+    TextPageList pages;
+  } cases[] = {
+      {"a half of ten lines", words,
+       {{"short."}, {"word0 word1 word2", "word3 word4 word5", "word6 word7 word8", "word9 word10 word11"}}},
+      {"no full stop",
+       "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma tau upsilon",
+       {{"a"}, {"lpha beta gamma", "delta epsilon zeta", "eta theta iota kappa", "lambda mu nu xi"}}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GT(WrapAtTwenty(c.text).size(), 4u) << c.what;
+    TextPageList pages;
+    SplitTextPages(pages, c.text);
+    EXPECT_EQ(pages, c.pages) << c.what;
   }
-  for (int i = 0; i < 30; ++i) EXPECT_NE(all.find("word" + std::to_string(i) + " "), std::string::npos) << i;
 }
 
 class EventScreenTest : public ::testing::Test {

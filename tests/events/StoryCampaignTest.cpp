@@ -602,6 +602,48 @@ TEST_F(StoryCampaignTest, TheJulyWarningAndThenTheRaid) {
   EXPECT_EQ(PlanetDateLine(0), "Year 1 on Planet Vadev");
 }
 
+// The storm reports and the raiders' warning are posted in their own words.
+TEST_F(StoryCampaignTest, TheStormReportsAndTheRaidersWarningInTheirOwnWords) {
+  CPlayer::Get().SetFlag(12);
+  const struct {
+    int year;
+    const char* title;
+    const char* body;
+  } storms[] = {
+      {1, "High Winds",
+       "Captain, We were shaken by a high velocity weather pattern in the night, several systems were damaged - but "
+       "nothing we can't repair."},
+      {3, "Stung by Hail",
+       "Work was halted today during a severe hail storm - rocks of ice the size of your head crashed into the "
+       "base.\n\nSadly several crew members were struck as the hail shot through the base's armor, they are being "
+       "given medical support but may not be able to work again."},
+      {4, "Black Fog",
+       "The Ormhold was passed by vast black stormcloud today. As we passed through, not only did it cut out the "
+       "light from the sun - it muffled noise and all but blinded the crew even inside the modules.\n\nAs it moved "
+       "on everything returned to normal."},
+      {7, "Triple Moons",
+       "The sunrise here is so similar to that on Earth, if not for the triple moons in the sky I could imagine I "
+       "was home again...\n\nBut now I think that I am home and that Earth is the alien place."},
+  };
+  for (const auto& storm : storms) {
+    EventScheduler::Get().Clear();
+    YearlyStormEvent(storm.year);
+    const EventMessage* m = EventScheduler::Get().FindByTitle(EventScheduler::kMainQueue, storm.title);
+    ASSERT_NE(m, nullptr) << storm.year;
+    EXPECT_EQ(m->Body(), storm.body) << storm.year;
+  }
+  EventScheduler::Get().Clear();
+  MidYearAttack(1);
+  const EventMessage* warning = EventScheduler::Get().FindByTitle(EventScheduler::kMainQueue, "Ormhold Defense");
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(warning->Body(),
+            "At this altitude we are safe from ground hugging enemies, but we aren't alone up here.\n\nI've tracked "
+            "several small aerial units on the horizon and if we can see them, they sure as hell can see us.\n\nThe "
+            "Ormhold has fairly strong armor to hold off attackers, but we need to be able to fight back.\n\nAthena "
+            "had some ideas for Turrets that could mount around the Ormhold and Flight Packs to get our guys in the "
+            "air. It will take some work, but it could make all the difference.");
+}
+
 // A story card reads its entry as it stands.
 TEST_F(StoryCampaignTest, StoryCardsReadTheirEntry) {
   StoryEntry& intro = Entry("INTRO");

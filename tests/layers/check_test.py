@@ -5,6 +5,7 @@
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -103,6 +104,45 @@ class LayerCheckTest(unittest.TestCase):
         self.assertEqual(code, 1, err)
         self.assertIn('src/low/Service.h:2: includes high/Up.h: bottom layer (library service) '
                       'reaches up to top layer (library high)', err)
+
+
+# The C library's generators and the platform's entropy: a draw from any of
+# them gives a different game on another machine. The game draws from its
+# own C runtime stream (platform/os/CRand.h) or its named streams.
+FOREIGN_DRAWS = re.compile(r'(?<![\w:.>])(?:std::|::)?s?rand\s*\(|\bstd::s?rand\b|random_device|'
+                           r'\b(?:drand48|lrand48|rand_r|random)\s*\(\s*\)')
+
+
+def foreign_draws(root):
+    found = []
+    for folder, dirs, files in os.walk(os.path.join(root, 'src')):
+        dirs.sort()
+        for name in sorted(files):
+            if not name.endswith(('.cpp', '.c', '.h', '.inl')):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding='utf-8', errors='replace') as f:
+                for number, line in enumerate(f, 1):
+                    code = line.split('//', 1)[0]
+                    if FOREIGN_DRAWS.search(code):
+                        found.append('%s:%d: %s' % (os.path.relpath(path, root), number, line.strip()))
+    return found
+
+
+class RandomDrawTest(unittest.TestCase):
+    def test_no_code_draws_from_the_c_library_or_the_platform(self):
+        self.assertEqual(foreign_draws(ROOT), [])
+
+    def test_the_check_sees_each_foreign_draw(self):
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, 'src'))
+            lines = ['int a = std::rand() % 3;', 'srand(7);', 'x = rand();', 'std::random_device d;',
+                     'y = ::rand();', 'int b = os::CRand() % 3;', 'os::CSRand(1);', '// rand() in a note',
+                     'gGameRand.NextU32(); RandGameInt(3); operand(2);']
+            with open(os.path.join(root, 'src', 'Draws.cpp'), 'w', encoding='utf-8') as f:
+                f.write('\n'.join(lines) + '\n')
+            self.assertEqual([hit.split(': ', 1)[0] for hit in foreign_draws(root)],
+                             ['src/Draws.cpp:%d' % n for n in (1, 2, 3, 4, 5)])
 
 
 if __name__ == '__main__':

@@ -119,15 +119,23 @@ TEST_F(ExpeditionTest, ExploringTheShaftRevealsItsNeighboursOneAfterAnother) {
   EXPECT_EQ(mLinks.mTriggers, std::vector<int32_t>{12});
 }
 
-TEST_F(ExpeditionTest, HiddenNodesCostNothing) {
+// An action on a hidden node changes nothing there but still takes its
+// minutes (exploring a room with the empty squad: 49).
+TEST_F(ExpeditionTest, AnActionOnAHiddenNodeStillTakesItsMinutes) {
   ScavNode* hidden = AddNode(SN_ROOM, SN_HIDDEN);
   Scav().UseMethod(SM_EXPLORE, hidden);
-  EXPECT_FLOAT_EQ(Scav().mTimeLeft, 100.0f);
+  EXPECT_FLOAT_EQ(Scav().mTimeLeft, 100.0f - 49.0f);
   EXPECT_EQ(hidden->state, SN_HIDDEN);
   EXPECT_TRUE(Scav().mLog.empty());
+  Scav().UseMethod(SM_EXPLORE, hidden);
+  Scav().UseMethod(SM_EXPLORE, hidden);
+  EXPECT_FLOAT_EQ(Scav().mTimeLeft, 100.0f - 3 * 49.0f);
+  EXPECT_EQ(LogTexts(), (std::vector<std::string>{UIColourTag(9) + MakeMiniIconTag(994) + " Out of Time.",
+                                                  UIColourTag(9) + MakeMiniIconTag(45) + " Storm Critical - Extract Now!"}));
+  // No method, or a node past the list, is no action at all.
   Scav().UseAction({-1, 0});
   Scav().UseAction({SM_EXPLORE, 99});
-  EXPECT_FLOAT_EQ(Scav().mTimeLeft, 100.0f);
+  EXPECT_FLOAT_EQ(Scav().mTimeLeft, 100.0f - 3 * 49.0f);
 }
 
 TEST_F(ExpeditionTest, SeededAttempts) {

@@ -2,6 +2,7 @@
 // block, and the map mode's input and debug menu.
 
 #include <cstring>
+#include <tuple>
 
 #include "WorldFixture.h"
 #include "app/commands/UIEvents.h"
@@ -18,7 +19,7 @@ class SectionTest : public WorldTest {
     WorldTest::TearDown();
   }
   template <class T> static std::vector<unsigned char> Save(T& record, int32_t version) {
-    std::vector<unsigned char> bytes(64 * 1024);
+    std::vector<unsigned char> bytes(1024 * 1024);
     SArc arc(false, bytes.data(), bytes.size());
     if constexpr (std::is_same_v<T, WorldMapSection>) record.Serialise(arc, version);
     else record.Serialise(arc);
@@ -115,8 +116,10 @@ TEST_F(SectionTest, HostileSectionsAreRefused) {
     int32_t value;
   };
   const Case cases[] = {
-      {"width", 0, 74},
-      {"height", 4, 36},
+      {"a width below the fixed grid's", 0, 72},
+      {"a height below the fixed grid's", 4, 36},
+      {"a width past four grids", 0, 4 * 73 + 1},
+      {"a height past four grids", 4, 4 * 37 + 1},
       {"negative width", 0, -73},
       {"selected cell", sitesAt - 4, 2701},
       {"site count above the list", sitesAt, 2},
@@ -136,6 +139,40 @@ TEST_F(SectionTest, HostileSectionsAreRefused) {
   WorldMapSection loaded;
   EXPECT_FALSE(Load(cut, loaded, 139));
   EXPECT_TRUE(Load(good, loaded, 139));
+}
+
+// A saved grid of another size is allocated anew at that size (blank
+// cells), and the flags go in by the saved grid's own cell order.
+TEST_F(SectionTest, AGridOfAnotherSizeLoadsIntoAGridOfThatSize) {
+  WorldMapSection saved;
+  saved.mWidth = 80, saved.mHeight = 40;
+  saved.mFlags.assign(80 * 40, 0u);
+  saved.mFlags[80 * 38 + 39] = CELL_SHOWN;  // column 39 of row 38
+  saved.mFlags[80 * 39 + 79] = CELL_SHOWN;  // the last cell
+  saved.mTravelBits = 0x5;
+  saved.mSelectedCell = 80 * 39 + 79;  // off the fixed grid, on this one
+  const std::vector<unsigned char> bytes = Save(saved, 139);
+  EXPECT_EQ(bytes.size(), 8u + 4 + 4 * 3200 + 4 + 4 + 4);
+  WorldMapSection loaded;
+  ASSERT_TRUE(Load(bytes, loaded, 139));
+  EXPECT_EQ(Map().Width(), 73) << "nothing changes before it is applied";
+  loaded.Apply();
+  ASSERT_EQ(Map().Width(), 80);
+  ASSERT_EQ(Map().Height(), 40);
+  ASSERT_EQ(Map().CellCount(), 3200);
+  EXPECT_TRUE(Map().Cell(80 * 38 + 39).Has(CELL_SHOWN));
+  EXPECT_FALSE(Map().Cell(73 * 38 + 39).Has(CELL_SHOWN)) << "placed by the saved grid's width";
+  EXPECT_TRUE(Map().Cell(3199).Has(CELL_SHOWN));
+  EXPECT_EQ(Map().TravelBits(), 0x5u);
+  EXPECT_EQ(GetSelectedCell(), 3199);
+  // The largest accepted size, four fixed grids each way, and one past it.
+  for (const auto& [width, height, loads] : {std::tuple{292, 148, true}, std::tuple{293, 148, false}}) {
+    WorldMapSection big;
+    big.mWidth = width, big.mHeight = height;
+    big.mFlags.assign(static_cast<size_t>(width * height), 0u);
+    WorldMapSection back;
+    EXPECT_EQ(Load(Save(big, 139), back, 139), loads) << width;
+  }
 }
 
 TEST_F(SectionTest, LanderBlockRoundTripsAndRefusesHostileValues) {

@@ -69,6 +69,23 @@ TEST_F(TextsTest, TheDeveloperReachLine) {
   EXPECT_EQ(HoverDebugText(), "Unreachable\nStep: -1\n");
 }
 
+// 0.9 per set byte among Atmospherics, Whistle and Rain, in single
+// precision and truncated: 100, 89, 81 and 72, whichever bytes are set.
+TEST_F(TextsTest, TheVisibilityPercentByTheSetWeatherBytes) {
+  const struct {
+    bool atmospherics, whistle, rain;
+    int32_t percent;
+  } cases[] = {
+      {false, false, false, 100}, {true, false, false, 89}, {false, true, false, 89}, {false, false, true, 89},
+      {true, true, false, 81},    {true, false, true, 81},  {false, true, true, 81},  {true, true, true, 72},
+  };
+  for (const auto& c : cases) {
+    GenCtx g;
+    g.Atmospherics = c.atmospherics, g.Whistle = c.whistle, g.Rain = c.rain;
+    EXPECT_EQ(TerrainFactorPercent(g), c.percent) << c.atmospherics << c.whistle << c.rain;
+  }
+}
+
 TEST_F(TextsTest, TheTooltipOfAnOpenSiteAndOfAControlledOne) {
   const int32_t e = Laboratory();
   const std::string head = MarkupTitle("LABORATORY C1") + "\n\r";

@@ -15,14 +15,19 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../app/AppFixture.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "battle/FactionTable.h"
 #include "battle/encounters/EncTable.h"
+#include "core/math/Random.h"
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
+#include "platform/os/CRand.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "support/LoadStep.h"
 #include "worldmap/Lander.h"
@@ -30,6 +35,7 @@
 #include "worldmap/SiteBookkeeping.h"
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
+#include "worldmap/scavenging/Loot.h"
 
 namespace {
 
@@ -328,4 +334,63 @@ TEST_F(WorldMapGameTest, TheGamesEncountersStandOnTheirSitesWithThresholdsThreat
   EXPECT_EQ(total, 283u);
   RWorldMap::Get().EditorRebuild();
   EXPECT_EQ(capture(), links);
+}
+
+// A bunker of a splinter faction draws its loot as one of the faction it
+// splintered from (Cursed from Volgar, Severed from Mechanist), so it
+// favours that faction's resource rows: the same draws as the parent's
+// bunker, and not those of the splinter faction's own number.
+TEST_F(WorldMapGameTest, ASplinterFactionsBunkerDrawsTheLootOfItsParentFaction) {
+  constexpr int32_t kEncounter = 60;  // past every row's first encounter
+  EncImp& e = *EncTable::Get().At(kEncounter);
+  const int32_t siteType = RWorldMap::Get().SiteTypeCode(kEncounter);
+  const float value = LootKinds::BunkerValue(kEncounter, EncounterCount());
+  using Draws = std::vector<std::tuple<int32_t, float, int32_t>>;
+  auto draw = [](int seed, auto make) {
+    SeedGameRand(seed);
+    os::CSRand(static_cast<unsigned>(seed));
+    LootList loot;
+    make(loot);
+    Draws out;
+    for (const auto& piece : loot) out.emplace_back(piece->ResourceRow(), piece->Amount(), piece->Group());
+    return out;
+  };
+  for (const auto& [splinter, parent] : {std::pair{7, 2}, std::pair{8, 3}}) {
+    e.mFaction = splinter;
+    int differ = 0;
+    for (int seed = 1; seed <= 24; ++seed) {
+      const Draws generated = draw(seed, [&](LootList& l) { LootKinds::Get().Generate(kEncounter, l, nullptr); });
+      EXPECT_EQ(generated, draw(seed, [&](LootList& l) { RLoot::Create(l, kEncounter, parent, siteType, value); }))
+          << splinter << " seed " << seed;
+      if (generated != draw(seed, [&](LootList& l) { RLoot::Create(l, kEncounter, splinter, siteType, value); }))
+        ++differ;
+    }
+    EXPECT_GT(differ, 0) << splinter;
+  }
+}
+
+// Every map set-up groups the encounters by faction as the order file gives
+// them (here a mod's file naming each index's faction as it stands): an
+// index whose encounter took another faction gets the next encounter of the
+// faction the file asks for there, and keeps its cell.
+TEST_F(WorldMapGameTest, TheMapSetUpGroupsTheEncountersByTheFactionOrderFile) {
+  EncTable& table = EncTable::Get();
+  std::string order = "Faction,\n";
+  for (int k = 0; k < table.Size(); ++k) order += std::string(FactionKey(table.At(k)->mFaction)) + ",\n";
+  testsupport::WriteFile("mods/Words/FactionOrder.csv", order);
+  int i = 0;
+  while (i + 1 < 203 && table.At(i)->mFaction == table.At(i + 1)->mFaction) ++i;
+  ASSERT_LT(i + 1, 203);
+  EncImp* first = table.At(i);
+  EncImp* second = table.At(i + 1);
+  const int32_t asked[2] = {first->mFaction, second->mFaction};
+  const int32_t cells[2] = {first->mCell, second->mCell};
+  std::swap(first->mFaction, second->mFaction);
+  RWorldMap::Get().EditorRebuild();
+  EXPECT_EQ(table.At(i), second);
+  EXPECT_EQ(table.At(i + 1), first);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(table.At(i + k)->mFaction, asked[k]) << k;
+    EXPECT_EQ(table.At(i + k)->mCell, cells[k]) << k;
+  }
 }

@@ -73,8 +73,9 @@ class TableEncounters : public WorldEncounters {
     table.mBorderX = kBorderColumns;
     table.mBorderY = kBorderRows;
     table.CellOrderCsv(true);
-    // The encounters stay in the table's order; their grouping by faction is
-    // the set-up's faction count (RWorldMap::SetupEncounters).
+    // Each index takes the next encounter of the faction the order file asks
+    // for there; the story links follow the moved encounters below.
+    table.FactionOrderCsv(true);
     for (int i = kFirstStoryEncounter; i <= kLastStoryEncounter; ++i)
       if (EncImp* e = table.At(i)) e->mFaction = kSetupFaction;
     table.SyncEncsRead();
@@ -137,7 +138,8 @@ class TableEncounters : public WorldEncounters {
 
   int32_t Faction(int32_t e) const override { return Enc(e) ? Enc(e)->mFaction : -1; }
   std::string FactionName(int32_t e) const override { return Enc(e) ? Enc(e)->GetFactionName() : ""; }
-  std::string BaseFactionName(int32_t e) const override { return Enc(e) ? RowName(Enc(e)->GetFactionId()) : ""; }
+  int32_t BaseFaction(int32_t e) const override { return Enc(e) ? Enc(e)->GetFactionId() : -1; }
+  std::string BaseFactionName(int32_t e) const override { return RowName(BaseFaction(e)); }
   std::string ThreatText(int32_t e) const override { return Enc(e) ? Enc(e)->GetThreatText() : ""; }
   std::string StoryTitle(int32_t e) const override {
     const StoryEntry* s = StoryOf(e);

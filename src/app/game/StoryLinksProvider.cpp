@@ -8,6 +8,7 @@
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
 #include "hud/TimeBar.h"
+#include "screens/ItemPages.h"
 
 namespace {
 
@@ -47,12 +48,13 @@ void InstallStoryLinks() {
   StoryLinks links;
   links.showScreen = &ShowScreen;
   links.screenIndex = &ScreenIndex;
-  // Screens: links.openItemReport = OpenItemReport (the research item report is not built);
-  // Screens: links.selectBuildItem = the build page's selection (kind 2, page flag set; not built);
+  links.openItemReport = &OpenItemReport;
+  links.selectBuildItem = &SelectBuildItem;
   links.showCredits = &ShowCredits;
   links.reportMission = [](const std::string& name) { CStatsAndAchievements::Get().OnMissionComplete(name); };
   links.reportEnding = [](int kind) { CStatsAndAchievements::Get().OnEnding(kind); };
   links.tutorialUnseen = &TutorialUnseen;
+  links.raiseTutorial = &RaiseTutorialTrigger;
   links.earlyGame = &IsEarlyGame;
   links.endGame = &EndGame;
   SetStoryLinks(links);

@@ -6,6 +6,7 @@
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventLinks.h"
+#include "events/story/StoryLinks.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
 #include "strategy/base/Player.h"
@@ -155,7 +156,7 @@ EventStub* EventsGeneric::PostBattleEvent(const BattleOutcome& battle) const {
       stub->Set(SpeakerPortrait(12, 0), title, text + suffix, "Continue...");
       stub->mOnChoice = &InterceptClosed;
       EventPlayScore(kLossScore);
-      // Cutscenes: tutorial trigger 3 is raised;
+      StoryRaiseTutorial(3);
       break;
     }
     case kBattleRetreat:
@@ -163,7 +164,7 @@ EventStub* EventsGeneric::PostBattleEvent(const BattleOutcome& battle) const {
                 "Retreat");
       stub->mOnChoice = &EndBattleRecord;
       EventPlayScore(kLossScore);
-      // Cutscenes: tutorial trigger 3 is raised;
+      StoryRaiseTutorial(3);
       break;
     default:
       break;

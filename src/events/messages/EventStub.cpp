@@ -24,7 +24,6 @@ void SerialiseListener(SArc& arc, IMessage*& slot) {
   arc.SerialiseInt(index);
   if (!arc.IsLoading() || arc.Failed()) return;
   slot = index < 0 ? nullptr : FindListener(index);
-  if (index >= 0 && !slot) arc.Reject();
 }
 
 EventStub::EventStub(int32_t speaker, const std::string& title, const std::string& body, const char* choice1,

@@ -18,9 +18,9 @@ const std::array<ChoiceCallback, kChoiceCallbacks>& ChoiceCallbacks();
 // twice), or -1 for none and for a function not in it.
 int32_t ChoiceCallbackIndex(ChoiceCallback callback);
 // The index forms of a stub's callback and listener: saving writes the
-// place (-1 for none); loading gives none for a negative place and refuses
-// a callback place past the table and a listener place that names no live
-// listener.
+// place (-1 for none); loading gives none for a negative place, refuses a
+// callback place past the table, and gives no listener for a listener place
+// that names no live listener (past the registry, or one destroyed since).
 void SerialiseChoiceCallback(SArc& arc, ChoiceCallback& slot);
 void SerialiseListener(SArc& arc, IMessage*& slot);
 

@@ -62,34 +62,20 @@ void SplitAtMiddleStop(const std::string& text, std::string& first, std::string&
   second = cut < text.size() ? text.substr(cut) : std::string();
 }
 
-namespace {
-
-// A half that still wraps past a page goes on in further halves until each
-// fits, so that no line of it is lost; a half without a full stop splits at
-// its lines instead.
-void AddParagraph(TextPageList& pages, const std::string& paragraph, int depth) {
-  std::vector<std::string> lines = WrapParagraph(paragraph);
-  if (lines.size() <= kLinesPerPage) return AddLinesToPages(pages, lines);
-  std::string first, second;
-  SplitAtMiddleStop(paragraph, first, second);
-  if (depth < 8 && paragraph.find('.') != std::string::npos && !second.empty()) {
-    AddParagraph(pages, first, depth + 1);
-    AddParagraph(pages, second, depth + 1);
-    return;
-  }
-  for (size_t i = 0; i < lines.size(); i += kLinesPerPage) {
-    const size_t end = i + kLinesPerPage < lines.size() ? i + kLinesPerPage : lines.size();
-    AddLinesToPages(pages, std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(i),
-                                                    lines.begin() + static_cast<std::ptrdiff_t>(end)));
-  }
-}
-
-}  // namespace
-
 void SplitTextPages(TextPageList& pages, const std::string& text) {
   pages.clear();
   for (const std::string& paragraph : Paragraphs(text)) {
     if (!paragraph.empty() && paragraph[0] == '#') continue;
-    AddParagraph(pages, paragraph, 0);
+    const std::vector<std::string> lines = WrapParagraph(paragraph);
+    if (lines.size() <= kLinesPerPage) {
+      AddLinesToPages(pages, lines);
+      continue;
+    }
+    // Split once; a half that still wraps past four lines keeps its first
+    // four on its page.
+    std::string first, second;
+    SplitAtMiddleStop(paragraph, first, second);
+    AddLinesToPages(pages, WrapParagraph(first));
+    AddLinesToPages(pages, WrapParagraph(second));
   }
 }

@@ -2,8 +2,9 @@
 // A message's body a page at a time for the message page: at most four
 // display lines a page. The writers' marker lines (starting "#") are
 // dropped, each paragraph is wrapped to the page's width and kept on one
-// page where it fits, and a paragraph of more than four lines is split at
-// the full stop nearest its middle.
+// page where it fits, and a paragraph of more than four lines is split once,
+// at the full stop nearest its middle; a half that still wraps past four
+// lines keeps only its first four.
 //
 // The wrapping itself belongs to the text rendering above this layer: the
 // shell installs the message page's wrapper (font 9 at size 20, 743 pixels

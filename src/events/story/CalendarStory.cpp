@@ -20,45 +20,48 @@ struct Storm {
 
 constexpr Storm kStorms[10] = {
     {"High Winds", 0.3f, 0.0f, 0,
-     "Captain, we were shaken by a high velocity weather pattern in the night. Several systems were damaged, but "
-     "nothing we can't repair."},
+     "Captain, We were shaken by a high velocity weather pattern in the night, several systems were damaged - "
+     "but nothing we can't repair."},
     {"Blackout", 0.0f, 0.0f, 0,
-     "Something rose in the storm beneath us - and suddenly we lost power to all systems for two hours.\n\nI expect "
-     "it was a freak electromagnetic flash from the storms. Hammer has reinforced the Power Core with a conductive "
-     "cage to protect us in future."},
+     "Something rose in the storm beneath us - and suddenly we lost power to all systems for two hours.\n\nI "
+     "expect it was a freak electromagnetic flash from the storms. Hammer has reinforced the Power Core with a "
+     "conductive cage to protect us in future."},
     {"Stung by Hail", 0.5f, 0.5f, 2,
      "Work was halted today during a severe hail storm - rocks of ice the size of your head crashed into the "
-     "base.\n\nSadly several crew members were struck as the hail shot through the base's armour. They are being "
-     "given medical support but may not be able to work again."},
+     "base.\n\nSadly several crew members were struck as the hail shot through the base's armor, they are "
+     "being given medical support but may not be able to work again."},
     {"Black Fog", 0.0f, 0.0f, 0,
-     "The Ormhold was passed by a vast black stormcloud today. As we passed through, not only did it cut out the "
-     "light from the sun - it muffled noise and all but blinded the crew even inside the modules.\n\nAs it moved on "
-     "everything returned to normal."},
+     "The Ormhold was passed by vast black stormcloud today. As we passed through, not only did it cut out the "
+     "light from the sun - it muffled noise and all but blinded the crew even inside the modules.\n\nAs it "
+     "moved on everything returned to normal."},
     {"Return of the Light", 0.7f, 0.6f, 3,
-     "It is five years since our ship was downed by the storm on that first day on this planet.\n\nToday we were "
-     "struck by the same fierce lightning. Thankfully the Ormhold was not downed, but we did receive serious "
-     "damage to our armour and several workers were wounded."},
+     "It is five years since our ship was downed by the storm on that first day on this planet.\n\nToday we "
+     "were struck by the same fierce lightning - thankfully the Ormhold was not downed, but we did receive "
+     "serious damage to our armor and several workers were wounded."},
     {"Night of Terrors", 0.0f, 0.7f, 4,
-     "Once again the storms rose and enshrouded the Ormhold. A swirling cloud of strange purple-tinged tendrils "
-     "enveloped us last night.\n\nSomehow it drove the crew into a panicked frenzy and fighting broke out at all "
-     "ranks. There were many injuries, several severe.\n\nBy morning the cloud had gone and the crew was quiet."},
+     "Once again the storms rose and enshrouded the Ormhold. A swirling cloud of strange purple tinged "
+     "tendrils enveloped us last night.\n\nSomehow it drove the crew into a panicked frenzy and fighting broke "
+     "out at all ranks. There were many injuries, several severe.\n\nBy morning the cloud had gone and the "
+     "crew was quiet."},
     {"Triple Moons", 0.0f, 0.0f, 0,
-     "The sunrise here is so similar to that on Earth. If not for the triple moons in the sky I could imagine I "
-     "was home again...\n\nBut now I think that I am home, and that Earth is the alien place."},
+     "The sunrise here is so similar to that on Earth, if not for the triple moons in the sky I could imagine "
+     "I was home again...\n\nBut now I think that I am home and that Earth is the alien place."},
     {"Mutiny", 0.0f, 0.0f, 0,
-     "I am sorry to say that several of the senior crew have lost patience with your command and have demanded new "
-     "leadership.\n\nI have persuaded them that you are the best commander we have for this campaign...\n\nThey "
-     "have agreed to allow you two more years to find a Hyperspace Catalyst and escape this planet."},
+     "I am sorry to say that several of the senior crew have lost patience for your command and have demanded "
+     "new leadership.\n\nI have persuaded them that you are the best commander we have for this "
+     "campaign...\n\nThey have agreed to allow you two more years to find a Hyperspace Catalyst and escape "
+     "this planet."},
     {"Banshee Shriek", 0.8f, 0.8f, 5,
-     "The winds today gusted to almost supersonic speeds in thin channels around the Ormhold.\n\nThe winds caused "
-     "severe damage through resonant vibrations throughout the modules, harming crew and technology alike.\n\n"
-     "Athena has suggested some simple wind break designs for the hull that will protect us in future.\n\nI am "
-     "also sorry to inform you that the crew gives you a single year left to complete your campaign."},
+     "The winds today gusted to almost supersonic speeds in thin channels around the Ormhold.\n\nThe winds "
+     "caused severe damage through resonant vibrations throughout the modules, harming crew and technology "
+     "alike.\n\nAthena has suggested some simple wind break designs for the hull that will protect us in "
+     "future.\n\nI am also sorry to inform you that the crew gives you a single year left to complete your "
+     "campaign."},
     {"End of an Era", 0.0f, 0.0f, 0,
-     "It has been ten years since planetfall.\n\nA meeting of the senior crew has agreed your time as Captain must "
-     "end.\n\nYou have failed to recover the Hyperspace Catalyst and we are surrounded by enemies.\n\nHowever - "
-     "while you are the only one who can lead us to the end - know that you will never achieve greatness in this "
-     "lifetime."},
+     "It has been ten years since planetfall.\n\nA meeting of the senior crew has agreed your time as Captain "
+     "must end.\n\nYou have failed to recover the Hyperspace Catalyst and we are surrounded by "
+     "enemies.\n\nHowever - while you are the only one who can lead us to the end - know that you will never "
+     "achieve greatness in this lifetime."},
 };
 
 constexpr const char* kAerialThreats[9] = {
@@ -109,11 +112,11 @@ void MidYearAttack(int year) {
 
 void MakeOrmholdDefenseEvent() {
   PostSimple(PortraitIndex(3, 1), "Ormhold Defense",
-             "At this altitude we are safe from ground hugging enemies, but we aren't alone up here.\n\nI've tracked "
-             "several small aerial units on the horizon and if we can see them, they sure as hell can see us.\n\nThe "
-             "Ormhold has fairly strong armour to hold off attackers, but we need to be able to fight back.\n\nAthena "
-             "had some ideas for Turrets that could mount around the Ormhold and Flight Packs to get our guys in the "
-             "air. It will take some work, but it could make all the difference.");
+             "At this altitude we are safe from ground hugging enemies, but we aren't alone up here.\n\nI've "
+             "tracked several small aerial units on the horizon and if we can see them, they sure as hell can "
+             "see us.\n\nThe Ormhold has fairly strong armor to hold off attackers, but we need to be able to "
+             "fight back.\n\nAthena had some ideas for Turrets that could mount around the Ormhold and Flight "
+             "Packs to get our guys in the air. It will take some work, but it could make all the difference.");
 }
 
 std::string AerialThreatName(int n) { return n >= 0 && n < 9 ? kAerialThreats[n] : std::string(); }

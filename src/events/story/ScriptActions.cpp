@@ -112,9 +112,11 @@ void ReminderEvent::Invoke(const std::string&) {
   std::string label;
   const TechItem* item = TechAt(mTech);
   if (mKind == 0) {
-    // HUD: the research list entry of the item's research group gives the icon and the department
-    // HUD: (RoleDescription of its unit role) for "Goto <department> Research";
-    label = "Goto Research";
+    // The item's research category names the department and gives the icon.
+    if (item) {
+      mIcon = item->GetCategoryIcon();
+      label = "Goto " + item->CategoryText() + " Research";
+    }
   } else if (item && item->mType == TT_MODULE) {
     mIcon = 292;
     label = item->mSlotClass > 38 ? "Goto Ormhold Core" : "Goto Ormhold Ring";

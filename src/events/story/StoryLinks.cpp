@@ -12,3 +12,7 @@ void StoryShowScreen(int index) {
 }
 
 int StoryScreenIndex() { return gLinks.screenIndex ? gLinks.screenIndex() : 0; }
+
+void StoryRaiseTutorial(int trigger) {
+  if (gLinks.raiseTutorial) gLinks.raiseTutorial(trigger);
+}

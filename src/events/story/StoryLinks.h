@@ -24,6 +24,8 @@ struct StoryLinks {
   void (*reportMission)(const std::string& name) = nullptr;
   void (*reportEnding)(int kind) = nullptr;
   bool (*tutorialUnseen)(int step) = nullptr;
+  // Raises a tutorial trigger (the tutorial's custom event with its number).
+  void (*raiseTutorial)(int trigger) = nullptr;
   // Whether the campaign is still early (the time bar's reading).
   bool (*earlyGame)() = nullptr;
   // The Game ends: marked as ending and stopped (stop state 2).
@@ -35,3 +37,4 @@ const StoryLinks& GetStoryLinks();
 
 void StoryShowScreen(int index);
 int StoryScreenIndex();
+void StoryRaiseTutorial(int trigger);

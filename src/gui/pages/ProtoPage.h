@@ -91,8 +91,10 @@ struct SelectionState {
   int mLoadout = -1;
   int mKind = -1;
   int mSlot = -1;
+  int mItem = -1;  // the selected tech item, of kind kSelectItem
   bool mChanged = false;
 };
+inline constexpr int kSelectItem = 2;
 SelectionState& GetSelectionState();
 // Selection kind 1 (-1 for slot id -1), the slot, the changed flag.
 void SelectSlot(int slot);

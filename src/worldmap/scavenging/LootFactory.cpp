@@ -59,7 +59,8 @@ void LootKinds::Generate(int32_t encounter, LootList& out, std::string* report) 
   const float value = BunkerValue(encounter, n);
   if (report) *report += "Value: " + std::to_string(static_cast<int32_t>(value)) + "\n";
   const WorldEncounters* table = WorldEncounters::Get();
-  const int32_t faction = table && encounter >= 0 && encounter < n ? table->Faction(encounter) : -1;
+  // A splinter faction favours the rows of the faction it splintered from.
+  const int32_t faction = table && encounter >= 0 && encounter < n ? table->BaseFaction(encounter) : -1;
   const int32_t siteType = RWorldMap::Get().SiteTypeCode(encounter);
   RLoot::Create(out, encounter, faction, siteType, value);
 }

@@ -169,25 +169,26 @@ int32_t RScav::OptionAt(int32_t n) const {
 
 void RScav::UseMethod(int32_t method, ScavNode* node) {
   if (!node || !IsMethod(method)) return;
-  // A hidden node offers nothing, so an action on it neither acts nor costs.
-  if (node->state <= SN_HIDDEN) return;
   ScavOption option;
   MethodInfo(method, option, node);
   if (UsesTool(method) && mCharges[method] > 0) --mCharges[method];
-  if (node->kind == SN_OBSTACLE) {
-    if (AttemptObstacle(*node, option)) RevealFrom(*node, 1.0f);
-    else RevealAround(*node);
-  } else {
-    if (node->state >= SN_EXPLORED && node->kind == SN_ROOM) SearchRoom(*node);
-    node->state = std::min(node->state + 1, static_cast<int32_t>(SN_SEARCHED));
-    if (node->state == SN_EXPLORED) {
-      RevealFrom(*node, 0.0f);
-      AgeMessages();
-      const int32_t icon = node->furnished ? ScavLinks::Get().TechIcon(node->content) : 811;
-      AddMessage(MakeMiniIconTag(icon) + " Discovered " + node->GetName(), 0.0f);
+  // A hidden node does not change, but the attempt still takes its minutes.
+  if (node->state > SN_HIDDEN) {
+    if (node->kind == SN_OBSTACLE) {
+      if (AttemptObstacle(*node, option)) RevealFrom(*node, 1.0f);
+      else RevealAround(*node);
+    } else {
+      if (node->state >= SN_EXPLORED && node->kind == SN_ROOM) SearchRoom(*node);
+      node->state = std::min(node->state + 1, static_cast<int32_t>(SN_SEARCHED));
+      if (node->state == SN_EXPLORED) {
+        RevealFrom(*node, 0.0f);
+        AgeMessages();
+        const int32_t icon = node->furnished ? ScavLinks::Get().TechIcon(node->content) : 811;
+        AddMessage(MakeMiniIconTag(icon) + " Discovered " + node->GetName(), 0.0f);
+      }
     }
+    BuildRouteTree();
   }
-  BuildRouteTree();
   mTimeLeft -= static_cast<float>(option.minutes);
   if (mTimeLeft <= 0.0f) {
     AddMessage(UIColourTag(9) + MakeMiniIconTag(994) + " Out of Time.", 0.0f);
