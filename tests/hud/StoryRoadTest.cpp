@@ -221,14 +221,18 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   EXPECT_EQ(GameCalendar::Get().mDay, day);  // campaign time stood throughout
   EXPECT_LE(BattleClock::sElapsed, 131.0f);
   // The brains fought it: both sides armed as the battle placed them, and
-  // each side's weapons dealt damage to the other.
+  // the squad's weapons cut the enemy down before the assist's 30 s could
+  // decide it. (Whether the mission's one creature bites before it falls
+  // is the battle's luck, which the game draws from the clock.)
   for (const RActor* unit : arena.mField.List(0)) {
     EXPECT_TRUE(unit->mStatsReady);
     EXPECT_GT(unit->mMoveSpeed, 0.0f);
   }
-  const BattleStats& stats = CurrentBattleStats();
-  EXPECT_GT(BattleStats::Total(stats.mWeapons, 0), 0.0f) << "the squad's weapons hit";
-  EXPECT_GT(BattleStats::Total(stats.mWeapons, 1), 0.0f) << "the enemy's weapons hit";
+  EXPECT_GT(BattleStats::Total(CurrentBattleStats().mWeapons, 0), 0.0f) << "the squad's weapons hit";
+  EXPECT_LT(BattleClock::sElapsed, 30.0f);
+  SideIter enemies;
+  enemies.Begin(SIF_LIVING | SIF_ACTIVE, 2);
+  EXPECT_EQ(enemies.Next(), nullptr) << "the enemy has nobody left on the field";
   // Without the campaign's flag 12 every early battle runs with assist, so
   // the fight is won; the story's script then marks the first mission's
   // battle complete, and its own result card opens on the message page.
