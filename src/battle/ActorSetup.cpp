@@ -1,6 +1,8 @@
 // A unit's set-up for battle: its stats, armour and shields, and the items
 // it falls back on.
 
+#include <cmath>
+
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
 #include "battle/CritterClass.h"
@@ -18,13 +20,13 @@
 namespace {
 constexpr int kShieldInsight = 15;
 
-// The armour a class wears when nothing else is given, by its ARMOR rating.
+// The armour a class wears when nothing else is given, by its ARMOR rating
+// truncated. A rating of 7 or more is the top tier however large, and one
+// that is no number none, so the truncation only meets values that fit.
 int DefaultArmourTier(float rating) {
-  const int r = static_cast<int>(rating);
-  if (r <= 1) return 0;
-  if (r <= 3) return 1;
-  if (r <= 6) return 2;
-  return 3;
+  if (std::isnan(rating) || rating < 2.0f) return 0;
+  if (rating >= 7.0f) return 3;
+  return static_cast<int>(rating) <= 3 ? 1 : 2;
 }
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/clock/GameClock.h"
-#include "battle/ActorVisual.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/BattleScreenLinks.h"
 #include "battle/CityRing.h"
@@ -57,11 +56,14 @@ void SetCountdown(float seconds) {
 }
 
 // The units of a side stand around its spawn points in lines of three, one
-// group at each point in turn.
-void PlaceSide(int side) {
+// group at each point in turn, each set up for the fight with the side's
+// main point as its order point. The count of placed units runs on across
+// both sides.
+void PlaceSide(int side, int& placed) {
   RArena* arena = RArena::Get();
   const std::vector<Vec3>& points = arena->SpawnPoints(side);
   if (points.empty()) return;
+  const Vec3 main = arena->MainPoint(side);
   const Vec3& across = RBattlefield::sAttackDirection;
   size_t k = 0;
   SideIter it;
@@ -74,8 +76,7 @@ void PlaceSide(int side) {
       const float offset = m == 0 ? 0.0f : m == 1 ? -1.5f : 1.5f;
       Vec3 p(base.x - across.y * offset * 0.5f, base.y + across.x * offset * 0.5f, 0.0f);
       p.z = arena->GroundHeightAt(p);
-      unit->SetPosition(p);
-      if (unit->mVisual) unit->mVisual->OnPlaced();
+      PlaceForBattle(*unit, p, main, placed++);
     }
   }
 }
@@ -388,8 +389,9 @@ void RBattle::Populate() {
     SpawnPlayerSide();
     SpawnEncounter(2, encounter);
   }
-  PlaceSide(1);
-  PlaceSide(2);
+  int placed = 0;
+  PlaceSide(1, placed);
+  PlaceSide(2, placed);
 }
 
 std::string RBattle::GradeText() {

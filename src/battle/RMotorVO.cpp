@@ -43,7 +43,8 @@ bool NextNeighbour(void* context, VOBody& out, float& weight) {
   if (walk.done) return false;
   RBattlefield& field = *RBattlefield::Get();
   while (RActor* other = field.RegionNext()) {
-    if (other == walk.unit || !other->mAlive || !other->mMotor) continue;
+    // Followers off the field are no bodies in the way.
+    if (other == walk.unit || !SideIter::Passes(*other, SIF_LIVING | SIF_ACTIVE) || !other->mMotor) continue;
     Vec3 p, v;
     other->mMotor->GetPosition(p);
     other->mMotor->GetVelocity(v);

@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "battle/ActorBrain.h"
+#include "battle/ActorVisual.h"
 #include "battle/BattleScreenLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/DeedSet.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "battle/RMotor.h"
 #include "research/TechItem.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
@@ -117,6 +119,17 @@ void SpawnActorGroups(int count, int side, int classIndex, int unitIndex) {
     MakeActorGroup(group, BlankCrewUnit(), side, classIndex, unitIndex, -1);
     AddGroupToField(group);
   }
+}
+
+void PlaceForBattle(RActor& unit, const Vec3& p, const Vec3& orderPoint, int placed) {
+  if (unit.mMotor) unit.mMotor->Teleport(p);
+  if (unit.mVisual) unit.mVisual->OnPlaced();
+  unit.mBrain->SetOrderPoint(orderPoint);
+  unit.mVariation = static_cast<uint8_t>(placed);
+  const int state = unit.IsAirborne() ? BS_AIR_IDLE : BS_ENGAGE_A;
+  unit.mBrain->mState = state;
+  unit.mBrain->mStateTimer[state] = 10.0f;
+  unit.InitStats();
 }
 
 CUnit* BlankCrewUnit() {

@@ -2,9 +2,12 @@
 // Units onto the battlefield: one unit for a side, a class and a unit row;
 // groups of one (turrets and fortifications) or of a leader with two
 // followers; whole groups into the current battlefield; and the player's
-// side from the squad slots and the base's drone and creature slots.
+// side from the squad slots and the base's drone and creature slots; and
+// each unit's set-up when the battle places it.
 
 #include <vector>
+
+#include "core/math/Vec3.h"
 
 class CUnit;
 class RActor;
@@ -19,6 +22,12 @@ std::vector<RActor*>& MakeActorGroup(std::vector<RActor*>& group, CUnit* crew, i
                                      int unitIndex, int flightItem);
 // Count groups with the blank crew unit and no flight item.
 void SpawnActorGroups(int count, int side, int classIndex, int unitIndex);
+// A spawned unit put on the field for its battle: its motor at p, its
+// visual's home there, its order point, its variation byte (the low byte of
+// the placement count), its brain's first state (engage, or idle in the air
+// for flyers) with a timer of 10 s so that the first think chooses at once,
+// and its stats, weapons and armour.
+void PlaceForBattle(RActor& unit, const Vec3& p, const Vec3& orderPoint, int placed);
 // The one crew record every creature points at; it reads as no crew.
 CUnit* BlankCrewUnit();
 // The deployable crew of squad slots 78..89, each leading a group of three,

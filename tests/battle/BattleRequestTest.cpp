@@ -18,6 +18,7 @@
 #include "app/game/BattleRequestProvider.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/BattleScreenLinks.h"
+#include "battle/ActorBrain.h"
 #include "battle/BattleStats.h"
 #include "battle/CityRing.h"
 #include "battle/CrewWounds.h"
@@ -706,6 +707,27 @@ TEST_F(BattleRequestTest, TheEncounterStartsOnItsLocationsMapWithBothSidesPlaced
       nearSpawn |= std::fabs(unit->Position().x - p.x) < 3.0f && std::fabs(unit->Position().y - p.y) < 3.0f;
     EXPECT_TRUE(nearSpawn) << dx << " " << dy;
   }
+  // Each unit is set up for the fight as it is placed: its stats resolved,
+  // the side's main point as its order point, the placement count as its
+  // random byte. The followers, off the field until they join in, keep the
+  // first state (6 for flyers) with its timer of 10 s, so their first think
+  // chooses at once; the leaders have had the first tick's think.
+  std::vector<int> variations;
+  for (RActor* unit : Field().List(0)) {
+    SCOPED_TRACE(unit->mSerial);
+    EXPECT_TRUE(unit->mStatsReady);
+    EXPECT_GT(unit->mMoveSpeed, 0.0f);
+    variations.push_back(unit->mVariation);
+    if (!unit->mInactive) continue;
+    const Vec3 main = arena.MainPoint(unit->mEnemy ? 2 : 1);
+    EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.x, main.x);
+    EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.y, main.y);
+    const int first = unit->IsAirborne() ? BS_AIR_IDLE : BS_ENGAGE_A;
+    EXPECT_EQ(unit->mBrain->mState, first);
+    EXPECT_FLOAT_EQ(unit->mBrain->mStateTimer[first], 10.0f);
+  }
+  std::sort(variations.begin(), variations.end());
+  for (size_t i = 0; i < variations.size(); ++i) EXPECT_EQ(variations[i], int(i));
   // The same location draws the same picks and tints each time.
   const BattleWeaponPicks first = BattleWeaponPicks::Get();
   StartEncounterBattle(21);

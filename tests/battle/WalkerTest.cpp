@@ -7,6 +7,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/MotorFixture.h"
 #include "battle/RMotorVO.h"
+#include "core/math/Random.h"
 
 namespace {
 
@@ -331,6 +332,65 @@ TEST_F(Walker, ItTurnsTwiceAsFastTowardAGatheringPoint) {
     const float degrees = vo.mAngle.current * 180.0f / 3.14159265f;
     EXPECT_NEAR(degrees, orderKind ? 18.0f : 9.0f, 1e-3f) << orderKind;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A group's followers wait off the field where the battle placed them, in
+// lines of three across the spawn points, until they join in. A walker
+// setting off from there steers exactly as it would with nobody about; the
+// same followers on the field turn it aside.
+TEST_F(Walker, FollowersOffTheFieldAreNoBodiesInTheWay) {
+  Draw({
+      "######################",
+      "######################",
+      "######################",
+      "......................",
+      "......................",
+      "......................",
+      "......................",
+      "......................",
+      "######################",
+      "######################",
+  });
+  const Vec3 start(2.5f, 5.5f, 0.0f), spot(14.5f, 5.5f, 0.0f);
+  // The walker's track over two seconds, with the followers about it on the
+  // field, off it, or none.
+  enum Followers { kNone, kOffField, kOnField };
+  const auto track = [&](Followers followers) {
+    Field().ClearActors();
+    SeedGameRand(7);  // the walker's random byte, which seeds its movement noise
+    RActor* walker = AddMover(1, AMK_WALK, start, 3.0f);
+    if (followers != kNone)
+      for (const float dx : {1.2f, 2.4f})
+        for (const float dy : {-0.75f, 0.0f, 0.75f}) {
+          RActor* waiting = AddMover(1, AMK_WALK, Vec3(start.x + dx, start.y + dy, 0.0f), 3.0f);
+          waiting->mGroupRole = dy == 0.0f ? 0 : 1;
+          waiting->mInactive = followers == kOffField;
+        }
+    VO(walker).mVelocity = Vec3(1.0f, 0.0f, 0.0f);
+    walker->mMotor->SetTarget(spot, true);
+    walker->mBrain->mState = BS_APPROACH;
+    std::vector<Vec3> points;
+    for (int i = 0; i < 40; ++i) {
+      walker->mMotor->Update(0.05f);
+      points.push_back(At(walker));
+    }
+    return points;
+  };
+  const std::vector<Vec3> alone = track(kNone);
+  const std::vector<Vec3> offField = track(kOffField);
+  const std::vector<Vec3> onField = track(kOnField);
+  ASSERT_GT(alone.back().x, start.x + 4.0f) << "the walker sets off";
+  for (size_t i = 0; i < alone.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectNear(offField[i], alone[i], 0.0f);
+  }
+  float apart = 0.0f;
+  for (size_t i = 0; i < alone.size(); ++i) apart = std::max(apart, std::hypot(onField[i].x - alone[i].x, onField[i].y - alone[i].y));
+  EXPECT_GT(apart, 0.1f) << "followers on the field are bodies the walker steers round";
 }
 
 }  // namespace

@@ -74,6 +74,28 @@ class CampaignProgressRoadTest : public MainRoadTest {
     }
     ASSERT_EQ(entry.mStatus, status) << entry.mName;
   }
+  // The first mission's battle, started by the mission's code with two crew
+  // members, fought by the brains to its end rules at normal speed; its
+  // result card's "Continue..." hands the won site to its expedition, which
+  // the player leaves at once. Its encounter is finished as a won battle
+  // finishes it.
+  void WinTheFirstMission() {
+    ManTheSquad();
+    ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
+    RBattle* battle = RunningBattle();
+    ASSERT_NE(battle, nullptr);
+    EventScheduler::Get().mCountdown = 0.0f;  // the player is ready
+    Play(2);
+    ASSERT_EQ(battle->mState, 2);
+    PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+    for (int frame = 0; battle->mState != 4 && frame < 4000; ++frame) Play(1);
+    ASSERT_EQ(battle->mState, 4);
+    ASSERT_EQ(battle->mResult, BR_COMPLETE);
+    ChooseEventOption(0);
+    Play(3);
+    LeaveTheSite();
+    ASSERT_EQ(RunningBattle(), nullptr);
+  }
   // The first crew member in cryo below level 3, woken by the player's
   // commands (the cryo page's row selects it, then the thaw) and awake after
   // campaign time; null when none wakes.
@@ -149,7 +171,9 @@ TEST_F(CampaignProgressRoadTest, AFinishedEncounterRevealsTheResearchItsProgress
 
   const int32_t e = StoryDB::Get()->FindEntry("O1")->GetEncounter();
   ASSERT_GE(e, 0);
-  EventScheduler::Get().FinishEncounter(e);
+  WinTheFirstMission();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(EncTable::Get().At(e)->Done());
   for (const char* name : {"MedShot", "Tactical Nano Medic"}) EXPECT_TRUE(available(name)) << name;
   EXPECT_FALSE(available("Bite"));
 }
@@ -170,6 +194,9 @@ TEST_F(CampaignProgressRoadTest, AWonGroundsiteReachesTheBaseAtTheDaysEndAndAfte
   const int before = engineers.Capacity(nullptr, &sites);
   EXPECT_EQ(sites, 0);
 
+  // Finished by the scheduler's own call, as a won battle's completion
+  // calls it: the claim of a won groundsite is what this test follows, and
+  // a fought battle here would add its claim prompt and its rewards.
   EventScheduler::Get().FinishEncounter(e);
   ASSERT_TRUE(warehouse->IsClaimedGroundsite());
   const int today = GameCalendar::Get().GetDay();
@@ -214,7 +241,8 @@ TEST_F(CampaignProgressRoadTest, TheProgressTooltipGivesTheDiscoveredShareOfTheE
   const StoryEntry& third = *StoryDB::Get()->FindEntry("O3");
   PlayStoryUntil(first, STORY_RUNNING);
   EXPECT_TRUE(completionLine(0));
-  EventScheduler::Get().FinishEncounter(first.GetEncounter());
+  WinTheFirstMission();
+  ASSERT_FALSE(HasFatalFailure());
   PlayStoryUntil(third, STORY_RUNNING);
   EXPECT_TRUE(completionLine(1));
   float completion = -1, elapsed = -1;
@@ -231,6 +259,9 @@ TEST_F(CampaignProgressRoadTest, AnEncounterTheStoryMovedStandsAtItsNewSiteAfter
   int32_t claimed = -1;
   const Site* warehouse = OpenWarehouse(claimed);
   ASSERT_NE(warehouse, nullptr);
+  // Finished by the scheduler's own call, as a won battle's completion
+  // calls it; the story's hook to the groundsite is then called directly,
+  // as the story's script would: the test follows the load's bookkeeping.
   EventScheduler::Get().FinishEncounter(claimed);
   StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
   const int32_t e = mission.GetEncounter();
@@ -267,6 +298,9 @@ TEST_F(CampaignProgressRoadTest, FinishedEncountersAndStoriesGiveTheCrewExperien
   const float base = static_cast<float>(CUnit::XpForLevel(9));
   const float before = woken->mXp;
   const size_t moraleEvents = player.mMorale.mEvents.size();
+  // Finished by the scheduler's own call, as a won battle's completion
+  // calls it: a fought battle would add the squad's own experience and
+  // wounds to what the finish gives.
   EventScheduler::Get().FinishEncounter(StoryDB::Get()->FindEntry("O1")->GetEncounter());
   EXPECT_FLOAT_EQ(woken->mXp - before, base * 0.333f / 100.0f);
   EXPECT_GT(player.mMorale.mEvents.size(), moraleEvents);

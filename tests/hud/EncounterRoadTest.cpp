@@ -193,6 +193,9 @@ TEST_F(EncounterRoadTest, FirstAidRewritesTheReportOnTheMessagePage) {
   Release();
   Play(2);
   ASSERT_EQ(RunningBattle()->mState, 2);
+  // The enemy falls at once by the developers' kill-all rather than by a
+  // fight, whose outcome is the battle's luck: the test follows the report
+  // of a won battle.
   BattleSideKillAll(2);
   PlayOut(10);
   ASSERT_EQ(RunningBattle()->mResult, BR_VICTORY);

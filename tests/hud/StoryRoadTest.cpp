@@ -19,6 +19,7 @@
 #include "app/game/Game.h"
 #include "app/shell/Main.h"
 #include "battle/BattleStats.h"
+#include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
@@ -32,6 +33,7 @@
 #include "events/screen/REvents.h"
 #include "events/story/EventStory.h"
 #include "cutscenes/TutorialMgr.h"
+#include "effects/weapons/FXMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/MissionButtons.h"
 #include "hud/DeferredEvent.h"
@@ -56,8 +58,15 @@ class StoryRoadTest : public MainRoadTest {
   void SetUp() override {
     MainRoadTest::SetUp();
     EnterScratchRunFolder();
+    // The weapon-effect manager, which the game makes at its graphics start
+    // (the null device has none): it holds the weapons' ranges and bursts.
+    mEffects = std::make_unique<FXMgr>();
     // Free play: the tutorial's tip cards would hold time until clicked.
     TutorialMgr::SetEnabled(false);
+  }
+  void TearDown() override {
+    MainRoadTest::TearDown();
+    mEffects.reset();
   }
   // The bytes a load of the game just saved must save again: the game's
   // own after the load's step of time (taken through slot 3).
@@ -70,6 +79,8 @@ class StoryRoadTest : public MainRoadTest {
     const CPlayer& player = CPlayer::Get();
     return TabVisible(tab, static_cast<uint32_t>(player.mFlags), player.CrewCount());
   }
+
+  std::unique_ptr<FXMgr> mEffects;
 };
 
 TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
@@ -209,6 +220,19 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   ASSERT_EQ(battle->mState, 4);
   EXPECT_EQ(GameCalendar::Get().mDay, day);  // campaign time stood throughout
   EXPECT_LE(BattleClock::sElapsed, 131.0f);
+  // The brains fought it: both sides armed as the battle placed them, and
+  // the squad's weapons cut the enemy down before the assist's 30 s could
+  // decide it. (Whether the mission's one creature bites before it falls
+  // is the battle's luck, which the game draws from the clock.)
+  for (const RActor* unit : arena.mField.List(0)) {
+    EXPECT_TRUE(unit->mStatsReady);
+    EXPECT_GT(unit->mMoveSpeed, 0.0f);
+  }
+  EXPECT_GT(BattleStats::Total(CurrentBattleStats().mWeapons, 0), 0.0f) << "the squad's weapons hit";
+  EXPECT_LT(BattleClock::sElapsed, 30.0f);
+  SideIter enemies;
+  enemies.Begin(SIF_LIVING | SIF_ACTIVE, 2);
+  EXPECT_EQ(enemies.Next(), nullptr) << "the enemy has nobody left on the field";
   // Without the campaign's flag 12 every early battle runs with assist, so
   // the fight is won; the story's script then marks the first mission's
   // battle complete, and its own result card opens on the message page.

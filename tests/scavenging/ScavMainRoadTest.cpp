@@ -15,6 +15,7 @@
 #include "battle/encounters/EncImp.h"
 #include "battle/encounters/EncTable.h"
 #include "events/EventCodes.h"
+#include "events/scheduler/EventScheduler.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/TextElements.h"
@@ -35,8 +36,8 @@ class ScavMainRoadTest : public MainRoadTest {
   // A frame of the interface: the page lays itself out and draws the map.
   void Draw() { mRoot->Update(); }
   // A new game whose squad holds six scavengers and whose hold carries
-  // explosives, sonar and drills, with a won battle at encounter e's site handed
-  // over to its expedition.
+  // explosives, sonar and drills, with the battle at encounter e's site won
+  // and handed over to its expedition.
   void StartExpedition(int32_t e) {
     EnterScratchRunFolder();
     mMain = std::make_unique<Main>();
@@ -68,9 +69,21 @@ class ScavMainRoadTest : public MainRoadTest {
     player.InstallModule(60, "Sonar room detection");
     player.InstallModule(61, "Drills");
     RBattle::PrepareEncounter(e, cell, 0);
-    ASSERT_NE(RunningBattle(), nullptr);
-    RunningBattle()->mResult = BR_VICTORY;
-    RunningBattle()->HandOffScavenge();
+    RBattle* battle = RunningBattle();
+    ASSERT_NE(battle, nullptr);
+    // Fought: the hold released as the player's click would, the battle run
+    // at normal speed until its end rules decide it (the first battles of a
+    // campaign have the assist) and its report card comes; the card's
+    // "Continue..." hands the won site to its expedition.
+    EventScheduler::Get().mCountdown = 0.0f;
+    Play(2);
+    ASSERT_EQ(battle->mState, 2);
+    PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+    for (int frame = 0; battle->mState != 4 && frame < 2000; ++frame) Play(1);
+    ASSERT_EQ(battle->mState, 4);
+    ASSERT_EQ(battle->mResult, BR_VICTORY);
+    ChooseEventOption(1);  // "Continue..."
+    Play(3);
   }
 };
 

@@ -133,7 +133,8 @@ class HeadlessBattle {
     arena.mEnemyMain = entrances[1][0];
   }
 
-  // Both sides' groups at their main points, placed as a battle places them.
+  // Both sides' groups around their main points on free cells, each set up
+  // as a battle sets up the units it places.
   static void Spawn(const std::vector<BattleGroup>& player, const std::vector<BattleGroup>& enemy) {
     RArena& arena = *RArena::Get();
     RBattlefield& field = *RBattlefield::Get();
@@ -158,14 +159,7 @@ class HeadlessBattle {
           Vec3 p(main.x + 3.0f * std::cos(a), main.y + 3.0f * std::sin(a), 0.0f);
           Vec3 free = main;
           if (!NearestFreeCell(p, 8, free) && !NearestFreeCell(main, 12, free)) free = main;
-          unit->mMotor->Teleport(free);
-          unit->mBrain->SetOrderPoint(main);
-          unit->mVariation = static_cast<uint8_t>(placed);
-          const int state = unit->IsAirborne() ? BS_AIR_IDLE : BS_ENGAGE_A;
-          unit->mBrain->mState = state;
-          unit->mBrain->mStateTimer[state] = 10.0f;
-          unit->InitStats();
-          ++placed;
+          PlaceForBattle(*unit, free, main, placed++);
         }
       }
     }
