@@ -1,8 +1,9 @@
 #pragma once
-// The battle's pictures on the OpenGL device over the packed data: the run
-// folder's packages, a device of the picture's size, the drawing layer reset
-// for a frame, the texture handler and the renderer core with the shipped
-// effects. Each suite opens it in SetUp and closes it last in TearDown.
+// Pictures on the OpenGL device over the packed data: the run folder's
+// packages, a device of the picture's size, the drawing layer reset for a
+// frame, the texture handler and the renderer core with the shipped effects,
+// and the battle camera's view. Each suite opens it in SetUp and closes it
+// last in TearDown.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "battle/RArena.h"
 #include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
+#include "core/math/Vec3.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/GLDevice.h"
 #include "render/engine/Graphics.h"
@@ -21,6 +22,8 @@
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
+
+namespace testsupport {
 
 class PackedDeviceTest : public ::testing::Test {
  protected:
@@ -82,11 +85,13 @@ class PackedDeviceTest : public ::testing::Test {
     if (!file.empty()) testsupport::WritePng(std::string(out ? out : ".") + "/" + folder + "/" + file + ".png", img);
     return img;
   }
-  // The arenas' terrain objects, the models, the renderer, the device and
-  // the folder, in that order: the arenas outlive the device, as they
-  // outlive the game's.
+  // What the suite keeps on the device beyond the models, released first
+  // when the device closes.
+  virtual void ReleaseDeviceObjects() {}
+  // The suite's device objects, the models, the renderer, the device and
+  // the folder, in that order.
   void CloseDevice() {
-    RArena::ReleaseDeviceObjects();
+    ReleaseDeviceObjects();
     RModels::Destroy();
     mCore.reset();
     mHandler.reset();
@@ -107,3 +112,5 @@ class PackedDeviceTest : public ::testing::Test {
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<CGraphics> mCore;
 };
+
+}  // namespace testsupport
