@@ -346,6 +346,29 @@ TEST_F(TextureFilesTest, IconSheetGetsTimerHalvesAndHeads) {
   EXPECT_FALSE(fs::exists("Out/IconDump/.BMP"));  // cells without a name are not dumped
 }
 
+// A portrait head saved without alpha, as an image editor saves it (made by
+// ImageMagick's convert): pasted into the icon sheet in its own colours,
+// opaque, its top row at the top.
+TEST_F(TextureFilesTest, IconSheetHeadsSavedWithoutAlphaKeepTheirColours) {
+  if (!testsupport::ConvertAvailable()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  WritePng(kIconSheetName, 320, 320, [](int, int) { return Px{50, 60, 70, 255}; });
+  // 2 x 2: red, green, blue in distinct amounts on every pixel.
+  std::ofstream("head.ppm", std::ios::binary) << "P6\n2 2\n255\n"
+                                              << "\xC8\x1E\x0A" "\x14\xB4\x28" "\x0A\x28\xDC" "\xFA\xDC\x05";
+  CreatePathFolders("Heads/Plain.png");
+  ASSERT_TRUE(testsupport::Convert("head.ppm PNG24:Heads/Plain.png"));
+  SetIconSheetSources({[](int i) -> std::string { return i <= 5 ? "Heads/Plain.png" : ""; },
+                       [](int) { return false; }});
+  TextureImage t;
+  ASSERT_TRUE(DecodeTexture(kIconSheetName, t));
+  // Head 5 at column 47, row 17 from the top; texture rows from the bottom.
+  const int top = 320 - 1 - 17;
+  EXPECT_EQ(PixelOf(t, 47, top), (Px{10, 30, 200, 255}));
+  EXPECT_EQ(PixelOf(t, 48, top), (Px{40, 180, 20, 255}));
+  EXPECT_EQ(PixelOf(t, 47, top - 1), (Px{220, 40, 10, 255}));
+  EXPECT_EQ(PixelOf(t, 48, top - 1), (Px{5, 220, 250, 255}));
+}
+
 TEST_F(TextureFilesTest, TextureCacheRoundTrip) {
   SetDebugOptions("CACHE_TEX 1\n");
   WriteBmp("GUI/Back2.BMP", 64, 16, [](int x, int y) { return std::array<uint8_t, 3>{uint8_t(x), uint8_t(y), 7}; });
