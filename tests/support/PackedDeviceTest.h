@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
 #include "core/math/Vec3.h"
 #include "models/table/RModels.h"
@@ -22,6 +21,7 @@
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
+#include "support/PackedRunFolder.h"
 
 namespace testsupport {
 
@@ -30,17 +30,9 @@ class PackedDeviceTest : public ::testing::Test {
   // With loadTextures the handler loads its start-up textures before the
   // renderer core is made.
   void OpenDevice(int width, int height, bool loadTextures = false) {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr);
-    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(run) / "main.pak")) << "the packed data is missing";
+    mFolder.Enter();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(run);
-    mOldPackageMode = PakManager::sPackageMode;
-    mOldDiskFallback = PakManager::sDiskFallback;
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
     mDevice = std::make_unique<gfx::GLDevice>(width, height);
     ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
     D3DDevice = mDevice.get();
@@ -98,16 +90,10 @@ class PackedDeviceTest : public ::testing::Test {
     Gfx::SetInFrame(false);
     D3DDevice = nullptr;
     mDevice.reset();
-    if (!mOldDir.empty()) std::filesystem::current_path(mOldDir);
-    // The package switches as the next test of the process expects them.
-    PakManager::sPackageMode = mOldPackageMode;
-    PakManager::sDiskFallback = mOldDiskFallback;
-    PakManager::Get().LoadDirectories();
+    mFolder.Leave();
   }
 
-  std::filesystem::path mOldDir;
-  bool mOldPackageMode = true;
-  bool mOldDiskFallback = false;
+  PackedRunFolder mFolder;
   std::unique_ptr<gfx::GLDevice> mDevice;
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<CGraphics> mCore;
