@@ -5,10 +5,8 @@
 // working folder. Counters: "units_ms" and "terrain_ms" per frame, and
 // "ratio" of the two. Skipped when no GL context can be made.
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -19,18 +17,13 @@
 #include "battle/RMotor.h"
 #include "battle/view/UnitPass.h"
 #include "battle/view/UnitRenderOps.h"
-#include "core/files/PakFile.h"
 #include "core/math/Noise.h"
 #include "core/math/ScreenCoords.h"
-#include "models/table/RModels.h"
-#include "platform/gfx/GLDevice.h"
-#include "render/engine/Graphics.h"
 #include "render/engine/RenderQueue.h"
-#include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Pick.h"
-#include "render/textures/Texturehandler.h"
 #include "support/BenchSupport.h"
+#include "support/PackedDevice.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/Foliage.h"
 #include "terrain/view/RTerrain.h"
@@ -48,86 +41,44 @@ constexpr int kClasses[8] = {33, 6, 10, 0, 24, 14, 5, 3};
 RTerrain* Shown() { return &RArena::Get()->mMap; }
 
 void BM_UnitsFrameGL(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  if (!fs::exists(fs::path(ORMHOLD_RUN_DIR) / "main.pak")) {
-    state.SkipWithError("the packed data is missing");
-    return;
+  benchsupport::PackedDevice packed("units bench", ORMHOLD_RUN_DIR, kWidth, kHeight, true);
+  if (packed.Error()) return state.SkipWithError(packed.Error());
+  InitNoise();
+  RArena::SetCurrent(0);
+  RArena* arena = RArena::GetAt(0);
+  RTerrain::SetGetter(Shown);
+  EnvPresets::Init();
+  GenCtx ctx;
+  ctx.Seed = kLocation;
+  arena->mTerrainFlag = 1;
+  arena->mMap.Setup(&ctx);
+  const Vec3& main = *arena->mMap.Site().playerMain;
+  Vec3 focus(0.5f * (main.x + 64.0f), 0.5f * (main.y + 64.0f), 0.0f);
+  focus.z = arena->GroundHeightAt(focus);
+  // Eight columns of five across the view, both sides' kinds mixed.
+  arena->mField.ClearActors();
+  for (int i = 0; i < kUnits; ++i) {
+    const int cls = kClasses[i % 8];
+    const uint32_t motor = cls == 3 ? AMK_FLY : AMK_WALK;
+    auto* unit = new RActor(cls, nullptr);
+    unit->mKindFlags = motor;
+    unit->CreateMotor(motor);
+    const float ahead = float(i / 8) * 2.5f - 5.0f, right = float(i % 8) * 2.0f - 7.0f;
+    const Vec3 p(focus.x + 0.866f * ahead + 0.5f * right, focus.y - 0.5f * ahead + 0.866f * right, 0.0f);
+    unit->mMotor->Teleport(Vec3(p.x, p.y, arena->GroundHeightAt(p)));
+    unit->mMotor->SetFacing(Vec3(-0.5f, -1.0f, 0.0f));
+    unit->mBrain->mState = 1 + i % 5;
+    unit->mEnemy = i % 2 == 1;
+    unit->mGroupRole = 0;
+    arena->mField.AddActor(unit);
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no video");
-    return;
-  }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_Window* window = SDL_CreateWindow("units bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    if (window) SDL_DestroyWindow(window);
-    state.SkipWithError("no GL context");
-    return;
-  }
-  const fs::path old = fs::current_path();
-  fs::current_path(ORMHOLD_RUN_DIR);
-  PakManager::sPackageMode = true;
-  PakManager::sDiskFallback = false;
-  PakManager::Get().LoadDirectories();
-  {
-    auto device = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
-    D3DDevice = device.get();
-    UIScreenSize = {kWidth, kHeight};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetInFrame(true);
-    auto handler = std::make_unique<Texturehandler>();
-    handler->loadtextures();
-    auto core = std::make_unique<CGraphics>();
-    InitNoise();
-    RArena::SetCurrent(0);
-    RArena* arena = RArena::GetAt(0);
-    RTerrain::SetGetter(Shown);
-    EnvPresets::Init();
-    GenCtx ctx;
-    ctx.Seed = kLocation;
-    arena->mTerrainFlag = 1;
-    arena->mMap.Setup(&ctx);
-    const Vec3& main = *arena->mMap.Site().playerMain;
-    Vec3 focus(0.5f * (main.x + 64.0f), 0.5f * (main.y + 64.0f), 0.0f);
-    focus.z = arena->GroundHeightAt(focus);
-    // Eight columns of five across the view, both sides' kinds mixed.
-    arena->mField.ClearActors();
-    for (int i = 0; i < kUnits; ++i) {
-      const int cls = kClasses[i % 8];
-      const uint32_t motor = cls == 3 ? AMK_FLY : AMK_WALK;
-      auto* unit = new RActor(cls, nullptr);
-      unit->mKindFlags = motor;
-      unit->CreateMotor(motor);
-      const float ahead = float(i / 8) * 2.5f - 5.0f, right = float(i % 8) * 2.0f - 7.0f;
-      const Vec3 p(focus.x + 0.866f * ahead + 0.5f * right, focus.y - 0.5f * ahead + 0.866f * right, 0.0f);
-      unit->mMotor->Teleport(Vec3(p.x, p.y, arena->GroundHeightAt(p)));
-      unit->mMotor->SetFacing(Vec3(-0.5f, -1.0f, 0.0f));
-      unit->mBrain->mState = 1 + i % 5;
-      unit->mEnemy = i % 2 == 1;
-      unit->mGroupRole = 0;
-      arena->mField.AddActor(unit);
-    }
-    const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
-    const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
-    const xm::Vector3 eye = xm::Subtract(focus, xm::Scale(look, 40.0f));
-    const int level = GameClock::StoredLevel();
-    GameClock::SetSpeedLevel(3);
-    GameClock::SetGameDelta(1.0f / 60.0f);
-    float t = 0.0f;
-    auto frame = [&](bool units) {
-      device->BeginScene();
-      device->SetViewport({0, 0, kWidth, kHeight, 0, 1});
-      device->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, 0xFF808890u, 1, 0);
-      Gfx::MatrixMode(Gfx::GFX_VIEW);
-      Gfx::LoadMatrix(xm::LookAtLH(eye, focus, {0, 0, 1}));
-      Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-      Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kWidth) / float(kHeight), 0.5f, 700.0f));
-      Gfx::MatrixMode(Gfx::GFX_WORLD);
-      Gfx::LoadIdentity();
+  const xm::Vector3 eye = benchsupport::PackedDevice::BattleEye(focus, 40.0f);
+  const int level = GameClock::StoredLevel();
+  GameClock::SetSpeedLevel(3);
+  GameClock::SetGameDelta(1.0f / 60.0f);
+  float t = 0.0f;
+  auto frame = [&](bool units) {
+    packed.Frame(eye, focus, [&] {
       TerrainDraw::Battleground(arena->mMap, t);
       if (units) {
         SetEyeConstant();
@@ -136,35 +87,22 @@ void BM_UnitsFrameGL(benchmark::State& state) {
         if (RenderQueue* queue = RenderQueue::Current()) queue->Render();
         SetDesatTint(DesatTintAfterUnits);
       }
-      device->EndScene();
-      // Waits for the frame: what a person sees is the finished picture.
-      gfx::ReadbackImage img;
-      device->ReadBack(img);
-      t += 1.0f / 60.0f;
-    };
-    const benchsupport::PairTimes times = benchsupport::TimePair(state, [&] { frame(true); }, [&] { frame(false); });
-    const double per = times.iterations > 0 ? 1e3 / double(times.iterations) : 0.0;
-    state.counters["units_ms"] = times.first * per;
-    state.counters["terrain_ms"] = times.second * per;
-    state.counters["ratio"] = times.second > 0 ? times.first / times.second : 0;
-    GameClock::SetGameDelta(0.0f);
-    GameClock::SetSpeedLevel(level);
-    arena->mField.ClearActors();
-    arena->mTerrainFlag = 0;
-    EnvPresets::Shutdown();
-    RTerrain::SetGetter(nullptr);
-    CWater::Get().ReleaseMesh();
-    Foliage::Get().Clear();
-    RModels::Destroy();
-    core.reset();
-    handler.reset();
-    Gfx::SetInFrame(false);
-    D3DDevice = nullptr;
-  }
-  fs::current_path(old);
-  PakManager::sPackageMode = false;
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
+    });
+    t += 1.0f / 60.0f;
+  };
+  const benchsupport::PairTimes times = benchsupport::TimePair(state, [&] { frame(true); }, [&] { frame(false); });
+  const double per = times.iterations > 0 ? 1e3 / double(times.iterations) : 0.0;
+  state.counters["units_ms"] = times.first * per;
+  state.counters["terrain_ms"] = times.second * per;
+  state.counters["ratio"] = times.second > 0 ? times.first / times.second : 0;
+  GameClock::SetGameDelta(0.0f);
+  GameClock::SetSpeedLevel(level);
+  arena->mField.ClearActors();
+  arena->mTerrainFlag = 0;
+  EnvPresets::Shutdown();
+  RTerrain::SetGetter(nullptr);
+  CWater::Get().ReleaseMesh();
+  Foliage::Get().Clear();
 }
 BENCHMARK(BM_UnitsFrameGL)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -6,10 +6,8 @@
 // "ratio" of the map page's frame time to the squad page's. Skipped when no
 // GL context can be made.
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "app/clock/GameClock.h"
@@ -46,6 +44,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "support/BenchSupport.h"
+#include "support/PackedDevice.h"
 
 namespace {
 
@@ -71,23 +70,8 @@ void InterfaceStates(gfx::GLDevice& device) {
 }
 
 void BM_MapPageFrameGL(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  if (!fs::exists(fs::path(ORMHOLD_RUN_DIR) / "main.pak")) return state.SkipWithError("the packed data is missing");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return state.SkipWithError("no video");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_Window* window = SDL_CreateWindow("map page bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
-    if (window) SDL_DestroyWindow(window);
-    return state.SkipWithError("no GL context");
-  }
-  const fs::path old = fs::current_path();
-  fs::current_path(ORMHOLD_RUN_DIR);
-  PakManager::sPackageMode = true;
-  PakManager::sDiskFallback = false;
-  PakManager::Get().LoadDirectories();
+  benchsupport::PackedWindow packed("map page bench", ORMHOLD_RUN_DIR, kWidth, kHeight);
+  if (packed.Error()) return state.SkipWithError(packed.Error());
   LoadDebugOpts();
   gShell.mNamePool = std::make_unique<NamePool>();
   gShell.mLibrary = std::make_unique<CSLibrary>();
@@ -180,9 +164,6 @@ void BM_MapPageFrameGL(benchmark::State& state) {
   }
   gShell.mLibrary.reset();
   gShell.mNamePool.reset();
-  fs::current_path(old);
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
   if (!ready) state.SkipWithError("the pages could not be set up");
 }
 BENCHMARK(BM_MapPageFrameGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);

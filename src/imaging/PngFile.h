@@ -55,6 +55,17 @@ void KeepMessages(std::string* messages);
 // The libpng and zlib versions compiled against and in use, to standard error.
 void PrintVersions();
 
+// One pixel of the decoded rows (3 or 4 bytes: red, green, blue and alpha)
+// as the game's 32-bit pixels hold it: blue, green, red, alpha, with alpha
+// 255 for a picture without it. Pictures of either channel count come out
+// alike, whatever program saved them.
+inline void ToBgra(const uint8_t* pixel, int channels, uint8_t* out) {
+  out[0] = pixel[2];
+  out[1] = pixel[1];
+  out[2] = pixel[0];
+  out[3] = channels >= 4 ? pixel[3] : 255;
+}
+
 }  // namespace PngReader
 
 // An 8-bit RGBA PNG, not interlaced: 4 bytes a pixel (red, green, blue,

@@ -14,27 +14,13 @@
 #include "imaging/BmpFile.h"
 #include "imaging/Image.h"
 #include "imaging/PngFile.h"
+#include "support/ImageMagick.h"
 
 namespace {
 
-bool ConvertAvailable() {
-  static const bool available = [] {
-    FILE* p = popen("convert -version 2>/dev/null", "r");
-    if (!p) return false;
-    std::string out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    return pclose(p) == 0 && out.find("ImageMagick") != std::string::npos;
-  }();
-  return available;
-}
-
-bool Convert(const std::string& args) {
-  const std::string command = "convert " + args + " 2>/dev/null";
-  return std::system(command.c_str()) == 0;
-}
-
-std::string Quote(const std::string& path) { return "'" + path + "'"; }
+using testsupport::Convert;
+using testsupport::ConvertAvailable;
+using testsupport::Quote;
 
 // Known pixels: distinct in every channel, never fully transparent.
 uint8_t Channel(int x, int y, int c) { return static_cast<uint8_t>(20 + x * 40 + y * 9 + c * 3); }

@@ -150,7 +150,7 @@ TEST(BlockWarpRule, EachPixelAveragesItsSixteenWarpedSamples) {
   for (const Case& c : cases) EXPECT_EQ(Pixel(out, c.x, c.y), c.want) << c.x << "," << c.y;
 }
 
-TEST(PngRows, FourChannelsAreFlippedAndSwappedThreeChannelsKept) {
+TEST(PngRows, ThreeChannelsAreFlippedAndSwappedAsFourAre) {
   RawPicture rgba;
   rgba.width = 1, rgba.height = 2, rgba.channels = 4;
   rgba.bytes = {1, 2, 3, 4, /* bottom row: */ 5, 6, 7, 8};
@@ -162,8 +162,8 @@ TEST(PngRows, FourChannelsAreFlippedAndSwappedThreeChannelsKept) {
   rgb.width = 1, rgb.height = 2, rgb.channels = 3;
   rgb.bytes = {1, 2, 3, 5, 6, 7};
   TextureImage u = PngToTexture(rgb);
-  EXPECT_EQ(Pixel(u, 0, 0), (Px{1, 2, 3, 255}));
-  EXPECT_EQ(Pixel(u, 0, 1), (Px{5, 6, 7, 255}));
+  EXPECT_EQ(Pixel(u, 0, 0), (Px{7, 6, 5, 255}));
+  EXPECT_EQ(Pixel(u, 0, 1), (Px{3, 2, 1, 255}));
 }
 
 TEST(PngRows, AlphaCompanionNeedsEnoughPixels) {

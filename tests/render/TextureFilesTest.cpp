@@ -17,11 +17,13 @@
 #include "core/files/PakFile.h"
 #include "imaging/BmpFile.h"
 #include "imaging/PngFile.h"
+#include "imaging/faces/FaceImage.h"
 #include "render/gfx/RenderStats.h"
 #include "render/textures/DecodeRules.h"
 #include "render/textures/TextureBudget.h"
 #include "render/textures/TextureDecode.h"
 #include "render/textures/Texturehandler.h"
+#include "support/ImageMagick.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -183,6 +185,108 @@ TEST_F(TextureFilesTest, PngRowsAlphaCompanionAndRotation) {
   EXPECT_EQ(PixelOf(t, 0, 0), (Px{2, 1, 3, 4}));  // (3, 2, 1) rotated
 }
 
+// Pictures as image editors save them, made here by ImageMagick's convert
+// from netpbm files of four quadrants whose colours are known: distinct in
+// every channel and every quadrant, so that swapped channels or rows show.
+// Colours are multiples of 5 and alphas of 51, which a palette with
+// transparency holds exactly. The texture decoder and the portrait reader
+// give each the quadrants' colours, the right way up, whatever the file's
+// kind, depth, interlacing or background and gamma chunks.
+TEST_F(TextureFilesTest, PicturesSavedByImageEditorsShowTheirColours) {
+  if (!testsupport::ConvertAvailable()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  using testsupport::Quote;
+  constexpr int kSide = 8;  // every pass of an interlaced file holds pixels
+  // Red, green, blue, alpha of the top-left, top-right, bottom-left and
+  // bottom-right quadrants.
+  const Px kColour[4] = {{200, 30, 10, 255}, {20, 180, 40, 204}, {10, 40, 220, 153}, {250, 220, 5, 51}};
+  const uint8_t kGrey[4] = {30, 90, 160, 230};
+  const uint8_t kGrey2[4] = {0, 85, 170, 255};  // the four levels of 2 bits
+  auto quadrant = [](int x, int y) { return (y < kSide / 2 ? 0 : 2) + (x < kSide / 2 ? 0 : 1); };
+  // A binary netpbm file: `samples` values a pixel from `sample` (quadrant,
+  // index), 16 bits each when deep.
+  auto source = [&](const std::string& name, const std::string& header, int samples, bool deep,
+                    const std::function<int(int, int)>& sample) {
+    std::vector<uint8_t> bytes(header.begin(), header.end());
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        for (int k = 0; k < samples; ++k) {
+          const int v = sample(quadrant(x, y), k);
+          if (deep) bytes.push_back(uint8_t(v >> 8));
+          bytes.push_back(uint8_t(v));
+        }
+    std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  const std::string side = std::to_string(kSide);
+  source("rgb.ppm", "P6\n" + side + " " + side + "\n255\n", 3, false, [&](int q, int k) { return kColour[q][k]; });
+  // High bytes the colours, low bytes that differ from them.
+  source("deep.ppm", "P6\n" + side + " " + side + "\n65535\n", 3, true,
+         [&](int q, int k) { return kColour[q][k] * 256 + 0x5A + k; });
+  source("rgba.pam", "P7\nWIDTH " + side + "\nHEIGHT " + side + "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", 4,
+         false, [&](int q, int k) { return kColour[q][k]; });
+  source("grey.pgm", "P5\n" + side + " " + side + "\n255\n", 1, false, [&](int q, int) { return kGrey[q]; });
+  source("grey2.pgm", "P5\n" + side + " " + side + "\n255\n", 1, false, [&](int q, int) { return kGrey2[q]; });
+  source("greyalpha.pam",
+         "P7\nWIDTH " + side + "\nHEIGHT " + side + "\nDEPTH 2\nMAXVAL 255\nTUPLTYPE GRAYSCALE_ALPHA\nENDHDR\n", 2, false,
+         [&](int q, int k) { return k == 0 ? kGrey[q] : kColour[q][3]; });
+
+  auto colours = [&](int q) { return kColour[q]; };
+  auto opaque = [&](int q) { return Px{kColour[q][0], kColour[q][1], kColour[q][2], 255}; };
+  auto grey = [&](int q) { return Px{kGrey[q], kGrey[q], kGrey[q], 255}; };
+  auto grey2 = [&](int q) { return Px{kGrey2[q], kGrey2[q], kGrey2[q], 255}; };
+  auto greyAlpha = [&](int q) { return Px{kGrey[q], kGrey[q], kGrey[q], kColour[q][3]}; };
+  struct Case {
+    const char* name;
+    std::string args;  // the source and the options before the output
+    int colourType, bitDepth, interlace;
+    std::vector<std::string> chunks;  // chunks the file must hold
+    std::function<Px(int)> expected;  // red, green, blue, alpha of a quadrant
+  };
+  const Case cases[] = {
+      {"8-bit grey", "grey.pgm -define png:color-type=0 -define png:bit-depth=8 PNG:", 0, 8, 0, {}, grey},
+      {"2-bit grey", "grey2.pgm -define png:color-type=0 -define png:bit-depth=2 PNG:", 0, 2, 0, {}, grey2},
+      {"16-bit RGB", "deep.ppm PNG48:", 2, 16, 0, {}, opaque},
+      {"interlaced RGB", "rgb.ppm -interlace PNG PNG24:", 2, 8, 1, {}, opaque},
+      {"background and gamma", "rgb.ppm -background '#304050' PNG24:", 2, 8, 0, {"bKGD", "gAMA"}, opaque},
+      {"palette with transparency", "rgba.pam -type PaletteAlpha PNG:", 3, 4, 0, {"PLTE", "tRNS"}, colours},
+      {"grey with alpha", "greyalpha.pam -define png:color-type=4 PNG:", 4, 8, 0, {}, greyAlpha},
+      {"interlaced RGBA", "rgba.pam -interlace PNG PNG32:", 6, 8, 1, {}, colours},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "Mods/Editor" + std::to_string(index++) + ".png";
+    CreatePathFolders(name);
+    ASSERT_TRUE(testsupport::Convert(c.args + Quote(name)));
+    const auto file = [&] {
+      std::ifstream in(name, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    ASSERT_GT(file.size(), 33u);
+    ASSERT_EQ(file[24], c.bitDepth);
+    ASSERT_EQ(file[25], c.colourType);
+    ASSERT_EQ(file[28], c.interlace);
+    for (const std::string& chunk : c.chunks) ASSERT_NE(file.find(chunk), std::string::npos) << chunk;
+
+    TextureImage t;
+    ASSERT_TRUE(DecodeTexture(name.c_str(), t));
+    ASSERT_EQ(t.width, kSide);
+    ASSERT_EQ(t.height, kSide);
+    FaceImage face;
+    face.LoadPng(name.c_str());
+    ASSERT_EQ(face.mWidth, kSide);
+    ASSERT_EQ(face.mHeight, kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        const Px want = c.expected(quadrant(x, y));
+        const Px bgra = {want[2], want[1], want[0], want[3]};
+        // Texture rows from the bottom of the picture; portrait rows from the top.
+        ASSERT_EQ(PixelOf(t, x, kSide - 1 - y), bgra) << x << "," << y;
+        const uint32_t p = face.At(x, y);
+        ASSERT_EQ((Px{uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), uint8_t(p >> 24)}), bgra) << x << "," << y;
+      }
+  }
+}
+
 TEST_F(TextureFilesTest, NamesWithoutAPictureGiveNothing) {
   int32_t decodes = RenderStats::Get(RenderStats::IMAGE_DECODES);
   TextureImage t;
@@ -240,6 +344,29 @@ TEST_F(TextureFilesTest, IconSheetGetsTimerHalvesAndHeads) {
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->mWidth, 10);
   EXPECT_FALSE(fs::exists("Out/IconDump/.BMP"));  // cells without a name are not dumped
+}
+
+// A portrait head saved without alpha, as an image editor saves it (made by
+// ImageMagick's convert): pasted into the icon sheet in its own colours,
+// opaque, its top row at the top.
+TEST_F(TextureFilesTest, IconSheetHeadsSavedWithoutAlphaKeepTheirColours) {
+  if (!testsupport::ConvertAvailable()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+  WritePng(kIconSheetName, 320, 320, [](int, int) { return Px{50, 60, 70, 255}; });
+  // 2 x 2: red, green, blue in distinct amounts on every pixel.
+  std::ofstream("head.ppm", std::ios::binary) << "P6\n2 2\n255\n"
+                                              << "\xC8\x1E\x0A" "\x14\xB4\x28" "\x0A\x28\xDC" "\xFA\xDC\x05";
+  CreatePathFolders("Heads/Plain.png");
+  ASSERT_TRUE(testsupport::Convert("head.ppm PNG24:Heads/Plain.png"));
+  SetIconSheetSources({[](int i) -> std::string { return i <= 5 ? "Heads/Plain.png" : ""; },
+                       [](int) { return false; }});
+  TextureImage t;
+  ASSERT_TRUE(DecodeTexture(kIconSheetName, t));
+  // Head 5 at column 47, row 17 from the top; texture rows from the bottom.
+  const int top = 320 - 1 - 17;
+  EXPECT_EQ(PixelOf(t, 47, top), (Px{10, 30, 200, 255}));
+  EXPECT_EQ(PixelOf(t, 48, top), (Px{40, 180, 20, 255}));
+  EXPECT_EQ(PixelOf(t, 47, top - 1), (Px{220, 40, 10, 255}));
+  EXPECT_EQ(PixelOf(t, 48, top - 1), (Px{5, 220, 250, 255}));
 }
 
 TEST_F(TextureFilesTest, TextureCacheRoundTrip) {

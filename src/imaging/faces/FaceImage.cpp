@@ -99,9 +99,9 @@ void FaceImage::LoadPngStream(FILE* file) {
       const uint8_t* row = rows + size_t(y) * rowBytes;
       uint32_t* out = mPixels + size_t(y) * width;
       for (uint32_t x = 0; x < width; ++x) {
-        const uint8_t* p = row + size_t(x) * channels;
-        out[x] = channels == 3 ? (p[0] | (p[1] << 8) | (p[2] << 16) | 0xFF000000u)
-                               : (p[2] | (p[1] << 8) | (p[0] << 16) | (uint32_t(p[3]) << 24));
+        uint8_t p[4];
+        PngReader::ToBgra(row + size_t(x) * channels, channels, p);
+        out[x] = p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
       }
     }
   }

@@ -36,9 +36,9 @@ class FaceImage {
   // Size, position and pixels of the source; false when the resize failed.
   bool CopyFrom(const FaceImage& source);
 
-  // A PNG through the package lookup; 3-channel files give (r, g, b, 255),
-  // 4-channel files (b, g, r, a). A file that cannot be read leaves the
-  // image as it was.
+  // A PNG through the package lookup, pixels as (b, g, r, a) in memory;
+  // files without alpha give alpha 255. A file that cannot be read leaves
+  // the image as it was.
   void LoadPng(const char* path);
   // The same from a stream the caller opened; it is closed here.
   void LoadPngStream(FILE* file);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "imaging/PngFile.h"
 #include "render/textures/IconNames.h"
 
 namespace {
@@ -163,15 +164,18 @@ TextureImage PngToTexture(const RawPicture& png) {
   if (!Holds(png, 3)) return out;
   out.Allocate(png.width, png.height);
   const size_t W = size_t(png.width), H = size_t(png.height), c = size_t(png.channels);
-  // Row by row over plain pointers: the icon sheet alone is 16 million pixels.
+  // Row by row over plain pointers: the icon sheet alone is 16 million
+  // pixels. The bottom row goes first and the bytes become blue, green, red,
+  // alpha for three channels as for four, so that a picture saved without
+  // alpha (grey, 16-bit or interlaced files from an image editor) shows the
+  // colours and the way up of one saved with it.
   for (size_t y = 0; y < H; ++y) {
-    const bool four = png.channels >= 4;
-    const uint8_t* s = png.bytes.data() + (four ? H - 1 - y : y) * W * c;
+    const uint8_t* s = png.bytes.data() + (H - 1 - y) * W * c;
     uint8_t* o = out.pixels.data() + y * W * 4;
-    if (four) {
-      for (size_t x = 0; x < W; ++x, s += c, o += 4) o[0] = s[2], o[1] = s[1], o[2] = s[0], o[3] = s[3];
+    if (c >= 4) {
+      for (size_t x = 0; x < W; ++x, s += c, o += 4) PngReader::ToBgra(s, 4, o);
     } else {
-      for (size_t x = 0; x < W; ++x, s += c, o += 4) o[0] = s[0], o[1] = s[1], o[2] = s[2], o[3] = 255;
+      for (size_t x = 0; x < W; ++x, s += c, o += 4) PngReader::ToBgra(s, 3, o);
     }
   }
   return out;

@@ -45,9 +45,8 @@ TextureImage ApplyNormalMapRule(const RawPicture& picture, const RawPicture* alp
 // A row of square blocks, each warped by 16 samples a pixel.
 TextureImage ApplyBlockWarpRule(const RawPicture& picture);
 
-// PNG rows (top row first) as texture pixels: four-byte pictures bottom-up as
-// blue, green, red, alpha; three-byte ones keep the reader's order, top row
-// first, red, green, blue, with alpha 255.
+// PNG rows (top row first) as texture pixels, bottom-up as blue, green, red,
+// alpha; three-byte pictures take alpha 255.
 TextureImage PngToTexture(const RawPicture& png);
 // Alpha of pixel i from byte 0 of the companion's pixel i, when the
 // companion holds at least as many pixels.

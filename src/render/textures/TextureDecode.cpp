@@ -265,9 +265,8 @@ std::optional<bool> TakeAheadDecode(const char* name, TextureImage& out) {
   return TakeDecode(pending, out);
 }
 
-// A head picture as the portrait reader gives it: rows from the top, four-
-// channel pictures as blue, green, red, alpha, three-channel ones as red,
-// green, blue with alpha 255.
+// A head picture as the portrait reader gives it: rows from the top, pixels
+// as blue, green, red, alpha (alpha 255 for a picture without it).
 struct HeadPicture {
   int width = 0;
   int height = 0;
@@ -282,13 +281,7 @@ bool LoadHead(const FileSource& files, const std::string& name, HeadPicture& hea
   const size_t n = size_t(png.width) * size_t(png.height);
   head.pixels.resize(n * 4);
   for (size_t i = 0; i < n; ++i) {
-    const uint8_t* s = &png.bytes[i * png.channels];
-    uint8_t* d = &head.pixels[i * 4];
-    if (png.channels == 4) {
-      d[0] = s[2], d[1] = s[1], d[2] = s[0], d[3] = s[3];
-    } else {
-      d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
-    }
+    PngReader::ToBgra(&png.bytes[i * png.channels], png.channels, &head.pixels[i * 4]);
   }
   return true;
 }

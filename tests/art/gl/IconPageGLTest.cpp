@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../ArtFixture.h"
+#include "gui/gl/GuiGLScreen.h"
 #include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/text/Tag.h"
@@ -48,80 +49,23 @@ void DrawSheetCell(int n, float x, float y, float w, float h) {
 
 class IconPageGLTest : public ::testing::Test {
  protected:
+  // The interface suites' screen of the page's size, with the text switches
+  // at their defaults and icon tags drawn from the sheet, cleared to the
+  // page's grey.
   void Open(int width, int height) {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr);
-    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(run) / "main.pak"));
-    testsupport::OpenGLContext("icon page", 64, 64);
-    ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
-
-    mDevice = std::make_unique<gfx::GLDevice>(width, height);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    mOldSize = UIScreenSize;
-    UIScreenSize = {width, height};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetEndHook(nullptr);
-    Gfx::SetShaderActive(false);
-    Gfx::ResetTransformCache();
-    Gfx::SetInFrame(true);
-    mDevice->BeginScene();
-
-    mTextures = std::make_unique<Texturehandler>();
-    mTextures->loadtextures();
-    for (int i = 0; i < kFontCount; ++i) mFonts[i] = &mGlyphs[i];
-    const int texture = LoadFontSet(mFonts);
-    ASSERT_GE(texture, 0);
-    Font::setfont(texture);
-    SetTextFonts(mFonts);
-    RegisterTags();
+    mScreen.Open("icon page", width, height);
+    ASSERT_FALSE(HasFatalFailure());
     GetTextSwitches() = TextSwitches{};
-    GetTextServices() = TextServices{};
     GetTextServices().mDrawAtlasSprite = DrawSheetCell;
-
-    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-    Gfx::LoadIdentity();
-    Gfx::Scale(float(height) / float(width), 1, 1);
-    Gfx::MatrixMode(Gfx::GFX_VIEW);
-    Gfx::LoadIdentity();
-    Gfx::MatrixMode(Gfx::GFX_WORLD);
-    Gfx::LoadIdentity();
-    mDevice->SetStageState(0, gfx::StageState::AlphaOp, uint32_t(gfx::TexOp::Modulate));
-    mDevice->SetStageState(0, gfx::StageState::AlphaArg1, uint32_t(gfx::TexArg::Texture));
-    mDevice->SetStageState(0, gfx::StageState::AlphaArg2, uint32_t(gfx::TexArg::Diffuse));
-    Gfx::Disable(Gfx::GFX_CULL_FACE);
-    Gfx::Disable(Gfx::GFX_DEPTH_TEST);
-    Gfx::Enable(Gfx::GFX_BLEND);
-    Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
     Gfx::SetClearColour(kBack[0] / 255.0f, kBack[1] / 255.0f, kBack[2] / 255.0f, 1.0f);
     Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
   }
 
-  void TearDown() override {
-    if (mOldDir.empty()) return;
-    Gfx::SetInFrame(false);
-    if (mDevice) mDevice->EndScene();
-    SetTextFonts(nullptr);
-    Font::setfont(-1);
-    GetTextServices() = TextServices{};
-    GetTextSwitches() = TextSwitches{};
-    mTextures.reset();
-    D3DDevice = nullptr;
-    mDevice.reset();
-    UIScreenSize = mOldSize;
-    std::filesystem::current_path(mOldDir);
-    PakManager::Get().LoadDirectories();
-  }
+  void TearDown() override { mScreen.Close(); }
 
   gfx::ReadbackImage Snapshot(const std::string& name) {
     gfx::ReadbackImage img;
-    EXPECT_TRUE(mDevice->ReadBack(img));
+    EXPECT_TRUE(mScreen.Device().ReadBack(img));
     const char* root = std::getenv("ORMHOLD_TEST_OUTPUT");
     testsupport::WritePng((std::filesystem::path(root ? root : ".") / "art" / (name + ".png")).string(), img);
     return img;
@@ -142,12 +86,7 @@ class IconPageGLTest : public ::testing::Test {
     return n;
   }
 
-  std::unique_ptr<gfx::GLDevice> mDevice;
-  std::unique_ptr<Texturehandler> mTextures;
-  FontGlyphs mGlyphs[kFontCount];
-  FontGlyphs* mFonts[kFontCount] = {};
-  std::filesystem::path mOldDir;
-  UIScreenSizeRecord mOldSize{};
+  GuiGLScreen mScreen;
 };
 
 constexpr int kColumn = 128, kRow = 112, kIcon = 64;

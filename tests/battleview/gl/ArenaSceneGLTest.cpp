@@ -28,7 +28,7 @@
 #include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
-#include "PackedDeviceTest.h"
+#include "BattleDeviceTest.h"
 #include "support/GLContext.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/RArena.h"
@@ -58,7 +58,7 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 1280, kHeight = 720;
 xm::Vector3 gEye{0, 0, 0};
 
-class ArenaSceneGL : public PackedDeviceTest {
+class ArenaSceneGL : public BattleDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("battle test", kWidth, kHeight); }
 

@@ -24,7 +24,7 @@
 #include "render/gfx/Pick.h"
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
-#include "PackedDeviceTest.h"
+#include "BattleDeviceTest.h"
 #include "support/GLContext.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ namespace {
 
 constexpr int kWidth = 480, kHeight = 240;
 
-class StructuresGL : public PackedDeviceTest {
+class StructuresGL : public BattleDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("structures test", kWidth, kHeight); }
 

@@ -48,7 +48,7 @@
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "strategy/crew/CUnit.h"
-#include "PackedDeviceTest.h"
+#include "BattleDeviceTest.h"
 #include "support/GLContext.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/Foliage.h"
@@ -69,7 +69,7 @@ struct Placed {
   RActor* unit;
 };
 
-class UnitsGL : public PackedDeviceTest {
+class UnitsGL : public BattleDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("units test", kImageW, kImageH); }
 

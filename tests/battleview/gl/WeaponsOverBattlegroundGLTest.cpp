@@ -24,7 +24,7 @@
 #include "render/gfx/Pick.h"
 #include "render/gfx/ShaderPath.h"
 #include "render/gfx/Technique.h"
-#include "PackedDeviceTest.h"
+#include "BattleDeviceTest.h"
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
 #include "battle/RArena.h"
@@ -51,7 +51,7 @@ xm::Vector3 gEye{0, 0, 0};
 
 using testsupport::LandingOwner;
 
-class WeaponsOverBattlegroundGL : public PackedDeviceTest {
+class WeaponsOverBattlegroundGL : public BattleDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("weapons test", kWidth, kHeight); }
 

@@ -14,16 +14,10 @@
 #include "support/GLContext.h"
 
 void GuiGLScreen::Open(const char* title, int width, int height) {
-  const char* run = std::getenv("ORMHOLD_RUN_DIR");
-  ASSERT_NE(run, nullptr);
-  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(run) / "main.pak")) << "the packed data";
+  mFolder.Enter();
+  if (::testing::Test::HasFatalFailure()) return;
   testsupport::OpenGLContext(title, width, height);
   ASSERT_TRUE(testsupport::UseGLContext());
-  mOldDir = std::filesystem::current_path();
-  std::filesystem::current_path(run);
-  PakManager::sPackageMode = true;
-  PakManager::sDiskFallback = false;
-  PakManager::Get().LoadDirectories();
 
   mDevice = std::make_unique<gfx::GLDevice>(width, height);
   ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
@@ -70,7 +64,7 @@ void GuiGLScreen::Open(const char* title, int width, int height) {
 }
 
 void GuiGLScreen::Close() {
-  if (mOldDir.empty()) return;
+  if (!mFolder.Entered()) return;
   Gfx::SetInFrame(false);
   if (mDevice) mDevice->EndScene();
   SetTextFonts(nullptr);
@@ -81,9 +75,7 @@ void GuiGLScreen::Close() {
   D3DDevice = nullptr;
   mDevice.reset();
   UIScreenSize = mOldSize;
-  std::filesystem::current_path(mOldDir);
-  PakManager::Get().LoadDirectories();
-  mOldDir.clear();
+  mFolder.Leave();
 }
 
 gfx::ReadbackImage GuiGLScreen::Snapshot(const std::string& name) {

@@ -15,6 +15,7 @@
 #include "render/engine/FontGlyphs.h"
 #include "render/engine/FontTable.h"
 #include "render/textures/Texturehandler.h"
+#include "support/PackedRunFolder.h"
 
 class GuiGLScreen {
  public:
@@ -29,6 +30,6 @@ class GuiGLScreen {
   std::unique_ptr<Texturehandler> mTextures;
   FontGlyphs mGlyphs[kFontCount];
   FontGlyphs* mFonts[kFontCount] = {};
-  std::filesystem::path mOldDir;
+  testsupport::PackedRunFolder mFolder;
   UIScreenSizeRecord mOldSize{};
 };

@@ -36,10 +36,10 @@
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
+#include "support/PackedDeviceTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int kCellW = 200, kCellH = 240, kCells = 6;
 constexpr uint32_t kBackground = 0xFF283038u;
@@ -141,47 +141,19 @@ struct Cell {
   xm::Vector3 look{0.45f, 0.35f, -1};  // from the front, a little from the side and above
 };
 
-class GeneratedModelsGL : public ::testing::Test {
+class GeneratedModelsGL : public testsupport::PackedDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("models test", kCellW * kCells, kCellH); }
 
+  // The renderer core brings the effect, the fonts and the model table.
   void SetUp() override {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr);
-    ASSERT_TRUE(fs::exists(fs::path(run) / "main.pak")) << "the packed data is missing";
-    ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = fs::current_path();
-    fs::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
-    mDevice = std::make_unique<gfx::GLDevice>(kCellW * kCells, kCellH);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    UIScreenSize = {kCellW * kCells, kCellH};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetEndHook(nullptr);
-    Gfx::ResetTransformCache();
-    Gfx::SetInFrame(true);
-    mHandler = std::make_unique<Texturehandler>();
-    mCore = std::make_unique<CGraphics>();  // the effect, the fonts and the model table
+    OpenDevice(kCellW * kCells, kCellH);
+    ASSERT_FALSE(HasFatalFailure());
     mEffect = Gfx::GetEffect();
-    ASSERT_NE(mEffect, nullptr);
     mBlank = mHandler->GetTexture(LoadTexture("Models/BlankCol.BMP"));
     ASSERT_NE(mBlank, nullptr);
   }
-  void TearDown() override {
-    RModels::Destroy();
-    mCore.reset();
-    mHandler.reset();
-    Gfx::SetInFrame(false);
-    D3DDevice = nullptr;
-    mDevice.reset();
-    if (!mOldDir.empty()) fs::current_path(mOldDir);
-    PakManager::sPackageMode = false;
-    PakManager::Get().LoadDirectories();
-  }
+  void TearDown() override { CloseDevice(); }
 
   void Lights(const xm::Vector3& eye, const xm::Vector3& up, const xm::Vector3& look) {
     // The sun from above and behind the camera, in the cell's own up.
@@ -274,10 +246,6 @@ class GeneratedModelsGL : public ::testing::Test {
     return c;
   }
 
-  fs::path mOldDir;
-  std::unique_ptr<gfx::GLDevice> mDevice;
-  std::unique_ptr<Texturehandler> mHandler;
-  std::unique_ptr<CGraphics> mCore;
   gfx::Effect* mEffect = nullptr;
   gfx::Texture* mBlank = nullptr;
 };

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +29,7 @@
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
+#include "support/PackedDeviceTest.h"
 #include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/Foliage.h"
@@ -40,40 +40,19 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kWidth = 1280, kHeight = 720;
 
 RTerrain* gShown = nullptr;
 RTerrain* Shown() { return gShown; }
 
-class BattlegroundGL : public ::testing::Test {
+class BattlegroundGL : public testsupport::PackedDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("terrain test", kWidth, kHeight); }
 
   void SetUp() override {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr);
-    ASSERT_TRUE(fs::exists(fs::path(run) / "main.pak")) << "the packed data is missing";
-    ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = fs::current_path();
-    fs::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
-    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    UIScreenSize = {kWidth, kHeight};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetEndHook(nullptr);
-    Gfx::ResetTransformCache();
-    Gfx::SetInFrame(true);
-    mHandler = std::make_unique<Texturehandler>();
-    mCore = std::make_unique<CGraphics>();
+    OpenDevice(kWidth, kHeight);
+    ASSERT_FALSE(HasFatalFailure());
     mEffect = Gfx::GetEffect();
-    ASSERT_NE(mEffect, nullptr);
     InitNoise();
     mTerrain = std::make_unique<RTerrain>();
     gShown = mTerrain.get();
@@ -87,15 +66,7 @@ class BattlegroundGL : public ::testing::Test {
     CWater::Get().ReleaseMesh();
     Foliage::Get().Clear();
     mTerrain.reset();
-    RModels::Destroy();
-    mCore.reset();
-    mHandler.reset();
-    Gfx::SetInFrame(false);
-    D3DDevice = nullptr;
-    mDevice.reset();
-    if (!mOldDir.empty()) fs::current_path(mOldDir);
-    PakManager::sPackageMode = false;
-    PakManager::Get().LoadDirectories();
+    CloseDevice();
   }
 
   // The first location whose settings give the look.
@@ -124,21 +95,14 @@ class BattlegroundGL : public ::testing::Test {
     RTerrain& t = *mTerrain;
     Vec3 focus = Focus();
     if (ship) focus.z += 5.0f;
-    const xm::Matrix camera = xm::RotationX(2.0420351f) * xm::RotationZ(1.0471976f);
-    const xm::Vector3 look = {camera(2, 0), camera(2, 1), camera(2, 2)};
-    const xm::Vector3 eye = xm::Subtract(focus, xm::Scale(look, 40.0f));
+    const Vec3 eye = BattleEye(focus, 40.0f);
     mDevice->BeginScene();
     mDevice->SetViewport({0, 0, kWidth, kHeight, 0, 1});
     const auto fogCol = Env::Colour(kEnvFogCol);
     const uint32_t clear = 0xFF000000u | uint32_t(fogCol[0] * 255) << 16 | uint32_t(fogCol[1] * 255) << 8 |
                            uint32_t(fogCol[2] * 255);
     mDevice->Clear(gfx::CLEAR_TARGET | gfx::CLEAR_ZBUFFER, clear, 1, 0);
-    Gfx::MatrixMode(Gfx::GFX_VIEW);
-    Gfx::LoadMatrix(xm::LookAtLH(eye, focus, {0, 0, 1}));
-    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, float(kWidth) / float(kHeight), 0.5f, 700.0f));
-    Gfx::MatrixMode(Gfx::GFX_WORLD);
-    Gfx::LoadIdentity();
+    LoadView(eye, focus, 1.0f, float(kWidth) / float(kHeight), 700.0f);
     if (playSeconds >= 0.0) {
       GroundShading::Render(false, playSeconds, [&t] { TerrainDraw::Battleground(t, 12.0f); });
     } else {
@@ -149,20 +113,14 @@ class BattlegroundGL : public ::testing::Test {
     if (ship) {
       ArenaShip::Render(*ship);
       ArenaShip::TrailLook look;
-      look.eye = Vec3(eye);
+      look.eye = eye;
       const float base[4] = {0.55f, 0.6f, 0.7f, 1.0f}, highlight[4] = {0.85f, 0.85f, 0.8f, 1.0f};
       std::copy(base, base + 4, look.base);
       std::copy(highlight, highlight + 4, look.highlight);
       ArenaShip::DrawTrails(look);
     }
-    mDevice->EndScene();
-    gfx::ReadbackImage img;
-    EXPECT_TRUE(mDevice->ReadBack(img));
     // The screen shows colour only; blended water leaves its alpha behind.
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
-    testsupport::WritePng(std::string(out ? out : ".") + "/terrain/" + file + ".png", img);
-    return img;
+    return EndAndReadBack("terrain", file);
   }
 
   // Ground fills the lower part of the frame with many shades.
@@ -176,10 +134,6 @@ class BattlegroundGL : public ::testing::Test {
     EXPECT_GT(shades.size(), 20u) << look << ": the ground is not one flat colour";
   }
 
-  fs::path mOldDir;
-  std::unique_ptr<gfx::GLDevice> mDevice;
-  std::unique_ptr<Texturehandler> mHandler;
-  std::unique_ptr<CGraphics> mCore;
   std::unique_ptr<RTerrain> mTerrain;
   gfx::Effect* mEffect = nullptr;
 };

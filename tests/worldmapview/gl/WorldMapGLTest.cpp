@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -28,6 +27,7 @@
 #include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
+#include "support/PackedDeviceTest.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
@@ -38,8 +38,6 @@
 #include "worldmap/view/WorldMapScreen.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
@@ -65,33 +63,13 @@ class SiteEncounters : public WorldEncounters {
   int32_t Faction(int32_t e) const override { return 2 + e % 5; }
 };
 
-class WorldMapGL : public ::testing::Test {
+class WorldMapGL : public testsupport::PackedDeviceTest {
  protected:
   static void SetUpTestSuite() { testsupport::OpenGLContext("world map test", kWidth, kHeight); }
 
   void SetUp() override {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr);
-    ASSERT_TRUE(fs::exists(fs::path(run) / "main.pak")) << "the packed data is missing";
-    ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = fs::current_path();
-    fs::current_path(run);
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
-    mDevice = std::make_unique<gfx::GLDevice>(kWidth, kHeight);
-    ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
-    D3DDevice = mDevice.get();
-    UIScreenSize = {kWidth, kHeight};
-    Gfx::Reset();
-    Gfx::RenderMode(Gfx::GFX_RENDER);
-    Gfx::SetEndHook(nullptr);
-    Gfx::ResetTransformCache();
-    Gfx::SetInFrame(true);
-    mHandler = std::make_unique<Texturehandler>();
-    mHandler->loadtextures();
-    mCore = std::make_unique<CGraphics>();
-    ASSERT_NE(Gfx::GetEffect(), nullptr);
+    OpenDevice(kWidth, kHeight, true);
+    ASSERT_FALSE(HasFatalFailure());
     InitNoise();
     HudAtlas::Build();
     WorldEncounters::Install(&mEncounters);
@@ -104,20 +82,13 @@ class WorldMapGL : public ::testing::Test {
   void TearDown() override {
     Lander::Live() = Lander{};
     WorldEncounters::Install(nullptr);
-    mCore.reset();
-    mHandler.reset();
-    Gfx::SetInFrame(false);
-    D3DDevice = nullptr;
-    mDevice.reset();
-    if (!mOldDir.empty()) fs::current_path(mOldDir);
-    PakManager::sPackageMode = false;
-    PakManager::Get().LoadDirectories();
+    CloseDevice();
   }
 
-  // Frames of 50 ms on the clock, the last one read back and written out.
+  // Frames of 50 ms on the clock (one at least), the last one read back and
+  // written out.
   gfx::ReadbackImage Draw(const std::string& file, int frames, int mouseX = -100, int mouseY = -100) {
-    gfx::ReadbackImage img;
-    for (int f = 0; f < frames; ++f) {
+    for (int f = 0; f < frames || f == 0; ++f) {
       mNow += 50;
       GameClock::Step(mNow, false, false);
       mDevice->BeginScene();
@@ -127,13 +98,9 @@ class WorldMapGL : public ::testing::Test {
       worldmapscreen::SetMouse(mouseX, mouseY);
       worldmapscreen::Draw(kWidth, kHeight);
       worldmapscreen::EndFrame();
-      mDevice->EndScene();
+      if (f + 1 < frames) mDevice->EndScene();
     }
-    EXPECT_TRUE(mDevice->ReadBack(img));
-    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
-    const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
-    testsupport::WritePng(std::string(out ? out : ".") + "/worldmap/" + file + ".png", img);
-    return img;
+    return EndAndReadBack("worldmap", file);
   }
 
   // The planet fills the middle with many shades; the corners are dark sky.
@@ -159,10 +126,6 @@ class WorldMapGL : public ::testing::Test {
     }
   }
 
-  fs::path mOldDir;
-  std::unique_ptr<gfx::GLDevice> mDevice;
-  std::unique_ptr<Texturehandler> mHandler;
-  std::unique_ptr<CGraphics> mCore;
   SiteEncounters mEncounters;
   uint32_t mNow = 1000;
   float mRect[4] = {0, 0, kWidth, kHeight};

@@ -1,8 +1,9 @@
 #pragma once
-// The battle's pictures on the OpenGL device over the packed data: the run
-// folder's packages, a device of the picture's size, the drawing layer reset
-// for a frame, the texture handler and the renderer core with the shipped
-// effects. Each suite opens it in SetUp and closes it last in TearDown.
+// Pictures on the OpenGL device over the packed data: the run folder's
+// packages, a device of the picture's size, the drawing layer reset for a
+// frame, the texture handler and the renderer core with the shipped effects,
+// and the battle camera's view. Each suite opens it in SetUp and closes it
+// last in TearDown.
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "battle/RArena.h"
-#include "core/files/PakFile.h"
 #include "core/math/ScreenCoords.h"
+#include "core/math/Vec3.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/GLDevice.h"
 #include "render/engine/Graphics.h"
@@ -21,23 +21,18 @@
 #include "render/gfx/Gfx.h"
 #include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
+#include "support/PackedRunFolder.h"
+
+namespace testsupport {
 
 class PackedDeviceTest : public ::testing::Test {
  protected:
   // With loadTextures the handler loads its start-up textures before the
   // renderer core is made.
   void OpenDevice(int width, int height, bool loadTextures = false) {
-    const char* run = std::getenv("ORMHOLD_RUN_DIR");
-    ASSERT_NE(run, nullptr);
-    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(run) / "main.pak")) << "the packed data is missing";
+    mFolder.Enter();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(testsupport::UseGLContext());
-    mOldDir = std::filesystem::current_path();
-    std::filesystem::current_path(run);
-    mOldPackageMode = PakManager::sPackageMode;
-    mOldDiskFallback = PakManager::sDiskFallback;
-    PakManager::sPackageMode = true;
-    PakManager::sDiskFallback = false;
-    PakManager::Get().LoadDirectories();
     mDevice = std::make_unique<gfx::GLDevice>(width, height);
     ASSERT_TRUE(mDevice->Ok()) << mDevice->Log();
     D3DDevice = mDevice.get();
@@ -82,28 +77,26 @@ class PackedDeviceTest : public ::testing::Test {
     if (!file.empty()) testsupport::WritePng(std::string(out ? out : ".") + "/" + folder + "/" + file + ".png", img);
     return img;
   }
-  // The arenas' terrain objects, the models, the renderer, the device and
-  // the folder, in that order: the arenas outlive the device, as they
-  // outlive the game's.
+  // What the suite keeps on the device beyond the models, released first
+  // when the device closes.
+  virtual void ReleaseDeviceObjects() {}
+  // The suite's device objects, the models, the renderer, the device and
+  // the folder, in that order.
   void CloseDevice() {
-    RArena::ReleaseDeviceObjects();
+    ReleaseDeviceObjects();
     RModels::Destroy();
     mCore.reset();
     mHandler.reset();
     Gfx::SetInFrame(false);
     D3DDevice = nullptr;
     mDevice.reset();
-    if (!mOldDir.empty()) std::filesystem::current_path(mOldDir);
-    // The package switches as the next test of the process expects them.
-    PakManager::sPackageMode = mOldPackageMode;
-    PakManager::sDiskFallback = mOldDiskFallback;
-    PakManager::Get().LoadDirectories();
+    mFolder.Leave();
   }
 
-  std::filesystem::path mOldDir;
-  bool mOldPackageMode = true;
-  bool mOldDiskFallback = false;
+  PackedRunFolder mFolder;
   std::unique_ptr<gfx::GLDevice> mDevice;
   std::unique_ptr<Texturehandler> mHandler;
   std::unique_ptr<CGraphics> mCore;
 };
+
+}  // namespace testsupport
