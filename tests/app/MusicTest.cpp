@@ -14,6 +14,9 @@ class MusicTest : public SoundFixture {
     gScoreCounter = 0;
     Music::Get().Clear();
     Music::Get().PlayScore(-1, false);
+    // No stinger waits: an earlier test's battle start queues one, and no
+    // music update of that test played it.
+    Music::Get().QueueStinger(-1);
   }
   const std::string& Playing() { return mMgr->Streams()->Name(); }
   void WriteScore(const char* name) { WriteOgg(std::string("Music/Score/") + name + ".ogg"); }

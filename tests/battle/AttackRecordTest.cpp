@@ -11,6 +11,9 @@
 #include "battle/BattleStats.h"
 #include "effects/particles/Particle.h"
 #include "effects/particles/ParticleSystem.h"
+#include "strategy/base/Player.h"
+#include "strategy/rules/Rule.h"
+#include "strategy/rules/RuleBonus.h"
 
 namespace {
 
@@ -319,6 +322,101 @@ TEST_F(FightTest, APlannedDeedTintsTheUnitWithItsHeldItem) {
     EXPECT_FLOAT_EQ(u->mVisual->mCastFlash, p.flash) << p.item;
     EXPECT_EQ(static_cast<uint32_t>(u->mVisual->mCastKind), p.colour) << p.item;
   }
+}
+
+// A sure hit (a chance of 100 or more) deals twice the base damage: the
+// weapon's damage rate times a draw in [0.8, 1.2), so 1.6 to 2.4 times the rate.
+TEST_F(AttackTest, ASureHitDealsTwiceTheBaseDamage) {
+  SetStat(mShooter, AS_HIT_BONUS, 190.0f);
+  DeedWeapon* rifle = Arm(mShooter, "Rifle");
+  const float rate = WeaponDamageRate(rifle->mState);
+  ASSERT_GT(rate, 0.0f);
+  float low = 1e9f, high = 0.0f;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    const float share = Loss("Rifle", mTarget, seed) / rate;
+    low = std::min(low, share);
+    high = std::max(high, share);
+  }
+  EXPECT_GE(low, 1.6f - 1e-4f);
+  EXPECT_LT(high, 2.4f);
+  EXPECT_GT(high - low, 0.4f) << "the draw spreads the damage";
+}
+
+// The crew's morale strengthens the squad: with a = 0.25 (morale - 0.5),
+// hits on enemies are multiplied by 1.5^a and hits on the crew divided by it.
+TEST_F(AttackTest, TheCrewsMoraleStrengthensHitsOnEnemiesAndWeakensHitsOnTheCrew) {
+  RActor* enemyShooter = Add(2, Vec3(0, 2, 0));
+  RActor* ally = Add(1, Vec3(5, 2, 0));
+  DeedWeapon* enemyRifle = Arm(enemyShooter, "Rifle");
+  auto allyLoss = [&] {
+    SeedGameRand(7);
+    const float before = ally->mHealth;
+    ally->Attack(&enemyRifle->mState, 1.0f);
+    return before - ally->mHealth;
+  };
+  RMorale& morale = CPlayer::Get().mMorale;
+  const float saved = morale.mValue;
+  morale.mValue = morale.FromFraction(0.5f);
+  const float onEnemy = Loss("Rifle", mTarget), onAlly = allyLoss();
+  ASSERT_GT(onEnemy, 0.0f);
+  ASSERT_GT(onAlly, 0.0f);
+  morale.mValue = morale.FromFraction(0.9f);
+  ASSERT_NEAR(morale.MoraleFraction(), 0.9f, 1e-4f);
+  const float m = std::pow(1.5f, 0.1f);
+  EXPECT_NEAR(Loss("Rifle", mTarget) / onEnemy, m, 1e-3f);
+  EXPECT_NEAR(allyLoss() / onAlly, 1.0f / m, 1e-3f);
+  morale.mValue = saved;
+}
+
+// A KINETIC armour divides a kinetic hit by 3 and doubles any other before
+// the wear: the durability each loses shows it.
+TEST_F(AttackTest, KineticArmourThirdsKineticHitsAndDoublesOthers) {
+  auto wear = [&](const char* item, bool kineticArmour) {
+    mTarget->mHealth = 1000.0f;
+    mTarget->mArmourValue = 10.0f;
+    mTarget->mArmourDurability = mTarget->mArmourDurabilityMax = 1000.0f;
+    mTarget->mArmourFlags[0] = kineticArmour ? 1u << TF_KINETIC : 0u;
+    Loss(item, mTarget);
+    return 1000.0f - mTarget->mArmourDurability;
+  };
+  const struct {
+    const char* item;
+    float factor;
+  } cases[] = {{"Rifle", 1.0f / 3.0f}, {"Blaster", 2.0f}, {"Rocket", 1.0f / 3.0f}};  // a blast counts as kinetic
+  for (const auto& c : cases) {
+    const float plain = wear(c.item, false);
+    ASSERT_GT(plain, 0.0f) << c.item;
+    EXPECT_NEAR(wear(c.item, true) / plain, c.factor, 1e-3f) << c.item;
+  }
+  // What gets through follows: a quarter of the rocket's hit, of a third.
+  mTarget->mArmourValue = 0.0f;
+  mTarget->mHealth = 1000.0f;
+  const float bare = Loss("Rocket", mTarget);
+  mTarget->mHealth = 1000.0f;
+  mTarget->mArmourValue = 10.0f;
+  mTarget->mArmourDurability = mTarget->mArmourDurabilityMax = 1000.0f;
+  mTarget->mArmourFlags[0] = 1u << TF_KINETIC;
+  EXPECT_NEAR(Loss("Rocket", mTarget), 0.25f * bare / 3.0f, 1e-3f * bare);
+}
+
+// The defence rule lowers hits on the crew only.
+TEST_F(AttackTest, TheDefenceRuleLowersOnlyHitsOnTheCrew) {
+  RActor* enemyShooter = Add(2, Vec3(0, 2, 0));
+  RActor* ally = Add(1, Vec3(5, 2, 0));
+  DeedWeapon* enemyRifle = Arm(enemyShooter, "Rifle");
+  auto allyLoss = [&] {
+    SeedGameRand(7);
+    ally->mHealth = 1000.0f;
+    ally->Attack(&enemyRifle->mState, 1.0f);
+    return 1000.0f - ally->mHealth;
+  };
+  RuleRegistry registry;
+  const float onEnemy = Loss("Rifle", mTarget), onAlly = allyLoss();
+  ASSERT_GT(onAlly, 0.0f);
+  AddRuleBonus("DamageDef", RTK_TACTIC, -1, RTF_PERCENT, -40, 1);
+  mTarget->mHealth = 1000.0f;
+  EXPECT_NEAR(Loss("Rifle", mTarget), onEnemy, 1e-4f * onEnemy);
+  EXPECT_NEAR(allyLoss(), 0.6f * onAlly, 1e-3f * onAlly);
 }
 
 }  // namespace

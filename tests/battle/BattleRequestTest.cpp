@@ -229,6 +229,64 @@ TEST_F(BattleRequestTest, AWonBattleIsHandedToTheCampaignAndTheReportFollows) {
   EXPECT_EQ(reports, 1);
 }
 
+// With flag 12 set the assist comes once the pressure (the losses, or the
+// recent battles when they are more) reaches the threshold.
+TEST_F(BattleRequestTest, TheAssistComesOnceThePressureReachesTheThreshold) {
+  CPlayer& player = CPlayer::Get();
+  const uint64_t flags = player.mFlags;
+  player.SetFlag(12);
+  ASSERT_TRUE(player.IsFlag12());
+  const float threshold = static_cast<float>(AssistThreshold(false, false));
+  const struct {
+    int encounter;
+    float losses;
+    int recent;  // battles of the encounter already recorded
+    int assist;
+  } cases[] = {{10, threshold, 0, 1},
+               {11, threshold - 0.5f, 0, 0},
+               {12, threshold + 0.5f, 0, 1},
+               {13, 0.0f, static_cast<int>(threshold), 1},
+               {14, 0.0f, static_cast<int>(threshold) - 1, 0}};
+  for (const auto& c : cases) {
+    EncImp* e = EncTable::Get().At(c.encounter);
+    ASSERT_NE(e, nullptr);
+    ASSERT_FALSE(e->HasStory());
+    e->mLosses = c.losses;
+    for (int i = 0; i < c.recent; ++i) RecentBattles::Record(e->mEncID);
+    RBattle::PrepareEncounter(c.encounter, -1, 0);
+    ASSERT_NE(RunningBattle(), nullptr);
+    EXPECT_EQ(RunningBattle()->mAssist, c.assist) << c.encounter;
+    Arena().mRequest.SetState(-1);
+    Arena().mBattle = nullptr;
+  }
+  player.mFlags = flags;
+}
+
+// A won site whose story entry forbids scavenging tells the story and stays
+// at its report; an open one goes on to the expedition's state, which ends
+// the battle when no expedition starts.
+TEST_F(BattleRequestTest, ASiteClosedToScavengingIsNotHandedToTheExpedition) {
+  const struct {
+    int encounter;
+    const char* story;
+    bool noScav;
+    int state;
+  } cases[] = {{6, "O7", true, 4}, {7, "O8", false, -1}};
+  for (const auto& c : cases) {
+    EncImp* e = EncTable::Get().At(c.encounter);
+    e->mCell = 400 + c.encounter;
+    e->mStory = EncStory{c.story, c.noScav};
+    RBattle& b = Fighting(c.encounter);
+    b.mCell = e->mCell;
+    b.mState = 4;
+    gTriggers.clear();
+    b.HandOffScavenge();
+    EXPECT_EQ(b.mState, c.state) << c.story;
+    EXPECT_NE(std::find(gTriggers.begin(), gTriggers.end(), std::string("ONSCAV:") + c.story), gTriggers.end());
+    Arena().mBattle = nullptr;
+  }
+}
+
 TEST_F(BattleRequestTest, PrepareDeploysAgainstWhatTheLanderTargets) {
   struct Case {
     int forced;

@@ -11,12 +11,27 @@
 #include "battle/encounters/EncTable.h"
 #include "effects/weapons/FXShot.h"
 #include "effects/weapons/FXTypes.h"
-#include "worldmap/Sites.h"
 #include "effects/weapons/VecOps.h"
+#include "worldmap/Sites.h"
 
 namespace {
 
 using fighttest::FightTest;
+
+// The live effects of one type.
+int LiveShots(const FXMgr& fx, int type) {
+  int n = 0;
+  for (const FXShot* s = fx.Shots(); s; s = s->mNext) n += s->mType == type;
+  return n;
+}
+
+// One burst from the trigger to its end, in steps of 0.05 s.
+void FireBurst(WeaponState& w) {
+  w.mCooldown = 0.0f;
+  w.SetShot(Vec3(0, 0, 1), Vec3(20, 0, 1));
+  w.PullTrigger();
+  for (int i = 0; i < 200 && w.mTrigger; ++i) w.Update(0.05f);
+}
 
 TEST_F(FightTest, ANewWeaponWaitsATenthToAFifthOfASecondBeforeItsFirstShot) {
   RActor* u = Add(1, Vec3(0, 0, 0));
@@ -73,6 +88,142 @@ TEST_F(FightTest, EveryMinigunRoundLeavesTheMuzzleNotTheAimPoint) {
   }
   EXPECT_EQ(rounds, 1);
   EXPECT_EQ(flashes, 1);
+}
+
+// A burst fires exactly its Burst rounds: the machine gun's 8 with a muzzle
+// flash every fourth round (rounds 1 and 5), the minigun's 4 with one every
+// sixth.
+TEST_F(FightTest, ABurstFiresItsRoundsWithAFlashEveryFourthOrSixth) {
+  FXWeaponParams machinegun;
+  machinegun.mPause = 1.0f;
+  machinegun.mMulti = 1.0f;
+  machinegun.mBurst = 8.0f;
+  machinegun.mBurstSep = 0.1f;
+  machinegun.mRL = 24.0f;
+  machinegun.mRM = 14.0f;
+  machinegun.mHitMod = 0.4f;
+  machinegun.mScatter = 1.0f;
+  ASSERT_TRUE(mEffects->ApplyRow("MACHINEGUN", FX_MACHINEGUN, machinegun));
+  const struct {
+    const char* item;
+    int style, rounds, flashes;
+  } cases[] = {{"Flat Gun", FX_MACHINEGUN, 8, 2}, {"Spinner", FX_MINIGUN, 4, 1}};
+  for (const auto& c : cases) {
+    mEffects->ClearShots();
+    RActor* u = Add(1, Vec3(0, 0, 0));
+    WeaponState& w = Arm(u, c.item)->mState;
+    ASSERT_TRUE(w.mBursting) << c.item;
+    FireBurst(w);
+    EXPECT_FALSE(w.mTrigger) << c.item;
+    EXPECT_EQ(LiveShots(*mEffects, c.style), c.rounds) << c.item;
+    EXPECT_EQ(LiveShots(*mEffects, FX_MUZZLEFLASH), c.flashes) << c.item;
+    EXPECT_EQ(w.mShotsInBurst, 0) << c.item;
+    EXPECT_FLOAT_EQ(w.mCooldown, 1.0f) << c.item;
+  }
+}
+
+// The round that empties a clip weighs the deeds again: the pistol becomes
+// the preferred weapon and the empty clip gun weighs nothing.
+TEST_F(FightTest, TheRoundThatEmptiesAClipTurnsTheUnitToItsPistol) {
+  SetDebugOptions("USE_AMMO 1\n");
+  RActor* u = Add(1, Vec3(0, 0, 0));
+  DeedWeapon* clip = Arm(u, "Clip Gun");
+  DeedWeapon* pistol = Arm(u, "Pistol");
+  DeedSet& deeds = *u->mBrain->mDeeds;
+  deeds.RefreshWeights();
+  ASSERT_EQ(deeds.mPreferred, clip) << "the first of two equal weapons";
+  ASSERT_GT(clip->mWeight, 0.0f);
+  for (int shot = 1; shot <= 3; ++shot) {
+    clip->mState.mCooldown = 0.0f;
+    clip->mState.SetShot(Vec3(0, 0, 1), Vec3(10, 0, 1));
+    clip->mState.PullTrigger();
+    clip->mState.Update(0.01f);
+    EXPECT_EQ(deeds.mPreferred, shot < 3 ? static_cast<Deed*>(clip) : static_cast<Deed*>(pistol)) << shot;
+  }
+  EXPECT_FLOAT_EQ(clip->mWeight, 0.0f);
+  EXPECT_GT(pistol->mWeight, 0.0f);
+}
+
+// The best weapon shown is the one of the highest item index; of equals the first.
+TEST_F(FightTest, TheBestWeaponIsTheOneOfTheHighestItemIndex) {
+  RActor* u = Add(1, Vec3(0, 0, 0));
+  Arm(u, "Rifle");  // 1
+  DeedWeapon* pistol = Arm(u, "Pistol");  // 11
+  Arm(u, "Rocket");  // 7
+  EXPECT_EQ(u->mBrain->mDeeds->BestWeapon(), pistol);
+  DeedWeapon* second = Arm(u, "Pistol");
+  EXPECT_EQ(u->mBrain->mDeeds->BestWeapon(), pistol);
+  (void)second;
+}
+
+// Of the first two weapons B is chosen by the squad's stance s and spread p
+// (0, 1 or 2): with p = 1 when x holds, with s and p both off 1 when x and
+// y hold, with s = 1 alone when y holds. x: s < 1 and A more aggressive, or
+// s > 1 and A less; y the same with focus and p.
+TEST_F(FightTest, TheSquadsStanceAndSpreadChooseBetweenTwoWeapons) {
+  RActor* u = Add(1, Vec3(0, 0, 0));
+  DeedWeapon* a = Arm(u, "Rifle");
+  DeedWeapon* b = Arm(u, "Blaster");
+  const std::vector<Deed*> list = {a, b};
+  const struct {
+    int s, p, agroA, agroB, focusA, focusB;
+    bool chooseB;
+  } cases[] = {
+      {0, 1, 80, 20, 50, 50, true},  {0, 1, 20, 80, 50, 50, false}, {2, 1, 20, 80, 50, 50, true},
+      {1, 1, 80, 20, 80, 20, false}, {1, 0, 50, 50, 80, 20, true},  {1, 2, 50, 50, 80, 20, false},
+      {1, 2, 50, 50, 20, 80, true},  {0, 2, 80, 20, 20, 80, true},  {0, 2, 80, 20, 80, 20, false},
+      {2, 0, 20, 80, 50, 50, false},
+  };
+  TechItem* ia = TechAt(Index("Rifle"));
+  TechItem* ib = TechAt(Index("Blaster"));
+  for (const auto& c : cases) {
+    int32_t* row = RBattlefield::SquadRow(u->GetSquad());
+    row[0] = c.s + 2;
+    row[1] = c.p + 5;
+    ASSERT_EQ(u->TargetPreference(), c.s);
+    ASSERT_EQ(u->EngageStyle(), c.p);
+    ia->mAgro = c.agroA, ib->mAgro = c.agroB;
+    ia->mFocus = c.focusA, ib->mFocus = c.focusB;
+    EXPECT_EQ(DeedSet::ChooseBetween(u, list), c.chooseB ? static_cast<Deed*>(b) : static_cast<Deed*>(a))
+        << "s " << c.s << " p " << c.p << " agro " << c.agroA << "/" << c.agroB << " focus " << c.focusA << "/"
+        << c.focusB;
+  }
+}
+
+// A weapon reaches to just below its maximum range (30 in full light); over
+// open ground a rock wall blocks the line between two walkers, but not a
+// shot at or from a flyer.
+TEST_F(FightTest, AWeaponHitsBelowItsMaximumRangeAndAWallBlocksOnlyGroundToGround) {
+  RActor* u = Add(1, Vec3(0, 0, 0));
+  DeedWeapon* rifle = Arm(u, "Rifle");
+  ASSERT_FLOAT_EQ(rifle->mState.MaxRange(), 30.0f);
+  int cache = -1;
+  EXPECT_TRUE(rifle->CanHit(Vec3(0, 0, 0), Vec3(29.9f, 0, 0), 0, 29.9f, cache));
+  cache = -1;
+  EXPECT_FALSE(rifle->CanHit(Vec3(0, 0, 0), Vec3(30, 0, 0), 0, 30.0f, cache)) << "at the maximum range";
+
+  RArena* arena = RArena::Get();
+  arena->mMap.Resize(GridSize{40, 40});
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) arena->mMap.CellAt(x, y).Type = kCellOpen;
+  arena->mMap.CellAt(12, 5).Type = kCellRockWall;
+  arena->mTerrainFlag = 1;
+  const Vec3 from(2.5f, 5.5f, 0), to(20.5f, 5.5f, 0);
+  const struct {
+    uint32_t ownerKind, targetKind;
+    bool hits;
+  } cases[] = {{0, 0, false}, {0, AMK_FLY, true}, {0, AMK_HOVER, true}, {AMK_FLY, 0, true}, {AMK_HOVER, AMK_HOVER, true}};
+  for (const auto& c : cases) {
+    u->mKindFlags = (u->mKindFlags & ~uint32_t{AMK_FLY | AMK_HOVER}) | c.ownerKind;
+    cache = -1;
+    EXPECT_EQ(rifle->CanHit(from, to, c.targetKind, 18.0f, cache), c.hits) << c.ownerKind << " at " << c.targetKind;
+  }
+  // An INDIRECT weapon lobs over the wall.
+  u->mKindFlags &= ~uint32_t{AMK_FLY | AMK_HOVER};
+  TechAt(Index("Rocket"))->mFlags |= uint64_t{1} << TF_INDIRECT;
+  DeedWeapon* rocket = Arm(u, "Rocket");
+  cache = -1;
+  EXPECT_TRUE(rocket->CanHit(from, to, 0, 18.0f, cache));
 }
 
 TEST_F(FightTest, AmmunitionRunsOutOnlyWithTheDeveloperSwitchOn) {

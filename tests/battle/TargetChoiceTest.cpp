@@ -31,6 +31,22 @@ class TargetTest : public FightTest {
       for (int x = 0; x < 40; ++x) arena->mMap.CellAt(x, y).Type = kCellOpen;
     arena->mTerrainFlag = 1;
   }
+  // Class 0 with two unit rows: threat 3 (row 0) and threat 20 (row 1).
+  void ThreatRows() {
+    WriteData("Units.csv", "UID,Name,Index,Faction,Flags,ARMOR,Threat\nC0,Class 0,0,CREATURE,WALK,0,1\n");
+    WriteData("UnitSubClass.csv", "UID,Name,Critter,Rank,Threat\n1,Runt,C0,1,3\n2,Brute,C0,4,20\n");
+    Load();  // the data library reads the sheets it finds when it is made
+    testing::internal::CaptureStderr();
+    CritterClass::LoadAll();
+    CritterUnit::LoadAll();
+    testing::internal::GetCapturedStderr();
+  }
+  void TearDown() override {
+    Field().ClearActors();
+    CritterUnit::FreeAll();
+    CritterClass::FreeAll();
+    FightTest::TearDown();
+  }
 };
 
 TEST_F(TargetTest, TheJitterOfTheSerialAndTheDistanceDecide) {
@@ -59,10 +75,19 @@ TEST_F(TargetTest, TheSquadsPolicyPicksTheWoundedOrTheHealthy) {
   RActor* healthy = At(2, 5, 0, 0);
   RActor* wounded = At(2, 6, 0, 17);
   wounded->mHealth = 200.0f;  // a fifth of its maximum
+  // The healthy one is the strong one (threat 20), the wounded one weak (3).
+  ThreatRows();
+  for (RActor* u : {healthy, wounded}) u->mClassIndex = 0;
+  healthy->mUnitIndex = 1;
+  wounded->mUnitIndex = 0;
+  ASSERT_EQ(healthy->GetUnitThreat(), 20);
+  ASSERT_EQ(wounded->GetUnitThreat(), 3);
+  // Weak: -2.05 against -0.36; strong: 1.95 against 0.24; wounded: -1.05
+  // against -0.26; healthy: 0.95 against 0.14; proximity: the nearer one.
   const struct {
     int policy;
     RActor* want;
-  } cases[] = {{8, healthy}, {11, wounded}, {12, healthy}};
+  } cases[] = {{8, healthy}, {9, wounded}, {10, healthy}, {11, wounded}, {12, healthy}};
   for (const auto& c : cases) {
     RBattlefield::SquadRow(me->GetSquad())[2] = c.policy;
     EXPECT_EQ(FindTarget(me), c.want) << "policy " << c.policy;
@@ -84,6 +109,7 @@ TEST_F(TargetTest, AFiringCellLiesWithinTheMaximumRangeOfTheTarget) {
   EXPECT_LE(d, 30.0f);
   EXPECT_GT(d, 1.0f) << "a cell, not the target's own point";
   EXPECT_EQ((int(cell.x) + int(cell.y)) % 2, 0) << "the checkerboard's cells only";
+  EXPECT_FLOAT_EQ(cell.y, 20.5f) << "on the line of fire: cells off it lose 8 - distance x side weight";
   EXPECT_FLOAT_EQ(cell.x - std::floor(cell.x), 0.5f);
   EXPECT_FLOAT_EQ(me->mBrain->mReplanTimer, 3.0f);
   // Without a usable weapon the window is empty: the target's own position.
@@ -91,6 +117,32 @@ TEST_F(TargetTest, AFiringCellLiesWithinTheMaximumRangeOfTheTarget) {
   ChooseFiringCell(cell, unarmed, target);
   EXPECT_FLOAT_EQ(cell.x, 34.5f);
   EXPECT_FLOAT_EQ(cell.y, 20.5f);
+}
+
+TEST_F(TargetTest, AFiringCellIsOpenGroundThatNobodyHolds) {
+  // The best cells lie on the line between the two (y = 20); a band of
+  // water or of held cells around it leaves only cells off the band.
+  const struct {
+    const char* what;
+    uint8_t type;
+    bool held;
+  } cases[] = {{"water", kCellWater, false}, {"held ground", kCellOpen, true}};
+  for (const auto& c : cases) {
+    Field().ClearActors();
+    OpenMap();
+    CCubeMap& map = RArena::Get()->mMap;
+    for (int y = 17; y <= 23; ++y)
+      for (int x = 0; x < 40; ++x) {
+        map.CellAt(x, y).Type = c.type;
+        map.CellAt(x, y).Occupied = c.held;
+      }
+    RActor* me = At(1, 5.5f, 20.5f, 1);
+    RActor* target = At(2, 34.5f, 20.5f, 2);
+    Arm(me, "Rifle");
+    Vec3 cell;
+    ChooseFiringCell(cell, me, target);
+    EXPECT_TRUE(cell.y < 17.0f || cell.y > 24.0f) << c.what << ": " << cell.y;
+  }
 }
 
 TEST_F(TargetTest, ARockWallStopsTheLineOfFireAndWaterDoesNot) {
@@ -123,6 +175,70 @@ TEST_F(TargetTest, AGuardMoveUnitEngagesOnlyAtItsOrderPoint) {
     brain.ChooseState();
     EXPECT_EQ(brain.mState, c.state) << c.offset;
   }
+}
+
+// The brain chooses its state again once the state's timer passes 2 s.
+TEST_F(TargetTest, TheBrainChoosesAgainOnceItsStateHasLastedTwoSeconds) {
+  const struct {
+    float timer, step;
+    int state;
+  } cases[] = {{1.5f, 0.4f, BS_INITIAL}, {1.9f, 0.2f, BS_APPROACH}, {2.0f, 0.5f, BS_APPROACH}};
+  for (const auto& c : cases) {
+    Field().ClearActors();
+    RActor* me = At(1, 0, 0, 1);  // no target, no sprint: state 4
+    ActorBrain& brain = *me->mBrain;
+    brain.mState = BS_INITIAL;
+    brain.mStateTimer[BS_INITIAL] = c.timer;
+    brain.Tick(c.step);
+    EXPECT_EQ(brain.mState, c.state) << c.timer << " + " << c.step;
+  }
+}
+
+// A unit that cannot shoot at its target sprints only when it can and the
+// target is at least its closing range (the rifle's preferred 10) away.
+TEST_F(TargetTest, AUnitThatCannotShootSprintsOnlyWhenAbleAndFarEnough) {
+  OpenMap();
+  RArena::Get()->mMap.CellAt(13, 10).Type = kCellRockWall;
+  const struct {
+    float x;  // of the target on row 10; the unit stands at 10.5
+    bool canSprint;
+    int state;
+  } cases[] = {{50.5f, false, BS_APPROACH}, {50.5f, true, BS_SPRINT}, {15.5f, true, BS_APPROACH},
+               {15.5f, false, BS_APPROACH}, {38.5f, true, BS_SPRINT}};
+  for (const auto& c : cases) {
+    Field().ClearActors();
+    RActor* me = At(1, 10.5f, 10.5f, 1);
+    At(2, c.x, 10.5f, 2);
+    Arm(me, "Rifle");
+    me->mCanSprint = c.canSprint;
+    me->mBrain->mState = BS_INITIAL;
+    me->mBrain->ChooseState();
+    EXPECT_EQ(me->mBrain->mState, c.state) << c.x << (c.canSprint ? " sprinter" : " walker");
+  }
+}
+
+// The aim ends 1.5 above the target's feet, shortened to the weapon's
+// maximum range (30) when the target is farther.
+TEST_F(TargetTest, TheAimIsShortenedToTheMaximumRangeOnly) {
+  RActor* me = At(1, 0, 0, 1);
+  DeedWeapon* rifle = Arm(me, "Rifle");
+  rifle->mState.mCooldown = 0.0f;
+  RActor* near = At(2, 12, 5, 2);
+  me->mBrain->AimShot(rifle, near);
+  const WeaponState& w = rifle->mState;
+  EXPECT_TRUE(w.mTrigger);
+  EXPECT_FLOAT_EQ(w.mShotEnd.x, 12.0f);
+  EXPECT_FLOAT_EQ(w.mShotEnd.y, 5.0f);
+  EXPECT_FLOAT_EQ(w.mShotEnd.z, 1.5f);
+  RActor* far = At(2, 80, 0, 3);
+  rifle->mState.mTrigger = false;
+  me->mBrain->AimShot(rifle, far);
+  EXPECT_NEAR(vecops::Distance(w.mShotStart, w.mShotEnd), 30.0f, 1e-3f);
+  const Vec3 aim = vecops::Sub(Vec3(80, 0, 1.5f), w.mShotStart);
+  const Vec3 shot = vecops::Sub(w.mShotEnd, w.mShotStart);
+  EXPECT_NEAR(vecops::Distance(vecops::Scale(aim, 30.0f / vecops::Distance(Vec3(80, 0, 1.5f), w.mShotStart)), shot),
+              0.0f, 1e-3f)
+      << "along the line to the target";
 }
 
 TEST_F(TargetTest, AirborneUnitsAndTurretsShowTheirOwnStates) {

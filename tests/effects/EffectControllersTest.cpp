@@ -236,6 +236,22 @@ TEST_F(Controllers, TwistingBoltsFlyAtTheirSpeedsAndTheRailgunIsCompleteWhenFire
   EXPECT_TRUE(railHit->mDone) << "its first update lands";
 }
 
+// A smoke shell's cloud takes a puff for each of its 12 seconds, a poison
+// shell's for each of its 10.
+TEST_F(Controllers, ASmokeShellPuffsItsTwelveSecondsAndAPoisonShellItsTen) {
+  const struct {
+    int type, puffs;
+  } cases[] = {{FX_SMOKELAUNCHER, 12}, {FX_POISONLAUNCHER, 10}};
+  StrikingOwner owner;  // an area base of 3, the cloud durations as given
+  for (const auto& c : cases) {
+    const int before = ParticleSystem::Count(PK_BILLOW);
+    Fire(c.type, Vec3(0, 0, 1), Vec3(12, 0, 0), &owner);
+    for (int i = 0; i < 2000 && mMgr->LiveCount() > 0; ++i) mMgr->Update(0.01f);
+    ASSERT_EQ(mMgr->LiveCount(), 0) << c.type;
+    EXPECT_EQ(ParticleSystem::Count(PK_BILLOW) - before, c.puffs) << c.type;
+  }
+}
+
 TEST_F(Controllers, ASmokeRingExpandsAtHalfAndOneUnitASecond) {
   FXShot* ring = Fire(FX_DONUT, Vec3(0, 0, 1), Vec3(10, 0, 1));
   EXPECT_FLOAT_EQ(ring->mDuration, 2.0f);

@@ -189,6 +189,48 @@ TEST(PositionalSound, FullWithinFiftyUnitsAndThirtyDecibelsDownBeyondTwoHundredT
   EXPECT_EQ(PlayPositionalSound(Vec3(0, 0, 0), 43), -1) << "no sound manager installed";
 }
 
+// The cues the sound links heard, and the stops.
+std::vector<int> gPlayed;
+std::vector<std::pair<int, int>> gStopped;
+
+class SoundHeard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gPlayed.clear();
+    gStopped.clear();
+    FXSoundLinks links;
+    links.eye = [] { return Vec3(0, 0, 0); };
+    links.play = [](int cue, int) {
+      gPlayed.push_back(cue);
+      return static_cast<int>(gPlayed.size()) - 1;  // the first buffer is 0
+    };
+    links.stop = [](int cue, int buffer) { gStopped.push_back({cue, buffer}); };
+    SetFXSoundLinks(links);
+  }
+  void TearDown() override { SetFXSoundLinks({}); }
+};
+
+// A loop is stopped by its buffer, buffer 0 included; -1 is no sound.
+TEST_F(SoundHeard, ALoopIsStoppedByItsBufferEvenBufferZero) {
+  EXPECT_EQ(PlayPositionalSound(Vec3(0, 0, 0), 30), 0);
+  StopPositionalSound(30, 0);
+  StopPositionalSound(30, -1);
+  StopPositionalSound(36, 4);
+  EXPECT_EQ(gStopped, (std::vector<std::pair<int, int>>{{30, 0}, {36, 4}}));
+}
+
+// A fired shot plays its launch cue, then its fire cue, at its source.
+TEST_F(SoundHeard, AFiredShotPlaysItsLaunchCueThenItsFireCue) {
+  FXMgr mgr;
+  const FXControl* control = mgr.GetControl(13);
+  ASSERT_EQ(control->mCues[FXC_LAUNCH], 48);
+  const Vec3 from(1, 2, 0), to(20, 2, 0);
+  mgr.Fire(13, &from, &to, nullptr, 0);
+  std::vector<int> expected = {48};
+  if (control->mCues[FXC_FIRE] > 0) expected.push_back(control->mCues[FXC_FIRE]);
+  EXPECT_EQ(gPlayed, expected);
+}
+
 TEST(Trails, TheFirstEmissionStartsASegmentAndNewPointsComeEveryTwentiethSecond) {
   FXShot shot;
   shot.mDuration = 5.0f;

@@ -12,6 +12,10 @@
 #include "events/messages/EventStub.h"
 #include "events/scheduler/EventLinks.h"
 #include "gui/text/MarkupStyles.h"
+#include "platform/os/CRand.h"
+#include "research/ResearchDataFixture.h"
+#include "strategy/base/Player.h"
+#include "support/ClearPlayer.h"
 
 namespace {
 
@@ -148,6 +152,11 @@ TEST(BattleOutcomeTest, TheReportLineShowsAtMostThreeIconsAGrade) {
             "<?41>Battle Report     " + UIColourTag(9) + "<&995><&995><&995><#>    " + UIColourTag(9) +
                 "<&365><#>        " + UIColourTag(13) + "<&912><#><?>");
   const std::string preview = BattleReportPreview(b);
+  // Wounds without a medic action: no medic icon.
+  BattleOutcome untended = b;
+  untended.medicActions = 0;
+  EXPECT_EQ(MakeBattleReportText(untended), "<?41>Battle Report     " + UIColourTag(9) + "<&995><&995><&995><#>    " +
+                                                UIColourTag(9) + "<&365><#>    <?>");
   EXPECT_NE(preview.find("<&995> 5 Fatal Wounds<#>"), std::string::npos);
   EXPECT_NE(preview.find("<&365> 1 Wounded<#>"), std::string::npos);
   EXPECT_EQ(preview.find("Critical"), std::string::npos);
@@ -173,6 +182,57 @@ TEST(BattleOutcomeTest, TheReportLineShowsAtMostThreeIconsAGrade) {
   EXPECT_EQ(report->Tag(), "REPORT");
   EXPECT_EQ(report->mForm, kFormLong);
   RefCount::Release(report, "test");
+}
+
+// The base's battles wear its working modules: won 0.2, lost 0.5, lost
+// without turrets 0.75; each condition is multiplied by 1 - r with r
+// uniform in [x / 4, x] from the game's own rand.
+class BattleDamageTest : public ResearchDataFixture {
+ protected:
+  void SetUp() override {
+    ResearchDataFixture::SetUp();
+    WriteData("SortedTech.csv", "UID,Name,Type\n0,Hull,Module\n1,Deck,Module\n");
+    Load();
+    testsupport::ClearPlayer();
+  }
+  void TearDown() override {
+    testsupport::ClearPlayer();
+    ResearchDataFixture::TearDown();
+  }
+};
+
+TEST_F(BattleDamageTest, TheBasesBattlesWearItsWorkingModulesByTheirFraction) {
+  const struct {
+    const char* what;
+    int32_t result, flags;
+    float fraction;  // 0: no damage
+  } cases[] = {
+      {"the base defended", kBattleWon, kBattleBaseAttacked, 0.2f},
+      {"the base lost", kBattleLost, kBattleBaseAttacked, 0.5f},
+      {"the base lost without turrets", kBattleLost, kBattleBaseAttacked | kBattleNoTurrets, 0.75f},
+      {"a site lost", kBattleLost, 0, 0.0f},
+      {"an intercept lost without fliers", kBattleLost, kBattleIntercepted | kBattleNoTurrets, 0.0f},
+  };
+  CPlayer& player = CPlayer::Get();
+  for (const auto& c : cases) {
+    RModule& working = player.mModules[0];
+    RModule& building = player.mModules[1];
+    working.mTarget = 0;
+    working.mDone = true;
+    building.mTarget = 1;
+    building.mDone = false;
+    working.mCondition = building.mCondition = 0.8f;
+    os::CSRand(11);
+    const float r = static_cast<float>(os::CRand() % 32768);
+    os::CSRand(11);
+    BattleOutcome b = Battle(c.result, c.flags);
+    EventStub* stub = EventsGeneric().PostBattleEvent(b);
+    stub->AddRef("test");
+    RefCount::Release(stub, "test");
+    const float x = c.fraction;
+    EXPECT_FLOAT_EQ(working.mCondition, 0.8f * (1.0f - (x / 4.0f + r * (x - x / 4.0f) / 32767.0f))) << c.what;
+    EXPECT_FLOAT_EQ(building.mCondition, 0.8f) << c.what << ": a module not yet built";
+  }
 }
 
 }  // namespace

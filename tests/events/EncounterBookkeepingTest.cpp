@@ -62,19 +62,23 @@ TEST_F(EncounterBookkeepingTest, AnEncounterOpensOrQueuesOnceWithItsActivationNu
 
 TEST_F(EncounterBookkeepingTest, TheQuotaReleasesTwoPlacesAFactionGroupOpenOnesFirst) {
   // Faction 2 has its own group; factions 1, 7 and 9 share group 10.
+  // A finished encounter on a shown cell is not open and takes no place.
   struct Case {
     int faction;
     bool open, queued;
     bool released;
+    bool finished = false;
   };
   const Case rows[] = {
       {2, true, false, false},  {2, false, true, true},  {2, false, true, false},
       {1, false, true, true},   {7, false, true, true},  {9, false, true, false},
-      {3, false, true, true},
+      {3, false, true, true},   {4, true, false, false, true}, {4, false, true, true},
+      {4, false, true, true},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     const int32_t e = Closed(10 + 2 * static_cast<int32_t>(i), rows[i].faction);
     mTable.mRows[static_cast<size_t>(e)].queued = rows[i].queued;
+    mTable.mRows[static_cast<size_t>(e)].finished = rows[i].finished;
     // Open: shown on the map and not yet explored.
     if (rows[i].open) Map().Cell(GetSite(e).mCell).mFlags |= CELL_SHOWN;
   }
@@ -84,6 +88,61 @@ TEST_F(EncounterBookkeepingTest, TheQuotaReleasesTwoPlacesAFactionGroupOpenOnesF
     EXPECT_EQ(Row(e).active, rows[i].released) << i;
     EXPECT_EQ(Row(e).queued, rows[i].queued && !rows[i].released) << i;
     if (rows[i].released) EXPECT_EQ(CellFlags(e) & 0x180u, 0x180u) << i;
+  }
+}
+
+// A running story entry opens its encounter, which then carries the entry's
+// own number rather than the next activation number.
+TEST_F(EncounterBookkeepingTest, ARunningStoryEntryOpensItsEncounterUnderItsOwnNumber) {
+  StoryDB db;
+  StoryEntry* intro = db.FindEntry("INTRO");
+  ASSERT_NE(intro, nullptr);
+  Closed(10, 2);
+  const int32_t e = Closed(12, 2);
+  intro->mStatus = STORY_RUNNING;
+  intro->mEncCode.mEncounter = e;
+  intro->mNumber = 42;
+  ActivateStoryEncounters();
+  EXPECT_TRUE(Row(e).active);
+  EXPECT_EQ(CellFlags(e) & 0x180u, 0x180u);
+  EXPECT_EQ(Row(e).activation, 42);
+  EXPECT_EQ(EncounterActivationCounter, 1);
+  EXPECT_EQ(EventScheduler::Get().mDebugList, "Story Enc: INTRO EncID: 1 / 1\n");
+}
+
+// Only the encounters below 203 raise the highest finished one; the base's
+// defences (203 and above) leave it.
+TEST_F(EncounterBookkeepingTest, TheHighestFinishedEncounterCountsOnlyThoseBelow203) {
+  mTable.mRows.resize(206);
+  const struct {
+    int32_t encounter, highest;
+  } cases[] = {{150, 150}, {202, 202}, {203, 202}, {205, 202}, {120, 202}};
+  for (const auto& c : cases) {
+    EventScheduler::Get().FinishEncounter(c.encounter);
+    EXPECT_EQ(HighestFinishedEncounter, c.highest) << c.encounter;
+  }
+}
+
+// In the campaign a finished refuel tower restarts the range once the
+// refuel upgrade (bit 2) is in force: the cell past it is reached.
+TEST_F(EncounterBookkeepingTest, AFinishedTowerExtendsTheReachWithTheRefuelUpgrade) {
+  const struct {
+    uint32_t bits;
+    int32_t reasonPast;
+  } cases[] = {{0x4, 1}, {0x0, -1}};
+  for (const auto& c : cases) {
+    SiteList().clear();
+    mTable.mRows.clear();
+    for (int32_t i = 0; i < Map().CellCount(); ++i) Map().Cell(i).mFlags = 0;
+    worldtest::FakeEncounter row;
+    row.active = false;
+    const int32_t tower = AddSite(At(worldtest::kHomeX, worldtest::kHomeY + 1), row);
+    Map().Cell(GetSite(Row(tower).site).mCell).mFlags |= CELL_REFUEL_TOWER;
+    Campaign(c.bits);
+    const int32_t past = At(worldtest::kHomeX, worldtest::kHomeY + 2);
+    ASSERT_EQ(Map().Cell(past).mReachReason, -1) << "before: " << c.bits;
+    EventScheduler::Get().FinishEncounter(tower);
+    EXPECT_EQ(Map().Cell(past).mReachReason, c.reasonPast) << c.bits;
   }
 }
 
@@ -155,6 +214,19 @@ TEST_F(EncounterBookkeepingTest, TheStorysCallbacksDecideTheLiveBattlesResult) {
     result = c.before;
     c.callback("MISSION:O30");
     EXPECT_EQ(result, c.after) << c.before;
+  }
+  // The entry keeps whether the battle had already reported its mission done.
+  StoryDB db;
+  StoryEntry* intro = db.FindEntry("INTRO");
+  ASSERT_NE(intro, nullptr);
+  const struct {
+    int before, variant;
+  } variants[] = {{4, 1}, {1, 0}, {2, 0}, {4, 1}};
+  for (const auto& v : variants) {
+    result = v.before;
+    RecordMissionCompleteResult("BATTLE COMPLETE:INTRO");
+    EXPECT_EQ(intro->mOutcomeVariant, v.variant) << v.before;
+    EXPECT_EQ(result, 4);
   }
   links.battleResult = nullptr;
   links.setBattleResult = nullptr;

@@ -203,6 +203,22 @@ TEST_F(EventSchedulerTest, NextEventUrgencyFollowsTheLastQueuedDayAndTheHalfYear
   EXPECT_EQ(NextEventUrgency(), 0);
 }
 
+// With nothing queued, the months to the next half-year boundary decide:
+// 1 January and 1 July; 30 days or less give 2, 90 or less 1. From year 11
+// on the calendar has no say.
+TEST_F(EventSchedulerTest, NextEventUrgencyCountsTheMonthsToTheHalfYear) {
+  const struct {
+    float day;  // the 15th of the month, days since 1 January 2072
+    int month, urgency;
+  } cases[] = {{14, 0, 0}, {105, 3, 1}, {135, 4, 1}, {166, 5, 2}, {196, 6, 0},
+               {288, 9, 1}, {349, 11, 2}, {4032, 132, -1}};
+  for (const auto& c : cases) {
+    GameCalendar::Get().mDay = c.day;
+    ASSERT_EQ(GameCalendar::Get().MonthIndex(), c.month) << c.day;
+    EXPECT_EQ(NextEventUrgency(), c.urgency) << "month " << c.month;
+  }
+}
+
 TEST(EncounterQuotaTest, TwoPlacesPerGroup) {
   EXPECT_EQ(EncounterGroupOf(0), 0);
   EXPECT_EQ(EncounterGroupOf(1), 10);

@@ -39,6 +39,7 @@
 #include "events/story/StoryProgress.h"
 #include "events/story/StoryWorld.h"
 #include "research/RResearch.h"
+#include "research/ResearchSphere.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/RModule.h"
@@ -255,7 +256,19 @@ TEST_F(StoryCampaignTest, AnArcMissionWaitsForTheOneBeforeIt) {
   // "O1" needs only its trigger text; the fixed entries never unlock so.
   EXPECT_TRUE(Entry("O1").CanTrigger());
   EXPECT_FALSE(Entry("OUTRO").CanTrigger());
+  // A travel-upgrade requirement (kind 0) needs its bit among the map's.
+  o12.mRequirementKind = 0;
+  o12.mRequiredUpgrade = 3;
+  const struct {
+    uint32_t bits;
+    bool may;
+  } cases[] = {{0x0, false}, {0x4, false}, {0x8, true}, {0x7F, true}};
+  for (const auto& c : cases) {
+    mWorld.mBits = c.bits;
+    EXPECT_EQ(o12.CanTrigger(), c.may) << c.bits;
+  }
 }
+
 
 TEST_F(StoryCampaignTest, StoreAndVaultConditions) {
   StoryEntry& o2 = Entry("O2");
@@ -904,6 +917,21 @@ class StoryResearchTest : public StoryCampaignTest {
   std::unique_ptr<CSLibrary> mLibrary;
   std::unique_ptr<RResearch> mResearch;
 };
+
+// The lander choice of "O13": 1 keeps the "Lander" sphere at Normal (2),
+// 0 makes it URGENT (4).
+TEST_F(StoryResearchTest, TheLanderChoiceSetsTheLanderSpheresPriority) {
+  ResearchSphere* lander = SphereAt(FindSphereByName("Lander"));
+  ASSERT_NE(lander, nullptr);
+  const struct {
+    const char* trigger;
+    int priority;
+  } cases[] = {{"MISSION CHOICE:O13:0", 4}, {"MISSION CHOICE:O13:1", 2}, {"MISSION CHOICE:O13:0", 4}};
+  for (const auto& c : cases) {
+    LanderResearchPriority(c.trigger);
+    EXPECT_EQ(lander->mPriority, c.priority) << c.trigger;
+  }
+}
 
 TEST_F(StoryResearchTest, ACompletionRunsItsRowsInRegistrationOrder) {
   TechItem* turbo = TechAt(FindTechIndex("Turbo Jet"));

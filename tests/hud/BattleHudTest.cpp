@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HudFixture.h"
+#include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
@@ -24,6 +25,7 @@
 #include "hud/HudAtlas.h"
 #include "hud/MessagePage.h"
 #include "render/gfx/Gfx.h"
+#include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
 
 namespace {
@@ -97,6 +99,62 @@ TEST(BattleIntroTest, ThreatValuesWithoutAnEncounterAndWithANegativeCount) {
   // Neither an encounter nor an enemy unit: the creatures' row stands in.
   RBattlefield::Get()->ClearActors();
   EXPECT_EQ(EnemyFaction(), 1);
+  arena->mEncounterIndex = oldEncounter;
+  gEncountersFinished = oldCount;
+}
+
+// An enemy side led by a crew member is the player's own faction (row 0).
+TEST(BattleIntroTest, AnEnemySideLedByACrewMemberIsTheCrewsFaction) {
+  RArena* arena = RArena::Get();
+  const int oldEncounter = arena->mEncounterIndex;
+  arena->mEncounterIndex = -1;
+  RBattlefield::Get()->ClearActors();
+  CUnit crew(-1, -1);
+  auto* turncoat = new RActor(33, &crew);
+  turncoat->mEnemy = true;
+  RBattlefield::Get()->AddActor(turncoat);
+  EXPECT_EQ(EnemyFaction(), 0);
+  RBattlefield::Get()->ClearActors();
+  arena->mEncounterIndex = oldEncounter;
+}
+
+// A site without an encounter (or with a finished one) is "ORMHOLD" only on
+// the base's own map; elsewhere it has no title.
+TEST(BattleIntroTest, ASiteWithoutItsEncounterIsTheOrmholdOnlyOnTheBasesMap) {
+  RArena* arena = RArena::Get();
+  const bool oldCity = arena->mGenCtx.City;
+  const struct {
+    bool city;
+    const char* title;
+  } cases[] = {{false, ""}, {true, "ORMHOLD"}};
+  for (const auto& c : cases) {
+    arena->mGenCtx.City = c.city;
+    EXPECT_EQ(BattleSiteTitle(-1), c.title) << c.city;  // no encounter
+  }
+  arena->mGenCtx.City = oldCity;
+}
+
+// Each side's strength is weighed by its own threat: the player's by the
+// campaign's (200 after ten encounters), the enemy's by the site's (125
+// without an encounter).
+TEST(BalanceArcTest, EachSidesStrengthIsWeighedByItsOwnThreat) {
+  RArena* arena = RArena::Get();
+  const int oldEncounter = arena->mEncounterIndex, oldCount = gEncountersFinished;
+  arena->mEncounterIndex = -1;
+  gEncountersFinished = 10;
+  RBattlefield::Get()->ClearActors();
+  for (bool enemy : {false, true}) {
+    auto* unit = new RActor(33, nullptr);
+    unit->mEnemy = enemy;
+    unit->mGroupRole = 0;
+    unit->mHealth = unit->mHealthMax = 100.0f;
+    RBattlefield::Get()->AddActor(unit);
+  }
+  ASSERT_GT(BattleSideStrength(1), 0.0f);
+  ASSERT_GT(BattleSideStrength(2), 0.0f);
+  EXPECT_FLOAT_EQ(BalanceSideStrength(1) / BattleSideStrength(1), 300.0f);
+  EXPECT_FLOAT_EQ(BalanceSideStrength(2) / BattleSideStrength(2), 225.0f);
+  RBattlefield::Get()->ClearActors();
   arena->mEncounterIndex = oldEncounter;
   gEncountersFinished = oldCount;
 }

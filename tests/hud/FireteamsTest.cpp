@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "HudFixture.h"
+#include "app/commands/Observers.h"
+#include "app/commands/UIEvents.h"
+#include "events/EventCodes.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
@@ -180,6 +183,53 @@ TEST_F(FireteamsTest, TheBarsGroupLeadersWithPlaceholdersForTheSourceAndTheNewHe
   EXPECT_EQ(bars.Groups(0).at(0x1000001).units[0], nullptr);
   EXPECT_EQ(bars.Groups(0).at(0x1000001).fireteam, 1);
   (void)a;
+}
+
+// The source keeps its header while the dragged member is away from it,
+// also when other members still stand in it; back in its own fireteam no
+// placeholder is added.
+TEST_F(FireteamsTest, TheSourceKeepsAPlaceholderWhileTheDraggedMemberIsAway) {
+  Crew(0);
+  RActor* moved = Crew(1);
+  Crew(1);  // stays in fireteam 1
+  FireteamDrag& drag = FireteamDrag::Get();
+  drag.ChooseTarget();
+  FireteamBars bars(1.0f);
+  drag.Begin(moved, 1);
+  drag.HoverFireteam(0);
+  bars.BuildGroups();
+  const auto& away = bars.Groups(0).at(0x1000001).units;
+  ASSERT_EQ(away.size(), 2u);
+  EXPECT_NE(away[0], nullptr);
+  EXPECT_EQ(away[1], nullptr);
+  drag.HoverFireteam(1);
+  bars.BuildGroups();
+  const auto& home = bars.Groups(0).at(0x1000001).units;
+  ASSERT_EQ(home.size(), 2u);
+  EXPECT_NE(home[0], nullptr);
+  EXPECT_NE(home[1], nullptr);
+}
+
+// Choosing a drop target of 2 or more raises tutorial trigger 19, each time.
+TEST_F(FireteamsTest, ADropTargetPastTheSecondFireteamRaisesTutorialTrigger19) {
+  static std::vector<int> raised;
+  raised.clear();
+  UIEventObservers::Clear();
+  UIEventObservers::AddFnEvent(CUSTOM_ACTIVATED, [](const UIEvent& e) { raised.push_back(e.parameter); });
+  FireteamDrag& drag = FireteamDrag::Get();
+  const struct {
+    int fireteam;  // one more crew member in it
+    int target;
+    size_t raised;
+  } steps[] = {{0, 1, 0}, {1, 2, 1}, {2, 3, 2}};
+  for (const auto& s : steps) {
+    Crew(s.fireteam);
+    drag.ChooseTarget();
+    EXPECT_EQ(drag.target, s.target);
+    EXPECT_EQ(raised.size(), s.raised) << s.target;
+  }
+  EXPECT_EQ(raised, (std::vector<int>{19, 19}));
+  UIEventObservers::Clear();
 }
 
 TEST_F(FireteamsTest, TheHeadersNameEachFireteamByItsOwnNumber) {

@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "HudFixture.h"
+#include "battle/RArena.h"
+#include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "events/EventCodes.h"
 #include "hud/CombatButton.h"
+#include "hud/TacticalUI.h"
 #include "hud/TimeBar.h"
 #include "hud/TopBar.h"
 
@@ -23,6 +26,27 @@ TEST(TimeBarRules, TheBattleControlsSlideInOverTwoSecondsAndOutOverTwo) {
     EXPECT_EQ(BattleHudFraction(TacticalSlide{c.fighting, c.b, c.c, 0, 0}, f), c.fighting);
     EXPECT_FLOAT_EQ(f, c.f) << c.b << " " << c.c;
   }
+}
+
+// The battle counts as fighting from its fight (state 2) through its
+// result (3) to its report (4).
+TEST(TimeBarRules, TheLiveBattleFightsFromItsFightToItsReport) {
+  RArena* live = RArena::Get();
+  ASSERT_NE(live, nullptr);
+  RBattle* old = live->mBattle;
+  RBattle battle;
+  live->mBattle = &battle;
+  const struct {
+    int state;
+    bool fighting;
+  } cases[] = {{-1, false}, {0, false}, {1, false}, {2, true}, {3, true}, {4, true}, {5, false}};
+  for (const auto& c : cases) {
+    battle.mState = c.state;
+    EXPECT_EQ(CurrentTacticalSlide().fighting, c.fighting) << c.state;
+  }
+  live->mBattle = nullptr;
+  EXPECT_FALSE(CurrentTacticalSlide().fighting);
+  live->mBattle = old;
 }
 
 TEST_F(HudTest, TheTacticalFormHasTheOptionButtonsAndTheCombatRow) {

@@ -119,6 +119,28 @@ TEST_F(ExpeditionTest, ExploringTheShaftRevealsItsNeighboursOneAfterAnother) {
   EXPECT_EQ(mLinks.mTriggers, std::vector<int32_t>{12});
 }
 
+// The reveal passes corridors and opened obstacles; a closed obstacle and
+// a room stay known, and nothing beyond them is explored.
+TEST_F(ExpeditionTest, RevealingPassesCorridorsAndOpenedObstaclesOnly) {
+  ScavNode* closed = Obstacle(1);
+  ScavNode* behindClosed = AddNode(SN_CORRIDOR, SN_KNOWN);
+  ScavNode* opened = Obstacle(1);
+  opened->opened = true;
+  ScavNode* behindOpened = AddNode(SN_CORRIDOR, SN_KNOWN);
+  ScavNode* room = AddNode(SN_ROOM, SN_KNOWN);
+  ScavNode* behindRoom = AddNode(SN_CORRIDOR, SN_KNOWN);
+  Link(0, 1), Link(1, 2), Link(0, 3), Link(3, 4), Link(0, 5), Link(5, 6);
+  ScavNode* shaft = Scav().mNodes[0].get();
+  Scav().RevealAround(*shaft);
+  EXPECT_EQ(shaft->state, SN_EXPLORED);
+  EXPECT_EQ(closed->state, SN_KNOWN);
+  EXPECT_EQ(behindClosed->state, SN_KNOWN);
+  EXPECT_EQ(opened->state, SN_EXPLORED);
+  EXPECT_EQ(behindOpened->state, SN_EXPLORED);
+  EXPECT_EQ(room->state, SN_KNOWN);
+  EXPECT_EQ(behindRoom->state, SN_KNOWN);
+}
+
 // An action on a hidden node changes nothing there but still takes its
 // minutes (exploring a room with the empty squad: 49).
 TEST_F(ExpeditionTest, AnActionOnAHiddenNodeStillTakesItsMinutes) {

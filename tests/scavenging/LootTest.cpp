@@ -50,6 +50,32 @@ TEST_F(LootTest, CandidateWeightsFollowFactionAndSiteType) {
   }
 }
 
+// A row opens at its own minimum index: BioTech at 5, Robotics at 40,
+// Polymers at 50, Cybernetics at 55, Synthetics at 70.
+TEST_F(LootTest, EachRowOpensAtItsMinimumIndex) {
+  const struct {
+    int32_t encounter;
+    size_t rows;
+  } cases[] = {{4, 5}, {5, 6}, {39, 6}, {40, 7}, {50, 8}, {54, 8}, {55, 9}, {69, 9}, {70, 10}};
+  for (const auto& c : cases) EXPECT_EQ(LootCandidates(c.encounter, -1, -1).size(), c.rows) << c.encounter;
+}
+
+// A bunker worth next to nothing still gives one of each stock it holds.
+TEST_F(LootTest, AStockTooSmallToCountHoldsOne) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    os::CSRand(seed);
+    LootList loot;
+    RLoot::Create(loot, 0, -1, 1, 0.01f);
+    size_t stocks = 0;
+    for (const auto& piece : loot) {
+      if (piece->Group() != 0) continue;
+      ++stocks;
+      EXPECT_FLOAT_EQ(piece->Amount(), 1.0f) << LootResourceTable[piece->ResourceRow()].name;
+    }
+    EXPECT_GE(stocks, 4u);
+  }
+}
+
 TEST_F(LootTest, FirstBunkerHoldsAtMostFiveUnrestrictedStocksThenResearchAndScan) {
   for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     os::CSRand(seed);

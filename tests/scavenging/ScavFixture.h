@@ -141,7 +141,10 @@ class ScavTest : public ::testing::Test {
     Scav().mView = ScavViewRecord{};
     Scav().mInput = ScavInteraction{};
   }
+  // The expedition is the process's one: a test's bunker ends with the test.
   void TearDown() override {
+    Scav().Abandon();
+    Scav().mActive = false;
     ScavLinks::Install(nullptr);
     WorldEncounters::Install(nullptr);
   }

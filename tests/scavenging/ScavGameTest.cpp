@@ -150,4 +150,14 @@ TEST_F(ScavGameTest, TheDeveloperCommandStartsAnExpeditionAtAnEncounter) {
   EXPECT_FALSE(scav.Running());
 }
 
+// A new campaign does not go on with the last one's expedition.
+TEST_F(ScavGameTest, ANewCampaignEndsTheExpeditionOfTheLastOne) {
+  RArena::Get()->mEncounterIndex = 7;
+  Post(CT_SCAVENGE, -1);
+  ASSERT_TRUE(RScav::Get().Running());
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  EXPECT_FALSE(RScav::Get().Running());
+  EXPECT_TRUE(RScav::Get().mNodes.empty());
+}
+
 }  // namespace

@@ -144,6 +144,38 @@ TEST_F(LanderTest, EndingATripKeepsTheTargetAndClearsTheQueue) {
   EXPECT_EQ(L().mState, LANDER_HOME);
 }
 
+// A step that brings the progress exactly to the length arrives.
+TEST_F(LanderTest, AStepOntoTheLengthArrives) {
+  StraightPath(40.0f);
+  L().Travel(0.125f);  // 20 of 40
+  EXPECT_EQ(L().mState, LANDER_TRAVELLING);
+  L().Travel(0.125f);  // 40 of 40
+  EXPECT_EQ(L().mState, LANDER_ARRIVED);
+  EXPECT_FLOAT_EQ(L().mProgress, 40.0f);
+  EXPECT_EQ(mLinks.mArrivals, 1);
+}
+
+// With keep set a goto launches only for another target, or from home.
+TEST_F(LanderTest, AKeptGotoLaunchesOnlyForAnotherTargetOrFromHome) {
+  const int32_t other = At(kHomeX, kHomeY + 3);
+  AddSite(other);
+  Campaign(0x3);
+  L().Launch(mTarget);
+  L().TakeOff();
+  L().Travel(0.125f);
+  ASSERT_EQ(L().mState, LANDER_TRAVELLING);
+  LanderGoto(mTarget, true);
+  EXPECT_EQ(L().mState, LANDER_TRAVELLING) << "the same target: the trip goes on";
+  EXPECT_FLOAT_EQ(L().mProgress, 20.0f);
+  LanderGoto(other, true);
+  EXPECT_EQ(L().mState, LANDER_LAUNCHING);
+  EXPECT_EQ(L().mTargetCell, other);
+  L().EndTrip();
+  ASSERT_EQ(L().mTargetCell, other);
+  LanderGoto(other, true);
+  EXPECT_EQ(L().mState, LANDER_LAUNCHING) << "from home the same target launches";
+}
+
 TEST_F(LanderTest, TheSpeedRuleActsOnlyWithAutoFastLander) {
   L().Launch(mTarget);
   GameClock::SetSpeedLevel(2);

@@ -222,6 +222,45 @@ TEST_F(SitesTest, DiscoveredShareAndThreatExtremes) {
   EXPECT_EQ(GetHighestThreatCell(), GetSite(7).mCell);
 }
 
+// Sites on explored cells are shown and activated; the others lose both.
+TEST_F(SitesTest, RevealingShowsAndActivatesTheSitesOnExploredCells) {
+  const int32_t a = AddSite(At(20, 10)), b = AddSite(At(22, 10)), c = AddSite(At(24, 10));
+  Map().Cell(GetSite(a).mCell).mFlags = CELL_EXPLORED;
+  Map().Cell(GetSite(b).mCell).mFlags = CELL_SHOWN | CELL_ACTIVATED;
+  Map().Cell(GetSite(c).mCell).mFlags = CELL_EXPLORED | CELL_REFUEL_TOWER;
+  EXPECT_EQ(Map().RevealReachableSites(), 2);
+  EXPECT_EQ(Map().Cell(GetSite(a).mCell).mFlags, CELL_EXPLORED | CELL_SHOWN | CELL_ACTIVATED);
+  EXPECT_EQ(Map().Cell(GetSite(b).mCell).mFlags, 0u);
+  EXPECT_EQ(Map().Cell(GetSite(c).mCell).mFlags, CELL_EXPLORED | CELL_REFUEL_TOWER | CELL_SHOWN | CELL_ACTIVATED);
+}
+
+// The set-up's full type: 5 on a refuel tower, 4 on a storm spire, else the
+// bunker type; and each encounter's place among its faction's.
+TEST_F(SitesTest, TheSetUpGivesTowersAndSpiresTheirFullTypes) {
+  const struct {
+    uint32_t flags;
+    int32_t bunker, faction, fullType, factionSeq;
+  } cases[] = {{CELL_REFUEL_TOWER, 1, 2, 5, 1},
+               {CELL_STORM_SPIRE, 1, 3, 4, 1},
+               {0, 2, 2, 2, 2},
+               {CELL_REFUEL_TOWER | CELL_STORM_SPIRE, 3, 2, 5, 3},
+               {0, 0, 3, 0, 2}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    FakeEncounter row;
+    row.bunker = cases[i].bunker;
+    row.faction = cases[i].faction;
+    const int32_t e = AddSite(At(20 + 2 * static_cast<int32_t>(i), 10), row);
+    Map().Cell(GetSite(mTable.mRows[static_cast<size_t>(e)].site).mCell).mFlags = cases[i].flags;
+  }
+  Map().SetupEncounters();
+  ASSERT_EQ(mTable.mPlaced.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(mTable.mPlaced[i].fullType, cases[i].fullType) << i;
+    EXPECT_EQ(mTable.mPlaced[i].factionSeq, cases[i].factionSeq) << i;
+    EXPECT_EQ(mTable.mPlaced[i].site, static_cast<int32_t>(i)) << i;
+  }
+}
+
 TEST_F(SitesTest, SiteIconsInTheirOrder) {
   const int32_t e = AddSite(At(30, 30));
   EXPECT_EQ(Map().SiteIconId(-1), 10);
@@ -233,6 +272,15 @@ TEST_F(SitesTest, SiteIconsInTheirOrder) {
   mTable.mRows[e].finished = true;
   GetSite(0).mGroundsite = 0;
   EXPECT_EQ(Map().SiteIconId(e), 293);
+  // A finished groundsite of kind 2 to 5 shows the groundsite's own icon;
+  // kinds 0 and 1 their bunker's, any other the faction's.
+  const struct {
+    int32_t kind, icon;
+  } groundsites[] = {{1, 293}, {2, 879}, {3, 866}, {4, 844}, {5, 838}, {6, 777}};
+  for (const auto& g : groundsites) {
+    GetSite(0).mGroundsite = g.kind;
+    EXPECT_EQ(Map().SiteIconId(e), g.icon) << g.kind;
+  }
   GetSite(0).mGroundsite = 4;
   EXPECT_EQ(Map().SiteIconId(e), 844);
   GetSite(0).mFlags = 1;

@@ -69,7 +69,12 @@ class FakeEncounters : public WorldEncounters {
   void SetActive(int32_t e, bool v) override { mRows[e].active = v; }
   void SetActivationNumber(int32_t e, int32_t n) override { mRows[e].activation = n; }
   void MarkFinished(int32_t e) override { mRows[e].finished = true; }
+  void Place(int32_t e, const Placement& p) override {
+    if (mPlaced.size() <= static_cast<size_t>(e)) mPlaced.resize(static_cast<size_t>(e) + 1);
+    mPlaced[static_cast<size_t>(e)] = p;
+  }
   int mReports = 0;
+  std::vector<Placement> mPlaced;  // what the map's set-up placed, by encounter
 };
 
 // One encounter of the table at the first site that is not the base, the

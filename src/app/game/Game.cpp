@@ -244,6 +244,8 @@ void Game::NewGame(int keepFaces, int difficulty) {
       hud->ShowMenuReturnTo(-1, -1);
     }
     if (StoryDB* story = StoryDB::Get()) story->Reset();
+    // An expedition of the last campaign's site is no part of the new one.
+    RScav::Get().Abandon();
     // Dev tools: AutoPlay::Stop();
     // The world map is reset: the lander home, the reach of a new game, and
     // of it the encounters' progress cleared.
