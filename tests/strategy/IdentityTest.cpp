@@ -176,6 +176,23 @@ TEST_F(WordFiles, CallsignsAndTooFewCandidatesForTraits) {
   EXPECT_FALSE(names.count(" Skipped"));
 }
 
+// Callsign files as editors save them: LF, CR LF or lone CR line ends, with
+// or without a UTF-8 byte-order mark, give the same callsigns.
+TEST_F(WordFiles, CallsignsReadTheSameForEveryLineEndAndAByteOrderMark) {
+  const char* const texts[] = {
+      "Ash\nBirch\n\nCedar", "Ash\r\nBirch\r\n\r\nCedar\r\n", "Ash\rBirch\r\rCedar\r",
+      "\xEF\xBB\xBF" "Ash\r\nBirch\r\nCedar", "\xEF\xBB\xBF" "Ash\rBirch\rCedar",
+  };
+  for (const char* text : texts) {
+    mFiles["Callsigns.csv"] = text;
+    Make();
+    std::set<std::string> names;
+    for (const IdentityRow& row : IdentityTable()) names.insert(row.mCallsign);
+    EXPECT_EQ(names, (std::set<std::string>{"Ash", "Birch", "Cedar"})) << text;
+    mManager.reset();
+  }
+}
+
 TEST_F(WordFiles, TraitsGoToTheBestScoringCandidates) {
   mFiles["Callsigns.csv"] = "Ash\r\nBirch\r\nCedar\r\nDusk\r\nElm\r\nFig\r\nGorse\r\nHeath\r\nIvy\r\nJuniper\r\n"
                             "Kale\r\nLarch\r\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -277,14 +278,16 @@ std::vector<std::string> CrewManager::ReadCallsigns() {
   std::unique_ptr<char[]> bytes = ReadFileWhole("Words/Callsigns.csv", &size);
   if (!bytes) return lines;
   std::string line;
-  for (size_t i = 0; i <= size; ++i) {
+  // A UTF-8 byte-order mark is no part of the first callsign; lines end at
+  // LF, CR LF or a lone CR (as some editors save them).
+  const size_t first = size >= 3 && std::memcmp(bytes.get(), "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  for (size_t i = first; i <= size; ++i) {
     const char c = i < size ? bytes[i] : '\n';
-    if (c != '\n') {
-      line += c;
+    if (c != '\n' && c != '\r') {
+      if (c != '"') line += c;
       continue;
     }
-    EraseAllOccurrences(line, "\r");
-    EraseAllOccurrences(line, "\"");
+    if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') continue;  // the LF ends it
     if (!line.empty() && line[0] != ' ') lines.push_back(line);  // an empty or blank-led line is no callsign
     line.clear();
   }
