@@ -9,6 +9,7 @@
 #include "core/data/DebugOpts.h"
 #include "core/data/TextFile.h"
 #include "core/files/FileServices.h"
+#include "core/files/UnreadableFiles.h"
 #include "platform/os/CRand.h"
 #include "strategy/crew/CrewLinksProvider.h"
 #include "strategy/crew/CrewStats.h"
@@ -288,7 +289,18 @@ std::vector<std::string> CrewManager::ReadCallsigns() {
       continue;
     }
     if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') continue;  // the LF ends it
-    if (!line.empty() && line[0] != ' ') lines.push_back(line);  // an empty or blank-led line is no callsign
+    if (line.empty() || line[0] == ' ') {  // an empty or blank-led line is no callsign
+      line.clear();
+      continue;
+    }
+    // Each callsign costs an identity made at every start; past the cap
+    // the file is named and the rest left out.
+    if (lines.size() == kMaxCallsigns) {
+      ReportUnreadableFile("Words/Callsigns.csv", "more than " + std::to_string(kMaxCallsigns) +
+                                                      " callsigns; the lines after them are left out");
+      break;
+    }
+    lines.push_back(std::move(line));
     line.clear();
   }
   // Shuffle each run of one initial.
