@@ -32,7 +32,12 @@ int CSVReadCell(FILE* stream, std::string& text) {
         const int next = PakFGetc(stream);
         if (next == EOF) flags = CSV_LINE_END | CSV_FILE_END;
         else flags = CSV_LINE_END;
-        if (next != EOF && next != '\n') PakFSeek(stream, -1, SEEK_CUR);
+        // The next line's first byte goes back: a package entry moves its
+        // position, a plain file takes it back without a seek.
+        if (next != EOF && next != '\n') {
+          if (PakFile::FindHandle(stream)) PakFSeek(stream, -1, SEEK_CUR);
+          else std::ungetc(next, stream);
+        }
         break;
       }
       if (c == '\n') {
