@@ -125,6 +125,11 @@ TEST_F(SitesTest, GroundsitesFileSetsFlagsAndKindsOfTheSitesItNames) {
   std::ifstream in("out.csv");
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(text, "Cell,Flags,Site\n" + std::to_string(At(5, 2)) + ",0,3\n" + std::to_string(At(36, 12)) + ",1,0\n");
+  // A row is read to its sixteenth cell: what lies past it cannot size the row.
+  Write("Words/Groundsites.csv", "Cell,Flags,Site\n" + std::to_string(At(5, 2)) + ",1,4" + std::string(13, ',') + "5" +
+                                     std::string(20, ',') + "2\n");
+  ReadGroundsites();
+  EXPECT_EQ(GetSite(1).mGroundsite, 5);
 }
 
 TEST_F(SitesTest, FindEncounterPrefersTheFirstUnfinishedActiveOne) {
