@@ -484,6 +484,8 @@ TEST_F(EncounterTableTest, SyncEncsNamesUnknownUnitsAndKeepsTheForcesOfARowLeftW
        "1 unit cells name no unit the game has (the first is \"Grunt:Nobody\" in row 2)", own},
       {"no known unit at all", "0, GREEN, GREEN, 1.0, 0, 0, 0, Zed:A, 2, Zed:B, 2,",
        "2 unit cells name no unit the game has (the first is \"Zed:A\" in row 2)", own},
+      // The writer's cells for a class without sub-classes, and for none.
+      {"a class without sub-classes", "0, GREEN, GREEN, 1.0, 0, 0, 0, Lump:, 2, :, 1, Kite:Kite One, 3,", "", 1},
   };
   for (const Case& c : cases) {
     BuildSmall();
@@ -491,8 +493,11 @@ TEST_F(EncounterTableTest, SyncEncsNamesUnknownUnitsAndKeepsTheForcesOfARowLeftW
     testing::internal::CaptureStderr();
     ASSERT_TRUE(Table().SyncEncsRead("Out/Sync.csv"));
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find(std::string("ormhold: cannot read Out/Sync.csv: ") + c.said), std::string::npos)
-        << c.what << ": " << said;
+    if (*c.said)
+      EXPECT_NE(said.find(std::string("ormhold: cannot read Out/Sync.csv: ") + c.said), std::string::npos)
+          << c.what << ": " << said;
+    else
+      EXPECT_EQ(said, "") << c.what;
     EXPECT_EQ(Table().At(green[0])->mGroups.size(), c.units) << c.what;
     EXPECT_EQ(Table().At(green[0])->mUnits.size(), c.units) << c.what;
   }
