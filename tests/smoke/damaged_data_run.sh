@@ -13,6 +13,7 @@ case $case in
   worldmap_header) printf '\x41\x00\x00\x00\x20\x00\x00\x00' >"$mods/Map/WorldMap.dat"
                    head -c 17160 /dev/zero >>"$mods/Map/WorldMap.dat" ;;
   encounters_empty) : >"$mods/Encounters.txt" ;;
+  encounters_no_creature) sed '/^!CREATURE/,/^!GREEN/{/^!GREEN/!d}' "$data/Encounters.txt" >"$mods/Encounters.txt" ;;
   storyarcs_no_first) grep -v '^Ormhold,' "$data/Words/StoryArcs.csv" >"$mods/Words/StoryArcs.csv" ;;
   enctree_no_first) grep -v '^O1,' "$data/Words/EncTree.csv" >"$mods/Words/EncTree.csv" ;;
   storytext_cut) size=$(stat -c %s "$data/Words/StoryText/content.xml")
