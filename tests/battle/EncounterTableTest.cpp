@@ -135,11 +135,9 @@ TEST_F(EncounterTableTest, UnitTokensGiveTheirCountsAndBadTokensAreRefused) {
 }
 
 TEST_F(EncounterTableTest, TheTemplateGrammarSetsFactionsBossesAndFlyers) {
-  testing::internal::CaptureStdout();
   for (const char* line : {"!GREEN", "A: [1-4]GRT KIT", "Boss: KIT", "C: 2KIT", "D: 2KIT GRT ZZZ", "stray words",
                            "NoColon GRT", "!NOSUCH", "A: GRT", "! GREY", "B: \"LMP\" KIT"})
     Table().ReadTemplates(line);
-  const std::string log = testing::internal::GetCapturedStdout();
   const auto& t = Table().Templates();
   ASSERT_EQ(t.size(), 4u);  // the template under the unknown faction is dropped
   EXPECT_EQ(t[0]->mFaction, 2);
@@ -157,7 +155,6 @@ TEST_F(EncounterTableTest, TheTemplateGrammarSetsFactionsBossesAndFlyers) {
   // The refused token is kept for the report Build makes naming the file.
   EXPECT_EQ(Table().RefusedTokens(), 1);
   EXPECT_EQ(Table().FirstRefusedToken(), "ZZZ");
-  EXPECT_NE(log.find("NOSUCH"), std::string::npos);
   // The last template of each faction is a boss too.
   Table().MarkFactionBosses();
   EXPECT_EQ(t[3]->mBoss, 1);
@@ -435,8 +432,11 @@ TEST_F(EncounterTableTest, DamagedTemplateFilesAreNamedAndAnEmptyOneStopsTheGame
       {"empty", "", "Data file Encounters.txt is damaged: no encounter template of a known faction in it\n", "", 0},
       {"comments only", "# A: GRT\n\n", "Data file Encounters.txt is damaged: no encounter template of a known faction in it\n",
        "", 0},
-      {"no known faction", "!NOSUCH\nA: GRT\n",
-       "Data file Encounters.txt is damaged: no encounter template of a known faction in it\n", "", 0},
+      {"no known faction", "!NOSUCH\nA: GRT\n! ALSO\n",
+       "Data file Encounters.txt is damaged: no encounter template of a known faction in it\n",
+       "ormhold: cannot read Encounters.txt: 2 faction lines name no faction (the first is \"NOSUCH\"); their templates "
+       "are left out\n",
+       0},
       {"unknown unit tokens", "!GREEN\nA: GRT ZZZ 2QQQ\nB: LMP\n", "",
        "ormhold: cannot read Encounters.txt: 2 unit tokens name no unit the game has (the first is \"ZZZ\"); their "
        "templates go without them\n",
@@ -450,7 +450,9 @@ TEST_F(EncounterTableTest, DamagedTemplateFilesAreNamedAndAnEmptyOneStopsTheGame
     Table().Build("Encounters.txt");
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(GameDataFaultReport(), c.fault) << c.what;
-    if (*c.said) EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    if (*c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    }
     int green = -1;
     for (int i = 0; i < Table().Size() && green < 0; ++i)
       if (Table().At(i)->GetFactionId() == 2) green = i;
@@ -493,11 +495,12 @@ TEST_F(EncounterTableTest, SyncEncsNamesUnknownUnitsAndKeepsTheForcesOfARowLeftW
     testing::internal::CaptureStderr();
     ASSERT_TRUE(Table().SyncEncsRead("Out/Sync.csv"));
     const std::string said = testing::internal::GetCapturedStderr();
-    if (*c.said)
+    if (*c.said) {
       EXPECT_NE(said.find(std::string("ormhold: cannot read Out/Sync.csv: ") + c.said), std::string::npos)
           << c.what << ": " << said;
-    else
+    } else {
       EXPECT_EQ(said, "") << c.what;
+    }
     EXPECT_EQ(Table().At(green[0])->mGroups.size(), c.units) << c.what;
     EXPECT_EQ(Table().At(green[0])->mUnits.size(), c.units) << c.what;
   }

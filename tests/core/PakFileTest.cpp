@@ -483,8 +483,11 @@ TEST_F(PakFileTest, TheFaultReportNamesAPackageHoldingOnlyAnotherPackagesFiles) 
     WritePackage(c.package, c.files);
     PakManager::Get().LoadDirectories();
     const std::string report = PakManager::Get().FaultReport();
-    if (*c.report) EXPECT_EQ(report, std::string(c.report) + "\n") << c.what;
-    else EXPECT_EQ(report, "") << c.what;
+    if (*c.report) {
+      EXPECT_EQ(report, std::string(c.report) + "\n") << c.what;
+    } else {
+      EXPECT_EQ(report, "") << c.what;
+    }
   }
 }
 

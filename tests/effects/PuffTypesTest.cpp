@@ -157,8 +157,11 @@ TEST_F(PuffFileTest, DamagedRowsOfAModsFileAreNamedAndTheSoundOnesTaken) {
     testing::internal::CaptureStderr();
     EXPECT_TRUE(TransferPuffFile(keys, "Particles/Puffs/Smoke.csv", true)) << c.what;
     const std::string said = testing::internal::GetCapturedStderr();
-    if (*c.said) EXPECT_EQ(said, std::string("ormhold: cannot read Particles/Puffs/Smoke.csv: ") + c.said + "\n") << c.what;
-    else EXPECT_EQ(said, "") << c.what;
+    if (*c.said) {
+      EXPECT_EQ(said, std::string("ormhold: cannot read Particles/Puffs/Smoke.csv: ") + c.said + "\n") << c.what;
+    } else {
+      EXPECT_EQ(said, "") << c.what;
+    }
     EXPECT_EQ(keys[0].Section(PS_COL_A)[0], c.colA0) << c.what;
     EXPECT_EQ(keys[1].Section(PS_COL_A)[0], c.colA1) << c.what;
   }

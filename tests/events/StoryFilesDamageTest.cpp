@@ -79,7 +79,9 @@ TEST_F(StoryFilesDamageTest, DamagedStorySheetsNameTheFileAndTheFirstMissionsLos
     Load();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(GameDataFaultReport(), c.fault) << c.what;
-    if (*c.said) EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    if (*c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    }
     const StoryEntry* first = mDB->FindEntry("O1");
     if (!c.o1Encounter) {
       EXPECT_EQ(first, nullptr) << c.what;
@@ -111,8 +113,11 @@ TEST_F(StoryFilesDamageTest, DamagedReminderFilesNameTheFile) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(LoadReminders("Words/Reminders.txt"), c.made) << c.what;
     const std::string said = testing::internal::GetCapturedStderr();
-    if (*c.said) EXPECT_EQ(said, std::string("ormhold: cannot read Words/Reminders.txt: ") + c.said + "\n") << c.what;
-    else EXPECT_EQ(said, "") << c.what;
+    if (*c.said) {
+      EXPECT_EQ(said, std::string("ormhold: cannot read Words/Reminders.txt: ") + c.said + "\n") << c.what;
+    } else {
+      EXPECT_EQ(said, "") << c.what;
+    }
   }
 }
 

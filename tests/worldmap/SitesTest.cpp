@@ -95,10 +95,15 @@ TEST_F(SitesTest, DamagedCellOrdersNameTheFile) {
     GenerateSites();
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(SiteList().size(), c.sites) << c.what;
-    if (*c.said) EXPECT_EQ(said, std::string("ormhold: cannot read Words/CellOrder.csv: ") + c.said + "\n") << c.what;
-    else EXPECT_EQ(said, "") << c.what;
+    if (*c.said) {
+      EXPECT_EQ(said, std::string("ormhold: cannot read Words/CellOrder.csv: ") + c.said + "\n") << c.what;
+    } else {
+      EXPECT_EQ(said, "") << c.what;
+    }
     EXPECT_EQ(GameDataFaultReport(), c.fault) << c.what;
-    if (!*c.fault) EXPECT_EQ(GetSite(0).mCell, At(4, 2)) << c.what;
+    if (!*c.fault) {
+      EXPECT_EQ(GetSite(0).mCell, At(4, 2)) << c.what;
+    }
   }
   ClearGameDataFaults();
 }

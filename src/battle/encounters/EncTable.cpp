@@ -97,6 +97,8 @@ void EncTable::Clear() {
   mReadBossClass = -1;
   mRefusedTokens = 0;
   mFirstRefusedToken.clear();
+  mUnknownFactions = 0;
+  mFirstUnknownFaction.clear();
 }
 
 int ParseUnitToken(const std::string& token, int32_t& min, int32_t& max) {
@@ -157,7 +159,7 @@ void EncTable::ReadTemplates(const std::string& line) {
     const std::string code = first.size() > 1 ? first.substr(1) : tokens.size() > 1 ? tokens[1] : std::string();
     mReadFaction = FactionFromKey(code);
     mReadBossClass = -1;
-    if (mReadFaction < 0) std::printf("Encounters: unknown faction \"%s\", its templates are skipped\n", code.c_str());
+    if (mReadFaction < 0 && mUnknownFactions++ == 0) mFirstUnknownFaction = code;
     return;
   }
   if (first.size() < 2 || first.back() != ':') return;
@@ -308,6 +310,9 @@ void EncTable::Build(const char* path) {
   // every battle would be won at once.
   else if (mTemplates.empty())
     ReportGameDataFault(path, "no encounter template of a known faction in it");
+  if (mUnknownFactions > 0)
+    ReportUnreadableFile(path, std::to_string(mUnknownFactions) + " faction lines name no faction (the first is \"" +
+                                   mFirstUnknownFaction + "\"); their templates are left out");
   if (mRefusedTokens > 0)
     ReportUnreadableFile(path, std::to_string(mRefusedTokens) + " unit tokens name no unit the game has (the first is \"" +
                                    mFirstRefusedToken + "\"); their templates go without them");
