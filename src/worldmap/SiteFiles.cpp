@@ -145,7 +145,8 @@ void ReadGroundsites(const std::string& path) {
       if (row[c].first) site->mGroundsite = row[c].second;
     }
   });
-  if (refused > 0) ReportUnreadableFile(path, std::to_string(refused) + " rows name no site's cell; they are passed over");
+  if (refused > 0)
+    ReportUnreadableFile(path, std::to_string(refused) + " rows name no site's cell; they are passed over");
 }
 
 bool WriteGroundsites(const std::string& path) {

@@ -191,7 +191,8 @@ int LoadReminders(const char* path) {
     *target += "\n" + (begin == std::string::npos ? std::string() : line.substr(begin, end - begin + 1));
   });
   if (opened && unnamed > 0)
-    ReportUnreadableFile(path, std::to_string(unnamed) + " \"Res:\" or \"Build:\" lines before any \"Name:\" line; they are passed over");
+    ReportUnreadableFile(path, std::to_string(unnamed) +
+                                   " \"Res:\" or \"Build:\" lines before any \"Name:\" line; they are passed over");
   if (opened && made == 0 && unnamed == 0)
     ReportUnreadableFile(path, "no \"Res:\" or \"Build:\" line in it");
   return made;
