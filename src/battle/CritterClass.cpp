@@ -11,6 +11,7 @@
 #include "battle/TextLookup.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
+#include "core/files/UnreadableFiles.h"
 #include "research/TechItem.h"
 
 const char* const kCritterRatingColumns[CR_COUNT] = {"SKILL", "HEALTH", "ARMOR", "EVADE", "SPEED", "MAGIC"};
@@ -142,19 +143,33 @@ void CritterUnit::LoadAll() {
   std::unordered_map<std::string, int> shields;  // by letter, as found
   const std::vector<int> order = RowsByNumber(UnitSubClassTable());
   gCritterUnits.reserve(order.size());
+  // The names of nothing, counted, and the first few of them listed.
+  constexpr int kNamesListed = 8;
+  int unknownNames = 0;
+  std::string listed;
   for (const int r : order) {
     const CSTable& row = *UnitSubClassRowAt(r);
     auto unit = std::make_unique<CritterUnit>();
     const std::string key = names.Name(UnitSubClassNameAt(r));
     unit->mId = static_cast<int32_t>(std::strtol(key.c_str(), nullptr, 10));
     unit->mName = Text(row, name);
-    unit->mFaction = FactionFromLetter(Text(row, faction));
+    // A name the sheet holds that names nothing the game has: the unit goes
+    // without it, and the file is named once with the count and the first.
+    const auto unknown = [&](const char* what, const std::string& text) {
+      if (unknownNames++ < kNamesListed)
+        listed += (listed.empty() ? "" : ", ") + std::string(what) + " \"" + text + "\" of row " + key;
+    };
+    const std::string factionLetter = Text(row, faction);
+    unit->mFaction = FactionFromLetter(factionLetter);
+    if (!factionLetter.empty() && unit->mFaction < 0) unknown("faction", factionLetter);
     unit->mRank = AnyToInt(row.Get(rank));
     const std::string critterKey = Text(row, critter);
     unit->mCritter = classes.Find(critterKey);
     const auto itemIndex = [&](uint32_t column) {
       const std::string text = Text(row, column);
-      return text.empty() ? -1 : items.Find(text);
+      const int found = text.empty() ? -1 : items.Find(text);
+      if (!text.empty() && found < 0) unknown("item", text);
+      return found;
     };
     unit->mWeapon = itemIndex(weapon);
     unit->mAbility = itemIndex(ability);
@@ -163,15 +178,20 @@ void CritterUnit::LoadAll() {
     auto found = shields.find(letter);
     if (found == shields.end()) found = shields.emplace(letter, ShieldFromLetter(letter)).first;
     unit->mShield = found->second;
+    if (!letter.empty() && unit->mShield < 0) unknown("shield", letter);
     unit->mThreat = ThreatFromCell(row.Get(threat));
     const int index = static_cast<int>(gCritterUnits.size());
     if (CritterClass* owner = CritterClass::Get(unit->mCritter))
       owner->mUnits.push_back(index);
     else
-      std::fprintf(stderr, "UnitSubClass: row %s names no class (\"%s\"); it joins no class\n", key.c_str(),
-                   critterKey.c_str());
+      unknown("class", critterKey);
     gCritterUnits.push_back(std::move(unit));
   }
+  if (unknownNames > 0)
+    ReportUnreadableFile("UnitSubClass.csv", std::to_string(unknownNames) +
+                                                 " names of no class, item, shield or faction (" + listed +
+                                                 (unknownNames > kNamesListed ? ", ..." : "") +
+                                                 "); those units go without them");
 }
 
 void CritterUnit::FreeAll() {

@@ -89,8 +89,9 @@ class CritterClass {
 class CritterUnit {
  public:
   // Deletes the unit rows, then reads "UnitSubClass" in the order of the row
-  // keys read as numbers; each row joins the unit list of its class. The
-  // class table must be loaded first.
+  // keys read as numbers; each row joins the unit list of its class. Names
+  // of no class, item, shield or faction are left out of their unit and
+  // reported naming the file. The class table must be loaded first.
   static void LoadAll();
   static void FreeAll();
   static int Count();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/data/TextNumbers.h"
+#include "core/files/UnreadableFiles.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
@@ -37,6 +38,11 @@ constexpr const char* kEncTreeNames[COL_COUNT] = {"EVENT",   "Encounter", "ESeq"
                                                   "Sequence", "Travel",   "Trigger", "LocTag", "ReqSquad", "IDelay",
                                                   "ODelay",  "NoScav",    "NoReport", "LocCoord"};
 
+constexpr const char* kStoryArcsPath = "Words/StoryArcs.csv";
+constexpr const char* kEncTreePath = "Words/EncTree.csv";
+// The campaign's first mission: the game starts with its battle.
+constexpr const char* kFirstMission = "O1";
+
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 std::string From(const std::string& text, size_t at) { return at < text.size() ? text.substr(at) : std::string(); }
 
@@ -55,10 +61,12 @@ StoryDB::~StoryDB() {
 }
 
 void StoryDB::Load() {
-  mStoryArcs.LoadCSV("Words/StoryArcs.csv");
-  mEncTree.LoadCSV("Words/EncTree.csv");
-  mStoryText.Load("Words/StoryText/content.xml");
+  // The story cannot go on without its arcs, its mission tree and its texts.
+  const bool arcs = mStoryArcs.LoadCSV(kStoryArcsPath, true);
+  const bool tree = mEncTree.LoadCSV(kEncTreePath, true);
+  mStoryText.Load("Words/StoryText/content.xml", true);
   BuildEntries();
+  CheckFirstMission(arcs, tree);
   LoadStoryReminders();
   LoadMissionNotes();
   mMinistories.Load("Words/Ministories/content.xml");
@@ -74,6 +82,7 @@ void StoryDB::BuildEntries() {
   LoadArcs();
   AddFixedEntries();
   IndexNames();
+  FindEncTreeColumns();
   for (int row = 1; row < mEncTree.RowCount(); ++row) ReadEncTreeRow(row);
   for (int sheet = 0; sheet < mStoryText.Count(); ++sheet) LoadStoryTexts(mStoryText.At(sheet));
   // Entries without an EncTree row (ESeq -1) come first; equal keys keep
@@ -118,9 +127,36 @@ void StoryDB::AddFixedEntries() {
   for (const char* name : {"INTRO", "TRUEMISSION", "OUTRO"}) AddEntry(0, -1, name, "", "")->mName = name;
 }
 
+void StoryDB::FindEncTreeColumns() {
+  mEncTreeColumns.clear();
+  std::string missing;
+  for (int column = 0; column < COL_COUNT; ++column) {
+    const char* name = kEncTreeNames[column];
+    // FindColumn gives 0 for a name the header lacks: that column reads as
+    // empty, not as the event names of column 0.
+    const int found = mEncTree.FindColumn(0, name);
+    const bool there = found > 0 || mEncTree.CellText(0, 0) == name;
+    mEncTreeColumns.push_back(there ? found : -1);
+    if (!there) missing += (missing.empty() ? "" : ", ") + std::string(name);
+  }
+  if (!missing.empty() && mEncTree.RowCount() > 0)
+    ReportUnreadableFile(kEncTreePath, "no column " + missing + " in its header; those cells read as empty");
+}
+
+void StoryDB::CheckFirstMission(bool arcs, bool tree) {
+  const StoryEntry* first = FindEntry(kFirstMission);
+  if (arcs && !first) {
+    ReportGameDataFault(kStoryArcsPath, std::string("no first mission (") + kFirstMission + ") in its arcs");
+    return;
+  }
+  if (!tree || !first) return;
+  if (first->mESeq < 0)
+    ReportGameDataFault(kEncTreePath, std::string("no row for the first mission (") + kFirstMission + ")");
+  else if (first->mEncounterName.empty() && first->mEncCode.mFaction < 0)
+    ReportGameDataFault(kEncTreePath, std::string("the first mission (") + kFirstMission + ") names no encounter");
+}
+
 void StoryDB::ReadEncTreeRow(int row) {
-  if (mEncTreeColumns.empty())
-    for (const char* name : kEncTreeNames) mEncTreeColumns.push_back(mEncTree.FindColumn(0, name));
   auto cell = [&](int column) -> const std::string& { return mEncTree.CellText(mEncTreeColumns[column], row); };
   const std::string& name = cell(COL_EVENT);
   if (name.empty()) return;

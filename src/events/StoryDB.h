@@ -35,8 +35,15 @@ class StoryDB {
   void AddFixedEntries();
   StoryEntry* AddEntry(int slot, int column, const std::string& arcText, const std::string& note,
                        const std::string& detail);
+  // The EncTree header's column of each field (-1 for one it lacks, which
+  // is named with the file).
+  void FindEncTreeColumns();
   // Row r of the EncTree sheet (row 0 names the columns).
   void ReadEncTreeRow(int row);
+  // The first mission must be in the arcs read, and have an EncTree row
+  // naming its encounter: without them the campaign cannot start its first
+  // battle, which is a game data fault of that file.
+  void CheckFirstMission(bool arcsRead, bool treeRead);
   // One sheet of the story texts, read by columns.
   void LoadStoryTexts(const Sheet& sheet);
   void LoadStoryReminders(const char* path = "Words/StoryReminders.txt");

@@ -1,14 +1,20 @@
 // "Map/WorldMap.dat": the inner cells' flags and storm bases, little-endian,
 // after the inner width and height. Only the fixed 65 x 33 map of exactly
-// 8 + 8 x 65 x 33 = 17,168 bytes is taken; anything else is refused whole.
+// 8 + 8 x 65 x 33 = 17,168 bytes is taken, with no flag a cell cannot have,
+// no negative storm level and at least one site; anything else is refused
+// whole, and a refused file is named as data the game cannot go on without.
 
 #include <cstring>
 
 #include "core/files/FileServices.h"
+#include "core/files/UnreadableFiles.h"
 #include "worldmap/RWorldMap.h"
 
 namespace {
 constexpr size_t kGridFileBytes = 8 + 8 * static_cast<size_t>(kInnerWidth) * kInnerHeight;
+
+// Every flag a cell has in the file or in play.
+constexpr uint32_t kKnownCellFlags = 0x1FF;
 
 int32_t ReadLE(const unsigned char* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -22,9 +28,29 @@ void WriteLE(unsigned char* p, int32_t value) {
 }
 }  // namespace
 
+std::string RWorldMap::GridFault(const unsigned char* data, size_t size) {
+  if (!data || size != kGridFileBytes)
+    return std::to_string(size) + " bytes where the map has " + std::to_string(kGridFileBytes);
+  if (ReadLE(data) != kInnerWidth || ReadLE(data + 4) != kInnerHeight)
+    return "a map of " + std::to_string(ReadLE(data)) + " x " + std::to_string(ReadLE(data + 4)) + " cells where it has " +
+           std::to_string(kInnerWidth) + " x " + std::to_string(kInnerHeight);
+  bool anySite = false;
+  const unsigned char* p = data + 8;
+  for (int32_t i = 0; i < kInnerHeight; ++i) {
+    for (int32_t j = 0; j < kInnerWidth; ++j, p += 8) {
+      const uint32_t flags = static_cast<uint32_t>(ReadLE(p));
+      const std::string at = "cell " + std::to_string(j) + ", " + std::to_string(i);
+      if (flags & ~kKnownCellFlags) return at + " has flags that no cell has";
+      if (ReadLE(p + 4) < 0) return at + " has a negative storm level";
+      anySite = anySite || (flags & kSiteCellMask) != 0;
+    }
+  }
+  if (!anySite) return "no site cell in it";
+  return {};
+}
+
 bool RWorldMap::LoadGridBytes(const unsigned char* data, size_t size) {
-  if (!data || size != kGridFileBytes) return false;
-  if (ReadLE(data) != kInnerWidth || ReadLE(data + 4) != kInnerHeight) return false;
+  if (!GridFault(data, size).empty()) return false;
   AllocateGrid(kGridWidth, kGridHeight);
   const unsigned char* p = data + 8;
   for (int32_t i = 0; i < kInnerHeight; ++i) {
@@ -40,7 +66,14 @@ bool RWorldMap::LoadGridBytes(const unsigned char* data, size_t size) {
 bool RWorldMap::LoadGrid(const std::string& path) {
   size_t size = 0;
   std::unique_ptr<char[]> bytes = ReadFileWhole(path.c_str(), &size);
-  return bytes && LoadGridBytes(reinterpret_cast<const unsigned char*>(bytes.get()), size);
+  if (!bytes) return false;  // a missing grid is the blank world, quietly
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.get());
+  // Without its grid the world is blank: no site, no mission.
+  if (const std::string why = GridFault(data, size); !why.empty()) {
+    ReportGameDataFault(path, why);
+    return false;
+  }
+  return LoadGridBytes(data, size);
 }
 
 bool RWorldMap::SaveGrid(const std::string& path) const {

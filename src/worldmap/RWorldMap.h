@@ -138,11 +138,15 @@ class RWorldMap : public UIMode {
   void FreeGrid();
   void ClearGrid();
   // The grid file; false (and nothing changed) when it does not open, is not
-  // 65 x 33 or is not exactly 17,168 bytes.
+  // 65 x 33, is not exactly 17,168 bytes, gives a cell an unknown flag or a
+  // negative storm level, or has no site cell. A file that is there and
+  // refused is reported as a game data fault.
   bool SaveGrid(const std::string& path = "Map/WorldMap.dat") const;
   bool LoadGrid(const std::string& path = "Map/WorldMap.dat");
-  // The same over bytes in memory.
+  // The same over bytes in memory, without the report.
   bool LoadGridBytes(const unsigned char* data, size_t size);
+  // Why the bytes are no grid file; empty when they are one.
+  static std::string GridFault(const unsigned char* data, size_t size);
 
   // Reach.
   std::vector<ReachRecord>& GetLayer(int32_t index);

@@ -214,6 +214,45 @@ TEST_F(CritterTablesTest, NoTablesGiveEmptyTables) {
   EXPECT_EQ(CritterClassByName(""), -1);
 }
 
+// Names in the unit rows that name nothing the game has are named with the
+// file: the unit goes without them, the rest of the row and the sheet load.
+TEST_F(CritterTablesTest, UnknownNamesInUnitRowsNameTheFile) {
+  struct Case {
+    const char* what;
+    std::string rows;
+    const char* said;  // after "ormhold: cannot read UnitSubClass.csv: "
+  };
+  std::string many;
+  for (int i = 1; i <= 10; ++i) many += std::to_string(i) + ",Row,GNAWER,1,Gun" + std::to_string(i) + ",,C,,,1\n";
+  const Case cases[] = {
+      {"a weapon", "1,Biter,GNAWER,1,Nosuch Gun,,C,,,1\n",
+       "1 names of no class, item, shield or faction (item \"Nosuch Gun\" of row 1); those units go without them"},
+      {"a class and a shield", "4,Lost,NOCLASS,1,Fang,Q,C,,,1\n",
+       "2 names of no class, item, shield or faction (shield \"Q\" of row 4, class \"NOCLASS\" of row 4); those units "
+       "go without them"},
+      {"a faction and an ability", "6,Odd,GNAWER,1,Fang,,Z,Nowhere,,1\n",
+       "2 names of no class, item, shield or faction (faction \"Z\" of row 6, item \"Nowhere\" of row 6); those "
+       "units go without them"},
+      {"more than are listed", many,
+       "10 names of no class, item, shield or faction (item \"Gun1\" of row 1, item \"Gun2\" of row 2, item \"Gun3\" "
+       "of row 3, item \"Gun4\" of row 4, item \"Gun5\" of row 5, item \"Gun6\" of row 6, item \"Gun7\" of row 7, "
+       "item \"Gun8\" of row 8, ...); those units go without them"},
+  };
+  WriteItems();
+  WriteClasses();
+  for (const Case& c : cases) {
+    WriteData("UnitSubClass.csv", "UID,Name,Critter,Rank,Weapon,Shield,Faction,Ability,Item,Threat\n" + c.rows);
+    Load();
+    CritterClass::LoadAll();
+    testing::internal::CaptureStderr();
+    CritterUnit::LoadAll();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, std::string("ormhold: cannot read UnitSubClass.csv: ") + c.said + "\n") << c.what;
+    EXPECT_GT(CritterUnit::Count(), 0) << c.what;
+    EXPECT_EQ(CritterUnit::Get(0)->mWeapon, c.rows.find(",Fang,") != std::string::npos ? 5 : -1) << c.what;
+  }
+}
+
 // The battle turns a unit's threat into a whole number: a sheet's infinite,
 // undefined or vast threat loads as the unknown threat 10 or the cap.
 TEST_F(CritterTablesTest, UnitThreatsStayFiniteAndWithinTheCap) {

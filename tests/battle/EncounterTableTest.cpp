@@ -20,6 +20,7 @@
 #include "battle/encounters/UnitScaling.h"
 #include "core/data/DebugOpts.h"
 #include "core/files/SArc.h"
+#include "core/files/UnreadableFiles.h"
 #include "core/math/Random.h"
 #include "research/PackedResearchFixture.h"
 #include "research/ResearchDataFixture.h"
@@ -134,11 +135,9 @@ TEST_F(EncounterTableTest, UnitTokensGiveTheirCountsAndBadTokensAreRefused) {
 }
 
 TEST_F(EncounterTableTest, TheTemplateGrammarSetsFactionsBossesAndFlyers) {
-  testing::internal::CaptureStdout();
   for (const char* line : {"!GREEN", "A: [1-4]GRT KIT", "Boss: KIT", "C: 2KIT", "D: 2KIT GRT ZZZ", "stray words",
                            "NoColon GRT", "!NOSUCH", "A: GRT", "! GREY", "B: \"LMP\" KIT"})
     Table().ReadTemplates(line);
-  const std::string log = testing::internal::GetCapturedStdout();
   const auto& t = Table().Templates();
   ASSERT_EQ(t.size(), 4u);  // the template under the unknown faction is dropped
   EXPECT_EQ(t[0]->mFaction, 2);
@@ -153,8 +152,9 @@ TEST_F(EncounterTableTest, TheTemplateGrammarSetsFactionsBossesAndFlyers) {
   EXPECT_EQ(t[3]->mFaction, 3);
   ASSERT_EQ(t[3]->mUnits.size(), 2u);
   EXPECT_EQ(t[3]->mUnits[0].mClass, 2);
-  EXPECT_NE(log.find("ZZZ"), std::string::npos);
-  EXPECT_NE(log.find("NOSUCH"), std::string::npos);
+  // The refused token is kept for the report Build makes naming the file.
+  EXPECT_EQ(Table().RefusedTokens(), 1);
+  EXPECT_EQ(Table().FirstRefusedToken(), "ZZZ");
   // The last template of each faction is a boss too.
   Table().MarkFactionBosses();
   EXPECT_EQ(t[3]->mBoss, 1);
@@ -364,7 +364,12 @@ TEST_F(EncounterTableTest, TheFactionOrderMovesEncountersToTheIndicesItNames) {
   const size_t fourth = text.find('\n', third) + 1;
   text = text.substr(0, second) + "GREY,\nNOSUCH,\n" + text.substr(fourth);
   WriteDisk("Out/Order.csv", text);
+  testing::internal::CaptureStderr();
   Table().FactionOrderCsv(true, "Out/Order.csv");
+  // NOSUCH, and the Grey row past the Grey encounters, are named with the file.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Out/Order.csv: 2 rows ask for no faction, or for one with no encounter left; those "
+            "places take the encounters nobody asked for\n");
   EXPECT_EQ(Table().At(0), grey);
   EXPECT_EQ(grey->mFaction, 3);
   EXPECT_EQ(grey->mCell, 1000);  // the cell stays with the index
@@ -409,6 +414,96 @@ TEST_F(EncounterTableTest, SyncEncsReplacesUnitListsInTheirBaseFactionsOrder) {
   ASSERT_EQ(Table().At(green[2])->mUnits.size(), untouched.size());
   EXPECT_EQ(Table().At(green[2])->mUnits[0].Num, untouched[0].Num);
   EXPECT_FALSE(Table().SyncEncsRead("Out/none.csv"));
+}
+
+// Damaged template files name the file: one without a template of a known
+// faction leaves every force empty and is a fault the game stops for; tokens
+// of no unit are named and passed over; a byte-order mark and lone CR line
+// ends read as text.
+TEST_F(EncounterTableTest, DamagedTemplateFilesAreNamedAndAnEmptyOneStopsTheGame) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* fault;   // the game data fault, empty for none
+    const char* said;    // a line the standard error holds, empty for none
+    size_t templates;    // the first GREEN encounter's unit entries (the last template is the boss's)
+  };
+  const Case cases[] = {
+      {"empty", "", "Data file Encounters.txt is damaged: no encounter template of a known faction in it\n", "", 0},
+      {"comments only", "# A: GRT\n\n", "Data file Encounters.txt is damaged: no encounter template of a known faction in it\n",
+       "", 0},
+      {"no known faction", "!NOSUCH\nA: GRT\n! ALSO\n",
+       "Data file Encounters.txt is damaged: no encounter template of a known faction in it\n",
+       "ormhold: cannot read Encounters.txt: 2 faction lines name no faction (the first is \"NOSUCH\"); their templates "
+       "are left out\n",
+       0},
+      {"unknown unit tokens", "!GREEN\nA: GRT ZZZ 2QQQ\nB: LMP\n", "",
+       "ormhold: cannot read Encounters.txt: 2 unit tokens name no unit the game has (the first is \"ZZZ\"); their "
+       "templates go without them\n",
+       1},
+      {"byte-order mark and CR line ends", "\xEF\xBB\xBF!GREEN\rA: GRT KIT\rB: LMP\r", "", "", 2},
+  };
+  for (const Case& c : cases) {
+    WriteData("Encounters.txt", c.text);
+    ClearGameDataFaults();
+    testing::internal::CaptureStderr();
+    Table().Build("Encounters.txt");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GameDataFaultReport(), c.fault) << c.what;
+    if (*c.said) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+    }
+    int green = -1;
+    for (int i = 0; i < Table().Size() && green < 0; ++i)
+      if (Table().At(i)->GetFactionId() == 2) green = i;
+    ASSERT_GE(green, 0) << c.what;
+    EXPECT_EQ(Table().At(green)->mGroups.size(), c.templates) << c.what;
+  }
+  ClearGameDataFaults();
+}
+
+// Unit cells that name no class or no sub-class of it are named with the
+// file; a row left with no unit leaves its encounter its own forces instead
+// of none.
+TEST_F(EncounterTableTest, SyncEncsNamesUnknownUnitsAndKeepsTheForcesOfARowLeftWithNone) {
+  BuildSmall();
+  std::vector<int> green;
+  for (int i = 0; i < Table().Size(); ++i)
+    if (Table().At(i)->GetFactionId() == 2) green.push_back(i);
+  ASSERT_GE(green.size(), 3u);
+  struct Case {
+    const char* what;
+    std::string row;
+    const char* said;
+    size_t units;  // the first Volgar encounter's entries after the read (-1: its own)
+  };
+  const size_t own = Table().At(green[0])->mGroups.size();
+  ASSERT_GT(own, 0u);
+  const Case cases[] = {
+      {"an unknown class beside a sound unit", "0, GREEN, GREEN, 1.0, 0, 0, 0, Nosuch:X, 2, Kite:Kite One, 3,",
+       "1 unit cells name no unit the game has (the first is \"Nosuch:X\" in row 2)", 1},
+      {"an unknown sub-class only", "0, GREEN, GREEN, 1.0, 0, 0, 0, Grunt:Nobody, 2,",
+       "1 unit cells name no unit the game has (the first is \"Grunt:Nobody\" in row 2)", own},
+      {"no known unit at all", "0, GREEN, GREEN, 1.0, 0, 0, 0, Zed:A, 2, Zed:B, 2,",
+       "2 unit cells name no unit the game has (the first is \"Zed:A\" in row 2)", own},
+      // The writer's cells for a class without sub-classes, and for none.
+      {"a class without sub-classes", "0, GREEN, GREEN, 1.0, 0, 0, 0, Lump:, 2, :, 1, Kite:Kite One, 3,", "", 1},
+  };
+  for (const Case& c : cases) {
+    BuildSmall();
+    WriteDisk("Out/Sync.csv", "header\n" + c.row + "\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Table().SyncEncsRead("Out/Sync.csv"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (*c.said) {
+      EXPECT_NE(said.find(std::string("ormhold: cannot read Out/Sync.csv: ") + c.said), std::string::npos)
+          << c.what << ": " << said;
+    } else {
+      EXPECT_EQ(said, "") << c.what;
+    }
+    EXPECT_EQ(Table().At(green[0])->mGroups.size(), c.units) << c.what;
+    EXPECT_EQ(Table().At(green[0])->mUnits.size(), c.units) << c.what;
+  }
 }
 
 // A bias cell that is not a number, or beyond a float, leaves the

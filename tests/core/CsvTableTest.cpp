@@ -39,7 +39,12 @@ TEST(CSVReadCell, SplitsCellsAndLinesOutsideQuotes) {
   const Case cases[] = {
       {"plain", "a,b\nc", {{1, "a"}, {3, "b"}, {7, "c"}}},
       {"empty cells", ",\n", {{0, ""}, {2, ""}, {6, ""}}},
-      {"carriage returns dropped", "a\r,b\r\n", {{1, "a"}, {3, "b"}, {6, ""}}},
+      {"CR LF ends a line", "a\r\nb\r\n", {{3, "a"}, {3, "b"}, {6, ""}}},
+      {"a lone CR ends a line", "a\rb,c\r", {{3, "a"}, {1, "b"}, {7, "c"}}},
+      {"a CR before a comma ends the line", "a\r,b", {{3, "a"}, {0, ""}, {7, "b"}}},
+      {"byte-order mark passed over", "\xEF\xBB\xBF" "a,b", {{1, "a"}, {7, "b"}}},
+      {"a mark after the start is text", "a\n\xEF\xBB\xBF", {{3, "a"}, {7, "\xEF\xBB\xBF"}}},
+      {"half a mark is text", "\xEF\xBBx", {{7, "\xEF\xBBx"}}},
       {"quoted comma and line feed", "\"x,\ny\",z", {{1, "x,\ny"}, {7, "z"}}},
       {"quoted carriage return kept", "\"a\rb\"", {{7, "a\rb"}}},
       {"two quotes alone are empty", "\"\",q", {{0, ""}, {7, "q"}}},

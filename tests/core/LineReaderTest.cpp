@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"an open quote runs over line ends", "a \"open # kept\nb # still kept\nc\" # cut\nd # cut", {"a \"open # kept", "b # still kept", "c\"", "d"}},
         PlainCase{"the final line needs no line end", "one\ntwo", {"one", "two"}},
         PlainCase{"inner spaces are kept", "a  b   c", {"a  b   c"}},
-        PlainCase{"an empty file gives nothing", "", {}}));
+        PlainCase{"an empty file gives nothing", "", {}},
+        PlainCase{"a byte-order mark at the start is no text", "\xEF\xBB\xBF" "first\n\xEF\xBB\xBF" "second",
+                  {"first", "\xEF\xBB\xBF" "second"}}));
 
 TEST(LineReader, TaggedLinesGiveTheTagAndTheTextFromTheFourthCharacter) {
   EXPECT_THAT(Tagged("  N: word # comment"), ElementsAre("N|word"));

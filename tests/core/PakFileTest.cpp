@@ -442,7 +442,10 @@ TEST_F(PakFileTest, RecordsOverlappingTheHeaderTheDirectoryOrEachOtherAreRefused
 
 // The report the game stops with names each package that did not load.
 TEST_F(PakFileTest, TheFaultReportNamesEveryMissingOrDamagedPackage) {
-  for (int i = 0; i < PakManager::kPackageCount; ++i) WritePackage(PakManager::PackageFileName(i), {{"x", "y"}});
+  // Each package holds a file of its own kind (main.pak those of no other).
+  const char* const kOwnFile[PakManager::kPackageCount] = {"Words/x.csv", "x.tex", "x.png", "x.wav", "x.ogg", "x.bmp"};
+  for (int i = 0; i < PakManager::kPackageCount; ++i)
+    WritePackage(PakManager::PackageFileName(i), {{kOwnFile[i], "y"}, {i == 2 ? "y.wav" : "x.png", "z"}});
   PakManager::Get().LoadDirectories();
   EXPECT_EQ(PakManager::Get().FaultReport(), "");
 
@@ -456,6 +459,36 @@ TEST_F(PakFileTest, TheFaultReportNamesEveryMissingOrDamagedPackage) {
   EXPECT_THAT(report, ::testing::HasSubstr("Package snd.pak is missing or damaged: "));
   for (const char* loaded : {"main.pak", "tex.pak", "mus.pak", "map.pak"})
     EXPECT_THAT(report, ::testing::Not(::testing::HasSubstr(loaded)));
+}
+
+// A package that loads but holds another package's files (one copied over
+// another) is named too: the game would run without any of its own files.
+TEST_F(PakFileTest, TheFaultReportNamesAPackageHoldingOnlyAnotherPackagesFiles) {
+  struct Case {
+    const char* what;
+    const char* package;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* report;  // empty: no fault
+  };
+  const Case cases[] = {
+      {"art.pak's bytes as main.pak", "main.pak", {{"GUI/a.png", "p"}, {"Models/b.mdl", "m"}},
+       "Package main.pak is missing or damaged: it holds only files of art.pak (GUI/a.png)"},
+      {"main.pak's bytes as mus.pak", "mus.pak", {{"Units.csv", "u"}, {"Words/c.txt", "t"}},
+       "Package mus.pak is missing or damaged: it holds only files of main.pak (Units.csv)"},
+      {"one file of its own among others", "main.pak", {{"GUI/a.png", "p"}, {"Units.csv", "u"}}, ""},
+      {"an empty package", "snd.pak", {}, ""},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < PakManager::kPackageCount; ++i) WritePackage(PakManager::PackageFileName(i), {});
+    WritePackage(c.package, c.files);
+    PakManager::Get().LoadDirectories();
+    const std::string report = PakManager::Get().FaultReport();
+    if (*c.report) {
+      EXPECT_EQ(report, std::string(c.report) + "\n") << c.what;
+    } else {
+      EXPECT_EQ(report, "") << c.what;
+    }
+  }
 }
 
 TEST_F(PakFileTest, StringsOfUpTo512BytesAreAccepted) {

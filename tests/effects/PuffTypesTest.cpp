@@ -132,6 +132,41 @@ TEST_F(PuffFileTest, RowsOutsideTheKeyframesOrSectionsAreRefused) {
   EXPECT_EQ(keys[1].Duration(), 3.0f);
 }
 
+// A mod's damaged puff file: the rows that are sound are taken, and the file
+// is named with what was passed over. A byte-order mark and lone CR line
+// ends, as editors save them, read as the rows they are.
+TEST_F(PuffFileTest, DamagedRowsOfAModsFileAreNamedAndTheSoundOnesTaken) {
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* said;  // after "ormhold: cannot read Particles/Puffs/Smoke.csv: "; empty for nothing
+    float colA0, colA1;  // keyframes 0 and 1's first ColA value after the read
+  };
+  const Case cases[] = {
+      {"a section and a keyframe of none", "0,ColA,0.5,0,0,0\r\n0,Bogus,1,1,1,1\r\n9,ColA,1,1,1,1\r\n",
+       "2 rows name no keyframe 0 to 5 and section, or hold a value that is no number; they are passed over", 0.5f, -2.0f},
+      {"a value that is no number", "1,ColA,abc,1,1,1\r\n",
+       "1 rows name no keyframe 0 to 5 and section, or hold a value that is no number; they are passed over", -2.0f,
+       -2.0f},
+      {"byte-order mark and CR line ends", "\xEF\xBB\xBF" "0,ColA,0.5,0,0,0\r1,ColA,0.25,0,0,0\r", "", 0.5f, 0.25f},
+  };
+  for (const Case& c : cases) {
+    PuffKeyframe keys[kPuffKeyframes];
+    for (PuffKeyframe& k : keys) k.Section(PS_COL_A)[0] = -2.0f;
+    WriteText("mods/Particles/Puffs/Smoke.csv", c.text);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(TransferPuffFile(keys, "Particles/Puffs/Smoke.csv", true)) << c.what;
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (*c.said) {
+      EXPECT_EQ(said, std::string("ormhold: cannot read Particles/Puffs/Smoke.csv: ") + c.said + "\n") << c.what;
+    } else {
+      EXPECT_EQ(said, "") << c.what;
+    }
+    EXPECT_EQ(keys[0].Section(PS_COL_A)[0], c.colA0) << c.what;
+    EXPECT_EQ(keys[1].Section(PS_COL_A)[0], c.colA1) << c.what;
+  }
+}
+
 TEST_F(PuffFileTest, MissingFilesFallBackToBaseThenFail) {
   PuffKeyframe keys[kPuffKeyframes];
   Distinct(keys);

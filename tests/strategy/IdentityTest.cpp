@@ -176,6 +176,48 @@ TEST_F(WordFiles, CallsignsAndTooFewCandidatesForTraits) {
   EXPECT_FALSE(names.count(" Skipped"));
 }
 
+// Callsign files as editors save them: LF, CR LF or lone CR line ends, with
+// or without a UTF-8 byte-order mark, give the same callsigns.
+TEST_F(WordFiles, CallsignsReadTheSameForEveryLineEndAndAByteOrderMark) {
+  const char* const texts[] = {
+      "Ash\nBirch\n\nCedar", "Ash\r\nBirch\r\n\r\nCedar\r\n", "Ash\rBirch\r\rCedar\r",
+      "\xEF\xBB\xBF" "Ash\r\nBirch\r\nCedar", "\xEF\xBB\xBF" "Ash\rBirch\rCedar",
+  };
+  for (const char* text : texts) {
+    mFiles["Callsigns.csv"] = text;
+    Make();
+    std::set<std::string> names;
+    for (const IdentityRow& row : IdentityTable()) names.insert(row.mCallsign);
+    EXPECT_EQ(names, (std::set<std::string>{"Ash", "Birch", "Cedar"})) << text;
+    mManager.reset();
+  }
+}
+
+// Every callsign is an identity made at each start: a file of far more than
+// the game uses is cut at the cap and named, one at the cap is taken whole.
+TEST_F(WordFiles, CallsignsPastTheCapAreLeftOutAndTheFileNamed) {
+  struct Case {
+    size_t lines;
+    int identities;
+    const char* said;
+  };
+  const Case cases[] = {
+      {CrewManager::kMaxCallsigns, 4096, ""},
+      {CrewManager::kMaxCallsigns + 1, 4096,
+       "ormhold: cannot read Words/Callsigns.csv: more than 4096 callsigns; the lines after them are left out\n"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    for (size_t i = 0; i < c.lines; ++i) text += "N" + std::to_string(i) + "\n";
+    mFiles["Callsigns.csv"] = text;
+    testing::internal::CaptureStderr();
+    Make();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said) << c.lines;
+    EXPECT_EQ(IdentityTableSize(), c.identities) << c.lines;
+    mManager.reset();
+  }
+}
+
 TEST_F(WordFiles, TraitsGoToTheBestScoringCandidates) {
   mFiles["Callsigns.csv"] = "Ash\r\nBirch\r\nCedar\r\nDusk\r\nElm\r\nFig\r\nGorse\r\nHeath\r\nIvy\r\nJuniper\r\n"
                             "Kale\r\nLarch\r\n";

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "../support/ScratchFolder.h"
+#include "core/files/UnreadableFiles.h"
 #include "WorldFixture.h"
 
 using namespace worldtest;
@@ -219,29 +220,47 @@ TEST_F(GridFileTest, AnyFileButTheFixedMapIsRefusedAndChangesNothing) {
   struct Case {
     const char* name;
     std::vector<unsigned char> bytes;
+    const char* why;  // what the game data fault says after the file's name
   };
   std::vector<Case> cases;
-  cases.push_back({"short", {good.begin(), good.end() - 1}});
+  cases.push_back({"short", {good.begin(), good.end() - 1}, "17167 bytes where the map has 17168"});
   std::vector<unsigned char> longer = good;
   longer.push_back(0);
-  cases.push_back({"long", longer});
+  cases.push_back({"long", longer, "17169 bytes where the map has 17168"});
   std::vector<unsigned char> wide = good;
   wide[0] = 66;
-  cases.push_back({"wide", wide});
+  cases.push_back({"wide", wide, "a map of 66 x 33 cells where it has 65 x 33"});
   std::vector<unsigned char> tall = good;
   tall[4] = 32;
-  cases.push_back({"tall", tall});
+  cases.push_back({"tall", tall, "a map of 65 x 32 cells where it has 65 x 33"});
   std::vector<unsigned char> huge = good;
   huge[3] = 0x7F;
-  cases.push_back({"huge", huge});
-  cases.push_back({"header only", {good.begin(), good.begin() + 8}});
-  cases.push_back({"empty", {}});
+  cases.push_back({"huge", huge, "a map of 2130706497 x 33 cells where it has 65 x 33"});
+  cases.push_back({"header only", {good.begin(), good.begin() + 8}, "8 bytes where the map has 17168"});
+  cases.push_back({"empty", {}, "0 bytes where the map has 17168"});
+  // The cell (6, 8) of the file: 8 + 8 x (8 x 65 + 6).
+  const size_t cell = 8 + 8 * (8 * 65 + 6);
+  std::vector<unsigned char> flagged = good;
+  flagged[cell + 1] = 0x02;  // flag 0x200
+  cases.push_back({"unknown flag", flagged, "cell 6, 8 has flags that no cell has"});
+  std::vector<unsigned char> stormy = good;
+  stormy[cell + 7] = 0x80;
+  cases.push_back({"negative storm level", stormy, "cell 6, 8 has a negative storm level"});
+  std::vector<unsigned char> blank(good.size(), 0);
+  std::copy(good.begin(), good.begin() + 8, blank.begin());
+  cases.push_back({"no site", blank, "no site cell in it"});
   for (const Case& c : cases) {
     Write("bad.dat", c.bytes);
+    ClearGameDataFaults();
     EXPECT_FALSE(Map().LoadGrid("bad.dat")) << c.name;
+    EXPECT_EQ(GameDataFaultReport(), std::string("Data file bad.dat is damaged: ") + c.why + "\n") << c.name;
     EXPECT_EQ(Map().Cell(At(10, 10)).mFlags, CELL_STORM_SPIRE) << c.name;
     EXPECT_EQ(Map().Width(), 73) << c.name;
   }
+  ClearGameDataFaults();
   EXPECT_FALSE(Map().LoadGrid("missing.dat"));
   EXPECT_EQ(Map().Cell(At(10, 10)).mFlags, CELL_STORM_SPIRE);
+  EXPECT_EQ(GameDataFaultReport(), "") << "a missing grid is no damaged one";
+  EXPECT_TRUE(Map().LoadGrid("good.dat"));
+  EXPECT_EQ(GameDataFaultReport(), "");
 }

@@ -6,6 +6,7 @@
 #include "../support/ScratchFolder.h"
 #include "WorldFixture.h"
 #include "core/data/DebugOpts.h"
+#include "core/files/UnreadableFiles.h"
 #include "worldmap/MapImages.h"
 #include "worldmap/SiteBookkeeping.h"
 #include "worldmap/WorldMapTexts.h"
@@ -52,10 +53,59 @@ TEST_F(SitesTest, GenerationSwapsSeedsZeroAndTwoHundredAndPlacesTheHome) {
   EXPECT_EQ(GetSiteOfCell(At(50, 30)), nullptr);
   // LocGen: listed sites take their seeds, the others -1; rows outside are skipped.
   Write("Words/LocGen.csv", "Enc,Gen\n3,77\n\"212\",9\n999,5\n-1,4\n");
+  testing::internal::CaptureStderr();
   ReadLocGen();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Words/LocGen.csv: 2 rows name no site and seed; they are passed over\n");
   EXPECT_EQ(GetSite(3).mSeed, 77);
   EXPECT_EQ(GetSite(212).mSeed, 9);
   EXPECT_EQ(GetSite(0).mSeed, -1);
+}
+
+// A damaged cell order names the file: cells off the map keep their place
+// with no site, rows past the encounters are left out, and one with no site
+// on the map at all is a fault the game stops for. A byte-order mark and
+// lone CR line ends read as the rows they are.
+TEST_F(SitesTest, DamagedCellOrdersNameTheFile) {
+  std::string many = "Cell,\n";
+  for (int i = 0; i < 100000; ++i) many += std::to_string(i % 60) + ",\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t encounters;  // the encounter table's size (0: none)
+    size_t sites;       // with the home site
+    const char* said;   // after "ormhold: cannot read Words/CellOrder.csv: ", empty for nothing
+    const char* fault;  // the game data fault, empty for none
+  };
+  const Case cases[] = {
+      {"cells off the map", "Cell,\n0,\n-3,\n5,\n99999,\n", 0, 5,
+       "2 encounter cells lie off the map (the first is -3); their encounters have no site", ""},
+      {"a header only", "Cell,\n", 0, 1, "no encounter cell row in it",
+       "Data file Words/CellOrder.csv is damaged: no encounter cell row in it\n"},
+      {"no cell on the map", "Cell,\n-1,\n99999,\n", 0, 3, "no encounter cell on the map",
+       "Data file Words/CellOrder.csv is damaged: no encounter cell on the map\n"},
+      {"a byte-order mark and CR line ends", "\xEF\xBB\xBF" "Cell,\r0,\r65,\r", 0, 3, "", ""},
+      {"100,000 rows for three encounters", many, 3, 4, "more than 3 rows; the rows after them are left out", ""},
+  };
+  for (const Case& c : cases) {
+    mTable.mRows.assign(c.encounters, {});
+    Write("Words/CellOrder.csv", c.text);
+    ClearGameDataFaults();
+    testing::internal::CaptureStderr();
+    GenerateSites();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SiteList().size(), c.sites) << c.what;
+    if (*c.said) {
+      EXPECT_EQ(said, std::string("ormhold: cannot read Words/CellOrder.csv: ") + c.said + "\n") << c.what;
+    } else {
+      EXPECT_EQ(said, "") << c.what;
+    }
+    EXPECT_EQ(GameDataFaultReport(), c.fault) << c.what;
+    if (!*c.fault) {
+      EXPECT_EQ(GetSite(0).mCell, At(4, 2)) << c.what;
+    }
+  }
+  ClearGameDataFaults();
 }
 
 TEST_F(SitesTest, GroundsitesFileSetsFlagsAndKindsOfTheSitesItNames) {
@@ -68,7 +118,10 @@ TEST_F(SitesTest, GroundsitesFileSetsFlagsAndKindsOfTheSitesItNames) {
   EXPECT_EQ(GetSite(1).mGroundsite, -1);
   Write("Words/Groundsites.csv", "Cell,Flags,Site\r\n" + std::to_string(At(5, 2)) + ",0,3\r\n" + std::to_string(At(36, 12)) +
                                      ",1,0\n99999,1,4\n" + std::to_string(At(40, 30)) + ",1,4\n");
+  testing::internal::CaptureStderr();
   ReadGroundsites();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Words/Groundsites.csv: 2 rows name no site's cell; they are passed over\n");
   EXPECT_EQ(GetSite(1).mFlags, 0);
   EXPECT_EQ(GetSite(1).mGroundsite, 3);
   EXPECT_EQ(GetSite(3).mFlags, 1);
@@ -77,6 +130,11 @@ TEST_F(SitesTest, GroundsitesFileSetsFlagsAndKindsOfTheSitesItNames) {
   std::ifstream in("out.csv");
   const std::string text{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(text, "Cell,Flags,Site\n" + std::to_string(At(5, 2)) + ",0,3\n" + std::to_string(At(36, 12)) + ",1,0\n");
+  // A row is read to its sixteenth cell: what lies past it cannot size the row.
+  Write("Words/Groundsites.csv", "Cell,Flags,Site\n" + std::to_string(At(5, 2)) + ",1,4" + std::string(13, ',') + "5" +
+                                     std::string(20, ',') + "2\n");
+  ReadGroundsites();
+  EXPECT_EQ(GetSite(1).mGroundsite, 5);
 }
 
 TEST_F(SitesTest, FindEncounterPrefersTheFirstUnfinishedActiveOne) {

@@ -7,6 +7,7 @@
 #include "battle/encounters/EncReports.h"
 #include "battle/encounters/EncTable.h"
 #include "core/data/DebugOpts.h"
+#include "core/files/UnreadableFiles.h"
 #include "events/StoryDB.h"
 #include "events/StoryEntry.h"
 #include "events/story/StoryWorld.h"
@@ -87,6 +88,13 @@ class TableEncounters : public WorldEncounters {
         EncImp* e = Enc(entry->GetEncounter());
         if (e && entry->mLocCoord >= 0 && entry->mLocCoord < kGridCells) e->mCell = entry->mLocCoord;
       }
+    // The campaign opens with the first mission's battle: a force of no
+    // unit (its faction's templates missing) would be won before it starts.
+    const StoryDB* story = StoryDB::Get();
+    const StoryEntry* first = story ? story->FindEntry("O1") : nullptr;
+    if (const EncImp* e = first ? Enc(first->GetEncounter()) : nullptr; e && e->mUnits.empty())
+      ReportGameDataFault("Encounters.txt", std::string("the first mission's encounter has no unit: no template of the ") +
+                                                (FactionKey(e->mFaction) ? FactionKey(e->mFaction) : "?") + " faction");
   }
   int32_t Cell(int32_t e) const override { return Enc(e) ? Enc(e)->mCell : -1; }
   bool IsBoss(int32_t e) const override { return Enc(e) && Enc(e)->mBoss != 0; }

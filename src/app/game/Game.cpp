@@ -24,6 +24,7 @@
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/encounters/EncTable.h"
+#include "core/files/UnreadableFiles.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
@@ -85,6 +86,9 @@ void Game::ClearInstance() { gGame = nullptr; }
 
 Game::Game() {
   gGame = this;
+  // The readers below add what they cannot go on without; the start-up
+  // reads the list once this game is made.
+  ClearGameDataFaults();
   new CModalMgr;
   // Dev tools: new AnimEditor;
   new HelpTopicList;  // reads "readme.orig"

@@ -5,6 +5,7 @@
 #include "battle/TacticalInput.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
+#include "core/files/UnreadableFiles.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/HUD.h"
 #include "imaging/faces/FaceTexture.h"
@@ -28,6 +29,8 @@ void Main::init() {
   FaceTexture::Get();  // the shared face texture
   // Battle: RArena::Get() builds both battle arenas;
   Game* game = new Game;
+  // Data the game cannot go on without: the start-up says so and stops.
+  if (!GameDataFaultReport().empty()) return;
   TacticalInput::Get();  // the tactical input state
   if (UIRoot* ui = UIRoot::Get()) ui->Root()->AddChild(new HUD);
   // UI tree: the pending cursor request is cleared;

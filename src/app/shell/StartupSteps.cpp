@@ -3,15 +3,18 @@
 #include "app/audio/SoundMgr.h"
 #include "app/input/InputTranslate.h"
 #include "app/shell/DeveloperHotkeys.h"
+#include "app/shell/FatalStop.h"
 #include "app/shell/LoadingStates.h"
 #include "app/shell/Main.h"
 #include "app/shell/ShellState.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/dev/ProfileTimer.h"
+#include "core/files/UnreadableFiles.h"
 #include "core/tweaks/Tweaks.h"
 #include "events/story/SpeakerPortraits.h"
 #include "gui/tree/UIRoot.h"
+#include "platform/framework/Framework.h"
 #include "render/engine/Font.h"
 #include "render/engine/Graphics.h"
 #include "render/textures/Texturehandler.h"
@@ -54,5 +57,12 @@ void StagedInit(int state) {
     gShell.mUIRoot = std::make_unique<UIRoot>();
     Timed("new Main;", [] { new Main; });
     Tweaks::Get().AddPage(DeveloperHotkeys);
+    // A data file the game cannot go on without: it names the file and
+    // stops after this frame, before the running game.
+    const std::string faults = GameDataFaultReport();
+    if (!faults.empty()) {
+      ReportFatal((faults + "\nShutting Down").c_str());
+      if (fw::Framework* framework = fw::Current()) framework->Quit(kFatalExitCode);
+    }
   }
 }

@@ -2,6 +2,7 @@
 // ("Words\\Encs.csv"), the cell and faction orders, and the unit lists of
 // "SyncEncs.csv".
 
+#include <climits>
 #include <cstdio>
 #include <deque>
 
@@ -12,6 +13,7 @@
 #include "core/data/TextNumbers.h"
 #include "core/files/FileServices.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 
 namespace {
 std::vector<EncImp*> Records(const EncTable& table) {
@@ -75,22 +77,30 @@ void EncTable::FactionOrderCsv(bool read, const char* path) {
     factions[i] = mEncounters[i]->mFaction;
     if (factions[i] >= 0 && factions[i] < FactionTable::kCount) buckets[factions[i]].push_back(i);
   }
-  if (!TransferFieldCsv(true, FactionFieldDescs(), Records(*this), path)) return;
+  // A cell the file does not give leaves this mark.
+  constexpr int32_t kNotAsked = INT32_MIN;
+  for (size_t i = 0; i < n; ++i) mEncounters[i]->mFaction = kNotAsked;
+  const bool opened = TransferFieldCsv(true, FactionFieldDescs(), Records(*this), path);
   // What the file asked for, index by index; then each encounter its own faction back.
   std::vector<int32_t> asked(n);
   for (size_t i = 0; i < n; ++i) {
-    asked[i] = mEncounters[i]->mFaction;
+    asked[i] = mEncounters[i]->mFaction == kNotAsked ? factions[i] : mEncounters[i]->mFaction;
     mEncounters[i]->mFaction = factions[i];
   }
+  if (!opened) return;
   std::vector<std::unique_ptr<EncImp>> old(n);
   for (size_t i = 0; i < n; ++i) old[i] = std::move(mEncounters[i]);
   std::vector<bool> placed(n, false);
   // Index i takes the next encounter of the faction the file asks for; an
   // unknown faction, or one whose encounters have all been placed, leaves
   // the index to the encounters nobody asked for, in their own order.
+  size_t unmet = 0;
   for (size_t i = 0; i < n; ++i) {
     const int32_t f = asked[i];
-    if (f < 0 || f >= FactionTable::kCount || buckets[f].empty()) continue;
+    if (f < 0 || f >= FactionTable::kCount || buckets[f].empty()) {
+      ++unmet;
+      continue;
+    }
     const size_t from = buckets[f].front();
     buckets[f].pop_front();
     placed[from] = true;
@@ -104,5 +114,9 @@ void EncTable::FactionOrderCsv(bool read, const char* path) {
     mEncounters[i] = std::move(old[cursor]);
   }
   for (size_t i = 0; i < n; ++i) mEncounters[i]->mCell = cells[i];
+  if (unmet > 0)
+    ReportUnreadableFile(path, std::to_string(unmet) +
+                                   " rows ask for no faction, or for one with no encounter left; those places take "
+                                   "the encounters nobody asked for");
   // Events: the story database re-links its entries to the moved encounters;
 }

@@ -10,6 +10,7 @@
 #include "battle/encounters/EncReports.h"
 #include "core/data/DebugOpts.h"
 #include "core/files/LineReader.h"
+#include "core/files/UnreadableFiles.h"
 #include "core/math/Random.h"
 #include "platform/os/CRand.h"
 
@@ -94,6 +95,10 @@ void EncTable::Clear() {
   mTemplates.clear();
   mReadFaction = -1;
   mReadBossClass = -1;
+  mRefusedTokens = 0;
+  mFirstRefusedToken.clear();
+  mUnknownFactions = 0;
+  mFirstUnknownFaction.clear();
 }
 
 int ParseUnitToken(const std::string& token, int32_t& min, int32_t& max) {
@@ -154,7 +159,7 @@ void EncTable::ReadTemplates(const std::string& line) {
     const std::string code = first.size() > 1 ? first.substr(1) : tokens.size() > 1 ? tokens[1] : std::string();
     mReadFaction = FactionFromKey(code);
     mReadBossClass = -1;
-    if (mReadFaction < 0) std::printf("Encounters: unknown faction \"%s\", its templates are skipped\n", code.c_str());
+    if (mReadFaction < 0 && mUnknownFactions++ == 0) mFirstUnknownFaction = code;
     return;
   }
   if (first.size() < 2 || first.back() != ':') return;
@@ -172,7 +177,7 @@ void EncTable::ReadTemplates(const std::string& line) {
   for (size_t k = 1; k < tokens.size(); ++k) {
     const int c = ParseUnitToken(tokens[k], min, max);
     if (c < 0) {
-      std::printf("Encounters: unit token \"%s\" refused\n", tokens[k].c_str());
+      if (mRefusedTokens++ == 0) mFirstRefusedToken = tokens[k];
       continue;
     }
     if (static_cast<int>(t->mUnits.size()) >= kMaxTemplateUnits) break;
@@ -301,6 +306,16 @@ void EncTable::Build(const char* path) {
   Layout(slots);
   if (!ReadDataLines(path, [this](const std::string& line) { ReadTemplates(line); }))
     std::printf("Encounters: %s did not open; every encounter is empty\n", path);
+  // A file that is there without a template leaves every enemy force empty:
+  // every battle would be won at once.
+  else if (mTemplates.empty())
+    ReportGameDataFault(path, "no encounter template of a known faction in it");
+  if (mUnknownFactions > 0)
+    ReportUnreadableFile(path, std::to_string(mUnknownFactions) + " faction lines name no faction (the first is \"" +
+                                   mFirstUnknownFaction + "\"); their templates are left out");
+  if (mRefusedTokens > 0)
+    ReportUnreadableFile(path, std::to_string(mRefusedTokens) + " unit tokens name no unit the game has (the first is \"" +
+                                   mFirstRefusedToken + "\"); their templates go without them");
   MarkFactionBosses();
   Instantiate(slots);
   if (DebugOptValue(DBG_VERBOSE) != 1) {

@@ -57,7 +57,13 @@ class EncTable {
   // instantiates; the reports follow unless "_VERBOSE" is 1. The gameplay
   // stream is left as it was: the table draws from its own stream, seeded
   // the same way every time, so a campaign always has the same forces.
+  // Refused unit tokens and faction lines of no faction are reported naming
+  // the file; a file that is there but gives no template is a game data
+  // fault.
   void Build(const char* path = "Encounters.txt");
+  // The unit tokens refused since the table was cleared, and the first.
+  int32_t RefusedTokens() const { return mRefusedTokens; }
+  const std::string& FirstRefusedToken() const { return mFirstRefusedToken; }
   // Everything freed.
   void Clear();
 
@@ -112,6 +118,12 @@ class EncTable {
   // The current faction and boss class of the templates reader.
   int32_t mReadFaction = -1;
   int32_t mReadBossClass = -1;
+  // The unit tokens refused since the last Clear, and the first of them.
+  int32_t mRefusedTokens = 0;
+  std::string mFirstRefusedToken;
+  // The faction lines of no known faction since the last Clear, and the first.
+  int32_t mUnknownFactions = 0;
+  std::string mFirstUnknownFaction;
   std::vector<std::unique_ptr<EncImp>> mEncounters;
   std::vector<std::unique_ptr<EncTemplate>> mTemplates;
 };

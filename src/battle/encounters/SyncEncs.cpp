@@ -13,6 +13,7 @@
 #include "core/data/TextNumbers.h"
 #include "core/files/FileServices.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 
 namespace {
 constexpr int kFirstUnitColumn = 7;
@@ -72,6 +73,8 @@ bool EncTable::SyncEncsRead(const char* path) {
   std::vector<std::vector<std::string>> rows;
   if (!ReadCsvRows(path, rows, Size() + 1, kLastUnitColumn + 1)) return false;
   std::deque<std::vector<IMP_UNIT>> lists[FactionTable::kCount];
+  size_t unknown = 0;
+  std::string firstUnknown;
   for (size_t r = 1; r < rows.size(); ++r) {
     int current = -1, base = -1;
     std::vector<IMP_UNIT>* list = nullptr;
@@ -91,6 +94,10 @@ bool EncTable::SyncEncsRead(const char* path) {
       } else if (c >= kFirstUnitColumn && c <= kLastUnitColumn) {
         if ((c - kFirstUnitColumn) % 2 == 0) {
           ReadUnitCell(cell, classIndex, subClass);
+          const CritterClass* named = CritterClass::Get(classIndex);
+          const bool known = named && (subClass >= 0 || named->UnitCount() == 0);
+          if (!cell.empty() && cell != ":" && !known && unknown++ == 0)
+            firstUnknown = "\"" + cell + "\" in row " + std::to_string(r + 1);
         } else {
           const int num = AtoiC(cell.c_str());
           if (list && classIndex >= 0 && subClass >= 0 && num > 0 && num <= kMaxGroups)
@@ -100,15 +107,20 @@ bool EncTable::SyncEncsRead(const char* path) {
       }
     }
   }
+  if (unknown > 0)
+    ReportUnreadableFile(path, std::to_string(unknown) + " unit cells name no unit the game has (the first is " +
+                                   firstUnknown + "); an encounter left with none keeps its own forces");
   // Each encounter takes the next list of its base faction as its group
   // definition and its units; an encounter whose faction's lists have run
-  // out keeps its own.
+  // out, or whose list holds no unit, keeps its own.
   for (int i = 0; i < Size(); ++i) {
     EncImp& e = *At(i);
     const int base = e.GetFactionId();
     if (base < 0 || base >= FactionTable::kCount || lists[base].empty()) continue;
-    e.mGroups = std::move(lists[base].front());
-    e.mUnits = e.mGroups;
+    if (!lists[base].front().empty()) {
+      e.mGroups = std::move(lists[base].front());
+      e.mUnits = e.mGroups;
+    }
     lists[base].pop_front();
   }
   return true;

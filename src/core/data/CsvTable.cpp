@@ -12,6 +12,12 @@
 
 int CSVReadCell(FILE* stream, std::string& text) {
   text.clear();
+  // A UTF-8 byte-order mark (as text editors save it) is no part of the
+  // first cell.
+  if (PakFTell(stream) == 0) {
+    const int a = PakFGetc(stream), b = a == 0xEF ? PakFGetc(stream) : EOF, c = b == 0xBB ? PakFGetc(stream) : EOF;
+    if (c != 0xBF) PakFSeek(stream, 0, SEEK_SET);
+  }
   int flags = 0;
   bool quoted = false;
   for (;;) {
@@ -21,7 +27,19 @@ int CSVReadCell(FILE* stream, std::string& text) {
       break;
     }
     if (!quoted) {
-      if (c == '\r') continue;
+      if (c == '\r') {
+        // CR LF and a lone CR both end the line.
+        const int next = PakFGetc(stream);
+        if (next == EOF) flags = CSV_LINE_END | CSV_FILE_END;
+        else flags = CSV_LINE_END;
+        // The next line's first byte goes back: a package entry moves its
+        // position, a plain file takes it back without a seek.
+        if (next != EOF && next != '\n') {
+          if (PakFile::FindHandle(stream)) PakFSeek(stream, -1, SEEK_CUR);
+          else std::ungetc(next, stream);
+        }
+        break;
+      }
       if (c == '\n') {
         flags = CSV_LINE_END;
         break;

@@ -19,8 +19,9 @@ enum : int {
   CSV_FILE_END = 4,  // the file ended
 };
 
-// Reads one cell through PakFGetc. Commas end cells and line feeds end
-// lines outside double quotes; carriage returns outside quotes are dropped.
+// Reads one cell through PakFGetc. Commas end cells and line ends (LF, CR
+// LF or a lone CR) end lines outside double quotes; a UTF-8 byte-order mark
+// at the start of the file is passed over.
 // Quotes stay in the text, except the outer pair of a cell that begins and
 // ends with one. The text is empty when no cell was read.
 int CSVReadCell(FILE* stream, std::string& text);

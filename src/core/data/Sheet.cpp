@@ -31,6 +31,7 @@ constexpr std::string_view kTableStart = "<table:table";
 constexpr std::string_view kTableEnd = "</table:table>";
 constexpr std::string_view kRowStart = "<table:table-row";
 constexpr std::string_view kRowEnd = "</table:table-row>";
+constexpr std::string_view kDocumentEnd = "</office:document-content>";
 constexpr std::string_view kCellStart = "<table:table-cell";
 constexpr std::string_view kCellEnd = "</table:table-cell>";
 constexpr std::string_view kSheetName = "table:name=";
@@ -163,12 +164,20 @@ void Sheet::Clear() {
   mBytes = 0;
 }
 
-void Sheet::LoadCSV(const char* path) {
+namespace {
+void ReportSheetFault(const char* path, const std::string& why, bool needed) {
+  if (needed) ReportGameDataFault(path, why);
+  else ReportUnreadableFile(path, why);
+}
+}  // namespace
+
+bool Sheet::LoadCSV(const char* path, bool needed) {
   FILE* stream = PakFOpen(path, "r");
-  if (!stream) return;
+  if (!stream) return false;
   LoadCSV(stream);
   PakFClose(stream);
-  if (mRowCount == 0) ReportUnreadableFile(path, "no cell in it");
+  if (mRowCount == 0) ReportSheetFault(path, "no cell in it", needed);
+  return true;
 }
 
 void Sheet::LoadCSV(FILE* stream) {
@@ -186,22 +195,29 @@ void Sheet::LoadCSV(FILE* stream) {
   }
 }
 
-void SheetDocument::Load(const char* path) {
+bool SheetDocument::Load(const char* path, bool needed) {
   size_t size = 0;
   std::unique_ptr<char[]> text = ReadFileWhole(path, &size);
-  if (!text) return;
+  if (!text) return false;
   const size_t before = mSheets.size();
-  LoadText(std::string_view(text.get(), size));
-  if (mSheets.size() == before) ReportUnreadableFile(path, "no whole spreadsheet table in it");
+  const std::string_view document(text.get(), size);
+  const bool whole = LoadText(document);
+  const size_t read = mSheets.size() - before;
+  if (read == 0)
+    ReportSheetFault(path, "no whole spreadsheet table in it", needed);
+  else if (!whole || document.find(kDocumentEnd) == std::string_view::npos)
+    ReportSheetFault(path, "cut short after " + std::to_string(read) + (read == 1 ? " whole table" : " whole tables"),
+                     needed);
+  return true;
 }
 
-void SheetDocument::LoadText(std::string_view document) {
+bool SheetDocument::LoadText(std::string_view document) {
   size_t at = 0;
   for (;;) {
     const size_t start = document.find(kTableStart, at);
-    if (start == std::string_view::npos) return;
+    if (start == std::string_view::npos) return true;
     const size_t end = document.find(kTableEnd, start);
-    if (end == std::string_view::npos) return;
+    if (end == std::string_view::npos) return false;
     const std::string_view table = document.substr(start, end + kTableEnd.size() - start);
     at = end + kTableEnd.size();
 

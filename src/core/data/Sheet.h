@@ -27,8 +27,9 @@ class Sheet {
   // One row per line (the header is row 0) and one column per cell; an
   // empty cell is not written but still takes its column, and cells past
   // kMaxColumns are dropped. A missing file leaves the sheet empty; one that
-  // leaves it without a cell is reported as unreadable.
-  void LoadCSV(const char* path);
+  // leaves it without a cell is reported as unreadable, and when the game
+  // needs the sheet, as a game data fault. True when the file opened.
+  bool LoadCSV(const char* path, bool needed = false);
   void LoadCSV(FILE* stream);
 
   // A null text, or a negative position, does nothing, and so does a new
@@ -70,11 +71,14 @@ class Sheet {
 class SheetDocument {
  public:
   // Reads the whole file through PakFOpen and appends one sheet per table
-  // found. A missing file adds none; one that is there and adds none is
-  // reported as unreadable.
-  void Load(const char* path);
-  // The same over the file's text.
-  void LoadText(std::string_view text);
+  // found. A missing file adds none; one that is there and adds none, or is
+  // cut short (a table without its end, or no end of the document), is
+  // reported as unreadable, and when the game needs the document, as a game
+  // data fault. True when the file opened.
+  bool Load(const char* path, bool needed = false);
+  // The same over the file's text; false when a table has no end (the
+  // tables before it are kept).
+  bool LoadText(std::string_view text);
 
   int Count() const { return static_cast<int>(mSheets.size()); }
   Sheet& At(int index) { return *mSheets[index]; }

@@ -7,6 +7,8 @@ bool SkipBlankLines = true;
 
 void ReadBufferLines(const char* text, const DataLineFn& plain, const DataTagFn& tagged) {
   if (!text) return;
+  // A UTF-8 byte-order mark (as text editors save it) is no text.
+  if (text[0] == '\xEF' && text[1] == '\xBB' && text[2] == '\xBF') text += 3;
   // One quote state for the whole file: a quote left open on one line keeps
   // '#' as text on the following lines.
   bool quoted = false;

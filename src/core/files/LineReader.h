@@ -1,6 +1,7 @@
 #pragma once
 // The reader of indented text data files: reads the whole file, cuts it into
-// lines (LF, CR or CRLF), drops indentation, '#' comments (outside double
+// lines (LF, CR or CRLF) after a UTF-8 byte-order mark if there is one,
+// drops indentation, '#' comments (outside double
 // quotes) and blank lines, and hands each remaining line to a callback. The
 // tagged form is for lines of a tag character, a colon, a blank and a text.
 

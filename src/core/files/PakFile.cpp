@@ -307,8 +307,20 @@ void PakManager::LoadDirectories() {
 
 std::string PakManager::FaultReport() const {
   std::string report;
-  for (const auto& p : mPackages)
-    if (!p->Error().empty()) report += "Package " + p->FileName() + " is missing or damaged: " + p->Error() + "\n";
+  for (int i = 0; i < kPackageCount; ++i) {
+    const PakFile& p = *mPackages[i];
+    std::string why = p.Error();
+    // A package whose every file belongs to another package is that
+    // package's bytes under this one's name: none of its own files is there.
+    const auto& directory = p.Directory();
+    if (why.empty() && !directory.empty() &&
+        std::none_of(directory.begin(), directory.end(),
+                     [i](const auto& entry) { return PackageIndexFor(entry.first) == i; })) {
+      const std::string& first = directory.begin()->first;
+      why = std::string("it holds only files of ") + PackageFileName(PackageIndexFor(first)) + " (" + first + ")";
+    }
+    if (!why.empty()) report += "Package " + p.FileName() + " is missing or damaged: " + why + "\n";
+  }
   return report;
 }
 

@@ -124,9 +124,10 @@ class PakManager {
 
   void LoadDirectories();
   // What the game says before it stops when a package is missing or
-  // damaged: one line per package whose directory did not load, naming the
-  // package and the reason ("Package main.pak is missing or damaged: ...");
-  // empty when all six loaded.
+  // damaged: one line per package whose directory did not load, or whose
+  // files all belong to another package (that package's bytes under this
+  // one's name), naming the package and the reason ("Package main.pak is
+  // missing or damaged: ..."); empty when all six loaded.
   std::string FaultReport() const;
   // The first package holding the name gives the stream (null while all its
   // handles are busy).

@@ -9,6 +9,7 @@
 #include "core/data/TextNumbers.h"
 #include "core/files/FileServices.h"
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 #include "core/math/NumberText.h"
 #include "effects/puffs/PuffTypes.h"
 
@@ -73,9 +74,10 @@ int ReadPuffCsv(FILE* file, PuffKeyframe* keys) {
       } else if (column == 1) {
         section = SectionOf(text);
       } else if (column <= 5) {
-        const double value = AtofC(text.c_str());
-        if (keyframe < 0 || keyframe >= kPuffKeyframes || section < 0 || !std::isfinite(value) ||
-            std::fabs(value) > 3.0e38) {
+        float value = 0.0f;
+        const bool number = ScanFloatC(text.c_str(), value);
+        if (keyframe < 0 || keyframe >= kPuffKeyframes || section < 0 || !number || !std::isfinite(value) ||
+            std::fabs(value) > 3.0e38f) {
           rowRefused = true;
         } else {
           keys[keyframe].sections[section][column - 2] = float(value);
@@ -95,11 +97,17 @@ int ReadPuffCsv(FILE* file, PuffKeyframe* keys) {
 bool TransferPuffFile(PuffKeyframe* keys, const std::string& path, bool load) {
   for (int k = 0; k < kPuffKeyframes; ++k) keys[k].index = k;
   if (!load) return WriteWhole(path, PuffFileText(keys));
+  std::string read = path;
   FILE* file = PakFOpen(path.c_str(), "rb");
-  if (!file) file = PakFOpen(kFallbackFile, "rb");
+  if (!file) file = PakFOpen((read = kFallbackFile).c_str(), "rb");
   if (!file) return false;
-  ReadPuffCsv(file, keys);
+  const int refused = ReadPuffCsv(file, keys);
   PakFClose(file);
+  // The type goes on with the rows that were sound and its own values.
+  if (refused > 0)
+    ReportUnreadableFile(read, std::to_string(refused) + " rows name no keyframe 0 to " +
+                                   std::to_string(kPuffKeyframes - 1) +
+                                   " and section, or hold a value that is no number; they are passed over");
   return true;
 }
 

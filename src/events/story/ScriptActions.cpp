@@ -1,6 +1,7 @@
 #include "events/story/ScriptActions.h"
 
 #include "core/files/LineReader.h"
+#include "core/files/UnreadableFiles.h"
 #include "events/StoryDB.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventStub.h"
@@ -162,12 +163,18 @@ bool ReminderEvent::Resolved(bool ownFlag) {
 int LoadReminders(const char* path) {
   std::string item;
   std::string* target = nullptr;
-  int made = 0;
-  ReadDataLines(path, [&](const std::string& line) {
+  int made = 0, unnamed = 0;
+  const bool opened = ReadDataLines(path, [&](const std::string& line) {
     std::string key, value;
     const bool keyed = SplitKeyLine(line, key, value);
     if (keyed && key == "Name") {
       item = value;
+      target = nullptr;
+      return;
+    }
+    if (keyed && (key == "Res" || key == "Build") && item.empty()) {
+      // A reminder of no item would wait for a trigger nothing raises.
+      ++unnamed;
       target = nullptr;
       return;
     }
@@ -185,6 +192,11 @@ int LoadReminders(const char* path) {
     const size_t end = line.find_last_not_of(" \t\r");
     *target += "\n" + (begin == std::string::npos ? std::string() : line.substr(begin, end - begin + 1));
   });
+  if (opened && unnamed > 0)
+    ReportUnreadableFile(path, std::to_string(unnamed) +
+                                   " \"Res:\" or \"Build:\" lines before any \"Name:\" line; they are passed over");
+  if (opened && made == 0 && unnamed == 0)
+    ReportUnreadableFile(path, "no \"Res:\" or \"Build:\" line in it");
   return made;
 }
 

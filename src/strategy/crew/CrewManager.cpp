@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
 #include "core/data/DebugOpts.h"
 #include "core/data/TextFile.h"
 #include "core/files/FileServices.h"
+#include "core/files/UnreadableFiles.h"
 #include "platform/os/CRand.h"
 #include "strategy/crew/CrewLinksProvider.h"
 #include "strategy/crew/CrewStats.h"
@@ -277,15 +279,28 @@ std::vector<std::string> CrewManager::ReadCallsigns() {
   std::unique_ptr<char[]> bytes = ReadFileWhole("Words/Callsigns.csv", &size);
   if (!bytes) return lines;
   std::string line;
-  for (size_t i = 0; i <= size; ++i) {
+  // A UTF-8 byte-order mark is no part of the first callsign; lines end at
+  // LF, CR LF or a lone CR (as some editors save them).
+  const size_t first = size >= 3 && std::memcmp(bytes.get(), "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  for (size_t i = first; i <= size; ++i) {
     const char c = i < size ? bytes[i] : '\n';
-    if (c != '\n') {
-      line += c;
+    if (c != '\n' && c != '\r') {
+      if (c != '"') line += c;
       continue;
     }
-    EraseAllOccurrences(line, "\r");
-    EraseAllOccurrences(line, "\"");
-    if (!line.empty() && line[0] != ' ') lines.push_back(line);  // an empty or blank-led line is no callsign
+    if (c == '\r' && i + 1 < size && bytes[i + 1] == '\n') continue;  // the LF ends it
+    if (line.empty() || line[0] == ' ') {  // an empty or blank-led line is no callsign
+      line.clear();
+      continue;
+    }
+    // Each callsign costs an identity made at every start; past the cap
+    // the file is named and the rest left out.
+    if (lines.size() == kMaxCallsigns) {
+      ReportUnreadableFile("Words/Callsigns.csv", "more than " + std::to_string(kMaxCallsigns) +
+                                                      " callsigns; the lines after them are left out");
+      break;
+    }
+    lines.push_back(std::move(line));
     line.clear();
   }
   // Shuffle each run of one initial.

@@ -23,6 +23,9 @@ using CrewNameGroup = std::map<std::string, CrewNamePool>;
 
 class CrewManager {
  public:
+  // The callsigns taken from "Words/Callsigns.csv": each is an identity
+  // made at every start (the shipped file has some 400).
+  static constexpr size_t kMaxCallsigns = 4096;
   // Loads every crew data file and generates the identities (when the data is sound).
   CrewManager();
   ~CrewManager();
@@ -82,7 +85,8 @@ class CrewManager {
  private:
   void BuildCountryList();
   void CleanTownPools(CrewNameGroup& group);
-  // The callsign file's lines, runs of an initial shuffled and interleaved.
+  // The callsign file's lines (at most kMaxCallsigns), runs of an initial
+  // shuffled and interleaved.
   std::vector<std::string> ReadCallsigns();
   void DealTraits(std::vector<Identity*>& candidates);
 

@@ -22,6 +22,8 @@ std::string UnitStatsLine(const CrewManager& crew, const IdentityRow& row) {
 void WriteUnitStats(const CrewManager& crew, const std::vector<IdentityRow>& rows) {
   std::string file;
   PrepareOutputFile(file, kUnitStatsFile, false);
-  AppendToFile(file, "%s", "FaceID,StatID,Callsign,Firstname,Surname,Town,Place,Country,Job,Aff,Trait\n");
-  for (const IdentityRow& row : rows) AppendToFile(file, "%s", UnitStatsLine(crew, row).c_str());
+  // One write of the whole text: the file is opened once, however many rows.
+  std::string text = "FaceID,StatID,Callsign,Firstname,Surname,Town,Place,Country,Job,Aff,Trait\n";
+  for (const IdentityRow& row : rows) text += UnitStatsLine(crew, row);
+  AppendToFile(file, "%s", text.c_str());
 }
