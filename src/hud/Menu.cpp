@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/RArena.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "gui/text/MarkupStyles.h"
@@ -17,6 +18,7 @@
 #include "hud/ShellLinks.h"
 #include "platform/os/Shell.h"
 #include "strategy/difficulty/Difficulty.h"
+#include "worldmap/scavenging/RScav.h"
 
 namespace {
 
@@ -47,7 +49,12 @@ void DeleteChildren(UIRect& element) {
 const TitleVariant& GetTitleVariant() { return kVariants[std::clamp(ShellTitleVariant(), 0, 2)]; }
 
 bool CanSaveNow() {
-  // Battle: false while the live arena holds a battle record or its tactical view is on;
+  // The live arena's battle record stands from the battle's start through
+  // the won site's expedition; its tactical view is on while it holds a
+  // location.
+  const RArena* live = RArena::GetAt(0);
+  if (live && (live->mBattle || live->mLiveFlag)) return false;
+  if (RScav::Get().Running()) return false;
   // Cutscenes: false while a cutscene is current;
   return true;
 }

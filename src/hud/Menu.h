@@ -57,7 +57,8 @@ class Menu : public UIRect {
   int mIndex;
 };
 
-// No battle, no tactical view and no cutscene.
+// No battle (from its start through the won site's expedition), no tactical
+// view and no cutscene: a save then holds the whole campaign.
 bool CanSaveNow();
 // The help topic whose title names the credits, -1 when there is none.
 int CreditsTopic();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/saves/SaveSlotNames.h"
-#include "battle/RArena.h"
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "gui/tree/Notifications.h"
@@ -134,7 +133,8 @@ int NextAutosaveSlot(const SlotCatalogue& rows) {
 }
 
 void QuickSave() {
-  if (!ShellGameExists() || !CanSaveNow() || MenuUp()) return;
+  if (!ShellGameExists() || MenuUp()) return;
+  if (!CanSaveNow()) return Notify(kCantSaveText);
   Notify(GetShellLinks().saveSlot(0) ? kGameSavedText : kSaveFailedText);
 }
 
@@ -163,9 +163,9 @@ void AutosaveTick(float dt) {
   float& timer = AutosaveTimer();
   timer += dt;
   if (timer <= kAutosaveSeconds) return;
-  // No autosave while the live arena holds a battle; the timer keeps its value.
-  if (const RArena* arena = RArena::GetAt(0); arena && arena->mBattle) return;
-  // Battle and cutscenes: the autosave waits while the tactical view is on or a cutscene is current;
+  // No autosave while a battle, its expedition or the tactical view runs;
+  // the timer keeps its value.
+  if (!CanSaveNow()) return;
   Autosave();
   timer = 0.0f;
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "app/clock/GameClock.h"
 #include "core/files/SArc.h"
@@ -17,6 +16,40 @@ namespace {
 constexpr size_t kPathPointBytes = 20;
 
 bool HasEncounterAt(int32_t cell) { return GetEncounterAtCell(cell) >= 0; }
+
+bool FinitePath(const TravelPath& path) {
+  for (const PathPoint& p : path)
+    if (!std::isfinite(p.mX) || !std::isfinite(p.mY) || !std::isfinite(p.mSmoothX) || !std::isfinite(p.mSmoothY))
+      return false;
+  return true;
+}
+
+// What a trip of ours leaves in the block: its length is its path's, its
+// progress lies on it, a trip under way has a target and a path of some
+// length to fly (or the one point of a target no layer reaches), and
+// an intercept is armed at half the path and holds the lander only at its
+// point. A forced encounter is one of the table's.
+bool TripIsSound(const Lander& l) {
+  if (l.mState < LANDER_HOME || l.mState > LANDER_ARRIVED || l.mTargetCell < -1 || l.mTargetCell >= kGridCells)
+    return false;
+  if (l.mForcedEnc < -1 || l.mForcedEnc >= EncounterCount()) return false;
+  for (float v : {l.mLength, l.mProgress, l.mInterceptAt, l.mInterceptPos[0], l.mInterceptPos[1]})
+    if (!std::isfinite(v)) return false;
+  if (!FinitePath(l.mPath)) return false;
+  const float length = PathLength(l.mPath);
+  if (!(l.mLength >= 0.0f) || std::fabs(l.mLength - length) > 1e-4f * std::max(1.0f, length)) return false;
+  if (!(l.mProgress >= 0.0f && l.mProgress <= l.mLength)) return false;
+  // The path to a target that no reach layer holds is its one point.
+  const bool onePoint = l.mPath.size() == 1 && l.mPath[0].mCell == l.mTargetCell;
+  if (l.mState == LANDER_TRAVELLING && (l.mTargetCell < 0 || !(l.mLength > 0.0f || onePoint))) return false;
+  if (l.mInterceptArmed) {
+    if (l.mInterceptResolved || !(l.mLength > 0.0f) || l.mInterceptAt != l.mLength * 0.5f) return false;
+    if (l.mProgress > l.mInterceptAt) return false;
+  }
+  if (l.mInterceptTriggered && !l.mInterceptResolved && (!l.mInterceptArmed || l.mProgress != l.mInterceptAt))
+    return false;
+  return true;
+}
 }  // namespace
 
 Lander& Lander::Live() {
@@ -140,7 +173,7 @@ void Lander::Serialise(SArc& arc) {
   arc.SerialiseFloat(mLength);
   arc.SerialiseFloat(mProgress);
   int32_t points = static_cast<int32_t>(mPath.size());
-  if (!arc.SerialiseCount(points, std::numeric_limits<int32_t>::max(), kPathPointBytes)) return;
+  if (!arc.SerialiseCount(points, kMaxPathPoints, kPathPointBytes)) return;
   if (loading) mPath.assign(static_cast<size_t>(points), PathPoint{});
   for (PathPoint& p : mPath) {
     arc.SerialiseInt(p.mCell);
@@ -160,13 +193,7 @@ void Lander::Serialise(SArc& arc) {
   arc.SerialiseInt(mForcedEnc);
   if (!loading || arc.Failed()) return;
   // A block that no trip of ours could leave is refused.
-  bool sound = mState >= LANDER_HOME && mState <= LANDER_ARRIVED && mTargetCell >= -1 && mTargetCell < kGridCells &&
-               mForcedEnc >= -1 && std::isfinite(mLength) && std::isfinite(mProgress) && std::isfinite(mInterceptAt) &&
-               std::isfinite(mInterceptPos[0]) && std::isfinite(mInterceptPos[1]);
-  for (const PathPoint& p : mPath) {
-    sound = sound && std::isfinite(p.mX) && std::isfinite(p.mY) && std::isfinite(p.mSmoothX) && std::isfinite(p.mSmoothY);
-  }
-  if (!sound) arc.Reject();
+  if (!TripIsSound(*this)) arc.Reject();
 }
 
 void LanderGoto(int32_t cell, bool keep) {

@@ -14,6 +14,9 @@ enum LanderState : int32_t { LANDER_HOME = 0, LANDER_LAUNCHING = 1, LANDER_TRAVE
 
 // Map units per day of campaign time.
 constexpr float LANDER_SPEED = 160.0f;
+// The most points a travel path holds: a trip of k hops is 4k + 1 points,
+// and a trip takes at most one hop for each cell of the grid.
+constexpr int32_t kMaxPathPoints = 4 * (kGridCells - 1) + 1;
 
 class Lander {
  public:
@@ -39,7 +42,11 @@ class Lander {
   static std::string EtaText(float days);
   MapPoint PositionAt(float offset) const;
   bool HasExploredTarget() const;
-  // Loading refuses a path count beyond the bytes left and a state outside 0..3.
+  // Loading refuses a path of more than kMaxPathPoints or than the bytes
+  // left hold, and a block no trip of ours leaves: a state outside 0..3, a
+  // forced encounter outside the table, a length that is not its path's, a
+  // progress off the path, a trip under way with no target or nothing to
+  // fly, an intercept armed off half the path or holding off its point.
   void Serialise(SArc& arc);
 
   float mLength = 0.0f;

@@ -23,6 +23,7 @@
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/EventSchedulerSection.h"
+#include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "events/EventScreenSection.h"
 #include "events/StoryDB.h"
@@ -35,6 +36,7 @@
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/names/NameBank.h"
 #include "support/LoadStep.h"
+#include "worldmap/Lander.h"
 
 namespace {
 
@@ -599,6 +601,35 @@ TEST_F(SaveGameTest, ASavedGameLoadsBackEqual) {
   EXPECT_EQ(Pending(), "");
   // The description is the date of the day saved.
   EXPECT_EQ(testsupport::ReadFile(Slot(1)).substr(4 + 4 + 4 + 10, 15), std::string("\x0b\0\0\0", 4) + "10.FEB.2072");
+}
+
+// A lander held at its intercept waits for the intercept's card in the
+// lander's queue: saved with it the game loads; saved without it (nothing
+// would ever let the lander go on) the file is refused and says so.
+TEST_F(SaveGameTest, ALanderHeldAtItsInterceptLoadsOnlyWithItsCardWaiting) {
+  Game game;
+  game.NewGame(0, -1);
+  Lander& lander = Lander::Live();
+  PathPoint home, target;
+  home.mCell = 1000, target.mCell = 912, target.mX = 400.0f;
+  lander.mPath = {home, target};
+  lander.mLength = 400.0f;
+  lander.mTargetCell = 912;
+  lander.mState = LANDER_TRAVELLING;
+  lander.ArmIntercept();
+  lander.mProgress = 200.0f;
+  lander.TriggerIntercept();
+  ASSERT_NE(EventScheduler::Get().PendingLanderEvent(), nullptr);
+  ASSERT_TRUE(game.SaveSlot(5, "Intercepted"));
+  EventScheduler::Get().ClearFirstQueue();
+  ASSERT_TRUE(game.SaveSlot(6, "Held for ever"));
+  EXPECT_FALSE(game.LoadSlot(6));
+  EXPECT_EQ(Pending(), std::string(kLoadRefusedText) + ";");
+  ASSERT_TRUE(game.LoadSlot(5));
+  EXPECT_TRUE(Lander::Live().IsIntercepted());
+  EXPECT_EQ(Lander::Live().mProgress, 200.0f);
+  EXPECT_NE(EventScheduler::Get().PendingLanderEvent(), nullptr);
+  Lander::Live() = Lander{};
 }
 
 // The play-time counter stops at 2^53 seconds instead of running past the

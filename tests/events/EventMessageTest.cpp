@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -304,6 +305,65 @@ TEST(EventMessageTest, AHeldMessageKeepsItsSavedCountAndRecordsItsHolder) {
   EXPECT_EQ(loaded.message->GetCount(), 1);
   EXPECT_NE(loaded.message->History().find("+mCur^operator&"), std::string::npos);
   RefCount::Release(stub, "mCur");
+}
+
+// A card's leave from the file: from 0 to a card sent off at once (2) it
+// loads as saved, further gone it loads as that card, and below 0 (no card
+// leaves backwards) it is refused. A leaving card flies on to 2 and stops
+// there, so its position stays on the screen's scale.
+TEST(EventMessageTest, ACardsLeaveLoadsWithinWhatTheStackUses) {
+  struct Case {
+    float saved;
+    bool loads;
+    float loaded;
+  };
+  const Case cases[] = {{0.0f, true, 0.0f},   {0.75f, true, 0.75f}, {2.0f, true, 2.0f},
+                        {2.5f, true, 2.0f},   {3e38f, true, 2.0f},  {-0.25f, false, 0.0f},
+                        {-3e38f, false, 0.0f}};
+  for (const Case& c : cases) {
+    EventStub* stub = MakeStub("Leaving");
+    stub->AddRef("mInPlay");
+    stub->mLeaving = true;
+    stub->mLeave = c.saved;
+    const Bytes bytes = SaveHolders({stub}, {});
+    RefCount::Release(stub, "mInPlay");
+    MessageLoad load;
+    std::vector<EventMessage*> a, b;
+    ASSERT_EQ(LoadHolders(bytes, load, a, b), c.loads) << c.saved;
+    if (!c.loads) continue;
+    EXPECT_EQ(a[0]->mLeave, c.loaded) << c.saved;
+    a[0]->Fly(0.5f, 10.0f, 20.0f);
+    EXPECT_EQ(a[0]->mLeave, std::min(c.loaded + 1.0f, 2.0f)) << c.saved;
+    EXPECT_TRUE(std::isfinite(a[0]->mPos.x)) << c.saved;
+    EXPECT_LE(a[0]->mPos.x, 64.0f * 4.0f + 10.0f + 24.0f) << c.saved;
+  }
+}
+
+// A saved list of messages (a scheduler queue, the cards in play, a pile of
+// the deck) holds at most 4096: that many load, one more is refused.
+TEST(EventMessageTest, ASavedListHoldsAtMostTheMessagesACampaignMakes) {
+  for (const int32_t count : {4096, 4097}) {
+    std::vector<EventMessage*> list;
+    for (int32_t i = 0; i < count; ++i) {
+      auto* stub = new EventStub(0, "Stub", "");
+      stub->Unref("test builder");
+      stub->AddRef("mRegister");
+      list.push_back(stub);
+    }
+    Bytes bytes(size_t(count) * 256);
+    {
+      SArc arc(false, bytes.data(), bytes.size());
+      SerialiseMessageVector(arc, list, nullptr);
+      ASSERT_FALSE(arc.Failed());
+      bytes.resize(arc.Cursor());
+    }
+    MessageLoad load;
+    std::vector<EventMessage*> loaded;
+    SArc arc(true, bytes.data(), bytes.size());
+    SerialiseMessageVector(arc, loaded, &load);
+    EXPECT_EQ(!arc.Failed() && arc.Remaining() == 0, count == 4096) << count;
+    for (EventMessage* m : list) RefCount::Release(m, "mRegister");
+  }
 }
 
 }  // namespace

@@ -296,3 +296,32 @@ TEST(Forecast, CsvsGoUnderOutWithNamedColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The history keeps one battle a day over a campaign's ten years: a file of
+// that many loads, one more is refused, and a full record lets its oldest go.
+TEST(Forecast, TheBattleHistoryHoldsTenYearsOfDailyBattles) {
+  World world;
+  for (const int32_t battles : {3650, 3651}) {
+    NemesisRecord nemesis;
+    nemesis.Reset();
+    nemesis.mBattles.assign(static_cast<size_t>(battles), NemesisEntry{1.5f, 1.0f, 7, 2, 0.0f, 1.0f});
+    std::vector<uint8_t> buffer(12 + 24 * static_cast<size_t>(battles));
+    SArc save(false, buffer.data(), buffer.size());
+    nemesis.Serialise(save);
+    ASSERT_FALSE(save.Failed());
+    NemesisRecord loaded;
+    SArc load(true, buffer.data(), save.Cursor());
+    loaded.Serialise(load);
+    EXPECT_EQ(!load.Failed(), battles == 3650) << battles;
+  }
+  NemesisRecord nemesis;
+  nemesis.Reset();
+  for (int i = 0; i < 3652; ++i) nemesis.RecordBattle(1, i);
+  ASSERT_EQ(nemesis.mBattles.size(), 3650u);
+  EXPECT_EQ(nemesis.mBattles.front().mEncounter, 2);
+  EXPECT_EQ(nemesis.mBattles.back().mEncounter, 3651);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // block, and the map mode's input and debug menu.
 
 #include <cstring>
+#include <functional>
 #include <tuple>
 
 #include "WorldFixture.h"
@@ -176,12 +177,15 @@ TEST_F(SectionTest, AGridOfAnotherSizeLoadsIntoAGridOfThatSize) {
 }
 
 TEST_F(SectionTest, LanderBlockRoundTripsAndRefusesHostileValues) {
+  mTable.mRows.resize(6);  // the forced encounter is one of the table's
   Lander lander;
   lander.mLength = 300.0f, lander.mProgress = 120.0f, lander.mForcedEnc = 5;
   lander.mInterceptArmed = true, lander.mInterceptAt = 150.0f, lander.mInterceptPos[0] = 3.0f, lander.mInterceptPos[1] = 4.0f;
   PathPoint p;
   p.mCell = 77, p.mX = 1, p.mY = 2, p.mSmoothX = 3, p.mSmoothY = 4;
-  lander.mPath = {p, p};
+  PathPoint end = p;
+  end.mX = 301;  // 300 units on
+  lander.mPath = {end, p};
   lander.mState = LANDER_TRAVELLING, lander.mTargetCell = 912;
   const std::vector<unsigned char> bytes = Save(lander, 139);
   EXPECT_EQ(bytes.size(), 4u + 4 + 4 + 2 * 20 + 4 + 4 + 3 + 4 + 8 + 4);
@@ -212,6 +216,84 @@ TEST_F(SectionTest, LanderBlockRoundTripsAndRefusesHostileValues) {
     PutInt(bad, c.at, c.value);
     Lander l;
     EXPECT_FALSE(Load(bad, l, 139)) << c.name;
+  }
+}
+
+// Blocks that no trip leaves: each refused, as the trips they are changed
+// from load.
+TEST_F(SectionTest, LanderBlocksNoTripLeavesAreRefused) {
+  mTable.mRows.resize(212);  // the game's table: 203 to 211 are the special battles
+  PathPoint home, mid, target;
+  home.mCell = 1200, home.mX = 100, home.mY = 50;
+  mid.mCell = 1201, mid.mX = 130, mid.mY = 90;      // 50 units on
+  target.mCell = 912, target.mX = 130, target.mY = 160;  // 70 more
+  const auto trip = [&](int32_t state) {
+    Lander l;
+    l.mPath = {home, mid, target};
+    l.mLength = 120.0f;
+    l.mState = state;
+    l.mTargetCell = 912;
+    return l;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Lander&)> change;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"under way", [](Lander& l) { l.mProgress = 60.0f; }, true},
+      {"arrived at its end", [](Lander& l) { l.mState = LANDER_ARRIVED, l.mProgress = 120.0f; }, true},
+      {"home after the trip", [](Lander& l) { l.mState = LANDER_HOME, l.mProgress = 120.0f, l.mForcedEnc = 211; }, true},
+      {"a site fought where it stands",
+       [](Lander& l) { l.mState = LANDER_ARRIVED, l.mPath.clear(), l.mLength = 0.0f, l.mForcedEnc = 203; }, true},
+      {"to a cell no reach layer holds",
+       [&](Lander& l) { l.mPath = {target}, l.mLength = 0.0f; }, true},
+      {"an intercept armed at half the path", [](Lander& l) { l.mInterceptArmed = true, l.mInterceptAt = 60.0f; }, true},
+      {"held at its intercept",
+       [](Lander& l) {
+         l.mInterceptArmed = l.mInterceptTriggered = true;
+         l.mInterceptAt = l.mProgress = 60.0f;
+       },
+       true},
+      {"on after its intercept",
+       [](Lander& l) { l.mInterceptTriggered = l.mInterceptResolved = true, l.mInterceptAt = 60.0f, l.mProgress = 90.0f; },
+       true},
+      {"forced encounter past the table", [](Lander& l) { l.mForcedEnc = 212; }, false},
+      {"under way with no path", [](Lander& l) { l.mPath.clear(), l.mLength = 0.0f; }, false},
+      {"under way on one point repeated", [&](Lander& l) { l.mPath = {mid, mid}, l.mLength = 0.0f; }, false},
+      {"under way to no target", [](Lander& l) { l.mTargetCell = -1; }, false},
+      {"a negative length", [](Lander& l) { l.mPath.clear(), l.mLength = -50.0f; }, false},
+      {"a length that is not its path's", [](Lander& l) { l.mLength = 240.0f; }, false},
+      {"progress before the start", [](Lander& l) { l.mProgress = -1e9f; }, false},
+      {"progress past the end", [](Lander& l) { l.mProgress = 121.0f; }, false},
+      {"an intercept armed at the start", [](Lander& l) { l.mInterceptArmed = l.mInterceptTriggered = true; }, false},
+      {"an intercept armed off half the path", [](Lander& l) { l.mInterceptArmed = true, l.mInterceptAt = 80.0f; }, false},
+      {"past an armed intercept", [](Lander& l) { l.mInterceptArmed = true, l.mInterceptAt = 60.0f, l.mProgress = 61.0f; },
+       false},
+      {"held off its intercept point",
+       [](Lander& l) { l.mInterceptArmed = l.mInterceptTriggered = true, l.mInterceptAt = 60.0f, l.mProgress = 30.0f; },
+       false},
+      {"triggered and never armed", [](Lander& l) { l.mInterceptTriggered = true, l.mInterceptAt = 60.0f; }, false},
+      {"resolved and still armed",
+       [](Lander& l) { l.mInterceptArmed = l.mInterceptResolved = true, l.mInterceptAt = 60.0f; }, false},
+  };
+  for (const Case& c : cases) {
+    Lander lander = trip(LANDER_TRAVELLING);
+    c.change(lander);
+    Lander loaded;
+    EXPECT_EQ(Load(Save(lander, 139), loaded, 139), c.loads) << c.name;
+  }
+}
+
+// The longest path a trip takes loads; one point more is refused.
+TEST_F(SectionTest, ALandersPathHoldsAtMostFourPointsForEachCellOfTheGrid) {
+  static_assert(kMaxPathPoints == 10801);
+  for (const int32_t points : {kMaxPathPoints, kMaxPathPoints + 1}) {
+    Lander lander;
+    lander.mPath.assign(static_cast<size_t>(points), PathPoint{});
+    const std::vector<unsigned char> bytes = Save(lander, 139);
+    Lander loaded;
+    EXPECT_EQ(Load(bytes, loaded, 139), points == kMaxPathPoints) << points;
   }
 }
 

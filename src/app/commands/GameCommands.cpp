@@ -104,8 +104,11 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       // Cutscenes: StartCutscene(0), the opening cutscene;
       break;
     case SAVE_GAME:
-      // "Game Saved" only when the file is whole; a failed save keeps the list up.
-      if (SaveSlot(p, SaveName())) {
+      // "Game Saved" only when the file is whole; a failed save keeps the
+      // list up. A save list left open as a battle began saves nothing.
+      if (!CanSaveNow()) {
+        Notify(kCantSaveText);
+      } else if (SaveSlot(p, SaveName())) {
         if (hud) hud->ShowMenuReturnTo(-1, -1);
         Notify(kGameSavedText);
       } else {

@@ -30,6 +30,7 @@
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/names/NameBank.h"
 #include "terrain/view/ArenaShip.h"
+#include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 #include "worldmap/scavenging/RScav.h"
@@ -135,6 +136,8 @@ bool SaveContents::IsSound() const {
     if (!Finite(&m->m[0][0], 16)) return false;
   for (const Vec3* point : {&tacticalInput.mCursorPoint, &tacticalInput.mSavedPoints[0], &tacticalInput.mSavedPoints[1]})
     if (!Finite(&point->x, 3)) return false;
+  // Nothing else would ever resolve the intercept and let the lander go on.
+  if (player.mLander.IsIntercepted() && scheduler.queues[EventScheduler::kLanderQueue].empty()) return false;
   return true;
 }
 
@@ -159,6 +162,8 @@ void SaveContents::Apply(Game& game) {
   story.Apply(StoryDB::Get());
   if (REvents* events = REvents::Get()) screen.Apply(*events);
   scheduler.Apply(EventScheduler::Get(), messages);
+  Lander& lander = Lander::Live();
+  if (lander.mState == LANDER_ARRIVED && !EventScheduler::Get().PendingLanderEvent()) lander.EndTrip();
 }
 
 bool Game::SerialiseHeader(SArc& arc, std::string& name, std::string& description) {
@@ -241,11 +246,12 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   if (Notifications* notices = Notifications::Get()) notices->ClearShown();
   // A battle under way is not part of the file: the arena lets it go and,
   // when it holds a location, takes the static default set-up with no
-  // encounter.
+  // encounter; the scheduler's hold of its start goes with it.
   if (RArena* arena = RArena::Get(); arena && (arena->mBattle || arena->mLiveFlag)) {
     arena->mBattle = nullptr;
     RArena::StartDefault();
   }
+  EventScheduler::Get().ResetClock();
   // Nor is the expedition of a won site.
   RScav::Get().Abandon();
   HUD* hud = HUD::Get();

@@ -61,9 +61,13 @@ struct SaveContents {
 
   static SaveContents Capture(const Game& game);
   // Every number usable: play time from zero to the counter's cap, nothing
-  // that is not finite.
+  // that is not finite; and a lander held at its intercept has the intercept
+  // waiting for it in the lander's queue.
   bool IsSound() const;
-  // The loaded crew moves out of the contents into the game.
+  // The loaded crew moves out of the contents into the game. A lander that
+  // arrived with no battle waiting for it was saved after its battle began
+  // (an expedition of the won site): its trip ends, as that battle's end
+  // ends it.
   void Apply(Game& game);
 };
 

@@ -12,4 +12,6 @@ constexpr const char* kAutosavePath = "Save\\Auto\\Game.sav";
 // The notices of the save commands.
 constexpr const char* kGameSavedText = "Game Saved";
 constexpr const char* kSaveFailedText = "Save Failed";
+// A save asked for while a battle or its site's expedition runs.
+constexpr const char* kCantSaveText = "Can't Save During Combat";
 constexpr const char* kLoadRefusedText = "Saved game not loaded";

@@ -128,7 +128,7 @@ void OptionSet(int index, int value) {
 }
 
 void LoadSettings() {
-  FILE* f = std::fopen(UserDataPath(kSettingsFile).c_str(), "r");
+  FILE* f = OpenRegularFileOrSay(UserDataPath(kSettingsFile), "r");
   if (!f) {
     gShell.mFitToMonitor = true;
     return;

@@ -54,7 +54,7 @@ bool AchievementStore::RequestCurrentStats() {
   if (!LoggedOn()) return false;
   std::map<std::string, bool> read;
   int result = STATS_OK;
-  if (FILE* f = std::fopen(mPath.c_str(), "rb")) {
+  if (FILE* f = OpenRegularFileOrSay(mPath, "rb")) {
     std::string text;
     char buffer[4096];
     size_t got;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/files/PakFile.h"
+#include "core/files/UnreadableFiles.h"
 #include "platform/os/OsPath.h"
 
 namespace {
@@ -82,6 +83,14 @@ FILE* OpenRegularFile(const std::string& path, const char* mode) {
     return nullptr;
   }
   return f;
+}
+
+FILE* OpenRegularFileOrSay(const std::string& path, const char* mode) {
+  if (FILE* f = OpenRegularFile(path, mode)) return f;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    ReportUnreadableFile(path, "it is no regular file (a folder, a FIFO or a device); the defaults are used");
+  return nullptr;
 }
 
 FILE* UserFileOpen(const std::string& relativeName, const char* mode) {

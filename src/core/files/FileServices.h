@@ -27,6 +27,11 @@ FILE* UserFileOpen(const std::string& relativeName, const char* mode);
 // device or a socket gives null. A read mode opens without blocking, so a
 // FIFO with no writer cannot hang the caller; a symbolic link is followed.
 FILE* OpenRegularFile(const std::string& path, const char* mode);
+// OpenRegularFile for a file the game reads of its own (the settings, the
+// profile, the achievements): a name that is there but is no regular file is
+// reported, naming it, and gives null, so the caller goes on with its
+// defaults as for a missing file.
+FILE* OpenRegularFileOrSay(const std::string& path, const char* mode);
 
 // The whole file through PakFOpen (binary) with one zero byte after it; size
 // (when asked) counts the file's bytes only. Null when the file does not open.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/files/FileServices.h"
 #include "core/files/PakFile.h"
 #include "platform/os/OsPath.h"
 
@@ -15,7 +16,9 @@ static_assert(sizeof kAlphabet - 1 == 64);
 }  // namespace
 
 ParamFile::ParamFile(const char* path, bool reading) : mReading(reading) {
-  if (path) mStream = fopen(os::ResolvePath(path).c_str(), reading ? "rb" : "wb+");
+  if (!path) return;
+  const std::string resolved = os::ResolvePath(path);
+  mStream = reading ? OpenRegularFileOrSay(resolved, "rb") : fopen(resolved.c_str(), "wb+");
 }
 
 ParamFile::~ParamFile() { Close(); }

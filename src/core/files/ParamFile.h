@@ -1,7 +1,9 @@
 #pragma once
 // A small file of text tokens, each followed by one blank, with an optional
 // 16-character signature slot that tells whether the file was changed
-// outside the game. Opened directly (no package or override lookup).
+// outside the game. Opened directly (no package or override lookup); to read,
+// only a regular file opens, and a name that is another kind of file (a FIFO,
+// a folder) is reported as unreadable.
 
 #include <cstdio>
 #include <string>

@@ -20,12 +20,10 @@ float FlyCurve(float t) {
 }  // namespace
 
 void EventMessage::Fly(float dt, float x, float y) {
-  if (mLeaving) {
-    mLeave += 2.0f * dt;
-  } else if (!EventMessagePageShown()) {
-    mLeaving = IsResolved();
-    if (mLeaving) mLeave += 2.0f * dt;
-  }
+  // A spent card waits for the stack to take it off (not while the message
+  // page is up): its leave stops where a card sent off at once starts.
+  if (!mLeaving && !EventMessagePageShown()) mLeaving = IsResolved();
+  if (mLeaving) mLeave = std::min(mLeave + 2.0f * dt, kGoneLeave);
   const float d = std::clamp(3.0f * mAge, 0.0f, 1.0f);
   mPos = {64.0f * mLeave * mLeave - 24.0f * (FlyCurve(d) - FlyCurve(1.0f)) + x, y};
   if (mAge < 0.01f) {

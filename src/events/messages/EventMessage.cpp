@@ -1,5 +1,6 @@
 #include "events/messages/EventMessage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/files/SArc.h"
@@ -46,6 +47,11 @@ void EventMessage::Serialise(SArc& arc) {
   if (!arc.IsLoading() || arc.Failed()) return;
   for (float v : {mSpare, mLeave, mPos.x, mPos.y, mSmoothPos.x, mSmoothPos.y, mAge, mShift, mDelay})
     if (!std::isfinite(v)) return arc.Reject();
+  // A card leaves from 0 on; one saved further gone than a card sent off at
+  // once is as spent as that one, and its flight off the stack (64 leave
+  // squared pixels) stays on the screen's scale.
+  if (mLeave < 0.0f) return arc.Reject();
+  mLeave = std::min(mLeave, kGoneLeave);
 }
 
 std::string EventMessage::Tag() const { return "MESSAGE"; }

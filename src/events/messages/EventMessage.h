@@ -76,6 +76,9 @@ class EventMessage : public RefCount {
   float Alpha() const;
   // Spent: far enough gone to be taken off the stack.
   bool IsLeaving() const { return mLeave > 1.0f; }
+  // The leave of a card sent off at once, and the most a leave grows to: a
+  // card is spent (and invisible) from 1 on.
+  static constexpr float kGoneLeave = 2.0f;
 
   uint32_t mGuard = kAliveGuard;
   bool mSeen = false;

@@ -1,6 +1,5 @@
 #include "events/messages/MessageArchive.h"
 
-#include <limits>
 #include <utility>
 
 #include "core/files/SArc.h"
@@ -98,7 +97,7 @@ void SerialiseMessageRef(SArc& arc, EventMessage*& slot, MessageLoad* load) {
 
 void SerialiseMessageVector(SArc& arc, std::vector<EventMessage*>& messages, MessageLoad* load) {
   int32_t count = static_cast<int32_t>(messages.size());
-  if (!arc.SerialiseCount(count, std::numeric_limits<int32_t>::max(), kMinReferenceBytes)) return;
+  if (!arc.SerialiseCount(count, kMaxSavedMessages, kMinReferenceBytes)) return;
   if (arc.IsLoading()) messages.assign(static_cast<size_t>(count), nullptr);
   for (EventMessage*& message : messages) {
     SerialiseMessageRef(arc, message, load);

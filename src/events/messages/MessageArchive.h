@@ -52,8 +52,13 @@ class MessageLoad {
 // a kind must be known and an identity new. The loaded message keeps its
 // saved count; no reference is added.
 void SerialiseMessageRef(SArc& arc, EventMessage*& slot, MessageLoad* load);
-// A count, then each element; loading checks the count against the bytes
-// left before it resizes the vector.
+// The most messages a saved list (a scheduler queue, the cards in play, a
+// pile of the deck) holds: far more than a campaign ever makes, one for each
+// story stage, tech item, reminder and month of its ten years and the deck's
+// ten cards.
+constexpr int32_t kMaxSavedMessages = 4096;
+// A count, then each element; loading refuses a count above
+// kMaxSavedMessages or beyond the bytes left before it resizes the vector.
 void SerialiseMessageVector(SArc& arc, std::vector<EventMessage*>& messages, MessageLoad* load);
 // A holder that owns one pointer under its tag. Loading releases the old
 // message with the tag, reads the pointer, and adds and takes back a

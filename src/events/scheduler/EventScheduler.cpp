@@ -123,8 +123,12 @@ void EventScheduler::ReleaseQueue(int queue, const char* tag) {
 void EventScheduler::Clear() {
   for (int q = 0; q < kQueues; ++q) ReleaseQueue(q, "mRegister");
   if (const auto set = GetEventLinks().setBattleState) set(-1);
+  ResetClock();
+}
+
+void EventScheduler::ResetClock() {
   mCountdown = 0.0f;
-  // A new campaign's first day starts whole, not with the last one's fraction.
+  // A campaign's first day starts whole, not with the last one's fraction.
   mClock = 0.0f;
 }
 

@@ -70,6 +70,10 @@ class EventScheduler {
   // A new game: every queued message released, the countdown and the day
   // fraction 0.
   void Clear();
+  // The countdown and the day fraction 0: no hold of a battle the game let
+  // go (a load drops a battle waiting at its start with the scheduler held)
+  // and no part of the last campaign's day.
+  void ResetClock();
 
   // Every frame: the countdown, the holds, then a pop or a tick.
   void Update();

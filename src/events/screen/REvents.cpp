@@ -59,7 +59,7 @@ void REvents::RemoveSpent(bool force) {
   for (EventMessage*& m : mInPlay) {
     if (force && m->IsResolved()) {
       m->mLeaving = true;
-      m->mLeave = 2.0f;
+      m->mLeave = EventMessage::kGoneLeave;
     }
     if (m->IsLeaving()) {
       RefCount::Release(m, "REvents::RemoveSpent");

@@ -186,6 +186,7 @@ void NemesisRecord::RecordBattle(int kind, int encounter) {
   entry.mResult = static_cast<float>(kind);
   entry.mEncounter = encounter;
   entry.mFinished = gEncountersFinished;
+  if (mBattles.size() >= static_cast<size_t>(kMaxBattles)) mBattles.erase(mBattles.begin());
   mBattles.push_back(entry);
   Update();
   mBattles.back().mDelta = mDelta;
@@ -220,6 +221,7 @@ void NemesisRecord::Serialise(SArc& arc) {
   arc.SerialiseInt(count);
   if (arc.IsLoading()) {
     if (!CheckLoadedNumbers(arc, {mLevel, mDelta}) || !FitsArchive(arc, count, 24)) return;
+    if (count > kMaxBattles) return arc.Reject();
     // The enemy's statistics scale by 10^(level - 1): a level no bound allows is refused.
     if (!(mLevel >= 0.0f && mLevel <= 10.0f)) {
       arc.Reject();

@@ -77,10 +77,16 @@ struct NemesisEntry {
 
 class NemesisRecord {
  public:
+  // The battles the record keeps, the newest: one a day over the ten years
+  // of a campaign. The level reads the last 24 of them.
+  static constexpr int32_t kMaxBattles = 3650;
+
   void Reset();
+  // The battle joins the history, the oldest leaving a full one.
   void RecordBattle(int kind, int encounter);
   // 10^(level - 1) while "ENABLE_NEMESIS" is on, else 1.37.
   float Multiplier() const;
+  // Loading refuses more than kMaxBattles battles.
   void Serialise(SArc& arc);
   // "Out/Balance/Nemesis.csv"; false when the file cannot be written.
   bool WriteCsv() const;
