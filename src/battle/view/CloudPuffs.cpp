@@ -262,7 +262,7 @@ void CloudPuffs::Render() {
   const auto screenLink = GetBattleRequestLinks().currentScreen;
   const int screen = screenLink ? screenLink() : -1;
   mLayersShown = screen != 35 && screen != 36;
-  if (mLayersShown) {
+  if (mLayersShown && mDrawPuffs) {
     Move(GameClock::EffectDelta(), cityShown);
     const auto eyeLink = GetBattleCameraLinks().locationEye;
     const xm::Vector3 e = eyeLink ? eyeLink() : xm::Vector3{mCity.x, mCity.y, 40.0f};
@@ -272,8 +272,8 @@ void CloudPuffs::Render() {
     Order(Vec3(e.x, e.y, 0.0f), look, cityShown);
     RefreshCorners(Vec3(view.m[0][0], view.m[1][0], view.m[2][0]), Vec3(view.m[0][1], view.m[1][1], view.m[2][1]));
     DrawPuffs(0, mSplit);
-    DrawFloor(cityShown);
   }
+  if (mLayersShown) DrawFloor(cityShown);
   ArenaScenery::RegisterTweaks();
   ArenaScenery::RenderStructureRow();
 }
@@ -305,5 +305,5 @@ void CloudPuffs::CreateReflectionCube() {
 void CloudPuffs::ReleaseReflectionCube() { mReflection.reset(); }
 
 void CloudPuffs::RenderFront() const {
-  if (mLayersShown) DrawPuffs(mSplit, int(mOrder.size()));
+  if (mLayersShown && mDrawPuffs) DrawPuffs(mSplit, int(mOrder.size()));
 }

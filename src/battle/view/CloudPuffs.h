@@ -94,6 +94,7 @@ class CloudPuffs {
   int32_t mWindow = 0;          // the first of the farther puffs faced next
   bool mFaceAll = false;        // a scatter asks for every puff on the next frame
   bool mLayersShown = true;     // this frame draws the puffs and the floor
+  bool mDrawPuffs = true;       // off: the sky scene without its puffs (frame comparisons)
   std::unique_ptr<gfx::CubeTexture> mReflection;
 
  private:
