@@ -119,6 +119,8 @@ void BM_MainViewPuffsGL(benchmark::State& state) {
     frame(true);  // the first frame faces every puff and loads the textures
     const benchsupport::PairTimes times = benchsupport::TimePair(state, [&] { frame(true); }, [&] { frame(false); });
     puffs.mDrawPuffs = true;
+    state.counters["drawn"] = double(puffs.mDrawn.size());
+    state.counters["sorts"] = double(puffs.mSorts);
     const double per = times.iterations > 0 ? 1e3 / double(times.iterations) : 0.0;
     state.counters["puffs_ms"] = times.first * per;
     state.counters["bare_ms"] = times.second * per;
