@@ -170,27 +170,30 @@ TEST(CloudPuffsTest, OnlyThePuffsWhollyOutsideTheViewAreDropped) {
       {{-18, 10, 0}, 5, true},      // 8: 5.7 beyond the side, a quad reaching 7.1
       {{18, 10, 0}, 1, false},      // 9: the same place on the other side, a small quad
       {{0, -1, 0}, 1, false},       // 10: 2 before the near plane
+      {{24, 10, 0}, 1, true},       // 11: 9.9 beyond the side, a corner reaching 10.2
   };
   CloudPuffs sky;
   for (const Case& c : cases) {
     CloudPuff p;
     p.position = c.at;
     p.size = c.size;
+    for (Vec3& corner : p.corners) corner = Vec3(0.0f, 0.0f, 0.0f);
     sky.mPuffs.push_back(p);
   }
+  sky.mPuffs[11].corners[2] = Vec3(-6.0f, 0.0f, 8.25f);
   const xm::Matrix viewProj = xm::LookAtLH({0, 0, 0}, {0, 1, 0}, {0, 0, 1}) * xm::PerspectiveFovLH(1.5707963f, 1.0f, 1.0f, 100.0f);
   const CloudPuffs::ViewVolume volume = CloudPuffs::VolumeOf(viewProj);
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(CloudPuffs::InView(sky.mPuffs[i], volume), cases[i].drawn) << i;
   // The drawing list keeps the back-to-front order (distance from the eye:
-  // 5, 8, 3, 0 of those drawn), split where the order's split falls.
+  // 5, 11, 8, 3, 0 of those drawn), split where the order's split falls.
   sky.Order(Vec3(0, 0, 0), Vec3(0, 1, 0), false);
-  sky.mSplit = 3;  // the order's first three: 4, 5 and 2
+  sky.mSplit = 3;  // the order's first three: 4, 5 and 11
   sky.Cull(volume);
-  EXPECT_EQ(sky.mDrawn, (std::vector<int32_t>{5, 8, 3, 0}));
-  EXPECT_EQ(sky.mDrawnSplit, 1);
+  EXPECT_EQ(sky.mDrawn, (std::vector<int32_t>{5, 11, 8, 3, 0}));
+  EXPECT_EQ(sky.mDrawnSplit, 2);
   sky.mSplit = int32_t(sky.mOrder.size());
   sky.Cull(volume);
-  EXPECT_EQ(sky.mDrawnSplit, 4);
+  EXPECT_EQ(sky.mDrawnSplit, 5);
 }
 
 TEST(ArenaSceneryRow, TheStructureRowStandsBesideTheCentreTenApart) {

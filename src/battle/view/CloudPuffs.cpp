@@ -206,7 +206,11 @@ CloudPuffs::ViewVolume CloudPuffs::VolumeOf(const xm::Matrix& m) {
 }
 
 bool CloudPuffs::InView(const CloudPuff& p, const ViewVolume& volume) {
-  const float reach = p.size * 1.41421356f;
+  // A faced quad's corners lie its size times the square root of 2 away;
+  // corners faced to an odd view may reach farther.
+  float reach2 = 2.0f * p.size * p.size;
+  for (const Vec3& c : p.corners) reach2 = std::max(reach2, c.x * c.x + c.y * c.y + c.z * c.z);
+  const float reach = std::sqrt(reach2);
   for (const auto& q : volume.plane)
     if (q[0] * p.position.x + q[1] * p.position.y + q[2] * p.position.z + q[3] < -reach) return false;
   return true;

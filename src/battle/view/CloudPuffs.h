@@ -5,9 +5,10 @@
 // set-up in the open field; a battle's start recomputes the corner offsets.
 // Lit by the current sky record (SkyPresets), with the floating city
 // among them (FloatingBase), the lander over the static set-up, and a
-// two-sheet cloud floor below, and the reflection cube bound for them. Not
-// built yet: the encounter's own season factor and the cutscenes' split of
-// the puffs round the city.
+// two-sheet cloud floor below, and the reflection cube bound for them. Each
+// frame draws only the puffs the view can see, and sorts them again only
+// when the view or the puffs have moved past one another. Not built yet:
+// the cutscenes' split of the puffs round the city.
 
 #include <cstdint>
 #include <memory>
@@ -84,7 +85,8 @@ class CloudPuffs {
   // The volume a view-projection sees (row vectors, depth 0..1).
   static ViewVolume VolumeOf(const xm::Matrix& viewProj);
   // Whether any of the puff's quad can lie in the volume: its corners lie
-  // within its size times the square root of 2 of its position.
+  // within its size times the square root of 2 of its position, or as far
+  // as its farthest corner.
   static bool InView(const CloudPuff& p, const ViewVolume& volume);
   // The frame's drawing list: the order without the puffs wholly outside
   // the volume, and how many of them lie before the split.
