@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "battle/ArenaSceneLinks.h"
 #include "battle/CityRing.h"
 #include "battle/view/ArenaScenery.h"
@@ -104,6 +108,92 @@ TEST(CloudPuffsTest, PuffsSortFarFirstAndTheFloorScrollsOnlyWhileTheCityIsHidden
   sky.mPuffs = kept;
   EXPECT_FLOAT_EQ(CloudPuffs::FloorScroll(2.0, false), -0.4f);
   EXPECT_FLOAT_EQ(CloudPuffs::FloorScroll(2.0, true), 0.0f);
+}
+
+// Back to front by the puffs' keys, ties in puff order: what the drawing
+// order must be after any change of view or puffs.
+std::vector<int32_t> SortedAfresh(const std::vector<CloudPuff>& puffs, const Vec3& eye, const Vec3& look, bool city) {
+  std::vector<int32_t> order(puffs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = int32_t(i);
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return CloudPuffs::SortKey(puffs[size_t(a)], eye, look, city) < CloudPuffs::SortKey(puffs[size_t(b)], eye, look, city);
+  });
+  return order;
+}
+
+TEST(CloudPuffsTest, TheOrderStandsWhileNothingMovesAndIsSortedAgainOnceTheViewOrThePuffsMove) {
+  CloudPuffs sky;
+  sky.Build(128.0f, 128.0f);
+  CityRing::SetCentre(Vec3(90.0f, 90.0f, 4.0f));
+  const Vec3 a(20.0f, 30.0f, 0.0f), b(110.0f, 40.0f, 0.0f), look(0.6f, 0.8f, 0.0f), turned(-0.8f, 0.6f, 0.0f);
+  sky.Order(a, look, false);
+  const std::vector<int32_t> first = sky.mOrder;
+  EXPECT_EQ(first, SortedAfresh(sky.mPuffs, a, look, false));
+  const int sorts = sky.mSorts;
+  sky.Order(a, look, false);
+  EXPECT_EQ(sky.mSorts, sorts) << "an unmoved view over unmoved puffs keeps its order";
+  EXPECT_EQ(sky.mOrder, first);
+  // The eye moves: the order is the one a fresh sort gives, not the last.
+  sky.Order(b, look, false);
+  EXPECT_NE(sky.mOrder, first);
+  EXPECT_EQ(sky.mOrder, SortedAfresh(sky.mPuffs, b, look, false));
+  // The puffs drift 15 along x (some of them wrap).
+  sky.Move(3.0f, false);
+  sky.Order(b, look, false);
+  EXPECT_EQ(sky.mOrder, SortedAfresh(sky.mPuffs, b, look, false));
+  // The city shows (keys along the view direction), then the view turns.
+  sky.Order(b, look, true);
+  EXPECT_EQ(sky.mOrder, SortedAfresh(sky.mPuffs, b, look, true));
+  sky.Order(b, turned, true);
+  EXPECT_EQ(sky.mOrder, SortedAfresh(sky.mPuffs, b, turned, true));
+  EXPECT_EQ(sky.mSplit, 4800);
+}
+
+// An eye at the origin looking along +y with z up, a quarter turn of field
+// both ways and a depth of 1..100: the volume is |x| <= y, |z| <= y,
+// 1 <= y <= 100. A puff's quad reaches its size times 1.414 round it.
+TEST(CloudPuffsTest, OnlyThePuffsWhollyOutsideTheViewAreDropped) {
+  struct Case {
+    Vec3 at;
+    float size;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {{0, 10, 0}, 1, true},        // 0: straight ahead
+      {{0, -10, 0}, 1, false},      // 1: behind the eye
+      {{20, 10, 0}, 1, false},      // 2: 7.1 beyond the side
+      {{-11, 10, 0}, 1, true},      // 3: its centre 0.71 beyond the other side, its quad across it
+      {{0, 150, 0}, 1, false},      // 4: past the far plane
+      {{0, 100.9f, 0}, 1, true},    // 5: its centre 0.9 past it
+      {{0, 10, -13}, 1, false},     // 6: 2.1 below the view
+      {{0, 10, 13}, 1, false},      // 7: 2.1 above it
+      {{-18, 10, 0}, 5, true},      // 8: 5.7 beyond the side, a quad reaching 7.1
+      {{18, 10, 0}, 1, false},      // 9: the same place on the other side, a small quad
+      {{0, -1, 0}, 1, false},       // 10: 2 before the near plane
+      {{24, 10, 0}, 1, true},       // 11: 9.9 beyond the side, a corner reaching 10.2
+  };
+  CloudPuffs sky;
+  for (const Case& c : cases) {
+    CloudPuff p;
+    p.position = c.at;
+    p.size = c.size;
+    for (Vec3& corner : p.corners) corner = Vec3(0.0f, 0.0f, 0.0f);
+    sky.mPuffs.push_back(p);
+  }
+  sky.mPuffs[11].corners[2] = Vec3(-6.0f, 0.0f, 8.25f);
+  const xm::Matrix viewProj = xm::LookAtLH({0, 0, 0}, {0, 1, 0}, {0, 0, 1}) * xm::PerspectiveFovLH(1.5707963f, 1.0f, 1.0f, 100.0f);
+  const CloudPuffs::ViewVolume volume = CloudPuffs::VolumeOf(viewProj);
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(CloudPuffs::InView(sky.mPuffs[i], volume), cases[i].drawn) << i;
+  // The drawing list keeps the back-to-front order (distance from the eye:
+  // 5, 11, 8, 3, 0 of those drawn), split where the order's split falls.
+  sky.Order(Vec3(0, 0, 0), Vec3(0, 1, 0), false);
+  sky.mSplit = 3;  // the order's first three: 4, 5 and 11
+  sky.Cull(volume);
+  EXPECT_EQ(sky.mDrawn, (std::vector<int32_t>{5, 11, 8, 3, 0}));
+  EXPECT_EQ(sky.mDrawnSplit, 2);
+  sky.mSplit = int32_t(sky.mOrder.size());
+  sky.Cull(volume);
+  EXPECT_EQ(sky.mDrawnSplit, 5);
 }
 
 TEST(ArenaSceneryRow, TheStructureRowStandsBesideTheCentreTenApart) {

@@ -160,16 +160,71 @@ float CloudPuffs::SortKey(const CloudPuff& p, const Vec3& eye, const Vec3& look,
 }
 
 void CloudPuffs::Order(const Vec3& eye, const Vec3& look, bool cityShown) {
-  mOrder.resize(mPuffs.size());
-  std::vector<float> keys(mPuffs.size());
-  for (size_t i = 0; i < mPuffs.size(); ++i) {
-    mOrder[i] = int32_t(i);
-    keys[i] = SortKey(mPuffs[i], eye, look, cityShown);
+  const size_t n = mPuffs.size();
+  mKeys.resize(n);
+  for (size_t i = 0; i < n; ++i) mKeys[i] = SortKey(mPuffs[i], eye, look, cityShown);
+  // Back to front: the farthest (smallest key) first, ties in puff order.
+  auto before = [this](int32_t a, int32_t b) {
+    const float ka = mKeys[size_t(a)], kb = mKeys[size_t(b)];
+    return ka < kb || (ka == kb && a < b);
+  };
+  // The last order still holds when it runs strictly back to front over
+  // every puff once: then a sort would give it again.
+  bool holds = mOrder.size() == n;
+  for (size_t i = 0; holds && i < n; ++i)
+    holds = mOrder[i] >= 0 && size_t(mOrder[i]) < n && (i == 0 || before(mOrder[i - 1], mOrder[i]));
+  if (!holds) {
+    mOrder.resize(n);
+    for (size_t i = 0; i < n; ++i) mOrder[i] = int32_t(i);
+    std::sort(mOrder.begin(), mOrder.end(), before);
+    ++mSorts;
   }
-  // Back to front: the farthest (smallest key) first.
-  std::stable_sort(mOrder.begin(), mOrder.end(), [&keys](int32_t a, int32_t b) { return keys[size_t(a)] < keys[size_t(b)]; });
   // Every puff lies behind the city; a cutscene's sort would split them.
-  mSplit = int32_t(mOrder.size());
+  mSplit = int32_t(n);
+}
+
+CloudPuffs::ViewVolume CloudPuffs::VolumeOf(const xm::Matrix& m) {
+  // Clip coordinates are the point (x, y, z, 1) times the matrix's columns;
+  // inside, x and y lie within -w..w and the depth within 0..w.
+  float x[4], y[4], z[4], w[4];
+  for (int i = 0; i < 4; ++i) x[i] = m.m[i][0], y[i] = m.m[i][1], z[i] = m.m[i][2], w[i] = m.m[i][3];
+  ViewVolume v{};
+  for (int i = 0; i < 4; ++i) {
+    v.plane[0][i] = w[i] + x[i];
+    v.plane[1][i] = w[i] - x[i];
+    v.plane[2][i] = w[i] + y[i];
+    v.plane[3][i] = w[i] - y[i];
+    v.plane[4][i] = z[i];
+    v.plane[5][i] = w[i] - z[i];
+  }
+  for (auto& p : v.plane) {
+    const float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    if (len > 0)
+      for (float& c : p) c /= len;
+  }
+  return v;
+}
+
+bool CloudPuffs::InView(const CloudPuff& p, const ViewVolume& volume) {
+  // A faced quad's corners lie its size times the square root of 2 away;
+  // corners faced to an odd view may reach farther.
+  float reach2 = 2.0f * p.size * p.size;
+  for (const Vec3& c : p.corners) reach2 = std::max(reach2, c.x * c.x + c.y * c.y + c.z * c.z);
+  const float reach = std::sqrt(reach2);
+  for (const auto& q : volume.plane)
+    if (q[0] * p.position.x + q[1] * p.position.y + q[2] * p.position.z + q[3] < -reach) return false;
+  return true;
+}
+
+void CloudPuffs::Cull(const ViewVolume& volume) {
+  mDrawn.clear();
+  mDrawnSplit = 0;
+  for (size_t i = 0; i < mOrder.size(); ++i) {
+    const int32_t k = mOrder[i];
+    if (k < 0 || size_t(k) >= mPuffs.size() || !InView(mPuffs[size_t(k)], volume)) continue;
+    mDrawn.push_back(k);
+    if (int32_t(i) < mSplit) mDrawnSplit = int32_t(mDrawn.size());
+  }
 }
 
 float CloudPuffs::FloorScroll(double effectTime, bool cityShown) {
@@ -185,7 +240,7 @@ void CloudPuffs::DrawPuffs(int first, int last) const {
   if (Texturehandler::Get()) Gfx::BindTexture(0, LoadTexture("Particles/Cloud.BMP"));
   Gfx::Begin(Gfx::GFX_QUADS);
   for (int i = first; i < last; ++i) {
-    const CloudPuff* p = &mPuffs[size_t(mOrder[size_t(i)])];
+    const CloudPuff* p = &mPuffs[size_t(mDrawn[size_t(i)])];
     float u, v;
     AtlasUV(p->cell, u, v);
     const Vec3 centre(0.75f * p->position.x + 0.25f * p->second.x, 0.75f * p->position.y + 0.25f * p->second.y,
@@ -262,7 +317,7 @@ void CloudPuffs::Render() {
   const auto screenLink = GetBattleRequestLinks().currentScreen;
   const int screen = screenLink ? screenLink() : -1;
   mLayersShown = screen != 35 && screen != 36;
-  if (mLayersShown) {
+  if (mLayersShown && mDrawPuffs) {
     Move(GameClock::EffectDelta(), cityShown);
     const auto eyeLink = GetBattleCameraLinks().locationEye;
     const xm::Vector3 e = eyeLink ? eyeLink() : xm::Vector3{mCity.x, mCity.y, 40.0f};
@@ -271,9 +326,10 @@ void CloudPuffs::Render() {
     Vec3 look(view.m[0][2], view.m[1][2], 0.0f);
     Order(Vec3(e.x, e.y, 0.0f), look, cityShown);
     RefreshCorners(Vec3(view.m[0][0], view.m[1][0], view.m[2][0]), Vec3(view.m[0][1], view.m[1][1], view.m[2][1]));
-    DrawPuffs(0, mSplit);
-    DrawFloor(cityShown);
+    Cull(VolumeOf(view * Gfx::GetProjectionMatrix()));
+    DrawPuffs(0, mDrawnSplit);
   }
+  if (mLayersShown) DrawFloor(cityShown);
   ArenaScenery::RegisterTweaks();
   ArenaScenery::RenderStructureRow();
 }
@@ -305,5 +361,5 @@ void CloudPuffs::CreateReflectionCube() {
 void CloudPuffs::ReleaseReflectionCube() { mReflection.reset(); }
 
 void CloudPuffs::RenderFront() const {
-  if (mLayersShown) DrawPuffs(mSplit, int(mOrder.size()));
+  if (mLayersShown && mDrawPuffs) DrawPuffs(mDrawnSplit, int(mDrawn.size()));
 }

@@ -5,15 +5,17 @@
 // set-up in the open field; a battle's start recomputes the corner offsets.
 // Lit by the current sky record (SkyPresets), with the floating city
 // among them (FloatingBase), the lander over the static set-up, and a
-// two-sheet cloud floor below, and the reflection cube bound for them. Not
-// built yet: the encounter's own season factor and the cutscenes' split of
-// the puffs round the city.
+// two-sheet cloud floor below, and the reflection cube bound for them. Each
+// frame draws only the puffs the view can see, and sorts them again only
+// when the view or the puffs have moved past one another. Not built yet:
+// the cutscenes' split of the puffs round the city.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "core/math/Vec3.h"
+#include "platform/xmath/XMath.h"
 
 namespace gfx {
 class CubeTexture;
@@ -69,8 +71,26 @@ class CloudPuffs {
   // without the city the squared distance from the eye's (x, y) at height
   // 0, with it the place along the view direction in x and y, both negated.
   static float SortKey(const CloudPuff& p, const Vec3& eye, const Vec3& look, bool cityShown);
-  // Sorts the drawing order and sets the split.
+  // Sorts the drawing order and sets the split. The last order stands while
+  // it is still back to front under this frame's keys (neither the view nor
+  // the puffs moved past one another); otherwise it is sorted afresh, ties
+  // in puff order.
   void Order(const Vec3& eye, const Vec3& look, bool cityShown);
+  // The view's six bounding planes (a, b, c, d), facing inward with normals
+  // of unit length: a point lies inside when a x + b y + c z + d >= 0 for
+  // each of them.
+  struct ViewVolume {
+    float plane[6][4];
+  };
+  // The volume a view-projection sees (row vectors, depth 0..1).
+  static ViewVolume VolumeOf(const xm::Matrix& viewProj);
+  // Whether any of the puff's quad can lie in the volume: its corners lie
+  // within its size times the square root of 2 of its position, or as far
+  // as its farthest corner.
+  static bool InView(const CloudPuff& p, const ViewVolume& volume);
+  // The frame's drawing list: the order without the puffs wholly outside
+  // the volume, and how many of them lie before the split.
+  void Cull(const ViewVolume& volume);
   // The cloud floor's texture scroll: effect time x -0.2 while the city is
   // hidden; still while it shows.
   static float FloorScroll(double effectTime, bool cityShown);
@@ -91,9 +111,14 @@ class CloudPuffs {
   float mDriftMin = -310.0f, mDriftMax = 490.0f;
   std::vector<int32_t> mOrder;  // puff indices back to front
   int32_t mSplit = 0;           // puffs of the order before it lie behind the city
+  std::vector<float> mKeys;     // each puff's key of the last ordering
+  int mSorts = 0;               // orderings that had to sort
+  std::vector<int32_t> mDrawn;  // the order's puffs in view, back to front
+  int32_t mDrawnSplit = 0;      // those of them behind the city
   int32_t mWindow = 0;          // the first of the farther puffs faced next
   bool mFaceAll = false;        // a scatter asks for every puff on the next frame
   bool mLayersShown = true;     // this frame draws the puffs and the floor
+  bool mDrawPuffs = true;       // off: the sky scene without its puffs (frame comparisons)
   std::unique_ptr<gfx::CubeTexture> mReflection;
 
  private:
