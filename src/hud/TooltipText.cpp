@@ -29,6 +29,7 @@
 #include "render/gfx/Gfx.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
+#include "strategy/base/Player.h"
 #include "strategy/base/texts/BaseTexts.h"
 #include "worldmap/WorldMapTexts.h"
 #include "strategy/crew/CrewManager.h"
@@ -144,17 +145,8 @@ bool RenameActive() {
   return modal && hud && modal->Target() == &hud->Rename();
 }
 
-// A top-bar tab, asked for with its page: the page group's name as the
-// title and the click that opens it.
-std::string PageTabTooltip(int pageId) {
-  HUD* hud = HUD::Get();
-  BigPanel* panel = hud ? hud->GetBigPanel() : nullptr;
-  const ProtoPage* page = panel ? panel->Page(pageId) : nullptr;
-  if (!page) return "";
-  const std::string group =
-      page->mTabGroup >= 0 && page->mTabGroup < BigPanel::kGroups ? panel->Group(page->mTabGroup).name : page->mName;
-  return Title(ToUpper(group)) + "\n\r" + ActionHintLine(11, "Open " + page->mName);
-}
+// A top-bar tab, asked for with its tab group: the group's own summary.
+std::string PageTabTooltip(int group) { return CPlayer::Get().GroupSummary(group); }
 
 std::string Fallback(int id, int arg) {
   return "I am tooltip\nnumber " + std::to_string(id) + "\nid " + std::to_string(arg);

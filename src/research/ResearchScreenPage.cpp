@@ -1,5 +1,6 @@
 #include "research/ResearchScreenPage.h"
 
+#include "gui/pages/Tabs.h"
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIRouting.h"
@@ -22,19 +23,34 @@ int ResearchScreenPage::TreeRoot() {
   return FindTechIndex(kBranchRoots[branch]);
 }
 
+ResearchScreenPage::ResearchScreenPage() {
+  mHeaderArea = new UIRect;
+  AddChild(mHeaderArea);
+  mTabs = new UITabs;
+  AddChild(mTabs);
+  BuildHeader();
+}
+
 void ResearchScreenPage::OnOpen() { mFitRequest = true; }
 
 void ResearchScreenPage::Draw(const Vec2& position) {
+  // The header band and the group's tabs above, the tree and the side panel
+  // below the tabs' row.
+  const int W = static_cast<int>(width);
+  mHeaderArea->SetFromCorners(0, 0, W, 91);
+  mTabs->SetFromCorners(0, 91, W, 126);
+  ArrangeTabGroups(*mTabs);
+  const float top = kContentTop;
   const int root = TreeRoot();
   if (root != mShownRoot) mFitRequest = true, mShownRoot = root;
   const float side = width * 0.36f;
-  const Vec2 treeOrigin{position.x + side + 8, position.y + 64};
-  ResearchView view(root, treeOrigin, Vec2{width - side - 24, height - 88}, mFitRequest);
+  const Vec2 treeOrigin{position.x + side + 8, position.y + top};
+  ResearchView view(root, treeOrigin, Vec2{width - side - 24, height - top - 24}, mFitRequest);
   DrawResearchTree(view);
   mFitRequest = false;
 
-  const Vec2 panel{position.x + 72, position.y + 64};
-  const Vec2 panelSize{side - 72, height - 88};
+  const Vec2 panel{position.x + 72, position.y + top};
+  const Vec2 panelSize{side - 72, height - top - 24};
   FillSolid(panel, panelSize, 0xcc0b0f14u);
   if (IsResearchTreeState()) {
     const int item = GetSelectedTech();

@@ -2,6 +2,9 @@
 
 #include "app/shell/DeveloperHotkeys.h"
 
+#include <cctype>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -54,4 +57,25 @@ TEST(DeveloperHotkeys, ThePageRegistersTheTriggersOnceAndRunsTheOneClicked) {
   EXPECT_TRUE(IsInterfaceHidden());
   SetInterfaceHidden(false);
   tweaks.Clear();
+}
+
+// The manual names every developer key as it is bound:
+// "Ctrl+" and the letter for a trigger with the modifier, the letter alone
+// for the one without.
+TEST(DeveloperHotkeys, TheManualNamesEachDeveloperKeyWithItsModifier) {
+  std::ifstream file(ORMHOLD_MANUAL, std::ios::binary);
+  ASSERT_TRUE(file) << ORMHOLD_MANUAL;
+  const std::string manual((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string& text = manual;
+  for (const DeveloperHotkey& k : kDeveloperHotkeys) {
+    const std::string key(k.key);
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(key.back())));
+    const std::string named = key.size() > 1 ? "\"Ctrl+" + std::string(1, letter) + "\"" : "\"" + std::string(1, letter) + "\"";
+    if (std::string(k.name) == "Options.InitOptions" || std::string(k.name) == "Arena.TestRenderBox" ||
+        std::string(k.name) == "HUD.Init")
+      continue;  // tools the manual does not list
+    EXPECT_NE(text.find(named), std::string::npos) << k.name << " as " << named;
+  }
+  EXPECT_EQ(text.find("developer modifier"), std::string::npos);
+  EXPECT_NE(text.find("\"Ctrl+A\" (GUI.Hide) hides the interface"), std::string::npos);
 }

@@ -120,10 +120,41 @@ TEST(NotificationsTest, TheRenderersRootPacesTheQueueByTheGameClocksSpeedLevel) 
     GfxRoot root;
     Notify("Game Saved");
     Notify("Lander Arrived at Destination");
-    root.Update(0.6f);
-    root.Update(0.6f);
+    uint32_t now = 1000;
+    GameClock::Step(now, false, false);
+    for (int frame = 0; frame < 2; ++frame) {
+      GameClock::Step(now += 600, false, false);
+      root.Update(GameClock::FrameDelta());
+    }
     EXPECT_EQ(Notifications::Get()->Shown().size(), shown) << level;
     root.Destroy();
   }
+  GameClock::Reset();
+}
+
+TEST(NotificationsTest, OnSlowFramesANoticeStillLeavesAfterItsSecondsOfRealTime) {
+  testsupport::ScratchFolder scratch;
+  ASSERT_TRUE(scratch.MakeAndEnter("notify"));
+  // A paused game drawn at four frames a second: the clock cuts each frame's
+  // step to 0.1 s, the notice counts the whole quarter second.
+  GameClock::Reset();
+  GameClock::SetSpeedLevel(1);
+  GfxRoot root;
+  Notify("Game Saved");
+  uint32_t now = 1000;
+  GameClock::Step(now, false, false);
+  root.Update(GameClock::FrameDelta());
+  ASSERT_EQ(Notifications::Get()->Shown().size(), 1u);
+  // 25 / 0.75 = 33.3 s: still there at 33.25 s, gone at 33.5 s.
+  for (int frame = 0; frame < 133; ++frame) {
+    GameClock::Step(now += 250, false, false);
+    ASSERT_FLOAT_EQ(GameClock::FrameDelta(), 0.1f);
+    root.Update(GameClock::FrameDelta());
+  }
+  EXPECT_EQ(Notifications::Get()->Shown().size(), 1u) << "33.25 s";
+  GameClock::Step(now += 250, false, false);
+  root.Update(GameClock::FrameDelta());
+  EXPECT_TRUE(Notifications::Get()->Shown().empty()) << "33.5 s";
+  root.Destroy();
   GameClock::Reset();
 }

@@ -8,6 +8,8 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/shell/Main.h"
+#include "cutscenes/TutorialMgr.h"
+#include "gui/tree/UIRouting.h"
 #include "events/EventCodes.h"
 #include "gui/NullScreen.h"
 #include "gui/pages/ProtoPage.h"
@@ -18,6 +20,7 @@
 #include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/TooltipText.h"
 #include "hud/TopBar.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -118,6 +121,85 @@ TEST_F(BasePagesTest, TopBarTabsOpenTheirGroupsFirstPage) {
   ASSERT_GT(unseen, 0);
   PostUIEvent(UIEvent{HIT_TOP, 4}, 4);
   for (const TechItem* item : GetTechList()) EXPECT_FALSE(item->mNew) << item->mName;
+}
+
+// The middle of a tab's hit box, in screen pixels.
+Vec2 TabPoint(const UIRect* tab) {
+  float x = tab->x + (tab->hitBox[0] + tab->hitBox[2]) / 2, y = tab->y + (tab->hitBox[1] + tab->hitBox[3]) / 2;
+  for (const UIRect* p = tab->parent; p; p = p->parent) x += p->x, y += p->y;
+  return Vec2{x, y};
+}
+
+TEST_F(BasePagesTest, TheResearchTabsPageLeadsByItsTabsToArchiveInsightAndVaultAndBack) {
+  TutorialMgr::SetEnabled(false);  // no tip card over the tabs
+  CPlayer::Get().SetFlag(2);
+  if (mHud->IsMenuOpen()) mHud->ShowMenu(-1);  // the game behind the menus is drawn
+  const int archive = 12 + HUD::kFirstPage, insight = 13 + HUD::kFirstPage, vault = 14 + HUD::kFirstPage;
+  const int research = 11 + HUD::kFirstPage;
+  // Twice: the research page opened once before still shows its tabs.
+  for (int round = 0; round < 2; ++round) {
+    for (int target : {archive, insight, vault}) {
+      PostUIEvent(UIEvent{HIT_TOP, 4}, 1);
+      ASSERT_EQ(mHud->CurrentScreenIndex(), research) << round;
+      ProtoPage* page = mHud->CurrentScreen();
+      ASSERT_NE(page->mTabs, nullptr) << "the research page has no tab strip";
+      mRoot->Update();
+      const std::vector<UITabs::Record>& records = page->mTabs->mRecords;
+      ASSERT_EQ(records.size(), 4u);
+      EXPECT_EQ(records[0].mPage, page);
+      const UITabs::Record& r = records[size_t(target - research)];
+      EXPECT_EQ(r.mPage->mPageId + HUD::kFirstPage, target);
+      ASSERT_TRUE(r.mRearTab->visible && r.mRearTab->hitTestable) << target;
+      // The pointer on the tab, under the page header, the left button.
+      const Vec2 at = TabPoint(r.mRearTab);
+      EXPECT_GT(at.y, 91.0f);
+      EXPECT_LT(at.y, 126.0f);
+      UpdateHoverAt(at.x, at.y);
+      OnMouseDown(1, at.x, at.y);
+      OnMouseUp(1, at.x, at.y);
+      EXPECT_EQ(mHud->CurrentScreenIndex(), target) << round;
+      // And that page's own strip leads back to the research page.
+      ProtoPage* shown = mHud->CurrentScreen();
+      ASSERT_NE(shown->mTabs, nullptr);
+      mRoot->Update();
+      const Vec2 back = TabPoint(shown->mTabs->mRecords[0].mRearTab);
+      UpdateHoverAt(back.x, back.y);
+      OnMouseDown(1, back.x, back.y);
+      OnMouseUp(1, back.x, back.y);
+      EXPECT_EQ(mHud->CurrentScreenIndex(), research) << target;
+    }
+  }
+}
+
+TEST_F(BasePagesTest, EachTopBarTabsTooltipIsItsOwnGroupsSummary) {
+  CPlayer& player = CPlayer::Get();
+  player.SetFlag(2);  // research, so that every tab of the bar is up
+  player.RefreshCounters();
+  const struct {
+    int group;
+    const char* name;
+  } tabs[] = {{0, "Cryo"}, {1, "Crew"}, {2, "Ormhold"}, {3, "Engineering"}, {4, "Research"}, {6, "Mission"}};
+  for (const auto& tab : tabs) {
+    // The pointer on the tab: the tab asks for its pair, the HUD builds the text.
+    UITopButton* button = mHud->GetTopBar()->GroupButton(tab.group);
+    ASSERT_NE(button, nullptr) << tab.name;
+    button->hover = true;
+    button->Draw(Vec2{button->x, button->y});
+    button->hover = false;
+    const auto asked = mHud->Tooltip().Requested();
+    EXPECT_EQ(asked.id, 49) << tab.name;
+    EXPECT_EQ(asked.argument, tab.group) << tab.name;
+    TooltipText::Placement at;
+    const std::string text = TooltipText::Compose(asked.id, asked.argument, at);
+    EXPECT_EQ(text, player.GroupSummary(tab.group)) << tab.name;
+    EXPECT_EQ(text.rfind(MarkupTitle(tab.name) + "\n\r", 0), 0u) << tab.name << ": " << text;
+    mHud->Update();
+  }
+  // The research tab says what its pages are for, not what a crew page is.
+  TooltipText::Placement at;
+  const std::string research = TooltipText::Compose(49, 4, at);
+  EXPECT_NE(research.find("Set Research Priorities"), std::string::npos) << research;
+  EXPECT_EQ(research.find("Medical"), std::string::npos) << research;
 }
 
 TEST_F(BasePagesTest, NumbersAndTextsOfTheNewGamesBase) {

@@ -13,7 +13,7 @@ namespace {
 
 struct ClockState {
   int speedLevel = kStartLevel;
-  float frameStep = 0, realFrameStep = 0, gameStep = 0, dayStep = 0, effectStep = 0, effectStep2 = 0;
+  float frameStep = 0, realFrameStep = 0, wallStep = 0, gameStep = 0, dayStep = 0, effectStep = 0, effectStep2 = 0;
   double totalRealTime = 0, realTime = 0, effectTime = 0, effectTime2 = 0;
   int angle = 0;
   bool angleChanged = false;
@@ -72,6 +72,7 @@ void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   c.totalRealTime += c.frameStep;
 
   const int level = EffectiveLevel(c.speedLevel, tabDown, timeHeld);
+  c.wallStep = c.frameStep;
   c.realFrameStep = std::min(c.frameStep, kMaxStep);
   if (level == 0) c.frameStep = 0;
   c.frameStep = std::min(c.frameStep, kMaxStep);
@@ -119,6 +120,7 @@ void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
 
 float FrameDelta() { return gClock.frameStep; }
 float RealFrameDelta() { return gClock.realFrameStep; }
+float WallFrameDelta() { return gClock.wallStep; }
 float GameDelta() { return gClock.gameStep; }
 float DayDelta() { return gClock.dayStep; }
 float EffectDelta() { return gClock.effectStep; }

@@ -60,6 +60,10 @@ float FrameDelta();
 // The frame's wall-clock step capped like FrameDelta, but running on while
 // the game is paused.
 float RealFrameDelta();
+// The frame's whole wall-clock step, uncapped and running on at every level:
+// what a message on screen counts, so that it stays its seconds however
+// slowly frames come.
+float WallFrameDelta();
 float GameDelta();
 float DayDelta();
 float EffectDelta();

@@ -29,9 +29,9 @@ void Notifications::Add(const std::string& text) {
   mPending.push_back(std::move(entry));
 }
 
-void Notifications::Update(float seconds) {
-  Update(seconds, GameClock::SpeedLevel());
-}
+// The notices count the wall clock, not the capped frame step: on a slow
+// frame (under ten a second) they still leave after their seconds.
+void Notifications::Update(float) { Update(GameClock::WallFrameDelta(), GameClock::SpeedLevel()); }
 
 void Notifications::Update(float dt, int speed) {
   mTimer += dt;

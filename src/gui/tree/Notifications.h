@@ -25,8 +25,9 @@ class Notifications : public GfxRootPart {
   static Notifications* Get();
 
   void Add(const std::string& text);
-  // The frame's real time step, at the game's effective speed level.
-  void Update(float seconds) override;
+  // The root's frame step: the clock's whole wall-clock step, at the game's
+  // effective speed level.
+  void Update(float) override;
   void Update(float seconds, int speedLevel);
   // Opacity: full until 23 s of age, gone at 25 s.
   static float GetFade(const NotificationEntry& entry);

@@ -101,7 +101,8 @@ class Framework {
   // False (and exit code 1) when either fails or a callback refuses.
   virtual bool CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify = {}) = 0;
   // Loses and destroys the device, makes the window and its device again
-  // from the settings and sends created and reset. A multisample count the
+  // from the settings and sends created and reset (the windowed framework
+  // applies a change of the vertical blank wait alone to the running device). A multisample count the
   // display refuses falls back to none and returns false; false too when no
   // device could be made at all (exit code 1, the loop ends).
   virtual bool RecreateDevice(const DeviceSettings& settings) = 0;

@@ -80,12 +80,21 @@ bool SdlFramework::CreateDevice(int width, int height, const ModifyDeviceSetting
 
 bool SdlFramework::RecreateDevice(const DeviceSettings& wanted) {
   if (!mSdlStarted) return false;
+  DeviceSettings settings = wanted;
+  if (settings.width < 1 || settings.height < 1) settings.width = mSettings.width, settings.height = mSettings.height;
+  // Only the wait for the vertical blank changes: the running context takes
+  // it. The window stays, so the screen does not go black for the seconds a
+  // new device takes, and the clicks of those seconds are not lost.
+  if (mWindow && mContext && settings.adapter == mSettings.adapter && settings.width == mSettings.width &&
+      settings.height == mSettings.height && settings.multisampleSamples == mSettings.multisampleSamples) {
+    mVsync = SDL_GL_SetSwapInterval(settings.presentImmediate ? 0 : 1) == 0 && !settings.presentImmediate;
+    mSettings.presentImmediate = settings.presentImmediate;
+    return true;
+  }
   // The pixel format of a GL context is fixed when it is made, so a new
   // multisample count needs a new window as well as a new context.
   EndDevice();
   CloseWindow();
-  DeviceSettings settings = wanted;
-  if (settings.width < 1 || settings.height < 1) settings.width = mSettings.width, settings.height = mSettings.height;
   // True only when the settings as asked for opened.
   return OpenDeviceFallingBack(settings) == 1;
 }

@@ -270,3 +270,26 @@ TEST(SdlFramework, RecreatingTheDeviceMakesANewWindowWithTheSettings) {
   EXPECT_EQ(Filter(r.mLog), (Log{"created 160x120", "reset 160x120", "lost", "destroyed", "created 160x120",
                                  "reset 160x120", "lost", "destroyed"}));
 }
+
+TEST(SdlFramework, AChangeOfTheVerticalBlankWaitAloneKeepsTheWindowAndItsDevice) {
+  // The options' OK asks for the running settings with no wait for the
+  // vertical blank: the screen must not go black while a device is made.
+  fw::SdlFramework f;
+  Recorder r(f);
+  ASSERT_TRUE(f.CreateAppWindow("framework test", false));
+  ASSERT_TRUE(f.CreateDevice(160, 120));
+  const fw::WindowHandle window = f.GetWindow();
+  const gfx::Device* device = f.GetDevice();
+  for (const bool immediate : {!f.CurrentSettings().presentImmediate, f.CurrentSettings().presentImmediate}) {
+    fw::DeviceSettings wanted = f.CurrentSettings();
+    wanted.presentImmediate = immediate;
+    EXPECT_TRUE(f.RecreateDevice(wanted));
+    EXPECT_EQ(f.GetWindow(), window);
+    EXPECT_EQ(f.GetDevice(), device);
+    EXPECT_EQ(f.CurrentSettings().presentImmediate, immediate);
+    EXPECT_EQ(f.CurrentSettings().width, 160);
+  }
+  f.SetFrameLimit(1);
+  EXPECT_EQ(f.MainLoop(), 0);
+  EXPECT_EQ(Filter(r.mLog), (Log{"created 160x120", "reset 160x120", "lost", "destroyed"}));
+}
