@@ -137,8 +137,7 @@ class DepthSurfaceImpl final : public DepthSurface, public Resource {
 // of buffer.
 // A buffer's bytes, all zeros until written. They come from calloc, so a
 // large buffer is fresh zero pages that cost memory only where they are
-// written (the batch builders' buffers hold tens of megabytes, mostly
-// never filled).
+// written.
 class BufferStore {
  public:
   explicit BufferStore(size_t bytes);
