@@ -71,6 +71,14 @@ TEST(DeviceResources, LockedTexelsStayWithTheTexture) {
   }
   EXPECT_EQ(cube->Lock(6, 0).bits, nullptr);
   EXPECT_EQ(cube->Lock(3, 0, gfx::LOCK_READONLY).bits[15], 3);
+  cube->Unlock(3, 0);
+
+  // The null device has no pixels of its own: it keeps the copy of every
+  // level locked so far (the 4 x 2 level and six 2 x 2 faces), until the
+  // texture goes.
+  EXPECT_EQ(dev.TextureCopyBytes(), 32u + 6 * 16);
+  tex.reset();
+  EXPECT_EQ(dev.TextureCopyBytes(), 6u * 16);
 }
 
 TEST(DeviceResources, BufferLocksStayInsideTheBuffer) {

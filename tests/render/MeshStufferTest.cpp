@@ -273,3 +273,53 @@ TEST_F(MeshStufferTest, UploadCopiesOnceAndDrawRunsEveryPass) {
   EXPECT_EQ(mDevice->mDraws.size(), 5u);
   EXPECT_EQ(mDevice->GetVertexDecl(), mCtnDecl.get());
 }
+
+// A builder starts with room for a few thousand vertices and grows, in
+// memory and on the device, as appends need it, up to its capacity; past the
+// capacity a model is dropped whole as before.
+TEST_F(MeshStufferTest, BuildersGrowWithTheirAppendsUpToTheCapacity) {
+  CSModel* tri = Triangle();
+  CSModel* ctnTri = Triangle("ctn");
+  CSimpStuffer simp(9000);
+  CCtnStuffer ctn(9000);
+  EXPECT_LT(simp.Room(), 7500);
+  EXPECT_LT(simp.mMesh.mVertexBuffer->Size(), size_t(7500) * sizeof(D3D_SIMP_VERT));
+  EXPECT_LT(ctn.Room(), 7500);
+  for (int i = 0; i < 2500; ++i) {  // 7,500 vertices
+    Gfx::LoadIdentity();
+    Gfx::Translate(float(10 * i), 0, 0);
+    simp.StuffMesh(tri);
+    ctn.StuffMesh(ctnTri);
+  }
+  ASSERT_EQ(simp.Count(), 7500);
+  ASSERT_EQ(ctn.Count(), 7500);
+  EXPECT_EQ(simp.mDroppedCount, 0);
+  EXPECT_EQ(ctn.mDroppedCount, 0);
+  EXPECT_FLOAT_EQ(simp.Vertices()[7499].pos.x, 24992);  // the last triangle's third vertex
+  simp.Upload();
+  ctn.Upload();
+  EXPECT_EQ(simp.mDrawnCount, 7500);
+  ASSERT_GE(simp.mMesh.mVertexBuffer->Size(), size_t(7500) * sizeof(D3D_SIMP_VERT));
+  ASSERT_GE(ctn.mMesh.mVertexBuffer->Size(), size_t(7500) * sizeof(D3D_CTN_VERT));
+  const auto* simpUp = static_cast<const D3D_SIMP_VERT*>(simp.mMesh.mVertexBuffer->Lock(0, 0, gfx::LOCK_READONLY));
+  for (int i : {0, 4095, 4096, 7497, 7499}) EXPECT_FLOAT_EQ(simpUp[i].pos.x, float(10 * (i / 3) + i % 3)) << i;
+  simp.mMesh.mVertexBuffer->Unlock();
+  const auto* ctnUp = static_cast<const D3D_CTN_VERT*>(ctn.mMesh.mVertexBuffer->Lock(0, 0, gfx::LOCK_READONLY));
+  for (int i : {0, 4097, 7498}) EXPECT_FLOAT_EQ(ctnUp[i].pos.x, float(10 * (i / 3) + i % 3)) << i;
+  ctn.mMesh.mVertexBuffer->Unlock();
+  simp.Draw();
+  ASSERT_EQ(mDevice->mDraws.size(), 1u);
+  EXPECT_EQ(mDevice->mDraws[0].primitives, 2500);
+  EXPECT_EQ(mDevice->Counters().drawsRejected, 0);
+
+  // Filled to the capacity: 3,000 triangles fit, the rest are dropped whole.
+  for (int i = 0; i < 3100; ++i) simp.StuffMesh(tri);
+  EXPECT_EQ(simp.Count(), 9000);
+  EXPECT_EQ(simp.Room(), 9000);
+  EXPECT_EQ(simp.mDroppedCount, 300);
+  simp.Upload();
+  mDevice->mDraws.clear();
+  simp.Draw();
+  ASSERT_EQ(mDevice->mDraws.size(), 1u);
+  EXPECT_EQ(mDevice->mDraws[0].primitives, 3000);
+}

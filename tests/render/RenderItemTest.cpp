@@ -185,12 +185,16 @@ TEST_F(CoreBatchSlotsTest, TheCoreMakesSixBuildersAndAppendsThroughTheActiveOne)
       auto* simp = dynamic_cast<CSimpStuffer*>(b);
       ASSERT_NE(simp, nullptr);
       EXPECT_EQ(simp->Capacity(), s.capacity);
-      EXPECT_EQ(simp->mMesh.mVertexBuffer->Size(), size_t(s.capacity) * 60);
+      // The store and the device buffer start with room for a few thousand
+      // vertices and grow with what is appended.
+      EXPECT_EQ(simp->mMesh.mVertexBuffer->Size(), size_t(simp->Room()) * 60);
+      EXPECT_LT(simp->Room(), s.capacity);
     } else {
       auto* ctn = dynamic_cast<CCtnStuffer*>(b);
       ASSERT_NE(ctn, nullptr);
       EXPECT_EQ(ctn->Capacity(), s.capacity);
-      EXPECT_EQ(ctn->mMesh.mVertexBuffer->Size(), size_t(s.capacity) * 36);
+      EXPECT_EQ(ctn->mMesh.mVertexBuffer->Size(), size_t(ctn->Room()) * 36);
+      EXPECT_LT(ctn->Room(), s.capacity);
     }
   }
   EXPECT_EQ(mCore->GetBatchMesh(12), nullptr);

@@ -259,7 +259,8 @@ class Texture : public BaseTexture {
  public:
   // The level's pixels in memory (the last contents written or uploaded);
   // the unlock uploads them unless the lock was read-only. Null for render
-  // targets and levels out of range.
+  // targets and levels out of range. A level never written reads as zeros,
+  // except under LOCK_DISCARD, whose contents are undefined.
   virtual LockedRect Lock(int level, unsigned flags = LOCK_NONE) = 0;
   virtual void Unlock(int level) = 0;
 };
@@ -430,6 +431,10 @@ class Device {
   virtual bool ReadTargetPixels(const Texture* target, std::vector<uint8_t>& bgra) = 0;
 
   virtual const DeviceCounters& Counters() const = 0;
+  // Bytes of texture pixels the device holds in memory beside the GPU's:
+  // the copies of levels being locked, and of levels kept because they are
+  // rewritten (a device that holds no pixels of its own keeps every copy).
+  virtual size_t TextureCopyBytes() const = 0;
 };
 
 // Needs a current OpenGL 3.3 core context; null when the context is unusable.

@@ -1,6 +1,7 @@
 #include "platform/gfx/DeviceCommon.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -95,59 +96,104 @@ void Resource::Retire() {
   mDevice = nullptr;
 }
 
+LevelStore::LevelStore(Resource* owner, int count) : mOwner(owner), mCopies(size_t(std::max(count, 0))) {
+  for (Copy& c : mCopies) c.lockFlags = kUnlocked;
+}
+
+LevelStore::~LevelStore() { Release(); }
+
+void LevelStore::Drop(Copy& c) {
+  if (!c.bytes) return;
+  if (DeviceCommon* dev = mOwner->Dev()) dev->TextureCopyBytesChanged(-(long long)c.size);
+  c.bytes.reset();
+  c.size = 0;
+}
+
+void LevelStore::Release() {
+  for (Copy& c : mCopies) Drop(c);
+}
+
+uint8_t* LevelStore::Lock(int index, size_t bytes, int face, int level, unsigned flags) {
+  Copy& c = mCopies[size_t(index)];
+  if (c.lockFlags != kUnlocked) return nullptr;
+  if (!c.bytes) {
+    DeviceCommon* dev = mOwner->Dev();
+    if (!c.uploaded) {
+      c.bytes.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    } else {
+      // The device holds the pixels: read them back unless they are to be
+      // dropped anyway.
+      c.bytes.reset(static_cast<uint8_t*>(std::malloc(bytes)));
+      if (c.bytes && !(flags & LOCK_DISCARD) && !(dev && dev->BackendReadTexels(mOwner, face, level, c.bytes.get())))
+        std::memset(c.bytes.get(), 0, bytes);
+      if (!(flags & LOCK_READONLY)) c.kept = true;
+    }
+    if (!c.bytes) return nullptr;
+    c.size = bytes;
+    if (dev) dev->TextureCopyBytesChanged((long long)bytes);
+  }
+  c.lockFlags = flags;
+  return c.bytes.get();
+}
+
+void LevelStore::Unlock(int index, int face, int level) {
+  Copy& c = mCopies[size_t(index)];
+  if (c.lockFlags == kUnlocked) return;
+  const unsigned flags = c.lockFlags;
+  c.lockFlags = kUnlocked;
+  DeviceCommon* dev = mOwner->Dev();
+  if (!dev) return;
+  if (!(flags & LOCK_READONLY)) {
+    dev->TextureUploaded(mOwner, face, level);
+    c.uploaded = true;
+  }
+  if (c.uploaded && !c.kept && dev->BackendHoldsTexels()) Drop(c);
+}
+
 TextureImpl::TextureImpl(DeviceCommon* dev, int w, int h, int levels, bool renderTarget)
-    : Resource(dev, Type::Texture), mWidth(w), mHeight(h), mLevels(levels), mRenderTarget(renderTarget) {
-  if (!renderTarget) mPixels.resize(levels);  // each level made on first use
-  mLockFlags.assign(levels, kUnlocked);
-}
+    : Resource(dev, Type::Texture),
+      mWidth(w),
+      mHeight(h),
+      mLevels(levels),
+      mRenderTarget(renderTarget),
+      mStore(this, renderTarget ? 0 : levels) {}
 
-const std::vector<uint8_t>& TextureImpl::LevelBytes(int level) const {
-  std::vector<uint8_t>& bytes = mPixels[level];
-  if (bytes.empty()) bytes.assign(size_t(LevelWidth(level)) * LevelHeight(level) * 4, 0);
-  return bytes;
+TextureImpl::~TextureImpl() {
+  mStore.Release();
+  Retire();
 }
-
-TextureImpl::~TextureImpl() { Retire(); }
 
 LockedRect TextureImpl::Lock(int level, unsigned flags) {
-  if (mRenderTarget || level < 0 || level >= mLevels || mLockFlags[level] != kUnlocked) return {};
-  mLockFlags[level] = flags;
-  return {const_cast<uint8_t*>(LevelBytes(level).data()), LevelWidth(level) * 4};
+  if (mRenderTarget || level < 0 || level >= mLevels) return {};
+  uint8_t* bits = mStore.Lock(level, size_t(LevelWidth(level)) * LevelHeight(level) * 4, 0, level, flags);
+  if (!bits) return {};
+  return {bits, LevelWidth(level) * 4};
 }
 
 void TextureImpl::Unlock(int level) {
-  if (level < 0 || level >= mLevels || mLockFlags[level] == kUnlocked) return;
-  const unsigned flags = mLockFlags[level];
-  mLockFlags[level] = kUnlocked;
-  if (!(flags & LOCK_READONLY) && Dev()) Dev()->TextureUploaded(this, 0, level);
+  if (mRenderTarget || level < 0 || level >= mLevels) return;
+  mStore.Unlock(level, 0, level);
 }
 
 CubeTextureImpl::CubeTextureImpl(DeviceCommon* dev, int edge, int levels)
-    : Resource(dev, Type::Cube), mEdge(edge), mLevels(levels) {
-  mPixels.resize(6 * size_t(levels));
-  for (int f = 0; f < 6; ++f)
-    for (int l = 0; l < levels; ++l)
-      mPixels[f * levels + l].assign(size_t(LevelWidth(l)) * LevelHeight(l) * 4, 0);
-  mLockFlags.assign(6 * size_t(levels), kUnlocked);
-}
+    : Resource(dev, Type::Cube), mEdge(edge), mLevels(levels), mStore(this, 6 * levels) {}
 
-CubeTextureImpl::~CubeTextureImpl() { Retire(); }
+CubeTextureImpl::~CubeTextureImpl() {
+  mStore.Release();
+  Retire();
+}
 
 LockedRect CubeTextureImpl::Lock(int face, int level, unsigned flags) {
   if (face < 0 || face >= 6 || level < 0 || level >= mLevels) return {};
-  unsigned& f = mLockFlags[face * mLevels + level];
-  if (f != kUnlocked) return {};
-  f = flags;
-  return {mPixels[face * mLevels + level].data(), LevelWidth(level) * 4};
+  uint8_t* bits = mStore.Lock(face * mLevels + level, size_t(LevelWidth(level)) * LevelHeight(level) * 4, face,
+                              level, flags);
+  if (!bits) return {};
+  return {bits, LevelWidth(level) * 4};
 }
 
 void CubeTextureImpl::Unlock(int face, int level) {
   if (face < 0 || face >= 6 || level < 0 || level >= mLevels) return;
-  unsigned& f = mLockFlags[face * mLevels + level];
-  if (f == kUnlocked) return;
-  const unsigned flags = f;
-  f = kUnlocked;
-  if (!(flags & LOCK_READONLY) && Dev()) Dev()->TextureUploaded(this, face, level);
+  mStore.Unlock(face * mLevels + level, face, level);
 }
 
 DepthSurfaceImpl::DepthSurfaceImpl(DeviceCommon* dev, int w, int h)

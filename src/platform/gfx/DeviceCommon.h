@@ -46,6 +46,44 @@ class Resource {
   Type mType;
 };
 
+// The memory copies of a texture's levels (a cube's: face by face) and their
+// lock bookkeeping. A copy is made when its level is first locked, from
+// calloc (fresh zero pages that the caller's writes fill in). A device that
+// keeps the pixels itself (OpenGL) lets the copy of an uploaded level go and
+// makes it again, read back from its own storage, when the level is locked
+// later; a level written through such a later lock keeps its copy from then
+// on, since it is one that is rewritten again and again.
+class LevelStore {
+ public:
+  LevelStore(Resource* owner, int count);
+  ~LevelStore();
+  LevelStore(const LevelStore&) = delete;
+  LevelStore& operator=(const LevelStore&) = delete;
+  // Copy `index` (face and level name it to the device); null when locked.
+  uint8_t* Lock(int index, size_t bytes, int face, int level, unsigned flags);
+  // Uploads the copy unless the lock was read-only.
+  void Unlock(int index, int face, int level);
+  // The copy of a locked or just unlocked level; null when there is none.
+  const uint8_t* Bytes(int index) const { return mCopies[size_t(index)].bytes.get(); }
+  // Frees every copy (the owner's destructor, while the device is known).
+  void Release();
+
+ private:
+  struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  struct Copy {
+    std::unique_ptr<uint8_t, FreeBytes> bytes;
+    size_t size = 0;
+    unsigned lockFlags;
+    bool uploaded = false;  // the device holds these pixels
+    bool kept = false;      // rewritten after its upload: the copy stays
+  };
+  void Drop(Copy& c);
+  Resource* mOwner;
+  std::vector<Copy> mCopies;
+};
+
 class TextureImpl final : public Texture, public Resource {
  public:
   TextureImpl(DeviceCommon* dev, int w, int h, int levels, bool renderTarget);
@@ -56,17 +94,14 @@ class TextureImpl final : public Texture, public Resource {
   int Levels() const override { return mLevels; }
   LockedRect Lock(int level, unsigned flags) override;
   void Unlock(int level) override;
-  // A level's copy, all zeros until first written; made when first asked
-  // for, so that a texture nobody locks (the null device's, whose pixels
-  // nobody shows) costs no memory.
-  const std::vector<uint8_t>& LevelBytes(int level) const;
+  // The level's copy while it is being uploaded (null for render targets).
+  const uint8_t* LevelBytes(int level) const { return mRenderTarget ? nullptr : mStore.Bytes(level); }
   bool IsRenderTarget() const { return mRenderTarget; }
 
  private:
   int mWidth, mHeight, mLevels;
   bool mRenderTarget;
-  mutable std::vector<std::vector<uint8_t>> mPixels;  // managed only
-  std::vector<unsigned> mLockFlags;           // per level; ~0u when unlocked
+  LevelStore mStore;  // managed only
 };
 
 class CubeTextureImpl final : public CubeTexture, public Resource {
@@ -79,12 +114,11 @@ class CubeTextureImpl final : public CubeTexture, public Resource {
   int Levels() const override { return mLevels; }
   LockedRect Lock(int face, int level, unsigned flags) override;
   void Unlock(int face, int level) override;
-  const std::vector<uint8_t>& FaceBytes(int face, int level) const { return mPixels[face * mLevels + level]; }
+  const uint8_t* FaceBytes(int face, int level) const { return mStore.Bytes(face * mLevels + level); }
 
  private:
   int mEdge, mLevels;
-  std::vector<std::vector<uint8_t>> mPixels;
-  std::vector<unsigned> mLockFlags;
+  LevelStore mStore;
 };
 
 class DepthSurfaceImpl final : public DepthSurface, public Resource {
@@ -103,8 +137,7 @@ class DepthSurfaceImpl final : public DepthSurface, public Resource {
 // of buffer.
 // A buffer's bytes, all zeros until written. They come from calloc, so a
 // large buffer is fresh zero pages that cost memory only where they are
-// written (the batch builders' buffers hold tens of megabytes, mostly
-// never filled).
+// written.
 class BufferStore {
  public:
   explicit BufferStore(size_t bytes);
@@ -244,11 +277,17 @@ class DeviceCommon : public Device, public EffectBackend {
   bool ReadBack(ReadbackImage& out) override;
 
   const DeviceCounters& Counters() const override { return mCounters; }
+  size_t TextureCopyBytes() const override { return mTextureCopyBytes; }
   bool InScene() const { return mInScene; }
 
   // Called by resources.
   void ResourceDestroyed(Resource* res);
   void TextureUploaded(Resource* res, int face, int level) { BackendUpload(res, face, level); }
+  // Whether a texture level's copy may go once uploaded, and the read-back
+  // that makes it again (false: the pixels could not be read).
+  virtual bool BackendHoldsTexels() const { return false; }
+  virtual bool BackendReadTexels(const Resource*, int /*face*/, int /*level*/, uint8_t* /*out*/) { return false; }
+  void TextureCopyBytesChanged(long long delta) { mTextureCopyBytes = size_t((long long)mTextureCopyBytes + delta); }
   void BufferUploaded(Resource* res, size_t offset, size_t size, bool discard) {
     BackendBufferUpload(res, offset, size, discard);
   }
@@ -307,6 +346,7 @@ class DeviceCommon : public Device, public EffectBackend {
   Viewport mViewport;
   bool mInScene = false;
   DeviceCounters mCounters;
+  size_t mTextureCopyBytes = 0;
 
   std::array<uint32_t, size_t(RenderState::Count)> mRS{};
   std::array<std::array<uint32_t, size_t(SamplerState::Count)>, kMaxStages> mSS{};

@@ -631,30 +631,48 @@ void GLDevice::ApplyRaster() {
   }
 }
 
+namespace {
+
+// A block of at least `bytes` zeros (null when there is no room), from
+// calloc and grown to the largest size asked for; it is never written, so
+// its pages stay the system's zero page.
+const uint8_t* Zeros(size_t bytes) {
+  static std::unique_ptr<uint8_t, decltype(&std::free)> zeros(nullptr, &std::free);
+  static size_t zeroBytes = 0;
+  if (bytes > zeroBytes) {
+    zeros.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    zeroBytes = zeros ? bytes : 0;
+  }
+  return zeros.get();
+}
+
+}  // namespace
+
 void GLDevice::FillUnfilledLevels(const Resource* res) {
   if (!res || !res->glUnfilled || res->ResourceType() != Resource::Type::Texture) return;
   const auto* t = static_cast<const TextureImpl*>(res);
-  // One block of zeros from calloc, grown to the largest level asked for; it
-  // is never written, so its pages stay the system's zero page.
-  static std::unique_ptr<uint8_t, decltype(&std::free)> zeros(nullptr, &std::free);
-  static size_t zeroBytes = 0;
   BindScratch(GL_TEXTURE_2D, t->gl);
   for (int l = 0; l < t->Levels() && l < 32; ++l) {
     if (!(t->glUnfilled & (uint32_t{1} << l))) continue;
-    const size_t bytes = size_t(t->LevelWidth(l)) * size_t(t->LevelHeight(l)) * 4;
-    if (bytes > zeroBytes) {
-      zeros.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
-      zeroBytes = zeros ? bytes : 0;
-    }
-    if (zeros)
-      glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, t->LevelWidth(l), t->LevelHeight(l), GL_BGRA, GL_UNSIGNED_BYTE,
-                      zeros.get());
-    else  // no room for the zeros: the level's own copy, made of zeros
-      glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, t->LevelWidth(l), t->LevelHeight(l), GL_BGRA, GL_UNSIGNED_BYTE,
-                      t->LevelBytes(l).data());
+    if (const uint8_t* zeros = Zeros(size_t(t->LevelWidth(l)) * size_t(t->LevelHeight(l)) * 4))
+      glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, t->LevelWidth(l), t->LevelHeight(l), GL_BGRA, GL_UNSIGNED_BYTE, zeros);
   }
   BindScratch(GL_TEXTURE_2D, 0);
   const_cast<Resource*>(res)->glUnfilled = 0;
+}
+
+bool GLDevice::BackendReadTexels(const Resource* res, int face, int level, uint8_t* out) {
+  if (!mOk || !res->gl) return false;
+  const bool cube = res->ResourceType() == Resource::Type::Cube;
+  const GLenum bind = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  FillUnfilledLevels(res);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  BindScratch(bind, res->gl);
+  glGetTexImage(cube ? GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face) : GL_TEXTURE_2D, level, GL_BGRA,
+                GL_UNSIGNED_BYTE, out);
+  BindScratch(bind, 0);
+  return glGetError() == GL_NO_ERROR;
 }
 
 void GLDevice::BindUnitTexture(int unit, const BaseTexture* tex) {
@@ -889,10 +907,12 @@ void GLDevice::BackendCreate(Resource* res) {
       BindScratch(GL_TEXTURE_CUBE_MAP, c->gl);
       glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_BASE_LEVEL, 0);
       glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, c->Levels() - 1);
+      // A cube's faces start as zeros (cubes are few and small).
+      const uint8_t* zeros = Zeros(size_t(c->Width()) * size_t(c->Height()) * 4);
       for (int f = 0; f < 6; ++f)
         for (int l = 0; l < c->Levels(); ++l)
           glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, l, GL_RGBA8, c->LevelWidth(l), c->LevelHeight(l), 0,
-                       GL_BGRA, GL_UNSIGNED_BYTE, c->FaceBytes(f, l).data());
+                       GL_BGRA, GL_UNSIGNED_BYTE, zeros);
       BindScratch(GL_TEXTURE_CUBE_MAP, 0);
       break;
     }
@@ -959,16 +979,18 @@ void GLDevice::BackendDestroy(Resource* res) {
 void GLDevice::BackendUpload(Resource* res, int face, int level) {
   if (res->ResourceType() == Resource::Type::Texture) {
     auto* t = static_cast<TextureImpl*>(res);
+    if (!t->LevelBytes(level)) return;
     BindScratch(GL_TEXTURE_2D, t->gl);
     glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, t->LevelWidth(level), t->LevelHeight(level), GL_BGRA,
-                    GL_UNSIGNED_BYTE, t->LevelBytes(level).data());
+                    GL_UNSIGNED_BYTE, t->LevelBytes(level));
     BindScratch(GL_TEXTURE_2D, 0);
     if (level >= 0 && level < 32) t->glUnfilled &= ~(uint32_t{1} << level);
   } else if (res->ResourceType() == Resource::Type::Cube) {
     auto* c = static_cast<CubeTextureImpl*>(res);
+    if (!c->FaceBytes(face, level)) return;
     BindScratch(GL_TEXTURE_CUBE_MAP, c->gl);
     glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, 0, 0, c->LevelWidth(level), c->LevelHeight(level),
-                    GL_BGRA, GL_UNSIGNED_BYTE, c->FaceBytes(face, level).data());
+                    GL_BGRA, GL_UNSIGNED_BYTE, c->FaceBytes(face, level));
     BindScratch(GL_TEXTURE_CUBE_MAP, 0);
   }
 }

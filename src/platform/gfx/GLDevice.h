@@ -51,6 +51,8 @@ class GLDevice : public DeviceCommon {
   void BackendPresent() override;
   bool BackendCopy(const TextureImpl* src, TextureImpl* dst, bool linear) override;
   bool BackendReadPixels(const TextureImpl* target, std::vector<uint8_t>& bgra) override;
+  bool BackendHoldsTexels() const override { return true; }
+  bool BackendReadTexels(const Resource* res, int face, int level, uint8_t* out) override;
 
   std::unique_ptr<EffectPassProgram> CompilePass(const EffectDesc& desc, const EffectPassDesc& pass,
                                                  std::string* log) override;

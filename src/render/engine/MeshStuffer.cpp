@@ -116,12 +116,15 @@ bool GetStuffFlip() { return gFlip; }
 
 // ---- the parts both formats share
 
+// Vertices a builder has room for (in memory and on the device) when made.
+constexpr int kFirstRoom = 4096;
+
 template <class V, int Format, class Meta>
-CMeshStufferT<V, Format, Meta>::CMeshStufferT(int capacity) : mStore(capacity) {
-  mMesh.mVertexCount = mStore.mCapacity;
+CMeshStufferT<V, Format, Meta>::CMeshStufferT(int capacity) : mStore(capacity, kFirstRoom) {
+  mMesh.mVertexCount = mStore.mRoom;
   mMesh.mVertexStride = int32_t(sizeof(V));
   mMesh.mIndexCount = 0;
-  if (D3DDevice && mStore.mCapacity > 0) mMesh.Create("CMeshStufferT");
+  if (D3DDevice && mStore.mRoom > 0) mMesh.Create("CMeshStufferT");
 }
 
 template <class V, int Format, class Meta>
@@ -132,6 +135,12 @@ CMeshStufferT<V, Format, Meta>::~CMeshStufferT() {
 template <class V, int Format, class Meta>
 void CMeshStufferT<V, Format, Meta>::Upload() {
   const int count = mStore.mCount;
+  // The device buffer follows the store's room.
+  if (count > 0 && D3DDevice && (!mMesh.mVertexBuffer || mMesh.mVertexBuffer->Size() < size_t(count) * sizeof(V))) {
+    mMesh.Release();
+    mMesh.mVertexCount = mStore.mRoom;
+    mMesh.Create("CMeshStufferT");
+  }
   if (count > 0 && mMesh.mVertexBuffer) {
     void* dst = mMesh.mVertexBuffer->Lock(0, size_t(count) * sizeof(V), gfx::LOCK_DISCARD);
     if (dst) {
@@ -189,7 +198,7 @@ void CSimpStuffer::StuffMesh(CSModel* model) {
   if (!src) return;
   const int n = src->mCount;
   mRequestedCount += n;
-  if (mStore.mCount + n > mStore.mCapacity) {
+  if (!mStore.Fit(n)) {
     mDroppedCount += n;
     return;
   }
@@ -228,7 +237,7 @@ void CSimpStuffer::StuffImmediate(int mode, int count) {
   const int m = std::min(count, Gfx::kBatchSize);
   const xm::Matrix& w = Gfx::GetWorldMatrix();
   for (int k = 0; k + 2 < m; k += 3) {
-    if (mStore.mCount + 3 > mStore.mCapacity) {
+    if (!mStore.Fit(3)) {
       mDroppedCount += 3;
       continue;
     }
@@ -253,7 +262,7 @@ void CCtnStuffer::StuffMesh(CSModel* model) {
   const CMetaDataCTN* src = GetCtnConversion(*model);
   if (!src) return;
   const int n = src->mCount;
-  if (mStore.mCount + n > mStore.mCapacity) {
+  if (!mStore.Fit(n)) {
     mDroppedCount += n;
     return;
   }
@@ -272,7 +281,7 @@ void CCtnStuffer::StuffImmediate(int mode, int count) {
   const int m = std::min(count, Gfx::kBatchSize);
   const xm::Matrix& w = Gfx::GetWorldMatrix();
   auto triangle = [&](int a, int b, int c) {
-    if (mStore.mCount + 3 > mStore.mCapacity) {
+    if (!mStore.Fit(3)) {
       mDroppedCount += 3;
       return;
     }

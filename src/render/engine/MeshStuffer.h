@@ -1,15 +1,19 @@
 #pragma once
 // Batch mesh builders: scenery of many small pieces is appended into one
 // builder, each piece under the drawing layer's current world matrix, then
-// uploaded once and drawn as one unindexed triangle list.
+// uploaded once and drawn as one unindexed triangle list. A builder's store
+// and device buffer start small and grow with what is appended, up to its
+// capacity.
 //
 // Two formats: the SIMP builders (60-byte vertices with tangent frame) and
 // the CTN builders (36-byte vertices with colour). A builder never writes
 // past its capacity: what does not fit is dropped whole (a model, or the
 // triangles of an immediate batch beyond the end) and counted.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -29,23 +33,41 @@ class CMetaData {
 template <class V>
 class CMetaDataT : public CMetaData {
  public:
-  // The vertices start as zeros. They come from calloc (the vertex types are
-  // plain floats and words, all zero bits being zero), so the builders' large
-  // stores cost memory only as far as they are filled.
+  // Room for `reserve` vertices (all of the capacity when not given) is made
+  // at once; Fit makes more, up to the capacity, as appends need it. The
+  // vertices start as zeros: they come from calloc (the vertex types are
+  // plain floats and words, all zero bits being zero), and room added later
+  // is zeroed as it is added.
   static_assert(std::is_trivially_copyable_v<V> && std::is_trivially_default_constructible_v<V>);
-  explicit CMetaDataT(int capacity)
-      : mVerts(static_cast<V*>(std::calloc(size_t(capacity > 0 ? capacity : 0), sizeof(V)))),
-        mCapacity(capacity > 0 ? capacity : 0) {
-    if (!mVerts && mCapacity > 0) throw std::bad_alloc();
+  explicit CMetaDataT(int capacity, int reserve = -1)
+      : mCapacity(capacity > 0 ? capacity : 0) {
+    mRoom = reserve < 0 ? mCapacity : std::min(reserve, mCapacity);
+    mVerts.reset(static_cast<V*>(std::calloc(size_t(mRoom), sizeof(V))));
+    if (!mVerts && mRoom > 0) throw std::bad_alloc();
   }
   V* Vertices() { return mVerts.get(); }
   const V* Vertices() const { return mVerts.get(); }
+  // Makes room for `n` more vertices after the count; false when they pass
+  // the capacity (or memory runs out).
+  bool Fit(int n) {
+    if (n < 0 || mCount + int64_t(n) > mCapacity) return false;
+    if (mCount + n <= mRoom) return true;
+    const int room = int(std::min<int64_t>(mCapacity, std::max<int64_t>({int64_t(mCount) + n, int64_t(mRoom) * 2, 4096})));
+    V* grown = static_cast<V*>(std::realloc(mVerts.get(), size_t(room) * sizeof(V)));
+    if (!grown) return false;
+    mVerts.release();
+    mVerts.reset(grown);
+    std::memset(static_cast<void*>(grown + mRoom), 0, size_t(room - mRoom) * sizeof(V));
+    mRoom = room;
+    return true;
+  }
 
   struct FreeVerts {
     void operator()(V* p) const { std::free(p); }
   };
   std::unique_ptr<V, FreeVerts> mVerts;
   int32_t mCapacity = 0;  // vertices
+  int32_t mRoom = 0;      // vertices allocated
   int32_t mCount = 0;     // vertices
 };
 
@@ -115,6 +137,8 @@ class CMeshStufferT : public CMeshStuffer {
   void DrawRaw() override;
 
   int Capacity() const { return mStore.mCapacity; }
+  // Vertices the builder's store has room for now.
+  int Room() const { return mStore.mRoom; }
   int Count() const { return mStore.mCount; }
   // The appended vertices not yet uploaded.
   const V* Vertices() const { return mStore.Vertices(); }

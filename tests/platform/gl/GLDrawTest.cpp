@@ -420,6 +420,73 @@ TEST_F(GLDraw, ALevelNeverUploadedSamplesAsZerosAndUploadsSkipTheZeroFill) {
   Dev().SetTexture(0, nullptr);
 }
 
+// OpenGL holds the only copy of an uploaded level: a later lock reads the
+// level back, a read-only one lets the copy go again, and a level rewritten
+// through a later lock keeps its copy from then on.
+TEST_F(GLDraw, UploadedLevelsKeepNoCopyAndLaterLocksReadThemBack) {
+  const size_t held = Dev().TextureCopyBytes();
+  auto tex = Dev().CreateTexture(8, 4, 2);  // 8 x 4 and 4 x 2
+  ASSERT_EQ(tex->Levels(), 2);
+  // Texel i of level l: red 8 i, green 100 l, blue 255 - 8 i.
+  auto texel = [](int l, int i) { return 0xff000000u | uint32_t(8 * i) << 16 | uint32_t(100 * l) << 8 | uint32_t(255 - 8 * i); };
+  for (int l = 0; l < 2; ++l) {
+    gfx::LockedRect r = tex->Lock(l);
+    ASSERT_NE(r.bits, nullptr);
+    const int n = tex->LevelWidth(l) * tex->LevelHeight(l);
+    EXPECT_EQ(Dev().TextureCopyBytes(), held + size_t(n) * 4) << "level " << l;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t t = texel(l, i);
+      std::memcpy(r.bits + 4 * i, &t, 4);
+    }
+    tex->Unlock(l);
+    EXPECT_EQ(Dev().TextureCopyBytes(), held) << "level " << l;
+  }
+  for (int l = 1; l >= 0; --l) {
+    gfx::LockedRect r = tex->Lock(l, gfx::LOCK_READONLY);
+    ASSERT_NE(r.bits, nullptr);
+    for (int i = 0; i < tex->LevelWidth(l) * tex->LevelHeight(l); ++i) {
+      uint32_t got;
+      std::memcpy(&got, r.bits + 4 * i, 4);
+      ASSERT_EQ(got, texel(l, i)) << "level " << l << " texel " << i;
+    }
+    tex->Unlock(l);
+    EXPECT_EQ(Dev().TextureCopyBytes(), held);
+  }
+  // Rows 0 and 1 of level 0 rewritten blue: rows 2 and 3 come back as they were.
+  gfx::LockedRect r = tex->Lock(0);
+  ASSERT_NE(r.bits, nullptr);
+  const uint32_t blue = 0xff0000ffu;
+  for (int i = 0; i < 16; ++i) std::memcpy(r.bits + 4 * i, &blue, 4);
+  tex->Unlock(0);
+  EXPECT_EQ(Dev().TextureCopyBytes(), held + 128);  // kept
+  Dev().SetTexture(0, tex.get());
+  BlackFrame();
+  Quad(-1, -1, 1, 1, 0.5f, 0xffffffffu);  // each texel 8 x 16 pixels
+  auto img = Snapshot();
+  EXPECT_TRUE(Area(img, 0, 0, 64, 32, kBlue));
+  for (int i = 16; i < 32; ++i) {
+    const int x = (i % 8) * 8 + 4, y = (i / 8) * 16 + 8;
+    EXPECT_EQ(At(img, x, y).r, 8 * i) << "texel " << i;
+    EXPECT_EQ(At(img, x, y).b, 255 - 8 * i) << "texel " << i;
+  }
+  Dev().SetTexture(0, nullptr);
+  tex.reset();
+  EXPECT_EQ(Dev().TextureCopyBytes(), held);
+
+  auto cube = Dev().CreateCubeTexture(2, 1);
+  for (int f = 0; f < 6; ++f) {
+    gfx::LockedRect c = cube->Lock(f, 0);
+    ASSERT_NE(c.bits, nullptr);
+    for (int i = 0; i < 16; ++i) c.bits[i] = uint8_t(40 * f + i);
+    cube->Unlock(f, 0);
+  }
+  EXPECT_EQ(Dev().TextureCopyBytes(), held);
+  gfx::LockedRect c = cube->Lock(3, 0, gfx::LOCK_READONLY);
+  ASSERT_NE(c.bits, nullptr);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(c.bits[i], 120 + i) << "byte " << i;
+  cube->Unlock(3, 0);
+}
+
 TEST_F(GLDraw, ColourWriteMaskAndFillMode) {
   BlackFrame();
   Dev().SetRenderState(RenderState::ColourWriteMask, 1);  // red only
