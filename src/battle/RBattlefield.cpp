@@ -71,6 +71,8 @@ void RBattlefield::ClearActors() {
   mLists[1].clear();
   mLists[2].clear();
   mRegion = Region();
+  mGrid.Clear();
+  mSeparationGrid.Clear();
   for (RActor* unit : units) delete unit;
 }
 

@@ -5,6 +5,7 @@
 // until one side has nobody left on the field or the time limit is reached.
 // The tests and the benchmark share it.
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -57,6 +58,7 @@ struct BattleResult {
   bool finite = true;         // no NaN or infinity in any position or pool
   bool onOpenCells = true;    // every walker on the field, living or fallen, stands on open ground
   double checksum = 0.0;      // positions and health of every unit at the end
+  double stepWallSeconds = 0.0;  // wall-clock time of the battle steps alone, the set-up left out
 };
 
 class HeadlessBattle {
@@ -185,6 +187,7 @@ class HeadlessBattle {
     Spawn(player, enemy);
     GameClock::SetGameDelta(0.05f);
     BattleResult result;
+    const auto stepStart = std::chrono::steady_clock::now();
     while (BattleClock::sElapsed < timeLimit) {
       RArena::Step();
       if (SideAlive(1) == 0 || SideAlive(2) == 0) {
@@ -192,6 +195,7 @@ class HeadlessBattle {
         break;
       }
     }
+    result.stepWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     GameClock::SetGameDelta(0.0f);
     Inspect(result);
     return result;

@@ -1,0 +1,82 @@
+// The first story mission's battle (as in FightBench) with both sides
+// repeated one, two and four times, fought on the same maps from the same
+// seeds: the wall-clock cost of a battle second at each size, the map and
+// the set-up left out, and the cost at two and four times the forces
+// against the single force's. A battle whose work grows with the units on
+// the field gives about 2 and 4; the goal for four times is at most 5.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "battle/CritterClass.h"
+#include "support/HeadlessBattle.h"
+
+namespace {
+
+using testsupport::BattleGroup;
+using testsupport::HeadlessBattle;
+
+const std::vector<BattleGroup> kCrewSide = {{CritterClass::kCrew, -1, "Rifle"},
+                                            {CritterClass::kCrew, -1, "Rifle"},
+                                            {CritterClass::kCrew, -1, "Shotgun"},
+                                            {CritterClass::kCrew, -1, "Grenade Launcher"}};
+const std::vector<BattleGroup> kRaiders = {{5, 0}, {5, 1}, {5, 1}, {5, 2}};
+constexpr int kScales[3] = {1, 2, 4};
+constexpr int kBattlesPerScale = 4;
+
+std::vector<BattleGroup> Repeated(const std::vector<BattleGroup>& side, int times) {
+  std::vector<BattleGroup> out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), side.begin(), side.end());
+  return out;
+}
+
+// Wall seconds per battle second over the same battles at one size.
+double CostPerBattleSecond(int scale, double& battleSeconds) {
+  const std::vector<BattleGroup> crew = Repeated(kCrewSide, scale), raiders = Repeated(kRaiders, scale);
+  double wall = 0.0;
+  battleSeconds = 0.0;
+  for (uint32_t seed = 1; seed <= kBattlesPerScale; ++seed) {
+    const testsupport::BattleResult r = HeadlessBattle::Fight(40 + int(seed % 7), seed, crew, raiders, 120.0f);
+    wall += r.stepWallSeconds;
+    battleSeconds += r.elapsed;
+    benchmark::DoNotOptimize(r.checksum);
+  }
+  return battleSeconds > 0.0 ? wall / battleSeconds : 0.0;
+}
+
+void ScaledForces(benchmark::State& state) {
+  HeadlessBattle battle;
+  if (!battle.Load()) {
+    state.SkipWithError("no packed data in the run folder");
+    return;
+  }
+  double cost[3] = {0.0, 0.0, 0.0}, seconds[3] = {0.0, 0.0, 0.0};
+  for (auto _ : state)
+    for (int s = 0; s < 3; ++s) {
+      double battleSeconds = 0.0;
+      cost[s] += CostPerBattleSecond(kScales[s], battleSeconds);
+      seconds[s] += battleSeconds;
+    }
+  battle.Unload();
+  for (int s = 0; s < 3; ++s) {
+    const std::string x = "x" + std::to_string(kScales[s]);
+    state.counters[x + "_battle_s_per_wall_s"] = cost[s] > 0.0 ? double(state.iterations()) / cost[s] : 0.0;
+    state.counters[x + "_battle_s"] = benchmark::Counter(seconds[s], benchmark::Counter::kAvgIterations);
+  }
+  state.counters["cost_x2_over_x1"] = cost[0] > 0.0 ? cost[1] / cost[0] : 0.0;
+  state.counters["cost_x4_over_x1"] = cost[0] > 0.0 ? cost[2] / cost[0] : 0.0;
+}
+BENCHMARK(ScaledForces)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The packed data the battle reads lies in the build's run folder.
+  setenv("ORMHOLD_RUN_DIR", ORMHOLD_RUN_DIR, 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
