@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "terrain/CCubeMap.h"
 
@@ -18,6 +19,11 @@ struct SearchState {
   int32_t goal = -1;
   int32_t lastClosed = -1;
   int32_t walkBack[CCubeMap::kMaxPath];
+  // The cells the last search opened, and whose nodes they were: the next
+  // search over the same nodes resets only those.
+  const PathNode* touchedNodes = nullptr;
+  int32_t touchedCount = 0;
+  std::vector<int32_t> touched;
 };
 
 SearchState& Search() {
@@ -31,20 +37,32 @@ void CCubeMap::ResetSearch() {
   SearchState& s = Search();
   s.open.clear();
   s.lastClosed = -1;
-  for (int32_t i = 0; i < mCount; ++i) mNodes[i] = PathNode{};
+  // Only a search since the last reset of these very nodes leaves marks,
+  // and only on the cells it opened; other nodes are reset whole.
+  if (s.touchedNodes == mNodes.get() && s.touchedCount == mCount) {
+    for (int32_t i : s.touched) mNodes[i] = PathNode{};
+  } else {
+    for (int32_t i = 0; i < mCount; ++i) mNodes[i] = PathNode{};
+  }
+  s.touched.clear();
+  s.touchedNodes = mNodes.get();
+  s.touchedCount = mCount;
 }
 
 void CCubeMap::OpenNode(int32_t cell, int32_t parent, float g) {
   SearchState& s = Search();
   PathNode& node = mNodes[cell];
+  if (node.state == kNodeUnvisited) s.touched.push_back(cell);
   node.Open(parent, g, CellCentre(cell).Distance(CellCentre(s.goal)));
   s.open.emplace(node.f, cell);
 }
 
 void CCubeMap::ReopenNode(int32_t cell, int32_t parent, float g) {
   if (!(mNodes[cell].g > g)) return;
+  // An open cell has one entry in the open set, under its own f.
   auto& open = Search().open;
-  for (auto it = open.begin(); it != open.end(); ++it) {
+  const auto [from, to] = open.equal_range(mNodes[cell].f);
+  for (auto it = from; it != to; ++it) {
     if (it->second == cell) {
       open.erase(it);
       break;
