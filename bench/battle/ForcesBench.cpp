@@ -4,13 +4,18 @@
 // the set-up left out, and the cost at two and four times the forces
 // against the single force's. A battle whose work grows with the units on
 // the field gives about 2 and 4; the goal for four times is at most 5.
+// The same battles fought with the whole-list neighbour walks set the
+// figures beside those of the grid.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "battle/CritterClass.h"
+#include "battle/RBattlefield.h"
 #include "support/HeadlessBattle.h"
 
 namespace {
@@ -46,29 +51,35 @@ double CostPerBattleSecond(int scale, double& battleSeconds) {
   return battleSeconds > 0.0 ? wall / battleSeconds : 0.0;
 }
 
+// Argument 1: the neighbour walks look through the field's grid, as the
+// game fights; 0: they walk the whole list, the reference the grid stands
+// in for. Each size's cost is the least of the rounds, the other work of a
+// shared machine weighing least there.
 void ScaledForces(benchmark::State& state) {
   HeadlessBattle battle;
   if (!battle.Load()) {
     state.SkipWithError("no packed data in the run folder");
     return;
   }
-  double cost[3] = {0.0, 0.0, 0.0}, seconds[3] = {0.0, 0.0, 0.0};
+  RBattlefield::sNeighbourGrid = state.range(0) != 0;
+  double cost[3] = {1e30, 1e30, 1e30}, seconds[3] = {0.0, 0.0, 0.0};
   for (auto _ : state)
     for (int s = 0; s < 3; ++s) {
       double battleSeconds = 0.0;
-      cost[s] += CostPerBattleSecond(kScales[s], battleSeconds);
+      cost[s] = std::min(cost[s], CostPerBattleSecond(kScales[s], battleSeconds));
       seconds[s] += battleSeconds;
     }
+  RBattlefield::sNeighbourGrid = true;
   battle.Unload();
   for (int s = 0; s < 3; ++s) {
     const std::string x = "x" + std::to_string(kScales[s]);
-    state.counters[x + "_battle_s_per_wall_s"] = cost[s] > 0.0 ? double(state.iterations()) / cost[s] : 0.0;
+    state.counters[x + "_battle_s_per_wall_s"] = cost[s] > 0.0 ? 1.0 / cost[s] : 0.0;
     state.counters[x + "_battle_s"] = benchmark::Counter(seconds[s], benchmark::Counter::kAvgIterations);
   }
-  state.counters["cost_x2_over_x1"] = cost[0] > 0.0 ? cost[1] / cost[0] : 0.0;
-  state.counters["cost_x4_over_x1"] = cost[0] > 0.0 ? cost[2] / cost[0] : 0.0;
+  state.counters["cost_x2_over_x1"] = cost[1] / cost[0];
+  state.counters["cost_x4_over_x1"] = cost[2] / cost[0];
 }
-BENCHMARK(ScaledForces)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ScaledForces)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

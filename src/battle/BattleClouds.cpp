@@ -97,11 +97,16 @@ void RBattlefield::RegionBegin(int x, int y, int reach) {
     mRegion.y1 = fit(y + r);
   }
   mRegion.next = 0;
-  mRegion.narrowed = mGrid.Collect(float(mRegion.x0), float(mRegion.y0), float(mRegion.x1), float(mRegion.y1),
-                                   mRegion.candidates);
+  mRegion.collected = false;
 }
 
 RActor* RBattlefield::RegionNext() {
+  // The grid's candidates are gathered on the first step of the walk.
+  if (!mRegion.collected) {
+    mRegion.collected = true;
+    mRegion.narrowed = mGrid.Collect(float(mRegion.x0), float(mRegion.y0), float(mRegion.x1), float(mRegion.y1),
+                                     mRegion.candidates);
+  }
   const std::vector<RActor*>& all = mLists[0];
   const size_t count = mRegion.narrowed ? mRegion.candidates.size() : all.size();
   while (mRegion.next < count) {

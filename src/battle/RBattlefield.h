@@ -180,7 +180,8 @@ class RBattlefield {
   struct Region {
     int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
     size_t next = 0;
-    bool narrowed = false;  // walks the candidates from the grid, not list 0
+    bool collected = false;  // the walk has asked the grid
+    bool narrowed = false;   // walks the candidates from the grid, not list 0
     std::vector<uint32_t> candidates;
   } mRegion;
   // The units of list 0 by where they stand, built for the units' step.

@@ -12,8 +12,14 @@ void UnitGrid::Size(int mapWidth, int mapHeight) {
   const bool sized = mapWidth > 0 && mapHeight > 0;
   mColumns = sized ? int32_t(std::ceil(float(mapWidth) / kSquare)) : 0;
   mRows = sized ? int32_t(std::ceil(float(mapHeight) / kSquare)) : 0;
-  mSquares.resize(size_t(mColumns) * size_t(mRows));
-  for (std::vector<uint32_t>& square : mSquares) square.clear();
+  // Only the squares the last units stood in hold anything to empty.
+  const size_t squares = size_t(mColumns) * size_t(mRows);
+  if (mSquares.size() == squares) {
+    for (int32_t square : mSquareOfUnit)
+      if (square >= 0) mSquares[size_t(square)].clear();
+  } else {
+    mSquares.assign(squares, {});
+  }
   mSpill.clear();
   mSquareOfUnit.clear();
   mIndexOf.clear();
