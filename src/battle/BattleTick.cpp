@@ -182,12 +182,12 @@ void RBattlefield::SeparateActors() {
   for (size_t i = 0; i < n; ++i) {
     const Vec3 pa = mSeparationPoints[i];
     RActor* a = mLists[0][mSeparationIds[i]];
-    if (!mSeparationGrid.Collect(pa.x - 4.0f, pa.y - 4.0f, pa.x + 4.0f, pa.y + 4.0f, mSeparationNear)) {
-      mSeparationNear.resize(n);
-      for (uint32_t k = 0; k < n; ++k) mSeparationNear[k] = k;
+    const uint32_t later = uint32_t(i) + 1;
+    if (!mSeparationGrid.Collect(pa.x - 4.0f, pa.y - 4.0f, pa.x + 4.0f, pa.y + 4.0f, mSeparationNear, later)) {
+      mSeparationNear.clear();
+      for (uint32_t k = later; k < n; ++k) mSeparationNear.push_back(k);
     }
     for (uint32_t j : mSeparationNear) {
-      if (j <= i) continue;
       const Vec3 pb = mSeparationPoints[j];
       const float dx = pa.x - pb.x, dy = pa.y - pb.y;
       const float d = std::sqrt(dx * dx + dy * dy);

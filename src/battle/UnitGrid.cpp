@@ -84,15 +84,19 @@ int32_t UnitGrid::SquareOf(const Vec3& p) const {
   return cx + cy * mColumns;
 }
 
-bool UnitGrid::Collect(float x0, float y0, float x1, float y1, std::vector<uint32_t>& out) const {
+bool UnitGrid::Collect(float x0, float y0, float x1, float y1, std::vector<uint32_t>& out, uint32_t first) const {
   out.clear();
   if (!mBuilt) return false;
   // A box that is not finite may hold any point: every unit is a candidate.
   if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) {
-    for (uint32_t i = 0; i < mSquareOfUnit.size(); ++i) out.push_back(i);
+    for (uint32_t i = first; i < mSquareOfUnit.size(); ++i) out.push_back(i);
     return true;
   }
-  out = mSpill;
+  auto take = [&out, first](const std::vector<uint32_t>& from) {
+    for (uint32_t i : from)
+      if (i >= first) out.push_back(i);
+  };
+  take(mSpill);
   // The squares the box meets, held to the grid; a point on a square's
   // lower edge belongs to that square, so the box's own edges are inside.
   // The box grows by a sliver: a caller's distance test rounds its
@@ -107,8 +111,7 @@ bool UnitGrid::Collect(float x0, float y0, float x1, float y1, std::vector<uint3
   span(y0, y1, mRows, cy0, cy1);
   for (int32_t cy = cy0; cy <= cy1; ++cy)
     for (int32_t cx = cx0; cx <= cx1; ++cx) {
-      const std::vector<uint32_t>& square = mSquares[size_t(cx + cy * mColumns)];
-      out.insert(out.end(), square.begin(), square.end());
+      take(mSquares[size_t(cx + cy * mColumns)]);
     }
   std::sort(out.begin(), out.end());
   return true;

@@ -38,9 +38,9 @@ class UnitGrid {
   bool Built() const { return mBuilt; }
 
   // The positions in the list of the units bucketed in squares that meet
-  // the box, and of the spilt ones, ascending; false when the grid is not
-  // built (the caller then walks the whole list).
-  bool Collect(float x0, float y0, float x1, float y1, std::vector<uint32_t>& out) const;
+  // the box, and of the spilt ones, ascending, from `first` on; false when
+  // the grid is not built (the caller then walks the whole list).
+  bool Collect(float x0, float y0, float x1, float y1, std::vector<uint32_t>& out, uint32_t first = 0) const;
 
  private:
   void Size(int mapWidth, int mapHeight);
