@@ -1,6 +1,6 @@
 // The first story mission's battle (as in FightBench) with both sides
 // repeated one, two and four times, fought on the same maps from the same
-// seeds: the wall-clock cost of a battle second at each size, the map and
+// seeds: the processor time a battle second costs at each size, the map and
 // the set-up left out, and the cost at two and four times the forces
 // against the single force's. A battle whose work grows with the units on
 // the field gives about 2 and 4; the goal for four times is at most 5.
@@ -37,18 +37,18 @@ std::vector<BattleGroup> Repeated(const std::vector<BattleGroup>& side, int time
   return out;
 }
 
-// Wall seconds per battle second over the same battles at one size.
+// Processor seconds per battle second over the same battles at one size.
 double CostPerBattleSecond(int scale, double& battleSeconds) {
   const std::vector<BattleGroup> crew = Repeated(kCrewSide, scale), raiders = Repeated(kRaiders, scale);
-  double wall = 0.0;
+  double cpu = 0.0;
   battleSeconds = 0.0;
   for (uint32_t seed = 1; seed <= kBattlesPerScale; ++seed) {
     const testsupport::BattleResult r = HeadlessBattle::Fight(40 + int(seed % 7), seed, crew, raiders, 120.0f);
-    wall += r.stepWallSeconds;
+    cpu += r.stepCpuSeconds;
     battleSeconds += r.elapsed;
     benchmark::DoNotOptimize(r.checksum);
   }
-  return battleSeconds > 0.0 ? wall / battleSeconds : 0.0;
+  return battleSeconds > 0.0 ? cpu / battleSeconds : 0.0;
 }
 
 // Argument 1: the neighbour walks look through the field's grid, as the
@@ -73,13 +73,13 @@ void ScaledForces(benchmark::State& state) {
   battle.Unload();
   for (int s = 0; s < 3; ++s) {
     const std::string x = "x" + std::to_string(kScales[s]);
-    state.counters[x + "_battle_s_per_wall_s"] = cost[s] > 0.0 ? 1.0 / cost[s] : 0.0;
+    state.counters[x + "_battle_s_per_cpu_s"] = cost[s] > 0.0 ? 1.0 / cost[s] : 0.0;
     state.counters[x + "_battle_s"] = benchmark::Counter(seconds[s], benchmark::Counter::kAvgIterations);
   }
   state.counters["cost_x2_over_x1"] = cost[1] / cost[0];
   state.counters["cost_x4_over_x1"] = cost[2] / cost[0];
 }
-BENCHMARK(ScaledForces)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ScaledForces)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 

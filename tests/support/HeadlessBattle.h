@@ -5,9 +5,9 @@
 // until one side has nobody left on the field or the time limit is reached.
 // The tests and the benchmark share it.
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,7 +58,7 @@ struct BattleResult {
   bool finite = true;         // no NaN or infinity in any position or pool
   bool onOpenCells = true;    // every walker on the field, living or fallen, stands on open ground
   double checksum = 0.0;      // positions and health of every unit at the end
-  double stepWallSeconds = 0.0;  // wall-clock time of the battle steps alone, the set-up left out
+  double stepCpuSeconds = 0.0;  // processor time of the battle steps alone, the set-up left out
 };
 
 class HeadlessBattle {
@@ -187,7 +187,7 @@ class HeadlessBattle {
     Spawn(player, enemy);
     GameClock::SetGameDelta(0.05f);
     BattleResult result;
-    const auto stepStart = std::chrono::steady_clock::now();
+    const std::clock_t stepStart = std::clock();
     while (BattleClock::sElapsed < timeLimit) {
       RArena::Step();
       if (SideAlive(1) == 0 || SideAlive(2) == 0) {
@@ -195,7 +195,7 @@ class HeadlessBattle {
         break;
       }
     }
-    result.stepWallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+    result.stepCpuSeconds = double(std::clock() - stepStart) / CLOCKS_PER_SEC;
     GameClock::SetGameDelta(0.0f);
     Inspect(result);
     return result;
