@@ -63,12 +63,17 @@ void ScaledForces(benchmark::State& state) {
   }
   RBattlefield::sNeighbourGrid = state.range(0) != 0;
   double cost[3] = {1e30, 1e30, 1e30}, seconds[3] = {0.0, 0.0, 0.0};
-  for (auto _ : state)
-    for (int s = 0; s < 3; ++s) {
+  int round = 0;
+  for (auto _ : state) {
+    // Every other round fights the sizes from the largest down.
+    for (int k = 0; k < 3; ++k) {
+      const int s = round % 2 == 0 ? k : 2 - k;
       double battleSeconds = 0.0;
       cost[s] = std::min(cost[s], CostPerBattleSecond(kScales[s], battleSeconds));
       seconds[s] += battleSeconds;
     }
+    ++round;
+  }
   RBattlefield::sNeighbourGrid = true;
   battle.Unload();
   for (int s = 0; s < 3; ++s) {
