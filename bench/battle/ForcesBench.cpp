@@ -84,7 +84,7 @@ void ScaledForces(benchmark::State& state) {
   state.counters["cost_x2_over_x1"] = cost[1] / cost[0];
   state.counters["cost_x4_over_x1"] = cost[2] / cost[0];
 }
-BENCHMARK(ScaledForces)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(ScaledForces)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 

@@ -71,8 +71,8 @@ void RBattlefield::ClearActors() {
   mLists[1].clear();
   mLists[2].clear();
   mRegion = Region();
-  mGrid.Clear();
-  mSeparationGrid.Clear();
+  mGrid.Forget();
+  mSeparationGrid.Forget();
   for (RActor* unit : units) delete unit;
 }
 

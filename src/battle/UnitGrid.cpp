@@ -22,7 +22,6 @@ void UnitGrid::Size(int mapWidth, int mapHeight) {
   }
   mSpill.clear();
   mSquareOfUnit.clear();
-  mIndexOf.clear();
 }
 
 void UnitGrid::Add(const Vec3& p) {
@@ -34,6 +33,13 @@ void UnitGrid::Add(const Vec3& p) {
 
 void UnitGrid::Build(const std::vector<RActor*>& units, int mapWidth, int mapHeight) {
   Size(mapWidth, mapHeight);
+  // The list only grows between forgets: the positions of its units stay
+  // known from one build to the next.
+  if (&units != mIndexedList || units.size() < mIndexed) {
+    mIndexOf.clear();
+    mIndexed = 0;
+    mIndexedList = &units;
+  }
   mUnits = &units;
   Sync();
 }
@@ -52,7 +58,10 @@ void UnitGrid::Sync() {
     return;
   }
   for (size_t i = mSquareOfUnit.size(); i < units.size(); ++i) {
-    mIndexOf[units[i]] = uint32_t(i);
+    if (i >= mIndexed) {
+      mIndexOf[units[i]] = uint32_t(i);
+      mIndexed = i + 1;
+    }
     Add(units[i]->Position());
   }
 }
@@ -74,6 +83,13 @@ void UnitGrid::Refresh(const RActor* unit) {
 void UnitGrid::Clear() {
   mBuilt = false;
   mUnits = nullptr;
+}
+
+void UnitGrid::Forget() {
+  Clear();
+  mIndexOf.clear();
+  mIndexed = 0;
+  mIndexedList = nullptr;
 }
 
 int32_t UnitGrid::SquareOf(const Vec3& p) const {

@@ -33,8 +33,11 @@ class UnitGrid {
   // The unit moves to the square it now stands in; a unit not in the list
   // is passed over.
   void Refresh(const RActor* unit);
-  // Forgets the list; queries fail until the next build.
+  // Queries fail until the next build.
   void Clear();
+  // Clear, and the list's units are no longer known: for a list emptied or
+  // refilled.
+  void Forget();
   bool Built() const { return mBuilt; }
 
   // The positions in the list of the units bucketed in squares that meet
@@ -48,6 +51,9 @@ class UnitGrid {
   int32_t SquareOf(const Vec3& p) const;
 
   const std::vector<RActor*>* mUnits = nullptr;
+  // Where each unit of the list stands in it, kept from build to build.
+  const std::vector<RActor*>* mIndexedList = nullptr;
+  size_t mIndexed = 0;
   std::unordered_map<const RActor*, uint32_t> mIndexOf;
   bool mBuilt = false;
   int mMapWidth = 0, mMapHeight = 0;
