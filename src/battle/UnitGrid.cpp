@@ -1,6 +1,7 @@
 #include "battle/UnitGrid.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "battle/RActor.h"
@@ -108,9 +109,13 @@ bool UnitGrid::Collect(float x0, float y0, float x1, float y1, std::vector<uint3
     for (uint32_t i = first; i < mSquareOfUnit.size(); ++i) out.push_back(i);
     return true;
   }
-  auto take = [&out, first](const std::vector<uint32_t>& from) {
+  // The candidates are marked in a bit set over the list and read back in
+  // order, which costs less than sorting them.
+  const size_t count = mSquareOfUnit.size();
+  mMarks.assign((count + 63) / 64, 0);
+  auto take = [this, first](const std::vector<uint32_t>& from) {
     for (uint32_t i : from)
-      if (i >= first) out.push_back(i);
+      if (i >= first) mMarks[i / 64] |= uint64_t{1} << (i % 64);
   };
   take(mSpill);
   // The squares the box meets, held to the grid; a point on a square's
@@ -118,17 +123,17 @@ bool UnitGrid::Collect(float x0, float y0, float x1, float y1, std::vector<uint3
   // The box grows by a sliver: a caller's distance test rounds its
   // differences, and a point just outside the exact box may pass it.
   constexpr float kSliver = 1.0f / 16.0f;
-  auto span = [](float lo, float hi, int32_t count, int32_t& from, int32_t& to) {
-    from = int32_t(std::clamp(std::floor((lo - kSliver) / kSquare), 0.0f, float(count)));
-    to = int32_t(std::clamp(std::floor((hi + kSliver) / kSquare), -1.0f, float(count - 1)));
+  auto span = [](float lo, float hi, int32_t squares, int32_t& from, int32_t& to) {
+    from = int32_t(std::clamp(std::floor((lo - kSliver) / kSquare), 0.0f, float(squares)));
+    to = int32_t(std::clamp(std::floor((hi + kSliver) / kSquare), -1.0f, float(squares - 1)));
   };
   int32_t cx0, cx1, cy0, cy1;
   span(x0, x1, mColumns, cx0, cx1);
   span(y0, y1, mRows, cy0, cy1);
   for (int32_t cy = cy0; cy <= cy1; ++cy)
-    for (int32_t cx = cx0; cx <= cx1; ++cx) {
-      take(mSquares[size_t(cx + cy * mColumns)]);
-    }
-  std::sort(out.begin(), out.end());
+    for (int32_t cx = cx0; cx <= cx1; ++cx) take(mSquares[size_t(cx + cy * mColumns)]);
+  for (size_t w = 0; w < mMarks.size(); ++w)
+    for (uint64_t bits = mMarks[w]; bits != 0; bits &= bits - 1)
+      out.push_back(uint32_t(w * 64 + size_t(std::countr_zero(bits))));
   return true;
 }

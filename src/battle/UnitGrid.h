@@ -61,4 +61,5 @@ class UnitGrid {
   std::vector<std::vector<uint32_t>> mSquares;
   std::vector<uint32_t> mSpill;
   std::vector<int32_t> mSquareOfUnit;  // -1 the spill bucket
+  mutable std::vector<uint64_t> mMarks;  // Collect's candidates by position in the list
 };
