@@ -97,18 +97,34 @@ void RBattlefield::RegionBegin(int x, int y, int reach) {
     mRegion.y1 = fit(y + r);
   }
   mRegion.next = 0;
+  mRegion.collected = false;
 }
 
 RActor* RBattlefield::RegionNext() {
+  // The grid's candidates are gathered on the first step of the walk.
+  if (!mRegion.collected) {
+    mRegion.collected = true;
+    mRegion.narrowed = mGrid.Collect(float(mRegion.x0), float(mRegion.y0), float(mRegion.x1), float(mRegion.y1),
+                                     mRegion.candidates);
+  }
   const std::vector<RActor*>& all = mLists[0];
-  while (mRegion.next < all.size()) {
-    RActor* unit = all[mRegion.next++];
+  const size_t count = mRegion.narrowed ? mRegion.candidates.size() : all.size();
+  while (mRegion.next < count) {
+    const size_t at = mRegion.narrowed ? mRegion.candidates[mRegion.next++] : mRegion.next++;
+    if (at >= all.size()) continue;
+    RActor* unit = all[at];
     const Vec3 p = unit->Position();
     if (p.x >= static_cast<float>(mRegion.x0) && p.x <= static_cast<float>(mRegion.x1) &&
         p.y >= static_cast<float>(mRegion.y0) && p.y <= static_cast<float>(mRegion.y1))
       return unit;
   }
   return nullptr;
+}
+
+void RBattlefield::UnitsNear(float x0, float y0, float x1, float y1, std::vector<uint32_t>& out) const {
+  if (mGrid.Collect(x0, y0, x1, y1, out)) return;
+  out.resize(mLists[0].size());
+  for (uint32_t i = 0; i < out.size(); ++i) out[i] = i;
 }
 
 // ---- focus and bounds

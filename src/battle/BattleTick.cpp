@@ -150,6 +150,8 @@ void RBattlefield::Tick(float dt, bool trialStep) {
   // BalanceQueue::Update();
 }
 
+bool RBattlefield::sNeighbourGrid = true;
+
 void RBattlefield::SeparateActors() {
   // The motors keep their units apart by their own steering and take these
   // offers as no-ops; the pass still makes them in its fixed order.
@@ -158,17 +160,35 @@ void RBattlefield::SeparateActors() {
     if (unit->mMotor) unit->mMotor->ResetPush(zero);
 
   auto solid = [](const RActor* u) { return u->mAlive && u->mMotor && (u->mKindFlags & CF_WALK) != 0; };
-  const size_t n = mLists[0].size();
-  for (size_t i = 0; i < n; ++i) {
+  const RArena* field = RArena::Get();
+  const CCubeMap* fieldMap = field ? field->Map() : nullptr;
+  // The solid units' separation points, in list order; every pair closer
+  // than 4 is pushed, the earlier unit by the later.
+  mSeparationPoints.clear();
+  mSeparationIds.clear();
+  for (uint32_t i = 0; i < mLists[0].size(); ++i) {
     RActor* a = mLists[0][i];
     if (!solid(a)) continue;
-    Vec3 pa;
-    a->mMotor->GetSeparationPosition(pa);
-    for (size_t j = i + 1; j < n; ++j) {
-      RActor* b = mLists[0][j];
-      if (!solid(b)) continue;
-      Vec3 pb;
-      b->mMotor->GetSeparationPosition(pb);
+    Vec3 p;
+    a->mMotor->GetSeparationPosition(p);
+    mSeparationPoints.push_back(p);
+    mSeparationIds.push_back(i);
+  }
+  const size_t n = mSeparationPoints.size();
+  if (sNeighbourGrid)
+    mSeparationGrid.BuildPoints(mSeparationPoints, fieldMap ? fieldMap->mWidth : 0, fieldMap ? fieldMap->mHeight : 0);
+  else
+    mSeparationGrid.Clear();
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3 pa = mSeparationPoints[i];
+    RActor* a = mLists[0][mSeparationIds[i]];
+    const uint32_t later = uint32_t(i) + 1;
+    if (!mSeparationGrid.Collect(pa.x - 4.0f, pa.y - 4.0f, pa.x + 4.0f, pa.y + 4.0f, mSeparationNear, later)) {
+      mSeparationNear.clear();
+      for (uint32_t k = later; k < n; ++k) mSeparationNear.push_back(k);
+    }
+    for (uint32_t j : mSeparationNear) {
+      const Vec3 pb = mSeparationPoints[j];
       const float dx = pa.x - pb.x, dy = pa.y - pb.y;
       const float d = std::sqrt(dx * dx + dy * dy);
       if (d > 0.0001f && d < 4.0f) {
@@ -177,6 +197,7 @@ void RBattlefield::SeparateActors() {
       }
     }
   }
+  mSeparationGrid.Clear();
 
   const RArena* arena = RArena::Get();
   const CCubeMap* map = arena ? arena->Map() : nullptr;
@@ -201,6 +222,12 @@ void RBattlefield::UpdateActors() {
     if (SideIter::Passes(*unit, SIF_ACTIVE)) unit->mVoice.CountDown(GameClock::FrameDelta());
   const float step = GameClock::GameDelta();
   if (step <= 1e-9f) return;
+  // The neighbour walks of the step look through the grid; it follows each
+  // unit (and the followers its step may place) as it moves, and the units
+  // the step adds.
+  const RArena* arena = RArena::Get();
+  const CCubeMap* map = arena ? arena->Map() : nullptr;
+  if (sNeighbourGrid) mGrid.Build(mLists[0], map ? map->mWidth : 0, map ? map->mHeight : 0);
   for (size_t i = 0; i < mLists[0].size(); ++i) {
     RActor* unit = mLists[0][i];
     if (unit->mInactive) continue;
@@ -209,7 +236,11 @@ void RBattlefield::UpdateActors() {
       brain->mAlertDelay = std::max(0.0f, brain->mAlertDelay - step);
     }
     unit->Tick();
+    mGrid.Sync();
+    mGrid.Refresh(unit);
+    for (const RActor* member : unit->mGroup) mGrid.Refresh(member);
   }
+  mGrid.Clear();
   mSideDamage[0] = mSideDamage[1] = 1.0f;
   for (RActor* unit : mLists[0])
     if (SideIter::Passes(*unit, SIF_LIVING | SIF_ACTIVE))

@@ -71,6 +71,8 @@ void RBattlefield::ClearActors() {
   mLists[1].clear();
   mLists[2].clear();
   mRegion = Region();
+  mGrid.Forget();
+  mSeparationGrid.Forget();
   for (RActor* unit : units) delete unit;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/UnitGrid.h"
 #include "core/math/Vec3.h"
 
 class RActor;
@@ -145,6 +146,15 @@ class RBattlefield {
   void RegionBegin(int x, int y, int reach);
   RActor* RegionNext();
 
+  // ---- neighbour queries
+  // The positions in list 0 of the units that may stand in the box,
+  // ascending: while the units take their step the grid narrows them to
+  // the squares the box meets, otherwise every unit is one.
+  void UnitsNear(float x0, float y0, float x1, float y1, std::vector<uint32_t>& out) const;
+  // Whether the separation pass and the units' step use the grid; off, they
+  // walk the whole list, the reference the grid's results are held to.
+  static bool sNeighbourGrid;
+
   // ---- focus
   void FocusByIcon(int icon, bool quiet);
   // The centre and radius of the box around the living units on the field
@@ -170,7 +180,15 @@ class RBattlefield {
   struct Region {
     int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
     size_t next = 0;
+    bool collected = false;  // the walk has asked the grid
+    bool narrowed = false;   // walks the candidates from the grid, not list 0
+    std::vector<uint32_t> candidates;
   } mRegion;
+  // The units of list 0 by where they stand, built for the units' step.
+  UnitGrid mGrid;
+  UnitGrid mSeparationGrid;
+  std::vector<Vec3> mSeparationPoints;
+  std::vector<uint32_t> mSeparationIds, mSeparationNear;
 };
 
 // The special-action slot of a combat command code 0..17, -1 for others.

@@ -23,6 +23,7 @@ constexpr float kDashMinimum = 6.0f;
 constexpr float kWaypointReach = 1.5f;
 constexpr float kArrivalReach = 0.5f;
 constexpr float kShownReach = 1.5f;
+constexpr float kSpreadReach = 2.5f;  // the units the shown position spreads from
 constexpr float kPi = 3.14159265f;
 
 float Distance2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -268,14 +269,19 @@ void RMotorVO::UpdatePose(float dt) {
 
   // Spread the shown position from the units around it.
   Vec3 push(0.0f, 0.0f, 0.0f);
-  SideIter it;
-  it.Begin(SIF_LIVING | SIF_ACTIVE, 0);
-  while (RActor* other = it.Next()) {
+  const RBattlefield& field = *RBattlefield::Get();
+  const std::vector<RActor*>& all = field.List(0);
+  thread_local std::vector<uint32_t> near;
+  field.UnitsNear(mShownPosition.x - kSpreadReach, mShownPosition.y - kSpreadReach, mShownPosition.x + kSpreadReach,
+                  mShownPosition.y + kSpreadReach, near);
+  for (uint32_t at : near) {
+    RActor* other = all[at];
+    if (!other || !SideIter::Passes(*other, SIF_LIVING | SIF_ACTIVE)) continue;
     if (other == &unit || other->IsAirborne() || !other->mMotor) continue;
     Vec3 there;
     other->GetPosition(there);
     const float d = Distance2D(mShownPosition, there);
-    if (d > 2.5f) continue;
+    if (d > kSpreadReach) continue;
     // Where the other is drawn: its motor's shown position with the hover
     // bob that only class 1 has among walkers.
     Vec3 drawn;

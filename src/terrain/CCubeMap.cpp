@@ -24,7 +24,8 @@ void CCubeMap::Resize(GridSize size) {
     std::unique_ptr<GridCell[]> cells(count > 0 ? new GridCell[count] : nullptr);
     std::unique_ptr<uint8_t[]> spare(count > 0 ? new uint8_t[count] : nullptr);
     std::unique_ptr<uint8_t[]> scratch(count > 0 ? new uint8_t[count] : nullptr);
-    std::unique_ptr<PathNode[]> nodes(count > 0 ? new PathNode[count] : nullptr);
+    // The search nodes start clean: a search resets only the ones it opened.
+    std::unique_ptr<PathNode[]> nodes(count > 0 ? new PathNode[count]() : nullptr);
     mCells = std::move(cells);
     mSpare = std::move(spare);
     mScratch = std::move(scratch);

@@ -3,8 +3,9 @@
 // the goal and the walk-back buffer are shared by the whole program, so one
 // search runs at a time and callers copy mPath before the next.
 
+#include <algorithm>
 #include <cmath>
-#include <map>
+#include <vector>
 
 #include "terrain/CCubeMap.h"
 
@@ -12,12 +13,32 @@ namespace {
 
 constexpr int kMaxExpansions = 10000;
 
+// An entry of the open set: a cell under the f it was opened with, and the
+// order it was opened in.
+struct OpenEntry {
+  float f;
+  uint32_t order;
+  int32_t cell;
+};
+
+// The heap's "greater": its top is the least f, of equal f the first opened.
+bool After(const OpenEntry& a, const OpenEntry& b) { return a.f > b.f || (a.f == b.f && a.order > b.order); }
+
 struct SearchState {
-  // Ordered by f; a new entry goes after every entry of equal f.
-  std::multimap<float, int32_t> open;
+  // Least f first, and of equal f the first opened. A cell opened again
+  // under a better f leaves its old entry behind, passed over when it
+  // comes up: only the entry of the cell's latest opening counts.
+  std::vector<OpenEntry> open;
+  std::vector<uint32_t> latestOrder;  // by cell
+  uint32_t opened = 0;
   int32_t goal = -1;
   int32_t lastClosed = -1;
   int32_t walkBack[CCubeMap::kMaxPath];
+  // The cells the last search opened, and whose nodes they were: the next
+  // search over the same nodes resets only those.
+  const PathNode* touchedNodes = nullptr;
+  int32_t touchedCount = 0;
+  std::vector<int32_t> touched;
 };
 
 SearchState& Search() {
@@ -30,26 +51,33 @@ SearchState& Search() {
 void CCubeMap::ResetSearch() {
   SearchState& s = Search();
   s.open.clear();
+  s.opened = 0;
+  if (s.latestOrder.size() < size_t(mCount)) s.latestOrder.resize(size_t(mCount));
   s.lastClosed = -1;
-  for (int32_t i = 0; i < mCount; ++i) mNodes[i] = PathNode{};
+  // Only a search since the last reset of these very nodes leaves marks,
+  // and only on the cells it opened; other nodes are reset whole.
+  if (s.touchedNodes == mNodes.get() && s.touchedCount == mCount) {
+    for (int32_t i : s.touched) mNodes[i] = PathNode{};
+  } else {
+    for (int32_t i = 0; i < mCount; ++i) mNodes[i] = PathNode{};
+  }
+  s.touched.clear();
+  s.touchedNodes = mNodes.get();
+  s.touchedCount = mCount;
 }
 
 void CCubeMap::OpenNode(int32_t cell, int32_t parent, float g) {
   SearchState& s = Search();
   PathNode& node = mNodes[cell];
+  if (node.state == kNodeUnvisited) s.touched.push_back(cell);
   node.Open(parent, g, CellCentre(cell).Distance(CellCentre(s.goal)));
-  s.open.emplace(node.f, cell);
+  s.latestOrder[size_t(cell)] = s.opened;
+  s.open.push_back(OpenEntry{node.f, s.opened++, cell});
+  std::push_heap(s.open.begin(), s.open.end(), After);
 }
 
 void CCubeMap::ReopenNode(int32_t cell, int32_t parent, float g) {
   if (!(mNodes[cell].g > g)) return;
-  auto& open = Search().open;
-  for (auto it = open.begin(); it != open.end(); ++it) {
-    if (it->second == cell) {
-      open.erase(it);
-      break;
-    }
-  }
   OpenNode(cell, parent, g);
 }
 
@@ -65,8 +93,11 @@ bool CCubeMap::FindPath(int32_t start, int32_t goal) {
   int expansions = 0;
   bool reached = false;
   while (!s.open.empty()) {
-    const int32_t n = s.open.begin()->second;
-    s.open.erase(s.open.begin());
+    std::pop_heap(s.open.begin(), s.open.end(), After);
+    const OpenEntry top = s.open.back();
+    s.open.pop_back();
+    const int32_t n = top.cell;
+    if (mNodes[n].state != kNodeOpen || s.latestOrder[size_t(n)] != top.order) continue;
     mNodes[n].state = kNodeClosed;
     s.lastClosed = n;
     if (++expansions > kMaxExpansions) return true;

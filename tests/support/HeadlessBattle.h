@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ struct BattleResult {
   bool finite = true;         // no NaN or infinity in any position or pool
   bool onOpenCells = true;    // every walker on the field, living or fallen, stands on open ground
   double checksum = 0.0;      // positions and health of every unit at the end
+  double stepCpuSeconds = 0.0;  // processor time of the battle steps alone, the set-up left out
 };
 
 class HeadlessBattle {
@@ -185,6 +187,7 @@ class HeadlessBattle {
     Spawn(player, enemy);
     GameClock::SetGameDelta(0.05f);
     BattleResult result;
+    const std::clock_t stepStart = std::clock();
     while (BattleClock::sElapsed < timeLimit) {
       RArena::Step();
       if (SideAlive(1) == 0 || SideAlive(2) == 0) {
@@ -192,6 +195,7 @@ class HeadlessBattle {
         break;
       }
     }
+    result.stepCpuSeconds = double(std::clock() - stepStart) / CLOCKS_PER_SEC;
     GameClock::SetGameDelta(0.0f);
     Inspect(result);
     return result;

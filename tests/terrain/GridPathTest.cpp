@@ -24,6 +24,34 @@ TEST(GridPathTest, FollowsTheOnlyCorridorAroundTheWalls) {
   EXPECT_EQ(PathOf(grid), (std::vector<int32_t>{0, 1, 2, 3, 4, 9, 14, 13, 12, 11, 10, 15, 20, 21, 22, 23, 24}));
 }
 
+TEST(GridPathTest, ASearchFindsItsRouteWhateverSearchesCameBefore) {
+  auto draw = [](CCubeMap& grid) {
+    DrawGrid(grid, {".....",
+                    "####.",
+                    ".....",
+                    ".####",
+                    "....."});
+  };
+  const std::vector<int32_t> corridor{0, 1, 2, 3, 4, 9, 14, 13, 12, 11, 10, 15, 20, 21, 22, 23, 24};
+  CCubeMap grid, other;
+  draw(grid);
+  DrawGrid(other, {"..", ".."});
+  // Searches that open and close cells the next one walks through: back
+  // the other way, one given up at its goal, one on another map between.
+  ASSERT_TRUE(grid.FindPath(24, 0));
+  EXPECT_EQ(grid.mPathLength, corridor.size());
+  ASSERT_TRUE(grid.FindPath(14, 10));
+  ASSERT_TRUE(other.FindPath(0, 3));
+  ASSERT_TRUE(grid.FindPath(0, 24));
+  EXPECT_EQ(PathOf(grid), corridor);
+  ASSERT_TRUE(grid.FindPath(0, 24));
+  EXPECT_EQ(PathOf(grid), corridor) << "the same search twice in a row";
+  // A map drawn anew at the same size starts from clean nodes.
+  draw(grid);
+  ASSERT_TRUE(grid.FindPath(0, 24));
+  EXPECT_EQ(PathOf(grid), corridor);
+}
+
 TEST(GridPathTest, ChoosesBetweenTwoRoutesByTieOrderClearanceAndCrowding) {
   // From (0, 1) to (4, 1), over row 0 or row 2, six steps either way.
   const std::vector<int32_t> top{5, 0, 1, 2, 3, 4, 9};
