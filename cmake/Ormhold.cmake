@@ -286,7 +286,15 @@ endfunction()
 # ormhold_generated_data(TARGET OUTPUTS file...): files a build-time tool makes
 # below ${ORMHOLD_GENERATED_DATA} (build/generated-data/), packed with data/
 # into the game's packages. Call it before data/ is configured (tools/ is).
-set(ORMHOLD_GENERATED_DATA ${PROJECT_BINARY_DIR}/generated-data)
+# A build with ORMHOLD_TOOLS_FROM set to another built tree (the sanitizer
+# build points at the normal one) builds no tools and generates nothing: it
+# runs that tree's tools and packs that tree's generated data.
+set(ORMHOLD_TOOLS_FROM "" CACHE PATH "A built tree whose tools and generated data this build reuses")
+if(ORMHOLD_TOOLS_FROM)
+  set(ORMHOLD_GENERATED_DATA ${ORMHOLD_TOOLS_FROM}/generated-data)
+else()
+  set(ORMHOLD_GENERATED_DATA ${PROJECT_BINARY_DIR}/generated-data)
+endif()
 set_property(GLOBAL PROPERTY ORMHOLD_GENERATED_DATA_FILES "")
 set_property(GLOBAL PROPERTY ORMHOLD_GENERATED_DATA_TARGETS "")
 function(ormhold_generated_data TARGET)
