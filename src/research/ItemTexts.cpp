@@ -164,11 +164,13 @@ std::string TechItem::ProjectTooltip(int index) {
   if (item->mBlueprint > 1e-9f)
     text += MakeSmallIconTag(46) + MarkupHighlight("  Found Blueprint\n\rProject has Increased Research Speed") + "\r\n";
   const int cost = item->GetResearchCost();
+  // Each heading on its own line, its value under it two tabs in, so the
+  // headings share one column and the values another.
   text += MarkupHeading("Complexity:") + "\n\r" + "\t\t" +
-          MarkupHighlight(IntToStringGrouped(cost) + " " + MakeMiniIconTag(104));
+          MarkupHighlight(IntToStringGrouped(cost) + " " + MakeMiniIconTag(104)) + "\n\r";
   const RResearch* research = RResearch::Get();
   const float rate = research ? research->PointsFor(index, ResearchPointsForStep(1.0f)) : 0.0f;
-  text += MarkupHeading("ETA:") + "\n\n" + "\t\t";
+  text += MarkupHeading("ETA:") + "\n\r" + "\t\t";
   if (rate > 1e-9f)
     text += "<b1>" + TimeText(float(cost) * (1.0f - item->mResearchProgress) / rate) + "<b0>" + "\n\r" +
             MarkupHighlight("With Current Priorities");

@@ -6,6 +6,7 @@
 #include "gui/panels/GUIRenderer.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
+#include "gui/text/TextState.h"
 #include "gui/tree/UIColours.h"
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
@@ -147,9 +148,19 @@ void MapStats::Draw(const Vec2& p) {
     text = LocationText(&faction, &icon, &label);
   }
   (void)icon;  // the heading draws the faction's emblem, not the card's icon
-  if (faction >= 0) DrawIntelHeading(Vec2{p.x + 4, p.y + 8}, faction, label);
+  // The faction's name below the title band, which reaches 23 pixels into
+  // the card; the lines step by the body font's line height and stop at the
+  // card's foot.
+  constexpr float kHeadingTop = 30, kTextTop = 76, kFoot = 6;
+  if (faction >= 0) DrawIntelHeading(Vec2{p.x + 4, p.y + kHeadingTop}, faction, label);
   Gfx::SetColour(GetUIColour(kPanelTextColour));
-  DrawTextWrapped(text, Vec2{p.x + 4, p.y + 53 + body.GetSize()}, body, static_cast<int>(width - 4));
+  TextSwitches& switches = GetTextSwitches();
+  const float spacing = switches.mLineSpacing;
+  switches.mLineSpacing = 1.0f;
+  const float first = kTextTop + body.GetSize();
+  DrawTextWrappedSpaced(text, Vec2{p.x + 4, p.y + first}, body, static_cast<int>(width - 4),
+                        static_cast<int>(height - first - kFoot));
+  switches.mLineSpacing = spacing;
 }
 
 void BuildMissionPanels(MissionPanels& panels, ProtoPage& page) {

@@ -35,14 +35,15 @@ TEST_F(StoryGameTest, TheFirstFrameOpensTheStoryAndTheGameLetsItsMessagesGo) {
     ASSERT_FALSE(game.mStopped);
     const StoryDB& story = *StoryDB::Get();
     // The world map's new-game step locks the entries and the "START" pass
-    // unlocks what may unlock by itself: "O1", not the intro.
+    // unlocks what may unlock by itself: nothing, the intro comes by script
+    // and "O1" waits for the true mission that follows it.
     EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_LOCKED);
-    EXPECT_EQ(story.FindEntry("O1")->mStatus, STORY_INTRO_QUEUED);
-    EXPECT_EQ(EventScheduler::Get().mDebugList, "Story Trigger: O1 []\n");
+    EXPECT_EQ(story.FindEntry("O1")->mStatus, STORY_LOCKED);
+    EXPECT_EQ(EventScheduler::Get().mDebugList, "");
     GameClock::Step(1000, false, false);
     game.PostUpdate(GameClock::GameDelta());
     EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_INTRO_QUEUED);
-    EXPECT_EQ(story.FindEntry("O1")->mStatus, STORY_INTRO_QUEUED);
+    EXPECT_EQ(story.FindEntry("O1")->mStatus, STORY_LOCKED);
     EXPECT_EQ(story.FindEntry("O2")->mStatus, STORY_LOCKED);
     EXPECT_EQ(EventScheduler::Get().mStatus, "START");
     EXPECT_NE(EventScheduler::Get().FindByTitle(EventScheduler::kMainQueue, story.FindEntry("INTRO")->mTitle), nullptr);

@@ -210,17 +210,25 @@ TEST_F(TutorialMainTest, TheStoryLanderAndBattleFactsFollowTheCampaign) {
   NewGame(1);
   ASSERT_FALSE(TutorialMgr::IsEnabled());
   const StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
-  ASSERT_EQ(mission.mStatus, STORY_INTRO_QUEUED);
-  EXPECT_TRUE(EvalCondition("StoryPending(O1)"));
+  // The first mission waits for the intro's cards.
+  ASSERT_EQ(mission.mStatus, STORY_LOCKED);
+  EXPECT_FALSE(EvalCondition("StoryPending(O1)"));
   EXPECT_FALSE(EvalCondition("StoryStarted(O1)"));
   EXPECT_FALSE(EvalCondition("StoryPending(O2)"));
   EXPECT_FALSE(EvalCondition("StoryPending(NOSUCHENTRY)"));
   PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  bool pending = false;
   for (int frame = 0; mission.mStatus != STORY_RUNNING && frame < 20000; ++frame) {
     Play(1);
+    if (mission.mStatus == STORY_INTRO_QUEUED && !pending) {
+      pending = true;
+      EXPECT_TRUE(EvalCondition("StoryPending(O1)"));
+      EXPECT_FALSE(EvalCondition("StoryStarted(O1)"));
+    }
     ReadDueStoryCards();
     if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
   }
+  EXPECT_TRUE(pending);
   ASSERT_EQ(mission.mStatus, STORY_RUNNING);
   EXPECT_TRUE(EvalCondition("StoryStarted(O1)"));
   EXPECT_FALSE(EvalCondition("StoryPendingOutro(O1)"));

@@ -188,12 +188,13 @@ class StoryCampaignTest : public ::testing::Test {
   FakeWorld mWorld;
 };
 
-// A new campaign: the start pass unlocks "O1" (no condition but its own),
-// the intro leads to the true mission, and the story opens the research tab
-// (player flag 2) and the cryo tab (flag 1) when those missions start.
+// A new campaign: the intro leads to the true mission, and only once that
+// is read does "O1" unlock, so the first mission's card follows the intro's;
+// the story opens the research tab (player flag 2) and the cryo tab (flag 1)
+// when those missions start.
 TEST_F(StoryCampaignTest, TheOpeningRunsByTheScript) {
   RunStoryPass("START");
-  EXPECT_EQ(Entry("O1").mStatus, STORY_INTRO_QUEUED);
+  EXPECT_EQ(Entry("O1").mStatus, STORY_LOCKED);
   EXPECT_EQ(Entry("O2").mStatus, STORY_LOCKED);
   EXPECT_EQ(Entry("INTRO").mStatus, STORY_LOCKED);  // by script only
   UnlockMissionByName("INTRO");
@@ -232,6 +233,10 @@ TEST_F(StoryCampaignTest, TheOpeningRunsByTheScript) {
   gTutorialUnseen = false;
   CheckTrueMission();
   EXPECT_EQ(Entry("TRUEMISSION").mStatus, STORY_OUTCOME_QUEUED);
+  EXPECT_EQ(Entry("O1").mStatus, STORY_LOCKED);
+  Read("TRUEMISSION:1", 0);
+  EXPECT_EQ(Entry("TRUEMISSION").mStatus, STORY_DONE);
+  EXPECT_EQ(Entry("O1").mStatus, STORY_INTRO_QUEUED);
 
   EXPECT_FALSE(CPlayer::Get().IsFlag(1));
   Read("O1:0", 0);
@@ -251,9 +256,11 @@ TEST_F(StoryCampaignTest, AnArcMissionWaitsForTheOneBeforeIt) {
   EXPECT_EQ(o12.mStatus, STORY_INTRO_QUEUED);
   EXPECT_EQ(o12.mNumber, EncounterActivationCounter);
   EXPECT_EQ(EventScheduler::Get().mStatus, "FinishStory: O11");
-  // "O1" has no condition and unlocks in the same pass.
-  EXPECT_EQ(EventScheduler::Get().mDebugList, "Story Trigger: O1 []\nStory Trigger: O12 []\n");
+  // "O1" waits for the true mission.
+  EXPECT_EQ(EventScheduler::Get().mDebugList, "Story Trigger: O12 []\n");
   // "O1" needs only its trigger text; the fixed entries never unlock so.
+  EXPECT_FALSE(Entry("O1").CanTrigger());
+  Done({"TRUEMISSION"});
   EXPECT_TRUE(Entry("O1").CanTrigger());
   EXPECT_FALSE(Entry("OUTRO").CanTrigger());
   // A travel-upgrade requirement (kind 0) needs its bit among the map's.

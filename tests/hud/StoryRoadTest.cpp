@@ -119,6 +119,8 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   }
   EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_DONE);
   EXPECT_LT(number("INTRO"), number("TRUEMISSION"));
+  // The first mission's card only after the intro's two.
+  EXPECT_LT(number("TRUEMISSION"), number("O1"));
   EXPECT_EQ(story.FindEntry("O1")->mStatus, STORY_RUNNING);
   EXPECT_EQ(story.FindEntry("O2")->mStatus, STORY_LOCKED);
   EXPECT_GE(cards, 3);

@@ -175,11 +175,12 @@ TEST_F(ProjectTooltipTest, StatusBlueprintComplexityAndEta) {
   const std::string head = ProjectHeader("Optics", item.GetCategoryName(), "Glass.") + "\r\n" +
                            MarkupHeading("SPHERE: ") + "Lens Craft [ 1 / 3 ]\r\n" + MarkupHeading("STATUS: ");
   const std::string complexity = MarkupHeading("Complexity:") + "\n\r\t\t" +
-                                 MarkupHighlight(IntToStringGrouped(cost) + " " + MakeMiniIconTag(104));
-  // A paused sphere with no researchers: incomplete and inactive.
+                                 MarkupHighlight(IntToStringGrouped(cost) + " " + MakeMiniIconTag(104)) + "\n\r";
+  // A paused sphere with no researchers: incomplete and inactive; the ETA's
+  // heading and value laid out as the complexity's.
   Sphere("Lenses").mPriority = 0;
   EXPECT_EQ(TechItem::ProjectTooltip(optics), head + "Incomplete\r\n" + complexity + MarkupHeading("ETA:") +
-                                                  "\n\n\t\t" + "N/A\n\r" + MarkupHighlight("Project Inactive") +
+                                                  "\n\r\t\t" + "N/A\n\r" + MarkupHighlight("Project Inactive") +
                                                   "\n\n");
   item.mBlueprint = 0.5f;
   Sphere("Lenses").mPriority = 2;

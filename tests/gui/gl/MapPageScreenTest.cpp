@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GuiPanelTest.h"
 #include "app/AppFixture.h"
@@ -16,6 +18,7 @@
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
+#include "gui/text/TextStyle.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/BigPanel.h"
 #include "hud/HudAtlas.h"
@@ -156,4 +159,55 @@ TEST_F(MapPageScreenTest, TheLocationCardsLinesReadOnItsDarkPanel) {
   for (int y = top; y < kH - 4; ++y)
     for (int x = static_cast<int>(area->x) + 20; x < kW - 20; ++x) inked += testsupport::At(img, x, y).g > 110;
   EXPECT_GT(inked, 40);
+}
+
+// The location card under its title band, whose lower edge lies 79 pixels
+// into the location area: the faction's name in the heading's orange starts
+// below that edge, the lines under the heading step at least a body line
+// apart without running into each other, and nothing is drawn on the card's
+// lower edge, 20 pixels above the area's foot.
+TEST_F(MapPageScreenTest, TheLocationCardsLinesKeepClearOfTheBandEachOtherAndTheFoot) {
+  const int32_t cell = worldtest::PlaceEncounterAtFirstSite(mTable);
+  ASSERT_GE(cell, 0);
+  SelectCell(cell);
+  UILayoutMap* page = ShowMapPage();
+  ASSERT_NE(page, nullptr);
+  const gfx::ReadbackImage img = mScreen.Snapshot("WorldMapLocationCard");
+  const UIRect* area = page->mPanels.mLocationArea;
+  const int top = static_cast<int>(area->y), foot = static_cast<int>(area->y + area->height) - 20;
+  const int bandFoot = top + 79, left = static_cast<int>(area->x) + 24, right = kW - 24;
+
+  int nameTop = -1;
+  for (int y = top + 20; y < foot && nameTop < 0; ++y)
+    for (int x = left + 52; x < right; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      if (p.r > 180 && p.g > 90 && p.g < 190 && p.b < 90) {
+        nameTop = y;
+        break;
+      }
+    }
+  ASSERT_GE(nameTop, 0) << "no faction name";
+  EXPECT_GE(nameTop, bandFoot);
+
+  // The rows of ink under the heading's label, as runs of rows.
+  const auto inked = [&](int y) {
+    for (int x = left; x < right; ++x)
+      if (testsupport::At(img, x, y).g > 100) return true;
+    return false;
+  };
+  std::vector<std::pair<int, int>> runs;
+  for (int y = nameTop + 40; y <= foot + 2; ++y) {
+    if (!inked(y)) continue;
+    if (!runs.empty() && runs.back().second == y - 1) runs.back().second = y;
+    else runs.push_back({y, y});
+  }
+  const int line = static_cast<int>(TextStyle(0, -1.0f).GetSize());
+  ASSERT_GE(runs.size(), 3u);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_LE(runs[i].second - runs[i].first, line) << "rows " << runs[i].first - top << "-" << runs[i].second - top;
+    if (i > 0) {
+      EXPECT_GE(runs[i].first - runs[i - 1].first, line - 1) << "after row " << runs[i - 1].first - top;
+    }
+  }
+  EXPECT_LT(runs.back().second, foot - 1);
 }

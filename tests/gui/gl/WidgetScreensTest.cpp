@@ -345,6 +345,22 @@ TEST_F(WidgetScreensTest, TheHelpScreenOnATopicOfTheStarterText) {
   const testsupport::Rgba left = Mean(img, 912, 100, 930, 400), right = Mean(img, 1250, 100, 1270, 400);
   EXPECT_GT(right.r + right.g + right.b, left.r + left.g + left.b);
   EXPECT_GT(right.r + right.g + right.b, 18 + 23 + 31 + 12);  // above the bare background
+
+  // The topic's heading ("SPEED KEYS", in the highlight colour alone) keeps
+  // a blank 18-pixel row between it and the white line of text above it.
+  int lastWhite = -1, headingTop = -1;
+  for (int y = 75; y < 400 && headingTop < 0; ++y) {
+    bool white = false, orange = false;
+    for (int x = 386; x < 890; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      white = white || (p.r > 200 && p.g > 200 && p.b > 200);
+      orange = orange || (p.r > 200 && p.g > 110 && p.g < 190 && p.b < 90);
+    }
+    if (white) lastWhite = y;
+    else if (orange && lastWhite >= 0) headingTop = y;
+  }
+  ASSERT_GE(headingTop, 0) << "no heading under a line of text";
+  EXPECT_GE(headingTop - lastWhite, 18);
 }
 
 TEST_F(WidgetScreensTest, AStoryPageMidFade) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "GuiPanelTest.h"
 #include "app/AppFixture.h"
@@ -20,6 +22,7 @@
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
 #include "hud/TooltipText.h"
+#include "research/ResearchSphere.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "support/GLContext.h"
@@ -99,6 +102,50 @@ TEST_F(StrategyTooltipsScreenTest, AResearchProjectsTipAndACrewMembersTip) {
   // Beside its element, towards the middle of the screen.
   EXPECT_GT(Lit(crew, 400, 250, 1000, 400), 3000);
   EXPECT_LT(Lit(crew, 0, 0, 300, 120), 50);
+}
+
+// An unfinished project's tooltip: the "Complexity:" and "ETA:" headings
+// start the same column, each value under its heading starts the same
+// column further right.
+TEST_F(StrategyTooltipsScreenTest, AnUnfinishedProjectsComplexityAndEtaLineUp) {
+  int index = -1;
+  for (int i = 0; i < TechCount() && index < 0; ++i)
+    if (!TechAt(i)->mResearched && SphereAt(TechAt(i)->mSphere)) index = i;
+  ASSERT_GE(index, 0);
+  const gfx::ReadbackImage img = Rest(24, index, 300, 200, "ProjectTooltip");
+  EXPECT_EQ(mHud->Tooltip().shown, 1);
+  // The box's rows of text, right of its corner mark, each with its left edge.
+  struct Row {
+    int top, bottom, left;
+  };
+  std::vector<Row> rows;
+  for (int y = 205; y < 460; ++y) {
+    int left = -1;
+    for (int x = 330; x < 700 && left < 0; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      if (std::max({p.r, p.g, p.b}) > 110) left = x;
+    }
+    if (left < 0) continue;
+    if (!rows.empty() && rows.back().bottom == y - 1) {
+      rows.back().bottom = y;
+      rows.back().left = std::min(rows.back().left, left);
+    } else {
+      rows.push_back({y, y, left});
+    }
+  }
+  ASSERT_GE(rows.size(), 8u);
+  const int labels = rows.front().left;
+  // Below the status line: the two values stand in one column right of the
+  // labels, each directly under its own label.
+  std::vector<size_t> values;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].left > labels + 30) values.push_back(i);
+  ASSERT_EQ(values.size(), 2u);
+  EXPECT_NEAR(rows[values[0]].left, rows[values[1]].left, 2);
+  for (size_t i : values) {
+    ASSERT_GT(i, 0u);
+    EXPECT_LE(rows[i - 1].left, labels + 2) << "the row above the value at y " << rows[i].top;
+  }
 }
 
 }  // namespace
