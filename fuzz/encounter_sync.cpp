@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Written and read back, each list comes back as it was, as far as the
   // file's eleven unit columns reach and but for groups without a sub-class
-  // (written with an empty name, which no list takes).
+  // (written with an empty name, which no list takes); a list left with no
+  // group keeps the encounter's own.
   std::vector<std::vector<IMP_UNIT>> before;
   for (int i = 0; i < table.Size(); ++i) before.push_back(table.At(i)->mGroups);
   FUZZ_CHECK(table.SyncEncsWrite(parts[0].path.c_str()));
@@ -118,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<IMP_UNIT> kept;
     for (size_t k = 0; k < old.size() && k < 11; ++k)
       if (old[k].SubClass >= 0) kept.push_back(old[k]);
+    if (kept.empty()) kept = old;
     const std::vector<IMP_UNIT>& now = table.At(i)->mGroups;
     FUZZ_CHECK(now.size() == kept.size());
     for (size_t k = 0; k < kept.size(); ++k)
