@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "battle/CritterClass.h"
+#include "support/BattleForces.h"
 #include "support/HeadlessBattle.h"
 
 namespace {
@@ -19,11 +20,8 @@ namespace {
 using testsupport::BattleGroup;
 using testsupport::HeadlessBattle;
 
-const std::vector<BattleGroup> kCrewSide = {{CritterClass::kCrew, -1, "Rifle"},
-                                            {CritterClass::kCrew, -1, "Rifle"},
-                                            {CritterClass::kCrew, -1, "Shotgun"},
-                                            {CritterClass::kCrew, -1, "Grenade Launcher"}};
-const std::vector<BattleGroup> kRaiders = {{5, 0}, {5, 1}, {5, 1}, {5, 2}};
+using benchforces::kCrewSide;
+using benchforces::kRaiders;
 
 void FirstMissionBattle(benchmark::State& state) {
   HeadlessBattle battle;

@@ -16,6 +16,7 @@
 
 #include "battle/CritterClass.h"
 #include "battle/RBattlefield.h"
+#include "support/BattleForces.h"
 #include "support/HeadlessBattle.h"
 
 namespace {
@@ -23,11 +24,8 @@ namespace {
 using testsupport::BattleGroup;
 using testsupport::HeadlessBattle;
 
-const std::vector<BattleGroup> kCrewSide = {{CritterClass::kCrew, -1, "Rifle"},
-                                            {CritterClass::kCrew, -1, "Rifle"},
-                                            {CritterClass::kCrew, -1, "Shotgun"},
-                                            {CritterClass::kCrew, -1, "Grenade Launcher"}};
-const std::vector<BattleGroup> kRaiders = {{5, 0}, {5, 1}, {5, 1}, {5, 2}};
+using benchforces::kCrewSide;
+using benchforces::kRaiders;
 constexpr int kScales[3] = {1, 2, 4};
 constexpr int kBattlesPerScale = 4;
 

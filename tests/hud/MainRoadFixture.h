@@ -27,6 +27,7 @@
 #include "events/EventCodes.h"
 #include "events/messages/EventMessage.h"
 #include "events/screen/REvents.h"
+#include "events/StoryEntry.h"
 #include "events/story/EventStory.h"
 #include "hud/MessagePage.h"
 #include "app/commands/UIEvents.h"
@@ -135,6 +136,16 @@ class MainRoadTest : public AppTest {
       ++read;
     }
     return read;
+  }
+  // Free play at the fastest speed, each story card read, until the story
+  // entry runs (its site stands open) or the frames run out.
+  void PlayUntilStoryRuns(StoryEntry& entry) {
+    PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+    for (int frame = 0; entry.mStatus != STORY_RUNNING && frame < 20000; ++frame) {
+      Play(1);
+      ReadDueStoryCards();
+      if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+    }
   }
   // The deferred new game through its loading frame.
   static void LoadingFrame() {

@@ -46,15 +46,8 @@ class SaveDuringBattleRoadTest : public MainRoadTest {
     PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
     LoadingFrame();
     ASSERT_FALSE(Game::Get()->mStopped);
-    // Free play at the fastest speed, each story card read, until the first
-    // mission runs and its site stands open.
     StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
-    PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
-    for (int frame = 0; mission.mStatus != STORY_RUNNING && frame < 20000; ++frame) {
-      Play(1);
-      ReadDueStoryCards();
-      if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
-    }
+    PlayUntilStoryRuns(mission);
     ASSERT_EQ(mission.mStatus, STORY_RUNNING);
     ManTheSquad();
   }

@@ -155,12 +155,7 @@ TEST_F(StoryRoadTest, TheFirstMissionsBattleFlownToFoughtAndReportedCompletesThe
   LoadingFrame();
   ASSERT_FALSE(game->mStopped);
   StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
-  PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
-  for (int frame = 0; mission.mStatus != STORY_RUNNING && frame < 20000; ++frame) {
-    Play(1);
-    ReadDueStoryCards();
-    if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
-  }
+  PlayUntilStoryRuns(mission);
   ASSERT_EQ(mission.mStatus, STORY_RUNNING);
 
   // The mission's encounter stands open at its site, on a cell the lander reaches.
