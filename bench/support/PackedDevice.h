@@ -20,6 +20,7 @@
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
+#include "render/gfx/Pick.h"
 #include "render/textures/Texturehandler.h"
 
 namespace benchsupport {
