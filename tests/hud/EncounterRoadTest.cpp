@@ -142,11 +142,14 @@ TEST_F(EncounterRoadTest, TheFirstMissionsBattleStartsOnItsMapAndARetreatStillCo
 TEST_F(EncounterRoadTest, ARetreatFromARegularSiteCostsHalfALossWithItsCardAndReport) {
   ManTheSquad();
   CPlayer::Get().SetFlag(12);
-  EncImp* encounter = EncTable::Get().At(7);
+  // The first regular site: an encounter no story entry is hooked to.
+  int32_t regular = 1;
+  while (EncTable::Get().At(regular) && EncTable::Get().At(regular)->HasStory()) ++regular;
+  EncImp* encounter = EncTable::Get().At(regular);
   ASSERT_NE(encounter, nullptr);
   ASSERT_FALSE(encounter->HasStory());
   const int32_t cell = encounter->mCell;
-  RBattle::PrepareEncounter(7, cell, 0);
+  RBattle::PrepareEncounter(regular, cell, 0);
   ASSERT_NE(RArena::Get()->Map(), nullptr);  // the site's generated map
   // The rules' desert and lava conditions see the site's terrain.
   const Site* site = GetSiteOfCell(cell);
@@ -180,7 +183,7 @@ TEST_F(EncounterRoadTest, ARetreatFromARegularSiteCostsHalfALossWithItsCardAndRe
   ASSERT_TRUE(Game::Get()->SaveSlot(3, "After"));
   encounter->mLosses = 0.0f;
   ASSERT_TRUE(Game::Get()->LoadSlot(3));
-  EXPECT_FLOAT_EQ(EncTable::Get().At(7)->mLosses, 0.5f);
+  EXPECT_FLOAT_EQ(EncTable::Get().At(regular)->mLosses, 0.5f);
 }
 
 // First aid on the report: each step makes the report again, and the page

@@ -68,7 +68,21 @@ TEST(WorldDataTest, TheShippedContentIsPinned) {
   EXPECT_EQ(std::count(cells.begin(), cells.end(), '\n'), 213);
   EXPECT_EQ(Read(data / "Words/Groundsites.csv").substr(0, 24), "Cell,Flags,Site\n912,1,0\n");
   const uint64_t pinned[] = {0x1cebaee19c6ea0b5ull, 0xc190596bcb182f7bull, 0x993a9ac40ad1b5d5ull, 0x8055c04836ddfb96ull,
-                             0xed25369be30d87cdull};
+                             0x90b9a1d2545ffea6ull};
+  // The faction order asks for as many encounters of each faction as the
+  // encounter table makes, by the factions' codes.
+  const std::string order = Read(data / "Words/FactionOrder.csv");
+  const std::pair<const char*, int> counts[] = {{"CREATURE", 40}, {"GREEN", 27}, {"GREY", 15},     {"NECRO", 40},
+                                                {"WHITE", 40},    {"ARCANE", 12}, {"SPLINTERV", 13}, {"SPLINTERM", 25}};
+  int rows = 0;
+  for (const auto& [code, count] : counts) {
+    const std::string line = std::string("\n") + code + ",\n";
+    int seen = 0;
+    for (size_t at = order.find(line); at != std::string::npos; at = order.find(line, at + 1)) ++seen;
+    EXPECT_EQ(seen, count) << code;
+    rows += seen;
+  }
+  EXPECT_EQ(rows, 212);
   for (size_t i = 0; i < std::size(kFiles); ++i) {
     EXPECT_EQ(Fnv1a(Read(data / kFiles[i])), pinned[i]) << kFiles[i];
   }

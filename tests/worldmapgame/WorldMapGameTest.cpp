@@ -330,8 +330,8 @@ TEST_F(WorldMapGameTest, TheGamesEncountersStandOnTheirSitesWithThresholdsThreat
   for (int32_t e = 0; e < 212; ++e) ++kinds[EncTable::Get().At(e)->mLinkKind + 1], total += links[static_cast<size_t>(e)].size();
   // The shipped map's links, pinned: a dropped or reordered draw changes
   // them. The kinds follow the draw's shares (a quarter none, half kind 0).
-  EXPECT_EQ((std::vector<int>(std::begin(kinds), std::end(kinds))), (std::vector<int>{47, 115, 6, 19, 25}));
-  EXPECT_EQ(total, 283u);
+  EXPECT_EQ((std::vector<int>(std::begin(kinds), std::end(kinds))), (std::vector<int>{60, 102, 2, 21, 27}));
+  EXPECT_EQ(total, 266u);
   RWorldMap::Get().EditorRebuild();
   EXPECT_EQ(capture(), links);
 }
@@ -393,4 +393,23 @@ TEST_F(WorldMapGameTest, TheMapSetUpGroupsTheEncountersByTheFactionOrderFile) {
     EXPECT_EQ(table.At(i + k)->mFaction, asked[k]) << k;
     EXPECT_EQ(table.At(i + k)->mCell, cells[k]) << k;
   }
+}
+
+// The shipped order file asks each index for a faction the table has an
+// encounter of there: no row is left unmet, the game starts without a word
+// about the file, and a second set-up (a load, a new campaign) keeps every
+// encounter where the first put it, the story's nine included.
+TEST_F(WorldMapGameTest, TheShippedFactionOrderIsMetOnEverySetUp) {
+  EncTable& table = EncTable::Get();
+  std::vector<EncImp*> before;
+  for (int k = 0; k < table.Size(); ++k) before.push_back(table.At(k));
+  ASSERT_EQ(before.size(), 212u);
+  testing::internal::CaptureStderr();
+  RWorldMap::Get().EditorRebuild();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (int k = 0; k < table.Size(); ++k) EXPECT_EQ(table.At(k), before[static_cast<size_t>(k)]) << k;
+  // The map's quarters show in the order: the first index is a creature's
+  // lair by the base, the twelve last the vaults.
+  EXPECT_EQ(table.At(0)->mFaction, 1);
+  for (int k = 200; k < 203; ++k) EXPECT_EQ(table.At(k)->mFaction, 6) << k;
 }

@@ -7,7 +7,8 @@
 // the heavy storm, and chains of storm tunnels cut through it. The 212
 // encounter cells are the towers, the spires and ordinary sites spread over
 // the map at a minimum spacing; the location seeds, a few groundsites with
-// the home site, and the factions of the encounters follow.
+// the home site, and the factions of the encounters (in the encounter
+// table's numbers per faction) follow.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "core/files/FileServices.h"
+#include "battle/FactionTable.h"
+#include "battle/encounters/EncTable.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 
@@ -164,23 +167,35 @@ World Generate(RWorldMap& map) {
   });
   world.encounterCells = all;
 
-  // Factions: creatures around the base, the four powers by the quarter of
-  // the map, the two splinter factions on a few outlying sites; encounters
-  // 203 to 211 take the late factions.
-  static constexpr int32_t kLate[9] = {1, 1, 5, 8, 4, 1, 4, 5, 5};
+  // Factions: the encounter table decides how many encounters each faction
+  // has and at which threat, so each index keeps the table's faction mix
+  // and only the order inside a band of neighbouring indices follows the
+  // map: creatures around the base, the four powers by the quarter of the
+  // map, the two splinter factions on the outlying sites. Every row then
+  // finds an encounter of its faction when the game reads the file.
+  std::vector<EncSlot> slots;
+  EncTable::Layout(slots);
   const MapPoint centre = map.CellPlanePos(homeCell);
-  for (int32_t e = 0; e < static_cast<int32_t>(all.size()); ++e) {
-    int32_t faction;
-    if (e >= 203) {
-      faction = kLate[std::min(e - 203, 8)];
-    } else {
-      const MapPoint p = map.CellPlanePos(all[static_cast<size_t>(e)]);
-      const float d = CellDistance(map, all[static_cast<size_t>(e)], homeCell);
-      const bool east = p.u >= centre.u, north = p.v < centre.v;
-      faction = d < 120.0f ? 1 : east ? (north ? 2 : 3) : (north ? 4 : 5);
-      if (d > 300.0f && e % 9 == 0) faction = east ? 7 : 8;
+  auto preferred = [&](int32_t cell) {
+    const MapPoint p = map.CellPlanePos(cell);
+    const float d = CellDistance(map, cell, homeCell);
+    const bool east = p.u >= centre.u, north = p.v < centre.v;
+    if (d < 120.0f) return 1;
+    if (d > 300.0f) return east ? 7 : 8;
+    return east ? (north ? 2 : 3) : (north ? 4 : 5);
+  };
+  constexpr size_t kBand = 20;
+  world.factions.assign(all.size(), -1);
+  for (size_t begin = 0; begin < all.size(); begin += kBand) {
+    const size_t end = std::min(all.size(), begin + kBand);
+    std::vector<int32_t> left;
+    for (size_t i = begin; i < end; ++i) left.push_back(i < slots.size() ? slots[i].mFaction : 1);
+    for (size_t i = begin; i < end; ++i) {
+      auto it = std::find(left.begin(), left.end(), preferred(all[i]));
+      if (it == left.end()) it = left.begin();
+      world.factions[i] = *it;
+      left.erase(it);
     }
-    world.factions.push_back(faction);
   }
   return world;
 }
@@ -203,10 +218,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string cells = "Cell,\n", factions = "Faction,\n", locgen = "Enc,Gen\n";
-  static constexpr const char* kCodes[10] = {"T", "C", "V", "M", "D", "O", "A", "v", "m", "U"};
   for (size_t e = 0; e < world.encounterCells.size(); ++e) {
     cells += std::to_string(GridToCellOrder(world.encounterCells[e])) + ",\n";
-    factions += std::string(kCodes[world.factions[e]]) + ",\n";
+    factions += std::string(FactionKey(world.factions[e])) + ",\n";
     // Seeds 0 and 200 swap as the sites take them; the rest spread.
     locgen += std::to_string(e) + "," + std::to_string(static_cast<int32_t>((e * 37 + 11) % 500)) + "\n";
   }

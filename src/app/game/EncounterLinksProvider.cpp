@@ -74,11 +74,14 @@ class TableEncounters : public WorldEncounters {
     table.mBorderX = kBorderColumns;
     table.mBorderY = kBorderRows;
     table.CellOrderCsv(true);
+    // The story's encounters take their set-up faction before the order is
+    // matched: the sync file below gives them their story factions, and a
+    // later set-up must see the same factions as the first.
+    for (int i = kFirstStoryEncounter; i <= kLastStoryEncounter; ++i)
+      if (EncImp* e = table.At(i)) e->mFaction = kSetupFaction;
     // Each index takes the next encounter of the faction the order file asks
     // for there; the story links follow the moved encounters below.
     table.FactionOrderCsv(true);
-    for (int i = kFirstStoryEncounter; i <= kLastStoryEncounter; ++i)
-      if (EncImp* e = table.At(i)) e->mFaction = kSetupFaction;
     table.SyncEncsRead();
     for (int i = 0; i < table.Size(); ++i) table.At(i)->mAllFlying = table.At(i)->AllFlying();
     BindStoryEncounters();
