@@ -1,9 +1,11 @@
-// Saving and loading a campaign after 100 days (as far as its state exists
-// yet), each against writing or reading the same bytes with plain stdio.
-// The game's save writes the profile and the game each to a temporary file,
-// syncs it, renames it over the old one and syncs the folder: four syncs,
-// against the one the plain write makes of its file. The load checks the
-// whole file before it applies it.
+// Saving and loading a real campaign: a new game started through the
+// program's Main on the packed data of the run folder (its crew, their
+// faces in the atlas, the world map, the story), 100 days on, each against
+// writing or reading the same bytes with plain stdio. The game's save
+// writes the profile and the game each to a temporary file, syncs it,
+// renames it over the old one and syncs the folder: four syncs, against the
+// one the plain write makes of its file. The load checks the whole file
+// before it applies it.
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,35 +17,29 @@
 #include <vector>
 
 #include "app/game/Game.h"
-#include "app/shell/ShellState.h"
-#include "core/data/CSLibrary.h"
-#include "core/data/NamePool.h"
+#include "app/shell/LayerLinks.h"
 #include "core/files/FileServices.h"
-#include "core/files/PakFile.h"
+#include "imaging/faces/FaceFactory.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "support/BenchSupport.h"
+#include "support/FirstMissionBattle.h"
 
 namespace {
 
-// A scratch working and per-user folder with a game in it, 100 days into
-// its campaign, saved once to slot 1.
-class Campaign {
+// The campaign, saved once to slot 1, in the scratch folder MainCampaign
+// makes (its per-user folder included).
+class Campaign : public testsupport::MainCampaign {
  public:
   Campaign() {
-    char pattern[] = "/tmp/ormhold-savebench-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    mDir = pattern;
-    std::filesystem::current_path(mDir);
-    setenv("XDG_DATA_HOME", (mDir / "user").c_str(), 1);
-    PakManager::Get().LoadDirectories();
-    gShell.mNamePool = std::make_unique<NamePool>();
-    gShell.mLibrary = std::make_unique<CSLibrary>();
-    mGame = std::make_unique<Game>();
-    mGame->NewGame(0, -1);
+    // The face factory, which the game makes at its graphics start (the
+    // null device has none): the crew's faces fill its atlas.
+    mFaces = std::make_unique<FaceFactory>();
+    if (!Start(1)) return;
     for (int day = 0; day < 100; ++day) GameCalendar::Get().Advance(1.0f);
+    mGame = Game::Get();
     mReady = mGame->SaveSlot(1, mGame->SaveName());
     mSlot = UserDataPath("Save\\Game1.sav");
-    mPlain = (mDir / "plain.sav").string();
+    mPlain = (std::filesystem::current_path() / "plain.sav").string();
     if (FILE* f = std::fopen(mSlot.c_str(), "rb")) {
       mBytes.resize(std::filesystem::file_size(mSlot));
       mReady = mReady && std::fread(mBytes.data(), 1, mBytes.size(), f) == mBytes.size();
@@ -51,12 +47,8 @@ class Campaign {
     }
   }
   ~Campaign() {
-    mGame.reset();
-    gShell.mLibrary.reset();
-    gShell.mNamePool.reset();
-    std::error_code ec;
-    std::filesystem::current_path("/", ec);
-    if (!mDir.empty()) std::filesystem::remove_all(mDir, ec);
+    Stop();
+    mFaces.reset();
   }
   bool WritePlain() const {
     FILE* f = std::fopen(mPlain.c_str(), "wb");
@@ -74,8 +66,8 @@ class Campaign {
     return ok;
   }
 
-  std::filesystem::path mDir;
-  std::unique_ptr<Game> mGame;
+  std::unique_ptr<FaceFactory> mFaces;
+  Game* mGame = nullptr;
   std::string mSlot, mPlain;
   std::vector<unsigned char> mBytes;
   bool mReady = false;
@@ -92,6 +84,7 @@ void Report(benchmark::State& state, const benchsupport::PairTimes& t, const cha
   state.counters[plain] = t.second / n * 1000.0;
   state.counters["ratio"] = t.second > 0 ? t.first / t.second : 0;
   state.counters["file_bytes"] = static_cast<double>(TheCampaign().mBytes.size());
+  state.counters["atlas"] = FaceFactory::Get() && !FaceAtlas::CapturePixels().empty() ? 1 : 0;
 }
 
 void BM_SaveVsPlainWrite(benchmark::State& state) {
@@ -122,4 +115,13 @@ BENCHMARK(BM_LoadVsPlainRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The packed data the game reads lies in the build's run folder.
+  setenv("ORMHOLD_RUN_DIR", ORMHOLD_RUN_DIR, 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  InstallLayerLinks();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

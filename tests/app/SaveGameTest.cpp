@@ -253,12 +253,12 @@ std::string Hex(const std::string& bytes) {
   return hex;
 }
 
-// A new game's saved bytes: the header (magic, version 139, the name "Saved
+// A new game's saved bytes: the header (magic, version 140, the name "Saved
 // Game", three tabs and the share discovered, the description
 // "08.JAN.2072"), then each section.
 constexpr const char* kGoldenBeforePlayer =
     // header
-    "0100b1fa8b0000000f00000053617665642047616d650909093025"
+    "0100b1fa8c0000000f00000053617665642047616d650909093025"
     "0b00000030382e4a414e2e32303732"
     // the Game's fields
     "0000000000000000000000000000000000000000000000000000000000"
@@ -343,7 +343,7 @@ TEST_F(SaveGameTest, ANewGameSavesTheSameBytesEveryTime) {
   ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
   const std::string first = testsupport::ReadFile(Slot(1));
   ASSERT_EQ(first.size(), kSavedGameBytes);
-  const unsigned char header[] = {0x01, 0x00, 0xB1, 0xFA, 139, 0, 0, 0, 15, 0, 0, 0};
+  const unsigned char header[] = {0x01, 0x00, 0xB1, 0xFA, 140, 0, 0, 0, 15, 0, 0, 0};
   EXPECT_EQ(std::memcmp(first.data(), header, sizeof header), 0);
   EXPECT_EQ(first.substr(12, 15), "Saved Game\t\t\t0%");
   EXPECT_EQ(first.substr(27, 15), std::string("\x0b\0\0\0", 4) + "08.JAN.2072");
@@ -537,7 +537,7 @@ TEST_F(SaveGameTest, AVersion138SaveLoadsUnderTheWorldSectionsRule) {
   ASSERT_TRUE(game.SaveSlot(1, game.SaveName()));
   const std::string saved = testsupport::ReadFile(Slot(1));
   ASSERT_EQ(saved.size(), kSavedGameBytes);
-  EXPECT_EQ(static_cast<unsigned char>(saved[4]), 139);
+  EXPECT_EQ(static_cast<unsigned char>(saved[4]), 140);
   // The player section, then the camera, name pool, tactical input and the
   // encounters after the world map, as a new game of today saves them; the
   // world map and the story keep what the game held before the load.

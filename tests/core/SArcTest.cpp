@@ -283,6 +283,26 @@ TEST(SArc, MemoryTransfersNeverPassTheBuffer) {
   EXPECT_EQ(x, 5);
 }
 
+// A growing sink takes every write after what it held, once, and stops at
+// its limit as a buffer stops at its end.
+TEST(SArc, ASinkGrowsWithItsWritesUpToItsLimit) {
+  std::vector<unsigned char> sink = {0x7F};
+  SArc ar(sink, 13);
+  int32_t v = 0x01020304;
+  ar.SerialiseInt(v);
+  std::string text = "ab";
+  ar.SerialiseString(text);
+  EXPECT_EQ(sink, (std::vector<unsigned char>{0x7F, 4, 3, 2, 1, 2, 0, 0, 0, 'a', 'b'}));
+  EXPECT_EQ(ar.Cursor(), 11u);
+  int32_t three = 3;
+  ar.SerialiseInt(three);  // 4 bytes into the 2 the limit leaves
+  EXPECT_TRUE(ar.Failed());
+  EXPECT_EQ(sink.size(), 11u);
+  uint8_t one = 1;
+  ar.SerialiseByte(one);  // nothing moves once failed
+  EXPECT_EQ(sink.size(), 11u);
+}
+
 TEST(SArc, CountsAreBoundedByTheirLimitAndTheBytesLeft) {
   const struct {
     int32_t stored;
@@ -443,6 +463,6 @@ TEST(SArc, WritesThatCannotReachTheDiskFailTheSave) {
   EXPECT_TRUE(ar.Failed());
 }
 
-TEST(SArc, SaveVersionStartsAtTheCurrentVersion) { EXPECT_EQ(SaveVersion, 139); }
+TEST(SArc, SaveVersionStartsAtTheCurrentVersion) { EXPECT_EQ(SaveVersion, 140); }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // portrait service's memory of the last portrait.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -73,48 +74,127 @@ TEST_F(FaceAtlasTest, PrepMasterPlacesSheetTilesByCrewId) {
   EXPECT_EQ(atlas.At(500, 1000), 0xFF000000u);
 }
 
+namespace {
+
+// The pixels of a campaign's atlas: black borders and flat skin around
+// detail, as the faces give them (values that deflate, and that a stream
+// off by a byte would change).
+void FillLikeFaces(FaceImage& atlas) {
+  for (int32_t i = 0; i < atlas.mCount; ++i) {
+    const int32_t x = i % 1024, y = i / 1024;
+    atlas.mPixels[i] = (x % 98 < 2 || y % 98 < 2) ? 0xFF000000u : 0xFFC08060u + uint32_t((x * 7 + y * 3) % 23);
+  }
+}
+
+std::vector<uint8_t> SaveAtlas(int version) {
+  const int old = SaveVersion;
+  SaveVersion = version;
+  std::vector<uint8_t> bytes;
+  {
+    SArc out(bytes, size_t(64) << 20);
+    EXPECT_TRUE(FaceAtlas::Serialise(out));
+  }
+  SaveVersion = old;
+  return bytes;
+}
+
+bool LoadAtlas(std::vector<uint8_t> bytes, int version, size_t* left = nullptr) {
+  const int old = SaveVersion;
+  SaveVersion = version;
+  SArc in(true, bytes.data(), bytes.size());
+  const bool ok = FaceAtlas::Serialise(in);
+  if (left) *left = in.Remaining();
+  SaveVersion = old;
+  return ok;
+}
+
+}  // namespace
+
 TEST_F(FaceAtlasTest, SectionRoundTripAndHostileCounts) {
   FaceImage& atlas = mFactory->Atlas();
-  for (int32_t i = 0; i < atlas.mCount; ++i) atlas.mPixels[i] = uint32_t(i) * 2654435761u;
+  FillLikeFaces(atlas);
   const std::vector<uint32_t> saved(atlas.mPixels, atlas.mPixels + atlas.mCount);
-  std::vector<uint8_t> buffer(4 + saved.size() * 4);
-  {
-    SArc out(false, buffer.data(), buffer.size());
-    ASSERT_TRUE(FaceAtlas::Serialise(out));
-    EXPECT_EQ(out.Cursor(), buffer.size());
-  }
+
+  // Version 139 and older: the count, then the raw pixels.
+  const std::vector<uint8_t> raw = SaveAtlas(139);
+  ASSERT_EQ(raw.size(), 4u + 4u * 1024 * 1024);
+  // From 140: the count, the stream's byte count, then the zlib stream, a
+  // small part of the raw size.
+  const std::vector<uint8_t> deflated = SaveAtlas(140);
   int32_t count;
-  std::memcpy(&count, buffer.data(), 4);
+  uint32_t streamBytes;
+  std::memcpy(&count, deflated.data(), 4);
+  std::memcpy(&streamBytes, deflated.data() + 4, 4);
   EXPECT_EQ(count, 1024 * 1024);
-  std::memset(atlas.mPixels, 0, size_t(atlas.mCount) * 4);
-  {
-    SArc in(true, buffer.data(), buffer.size());
-    ASSERT_TRUE(FaceAtlas::Serialise(in));
+  EXPECT_EQ(deflated.size(), 8u + streamBytes);
+  EXPECT_LT(deflated.size(), raw.size() / 8);
+  EXPECT_EQ(deflated[8], 0x78);  // the zlib header
+  // A second save of the same atlas gives the same bytes.
+  EXPECT_EQ(SaveAtlas(140), deflated);
+
+  for (const auto& [bytes, version] : {std::pair{raw, 139}, std::pair{deflated, 140}}) {
+    std::memset(atlas.mPixels, 0, size_t(atlas.mCount) * 4);
+    size_t left = 1;
+    ASSERT_TRUE(LoadAtlas(bytes, version, &left)) << version;
+    EXPECT_EQ(left, 0u) << version;
+    EXPECT_EQ(std::vector<uint32_t>(atlas.mPixels, atlas.mPixels + atlas.mCount), saved) << version;
   }
-  EXPECT_EQ(std::vector<uint32_t>(atlas.mPixels, atlas.mPixels + atlas.mCount), saved);
 
   // A count of 0 is a game that had no atlas: it loads and the atlas keeps
   // its pixels.
-  {
+  for (int version : {139, 140}) {
     const int32_t none = 0;
-    SArc in(true, const_cast<int32_t*>(&none), 4);
-    EXPECT_TRUE(FaceAtlas::Serialise(in));
-    EXPECT_EQ(in.Remaining(), 0u);
+    std::vector<uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &none, 4);
+    size_t left = 1;
+    EXPECT_TRUE(LoadAtlas(bytes, version, &left)) << version;
+    EXPECT_EQ(left, 0u);
     EXPECT_EQ(std::vector<uint32_t>(atlas.mPixels, atlas.mPixels + atlas.mCount), saved);
   }
   // Other counts than the atlas's own are refused and fail the archive; a
-  // section cut short leaves the atlas as it was.
-  for (int32_t hostile : {1, 1024 * 1024 - 1, 1024 * 1024 + 1, -1, 0x7FFFFFFF}) {
-    std::vector<uint8_t> bad = buffer;
-    std::memcpy(bad.data(), &hostile, 4);
-    SArc in(true, bad.data(), bad.size());
-    EXPECT_FALSE(FaceAtlas::Serialise(in)) << hostile;
-    EXPECT_TRUE(in.Failed()) << hostile;
+  // section cut short, a stream byte count past the section or the stream's
+  // bound, and a stream that inflates to more or less than the atlas leave
+  // the atlas as it was.
+  auto withU32 = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
+    std::memcpy(bytes.data() + at, &value, 4);
+    return bytes;
+  };
+  std::vector<uint8_t> flipped = deflated;
+  flipped[deflated.size() / 2] ^= 0x5A;
+  std::vector<uint8_t> shortStream = withU32(deflated, 4, streamBytes - 9);
+  shortStream.resize(8 + streamBytes - 9);
+  // The stream of a smaller image under the atlas's count.
+  std::vector<uint32_t> half(saved.begin(), saved.begin() + saved.size() / 2);
+  uLongf smallSize = compressBound(half.size() * 4);
+  std::vector<uint8_t> small(8 + smallSize);
+  ASSERT_EQ(compress2(small.data() + 8, &smallSize, reinterpret_cast<const Bytef*>(half.data()), half.size() * 4, 1), Z_OK);
+  small.resize(8 + smallSize);
+  small = withU32(withU32(small, 0, 1024 * 1024), 4, uint32_t(smallSize));
+  struct Hostile {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int version;
+  };
+  const Hostile hostile[] = {
+      {"count 1", withU32(raw, 0, 1), 139},
+      {"count one short", withU32(deflated, 0, 1024 * 1024 - 1), 140},
+      {"count one over", withU32(raw, 0, 1024 * 1024 + 1), 139},
+      {"count -1", withU32(deflated, 0, 0xFFFFFFFFu), 140},
+      {"count max", withU32(raw, 0, 0x7FFFFFFF), 139},
+      {"raw cut short", std::vector<uint8_t>(raw.begin(), raw.begin() + 4 + 1000), 139},
+      {"stream cut short", std::vector<uint8_t>(deflated.begin(), deflated.end() - 1), 140},
+      {"stream bytes past the section", withU32(deflated, 4, streamBytes + 1), 140},
+      {"stream bytes over the bound", withU32(deflated, 4, 0xFFFFFFF0u), 140},
+      {"stream bytes 0", withU32(deflated, 4, 0), 140},
+      {"a damaged stream", flipped, 140},
+      {"a stream cut inside", shortStream, 140},
+      {"a stream of half the atlas", small, 140},
+      {"a raw section read as a stream", raw, 140},
+  };
+  for (const Hostile& h : hostile) {
+    EXPECT_FALSE(LoadAtlas(h.bytes, h.version)) << h.what;
+    EXPECT_EQ(std::vector<uint32_t>(atlas.mPixels, atlas.mPixels + atlas.mCount), saved) << h.what;
   }
-  std::vector<uint8_t> cut(buffer.begin(), buffer.begin() + 4 + 1000);
-  SArc in(true, cut.data(), cut.size());
-  EXPECT_FALSE(FaceAtlas::Serialise(in));
-  EXPECT_EQ(std::vector<uint32_t>(atlas.mPixels, atlas.mPixels + atlas.mCount), saved);
 }
 
 TEST_F(FaceAtlasTest, FlaggedMembersGetTheirTileRefreshed) {

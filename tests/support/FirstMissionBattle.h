@@ -45,12 +45,12 @@ struct MissionOutcome {
   double wallSeconds = 0.0;       // wall time of the fight, from the release to the decision
 };
 
-class FirstMissionBattle : protected AppShell {
+// A new campaign at a difficulty through the program's Main, in a scratch
+// folder with its own per-user folder, and frames of 50 ms as the game's
+// loop steps them.
+class MainCampaign : protected AppShell {
  public:
-  // A new game at the difficulty with the squad manned and the first
-  // mission's battle held at its start. With retreats open (campaign flag
-  // 12) the battle runs without the assist of the first battles.
-  bool Begin(int crew, int difficulty, bool assist) {
+  bool Start(int difficulty) {
     EnterShell();
     EnterScratchRunFolder();
     InitNoise();
@@ -68,7 +68,45 @@ class FirstMissionBattle : protected AppShell {
     PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, difficulty}, 1);
     if (DeferredEvent::Get().State() != 1 || !DeferredEvent::Get().Arm()) return false;
     DeferredEvent::Get().Poll();
-    if (!Game::Get() || Game::Get()->mStopped) return false;
+    return Game::Get() && !Game::Get()->mStopped;
+  }
+
+  void Stop() {
+    TutorialMgr::SetEnabled(mTutorial);
+    mMain.reset();
+    mRoot.reset();
+    DeferredEvent::Get().Reset();
+    mScreen.Close();
+    mEffects.reset();
+    LeaveShell();
+  }
+
+ protected:
+  // Frames of play as the game's loop steps them: the clock, then the
+  // game's post-update while no menu is up.
+  void Play(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      GameClock::Step(mNow += 50, false, false);
+      if (!HUD::Get()->IsMenuOpen()) Game::Get()->PostUpdate(GameClock::GameDelta());
+    }
+  }
+
+ private:
+  NullScreen mScreen;
+  std::unique_ptr<UIRoot> mRoot;
+  std::unique_ptr<Main> mMain;
+  std::unique_ptr<FXMgr> mEffects;
+  uint32_t mNow = 1000;
+  bool mTutorial = true;
+};
+
+class FirstMissionBattle : public MainCampaign {
+ public:
+  // A new game at the difficulty with the squad manned and the first
+  // mission's battle held at its start. With retreats open (campaign flag
+  // 12) the battle runs without the assist of the first battles.
+  bool Begin(int crew, int difficulty, bool assist) {
+    if (!Start(difficulty)) return false;
     ManTheSquad(crew);
     if (!assist) CPlayer::Get().SetFlag(12);
     if (!RBattle::PrepareStoryBattle("O1")) return false;
@@ -107,31 +145,8 @@ class FirstMissionBattle : protected AppShell {
   void End() {
     if (RBattle* battle = RunningBattle()) battle->SetState(-1);
     if (RArena* arena = RArena::GetAt(0)) arena->mBattle = nullptr;
-    TutorialMgr::SetEnabled(mTutorial);
-    mMain.reset();
-    mRoot.reset();
-    DeferredEvent::Get().Reset();
-    mScreen.Close();
-    mEffects.reset();
-    LeaveShell();
+    Stop();
   }
-
- private:
-  // Frames of play as the game's loop steps them: the clock, then the
-  // game's post-update while no menu is up.
-  void Play(int frames) {
-    for (int frame = 0; frame < frames; ++frame) {
-      GameClock::Step(mNow += 50, false, false);
-      if (!HUD::Get()->IsMenuOpen()) Game::Get()->PostUpdate(GameClock::GameDelta());
-    }
-  }
-
-  NullScreen mScreen;
-  std::unique_ptr<UIRoot> mRoot;
-  std::unique_ptr<Main> mMain;
-  std::unique_ptr<FXMgr> mEffects;
-  uint32_t mNow = 1000;
-  bool mTutorial = true;
 };
 
 }  // namespace testsupport

@@ -59,17 +59,16 @@ bool ReadSaveFile(const std::string& path, std::vector<unsigned char>& bytes) {
   return ok;
 }
 
-// The saved form in memory; the buffer grows until the whole game fits.
+// The saved form in memory, serialised once: the buffer starts at the size
+// of the last save and grows as the writes need it.
 bool WriteSaveBytes(SaveContents& contents, std::vector<unsigned char>& bytes) {
-  for (size_t size = 1u << 16; size <= kMaxSaveBytes; size *= 2) {
-    bytes.assign(size, 0);
-    SArc arc(false, bytes.data(), bytes.size());
-    if (Game::Serialise(arc, contents) && !arc.Failed()) {
-      bytes.resize(arc.Cursor());
-      return true;
-    }
-  }
-  return false;
+  static size_t lastSize = 1u << 16;
+  bytes.clear();
+  bytes.reserve(lastSize);
+  SArc arc(bytes, kMaxSaveBytes);
+  if (!Game::Serialise(arc, contents) || arc.Failed()) return false;
+  lastSize = bytes.size();
+  return true;
 }
 
 // The whole file read and checked into the contents, as a load needs it:

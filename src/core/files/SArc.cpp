@@ -26,6 +26,9 @@ SArc::SArc(bool loading, const char* path, SArcMode mode) : mLoading(loading) {
 SArc::SArc(bool loading, void* buffer, size_t size)
     : mLoading(loading), mMemory(true), mBuffer(static_cast<unsigned char*>(buffer)), mSize(buffer ? size : 0) {}
 
+SArc::SArc(std::vector<unsigned char>& sink, size_t limit)
+    : mLoading(false), mMemory(true), mSink(&sink), mCursor(sink.size()), mSize(limit) {}
+
 SArc::~SArc() { Close(); }
 
 bool SArc::Close() {
@@ -58,8 +61,14 @@ void SArc::Bytes(void* address, size_t elementSize, size_t count) {
   const size_t total = elementSize * count;
   if (total == 0) return;
   if (mMemory) {
-    if (total > mSize - mCursor) {
+    if (mCursor > mSize || total > mSize - mCursor) {
       Fail();
+      return;
+    }
+    if (mSink) {
+      const unsigned char* from = static_cast<const unsigned char*>(address);
+      mSink->insert(mSink->end(), from, from + total);
+      mCursor += total;
       return;
     }
     if (mLoading) memcpy(address, mBuffer + mCursor, total);

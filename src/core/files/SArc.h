@@ -19,13 +19,14 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "the archive moves raw little-endian bytes");
 
 // The version every serialise routine gates its fields on; the game file's
 // header sets it (from the file when loading). Archives without a header are
 // read under whatever value it holds.
-constexpr int kCurrentSaveVersion = 139;
+constexpr int kCurrentSaveVersion = 140;
 extern int SaveVersion;
 
 // Where a file-mode archive opens its file: the per-user folder (else the
@@ -42,6 +43,10 @@ class SArc {
   SArc(bool loading, const char* path, SArcMode mode);
   // Memory mode over a caller's buffer.
   SArc(bool loading, void* buffer, size_t size);
+  // Saving into a growing buffer: every write is appended to the sink,
+  // which grows as a vector grows (each byte written once, nothing cleared
+  // first); a write that would take the sink past limit bytes fails.
+  SArc(std::vector<unsigned char>& sink, size_t limit);
   virtual ~SArc();
   SArc(const SArc&) = delete;
   SArc& operator=(const SArc&) = delete;
@@ -143,6 +148,7 @@ class SArc {
   bool mMemory = false;
   bool mFailed = false;
   unsigned char* mBuffer = nullptr;
+  std::vector<unsigned char>* mSink = nullptr;
   size_t mCursor = 0;
   size_t mSize = 0;
   // File mode loading: the source's size and the bytes read so far

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <zlib.h>
+
 #include "core/dev/ProfileTimer.h"
 #include "core/files/SArc.h"
 #include "imaging/PngFile.h"
@@ -156,19 +158,101 @@ std::vector<uint32_t> CapturePixels() {
   return std::vector<uint32_t>(atlas.mPixels, atlas.mPixels + atlas.mCount);
 }
 
+namespace {
+
+// Saves from this version on hold the atlas deflated.
+constexpr int kDeflatedAtlasVersion = 140;
+
+uint64_t PixelHash(const std::vector<uint32_t>& pixels) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint32_t p : pixels) h = (h ^ p) * 1099511628211ull;
+  return h;
+}
+
+// The last atlas deflated, by the hash of its pixels: the faces change only
+// when someone joins or is edited, so most saves reuse the bytes.
+struct DeflatedAtlas {
+  uint64_t hash = 0;
+  size_t count = 0;
+  std::vector<unsigned char> bytes;
+};
+
+const std::vector<unsigned char>* Deflate(const std::vector<uint32_t>& pixels) {
+  static DeflatedAtlas cache;
+  const uint64_t hash = PixelHash(pixels);
+  if (cache.count == pixels.size() && cache.hash == hash && !cache.bytes.empty()) return &cache.bytes;
+  const uLong raw = static_cast<uLong>(pixels.size() * 4);
+  uLongf size = compressBound(raw);
+  cache.bytes.resize(size);
+  if (compress2(cache.bytes.data(), &size, reinterpret_cast<const Bytef*>(pixels.data()), raw, Z_BEST_SPEED) != Z_OK) {
+    cache = DeflatedAtlas{};
+    return nullptr;
+  }
+  cache.bytes.resize(size);
+  cache.hash = hash;
+  cache.count = pixels.size();
+  return &cache.bytes;
+}
+
+}  // namespace
+
 void SerialisePixels(SArc& archive, std::vector<uint32_t>& pixels) {
   constexpr int32_t expected = kAtlasSize * kAtlasSize;
   int32_t count = static_cast<int32_t>(pixels.size());
   archive.SerialiseInt(count);
   if (archive.IsLoading()) {
     if (archive.Failed()) return;
-    if ((count != 0 && count != expected) || archive.Remaining() / 4 < static_cast<size_t>(count)) {
+    if (count != 0 && count != expected) {
       archive.Reject();
       return;
     }
-    pixels.assign(static_cast<size_t>(count), 0u);
   }
-  if (!pixels.empty()) archive.Bytes(pixels.data(), 4, pixels.size());
+  if (count == 0) {
+    if (archive.IsLoading()) pixels.clear();
+    return;
+  }
+  if (SaveVersion < kDeflatedAtlasVersion) {
+    // Older saves: the raw pixels.
+    if (archive.IsLoading()) {
+      if (archive.Remaining() / 4 < static_cast<size_t>(count)) {
+        archive.Reject();
+        return;
+      }
+      pixels.assign(static_cast<size_t>(count), 0u);
+    }
+    archive.Bytes(pixels.data(), 4, pixels.size());
+    return;
+  }
+  // The byte count of the zlib stream, then the stream.
+  if (archive.IsSaving()) {
+    const std::vector<unsigned char>* deflated = Deflate(pixels);
+    if (!deflated) {
+      archive.Reject();
+      return;
+    }
+    uint32_t size = static_cast<uint32_t>(deflated->size());
+    archive.SerialiseUInt(size);
+    archive.Bytes(const_cast<unsigned char*>(deflated->data()), 1, deflated->size());
+    return;
+  }
+  uint32_t size = 0;
+  archive.SerialiseUInt(size);
+  const uLong raw = static_cast<uLong>(count) * 4u;
+  if (archive.Failed() || size == 0 || size > archive.Remaining() || size > compressBound(raw)) {
+    archive.Reject();
+    return;
+  }
+  std::vector<unsigned char> stream(size);
+  archive.Bytes(stream.data(), 1, size);
+  if (archive.Failed()) return;
+  std::vector<uint32_t> loaded(static_cast<size_t>(count));
+  uLongf out = raw;
+  // The stream must inflate to exactly the atlas: no more, no less.
+  if (uncompress(reinterpret_cast<Bytef*>(loaded.data()), &out, stream.data(), size) != Z_OK || out != raw) {
+    archive.Reject();
+    return;
+  }
+  pixels = std::move(loaded);
 }
 
 void ApplyPixels(const std::vector<uint32_t>& pixels) {

@@ -82,10 +82,12 @@ void GetTileUV(int32_t n, float topLeft[2], float bottomRight[2]);
 // without an atlas), the section moved through the archive, and the loaded
 // pixels put into the atlas once the whole game has read.
 std::vector<uint32_t> CapturePixels();
-// The pixel count, then the pixels; saving writes a count of 0 for none.
+// The pixel count, then the pixels (from save version 140 their zlib
+// stream, after its byte count); saving writes a count of 0 for none.
 // Loading accepts 0 (a game that had no atlas: the atlas keeps what it
-// shows) or the atlas's own count; any other count, or fewer pixels than it
-// claims, fails the archive.
+// shows) or the atlas's own count; any other count, fewer bytes than it
+// claims, or a stream that does not inflate to exactly the atlas fails the
+// archive.
 void SerialisePixels(SArc& archive, std::vector<uint32_t>& pixels);
 // Copies loaded pixels into the atlas and uploads it; none change nothing.
 void ApplyPixels(const std::vector<uint32_t>& pixels);
