@@ -1,5 +1,6 @@
 #include "hud/LoadoutsPage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/clock/GameClock.h"
@@ -180,8 +181,12 @@ void LoadoutButton::Draw(const Vec2& p) {
   const float s = std::sin(5.0f * float(GameClock::RealTime())) * 0.25f + 1.5f;
   const float z = 0.75f * h * s;
   HudAtlas::Draw(kEmptyIcon, Vec2{p.x + w + h / 2 - z / 2, p.y + h / 2 - z / 2}, Vec2{z, z});
-  DrawTextWrapped("This Loadout is Empty\n\nClick SAVE to store your current Squad Design\n\rand Crew Equipment",
-                  Vec2{p.x + w + h, p.y + h / 2 - 8}, MakeLargeTextStyle(), UIScreenSize.w);
+  // Wrapped inside the info area: at the screen's width the long line would
+  // run on under the location panel beside it.
+  const Vec2 at{p.x + w + h, p.y + h / 2 - 8};
+  const float right = parent ? p.x - x + parent->width - 16 : float(UIScreenSize.w);
+  DrawTextWrapped("This Loadout is Empty\n\nClick SAVE to store your current Squad Design\n\rand Crew Equipment", at,
+                  MakeLargeTextStyle(), int(std::max(right - at.x, 64.0f)));
 }
 
 // ---- the page

@@ -151,12 +151,19 @@ TEST_F(LoadoutsTest, TheArchiveHoldsEverySlotAsThePartLaysItOutAndReadsBackTheSa
 }
 
 TEST_F(LoadoutsTest, ALoadClaimingMoreThanTheGameMakesIsRefusedAndStoredIndicesAreBounded) {
-  // One slot "X" with one section of one pair, after a slot count.
+  // Slots "X" (as many as the count says, up to eight), each with the
+  // summary entries its count says and a first section of one pair, then as
+  // many empty sections as the section count asks for: every count but the
+  // pair count is backed by bytes.
   auto file = [](int32_t slots, int32_t index, int32_t summary, int32_t sections, int32_t pairs) {
     Bytes f;
-    f.I(slots).S("X").I(index).I(summary);
-    for (int k = 0; k < std::min(summary, 20); ++k) f.I(-1);
-    f.I(sections).I(pairs).I(4097).I(78);
+    f.I(slots);
+    for (int s = 0; s < std::clamp(slots, 1, 8); ++s) {
+      f.S("X").I(index).I(summary);
+      for (int k = 0; k < std::min(summary, 20); ++k) f.I(-1);
+      f.I(sections).I(pairs).I(4097).I(78);
+      for (int k = 1; k < std::min(sections, 8); ++k) f.I(0);
+    }
     return f.b;
   };
   const struct {
