@@ -221,6 +221,9 @@ void UILoadouts::OnClose() {
 }
 
 void UILoadouts::Draw(const Vec2& position) {
+  // The areas as this frame's size places them, so that the buttons sit in
+  // the info area from the first frame on.
+  Layout();
   const float wi = mInfoArea->width, hi = mInfoArea->height;
   LoadoutButton* buttons[2] = {mSave, mRestore};
   for (int k = 0; k < 2; ++k) {

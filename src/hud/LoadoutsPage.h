@@ -31,6 +31,8 @@ class UILoadouts : public UILayoutFullscreenQuad {
   bool IsAvailable() override;
   void OnOpen() override;
   void OnClose() override;
+  // Closing the big panel over the page ends the visit as leaving it does.
+  void OnPanelClosed() override { OnClose(); }
   void Draw(const Vec2& position) override;
   bool IsSlotUsable(int slot) override;
   bool IsSlotShown(int slot) override { return IsSlotUsable(slot); }

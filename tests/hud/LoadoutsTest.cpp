@@ -21,6 +21,9 @@
 #include "hud/Loadouts.h"
 #include "hud/LoadoutsPage.h"
 #include "hud/PageSelection.h"
+#include "hud/TooltipText.h"
+#include "gui/text/MarkupStyles.h"
+#include "hud/HudTextPieces.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/PlayerSave.h"
@@ -431,8 +434,17 @@ TEST_F(LoadoutsTest, SaveAndRestoreThroughThePagesEventsDecideWhatStaysOnLeaving
   EXPECT_EQ(loadouts.Active(), 2);
   UIListLoadouts(5).OnPress(4);
   EXPECT_EQ(loadouts.Active(), 2);
+  // While the page shows, its slots cannot be emptied: they show a preview.
+  EXPECT_FALSE(IsSlotRemovable(78));
   mHud->ShowScreen(kSquadScreen);
+  EXPECT_TRUE(IsSlotRemovable(78));
   EXPECT_EQ(player.SquadSlotContent(78), CrewCode(13));
+
+  // The rows' tooltips: an empty slot and a saved one.
+  TooltipText::Placement at;
+  EXPECT_EQ(TooltipText::Compose(71, 3, at), MarkupTitle("LOADOUT SLOT D") + "\n\r" + UIColourTag(3) + "EMPTY<#>\n\r");
+  EXPECT_EQ(TooltipText::Compose(71, 2, at), MarkupTitle("LOADOUT SLOT C") + "\n\r" + UIColourTag(5) + "SAVED<#>\n\r" +
+                                                 ActionHintLine(12, "Restore: Make this the Active Loadout"));
 }
 
 TEST_F(LoadoutsTest, TheLoadoutsGroupCollapsesToItsTitleRow) {
