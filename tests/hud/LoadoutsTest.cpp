@@ -263,6 +263,12 @@ TEST_F(LoadoutsTest, CrewMembersAreNamedByIdSoAReorderedCrewGetsEachOwnLoadout) 
   EXPECT_EQ(b.mJob, JOB_SCAVENGER);
   EXPECT_EQ(b.mFireteam, 4);
   EXPECT_EQ(RBattlefield::SquadRow(2)[3], 11);
+
+  // The battle's list of the squad's crew, in slot order.
+  player.SetSquadSlot(78, CrewCode(7));
+  std::vector<CUnit*> squad;
+  CollectSquadCrew(squad);
+  EXPECT_EQ(squad, (std::vector<CUnit*>{player.Unit(7), &a}));
 }
 
 TEST_F(LoadoutsTest, TheSquadTakesStockLimitedItemsBeforeTheRestOfTheCrew) {

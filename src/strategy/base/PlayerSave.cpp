@@ -262,8 +262,10 @@ void PlayerSave::Apply(CPlayer& player) {
   player.mCrew.clear();
   for (auto& unit : mCrew) player.mCrew.push_back(unit.release());
   mCrew.clear();
-  // New crew members take their ids after the loaded ones.
+  // New crew members take their ids after the loaded ones: the loadouts
+  // name crew members by id, so no two may share one.
   CUnit::sNextId = player.CrewCount();
+  for (const CUnit* unit : player.mCrew) CUnit::sNextId = std::max(CUnit::sNextId, unit->mId + 1);
 
   for (int i = 0; i < kModuleCount; ++i) player.mModules[i].CopySaved(mModules[i]);
   player.mSelected = mSelected;
