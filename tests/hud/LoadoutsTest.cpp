@@ -68,15 +68,9 @@ class LoadoutsTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterScratchRunFolder();
-    mMain = std::make_unique<Main>();
-    PostUIEvent(UIEvent{START_GAME, -1}, 1);
-    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
-    ASSERT_TRUE(DeferredEvent::Get().Poll());
-    ASSERT_TRUE(DeferredEvent::Get().Arm());
-    ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
+    StartGameFromMenus();
+    ASSERT_FALSE(HasFatalFailure());
     mHud = HUD::Get();
-    ASSERT_NE(mHud, nullptr);
   }
   static CPlayer& P() { return CPlayer::Get(); }
   // Crew member i awake, unhurt and free to deploy.

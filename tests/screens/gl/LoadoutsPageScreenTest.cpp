@@ -4,83 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
+#include <vector>
 
-#include "GuiPanelTest.h"
-#include "app/AppFixture.h"
-#include "app/clock/GameClock.h"
-#include "app/commands/UIEvents.h"
-#include "app/game/Game.h"
-#include "events/EventCodes.h"
+#include "PageScreenTest.h"
 #include "gui/pages/ProtoPage.h"
-#include "gui/pages/SimpleScroll.h"
-#include "gui/widgets/ScrollList.h"
-#include "hud/BigPanel.h"
-#include "hud/HudAtlas.h"
 #include "hud/Loadouts.h"
 #include "hud/LoadoutsPage.h"
 #include "hud/PageSelection.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
-#include "support/GLContext.h"
 
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-
-class LoadoutsPageScreenTest : public GuiPanelTest, protected AppShell {
+class LoadoutsPageScreenTest : public PageScreenTest {
  protected:
-  void SetUp() override {
-    EnterShell();
-    ASSERT_FALSE(HasFatalFailure());
-    OpenPanels("loadouts page", kW, kH);
-    ASSERT_FALSE(HasFatalFailure());
-    gShell.mLibrary = std::make_unique<CSLibrary>();
-    HudAtlas::Build();
-    GameClock::Step(1000, false, false);
-    GameClock::Step(1016, false, false);
-    mGame = std::make_unique<Game>();
-    PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
-    ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
-    mPanel = std::make_unique<BigPanel>();
-    mPanel->SetRect(0, 0, kW, kH);
-  }
-  void TearDown() override {
-    SetCurrentPage(nullptr);
-    if (mShown) {
-      mRoot->Root()->RemoveChild(mShown);
-      mPanel->AddChild(mShown);
-    }
-    mPanel.reset();
-    mGame.reset();
-    ClosePanels();
-    LeaveShell();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      for (gfx::Texture* target : {RenderTargets::Get().Target(RenderTargets::BLUR_A), (gfx::Texture*)nullptr}) {
-        mScreen.Device().SetRenderTarget(target);
-        Gfx::SetClearColour(0.07f, 0.09f, 0.12f, 1.0f);
-        Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
-      }
-      mRoot->Update();
-    }
-  }
-  static int Lit(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const testsupport::Rgba p = testsupport::At(img, x, y);
-        n += p.r + p.g + p.b > 300;
-      }
-    return n;
-  }
-
-  std::unique_ptr<Game> mGame;
-  std::unique_ptr<BigPanel> mPanel;
-  ProtoPage* mShown = nullptr;
+  void SetUp() override { OpenGame("loadouts page"); }
 };
 
 }  // namespace
@@ -100,14 +39,8 @@ TEST_F(LoadoutsPageScreenTest, ThePageListsTheSlotsAndPreviewsTheSelectedOnesSqu
   loadouts.Slot(1)->Capture(loadouts);
   for (int s = 78; s <= 93; ++s) player.SetSquadSlot(s, -1);
 
-  auto* page = dynamic_cast<UILoadouts*>(mPanel->Page(UILoadouts::kPageId));
+  auto* page = dynamic_cast<UILoadouts*>(Show(UILoadouts::kPageId));
   ASSERT_NE(page, nullptr);
-  mPanel->RemoveChild(page);
-  mRoot->Root()->AddChild(page);
-  mShown = page;
-  page->visible = true;
-  page->SetRect(0, 0, kW, kH);
-  SetCurrentPage(page);
   page->OnOpen();
   Frames(1);
   // The mouse's press on row "B" previews it on the squad.
