@@ -40,6 +40,10 @@ class Provider final : public BattleLinks {
     return which == 0 ? actor.TargetPreference() : actor.EngageStyle();
   }
   float Susceptibility(const RActor& actor, int k) const override { return static_cast<float>(actor.GetTrait(k)); }
+  int32_t* FireteamOrders(int fireteam) const override {
+    if (fireteam < 0 || fireteam >= RBattlefield::kSquadCount) return nullptr;
+    return RBattlefield::SquadRow(fireteam);
+  }
 };
 
 Provider gProvider;

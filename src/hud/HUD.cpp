@@ -204,6 +204,10 @@ void HUD::ShowScreen(int index) {
   SetCurrentPage(CurrentScreen());
   if (index == old) return;
   if (IsPageIndex(old)) SetPageDirty();
+  // A page replaced by a screen without one, or by nothing when the big
+  // panel closes, runs no close operation but hears that it went away.
+  if (IsPageIndex(old) && !IsPageIndex(index))
+    if (ProtoPage* page = mBigPanel->Page(old - kFirstPage)) page->OnPanelClosed();
   if (IsPageIndex(index)) {
     if (IsPageIndex(old))
       if (ProtoPage* page = mBigPanel->Page(old - kFirstPage)) page->OnClose();

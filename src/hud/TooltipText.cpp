@@ -23,6 +23,7 @@
 #include "hud/HUD.h"
 #include "hud/HudTextPieces.h"
 #include "hud/HudTexts.h"
+#include "hud/Loadouts.h"
 #include "hud/ShellLinks.h"
 #include "hud/TimeBar.h"
 #include "hud/TooltipRequest.h"
@@ -260,10 +261,14 @@ std::string Compose(int id, int arg, Placement& at) {
       // Screens: ItemTooltipText (arg) + opt (69);
       return "";
     case 70: at.wrap = 0.5f; return PerkText(arg) + Opt(70, arg);
-    case 71:
+    case 71: {
       pointer();
-      // HUD: the loadout slot's text once the squad loadouts exist;
-      return "";
+      const LoadoutSlot* slot = PlayerLoadouts().Slot(arg);
+      if (!slot) return "";
+      std::string text = Title("LOADOUT SLOT " + slot->name) + "\n\r";
+      if (slot->IsEmpty()) return text + UIColourTag(3) + "EMPTY" + "<#>\n\r";
+      return text + UIColourTag(5) + "SAVED" + "<#>\n\r" + ActionHintLine(12, "Restore: Make this the Active Loadout");
+    }
     default: return Fallback(id, arg);
   }
 }

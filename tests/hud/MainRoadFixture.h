@@ -74,6 +74,18 @@ class MainRoadTest : public AppTest {
       if (auto* row = dynamic_cast<UIFileButton*>(child); row && row->mEvent.argument == slot) return row;
     return nullptr;
   }
+  // The program's Main in a scratch run folder, and a new game of 100 crew
+  // started as the menus start one.
+  void StartGameFromMenus() {
+    EnterScratchRunFolder();
+    mMain = std::make_unique<Main>();
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+    ASSERT_TRUE(DeferredEvent::Get().Poll());
+    ASSERT_TRUE(DeferredEvent::Get().Arm());
+    ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
+    ASSERT_NE(HUD::Get(), nullptr);
+  }
   // Frames of play: the clock, then the game's post-update while no menu is up.
   void Play(int frames) {
     for (int frame = 0; frame < frames; ++frame) {

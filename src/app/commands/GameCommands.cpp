@@ -19,6 +19,7 @@
 #include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
+#include "hud/LoadoutsPage.h"
 #include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
@@ -35,6 +36,8 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
   if (hud && hud->CurrentMenu() && hud->CurrentMenu()->OnCommand(event)) return;
   // Strategy screens: the base-screen command words take their codes 266 to 272;
   // Strategy screens: HandleTapEvent(event) takes the pages' tap codes; the rename button's is handled below;
+  // The loadouts page's rows, group title and buttons, as the page tap handler passes them on.
+  if (HandleLoadoutEvent(event.code, p, button)) return;
   switch (event.code) {
     case SHOW_MENU:
       if (hud) hud->ShowMenu(p);

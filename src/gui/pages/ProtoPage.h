@@ -30,6 +30,9 @@ class ProtoPage : public UIRect {
   virtual bool IsAvailable() = 0;
   virtual void OnOpen() {}
   virtual void OnClose() {}
+  // The page was shown when a screen without a page, or none, replaced it
+  // (the big panel closed); showing it again opens it anew.
+  virtual void OnPanelClosed() {}
   virtual bool IsSlotUsable(int slot) {
     (void)slot;
     return true;

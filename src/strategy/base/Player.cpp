@@ -26,7 +26,6 @@ CPlayer::CPlayer() {
   mCryo.mOwner = mAugs.mOwner = mMods.mOwner = mRepairs.mOwner = this;
   // Dev tools: the progress statistics and the progress log are built;
   mDifficulty = CurrentDifficulty();
-  // HUD: the loadouts record is built;
   for (int i = 0; i < kModuleCount; ++i) {
     mModules[i].mProductionCode = ProductionCodeOfModule(i);
     mModules[i].mBatch = false;
@@ -101,7 +100,9 @@ void CPlayer::NewPlayer(bool keepFaces) {
   mRepairSpending = 0.0f;
   mBattleTime[0] = mBattleTime[1] = mBattleTime[2] = 0.0f;
   SetFlag(23);
-  // HUD: the loadouts record is cleared;
+  // Seven empty loadout slots; a visit to the loadouts page ends with the
+  // old crew, and nothing of it is put back.
+  mLoadouts = LoadoutCollection();
   mDirty = true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/Loadouts.h"
 #include "strategy/base/Forecast.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Morale.h"
@@ -196,6 +197,7 @@ class CPlayer : public ProductionBase {
   RRage mRage;
   NemesisRecord mNemesis;
   FateRecord mFate;
+  LoadoutCollection mLoadouts;
 
   // Groundsites of each kind 0..5 whose encounter is finished, as the world map counts them.
   int32_t mClaimedSites[6] = {};

@@ -7,7 +7,8 @@
 
 #include "core/files/SArc.h"
 #include "devtools/ProgressLogRecord.h"
-#include "hud/LoadoutsRecord.h"
+#include "gui/pages/ProtoPage.h"
+#include "hud/Loadouts.h"
 #include "imaging/faces/FaceFactory.h"
 #include "research/TechItem.h"
 #include "strategy/base/ProductionQueue.h"
@@ -123,6 +124,7 @@ PlayerSave PlayerSave::Capture(CPlayer& player) {
   const TutorialLinks& tutorial = GetTutorialLinks();
   if (!tutorial.capture || !tutorial.capture(s.mTutorial)) s.mTutorial = NewGameTutorialState();
   s.mStartTime = player.mStartTime;
+  s.mLoadouts = player.mLoadouts;
   return s;
 }
 
@@ -236,7 +238,8 @@ void PlayerSave::Serialise(SArc& arc) {
   const TutorialLinks& tutorial = GetTutorialLinks();
   mTutorial.Serialise(arc, tutorial.liveShape ? tutorial.liveShape() : nullptr);
   if (SaveVersion >= 126) arc.SerialiseInt64(mStartTime);
-  if (SaveVersion >= 138) SerialiseLoadoutsRecord(arc);
+  // An older file has no loadouts: its seven slots stay empty.
+  if (SaveVersion >= 138) mLoadouts.Serialise(arc);
 }
 
 void PlayerSave::Apply(CPlayer& player) {
@@ -259,8 +262,10 @@ void PlayerSave::Apply(CPlayer& player) {
   player.mCrew.clear();
   for (auto& unit : mCrew) player.mCrew.push_back(unit.release());
   mCrew.clear();
-  // New crew members take their ids after the loaded ones.
+  // New crew members take their ids after the loaded ones: the loadouts
+  // name crew members by id, so no two may share one.
   CUnit::sNextId = player.CrewCount();
+  for (const CUnit* unit : player.mCrew) CUnit::sNextId = std::max(CUnit::sNextId, unit->mId + 1);
 
   for (int i = 0; i < kModuleCount; ++i) player.mModules[i].CopySaved(mModules[i]);
   player.mSelected = mSelected;
@@ -285,10 +290,17 @@ void PlayerSave::Apply(CPlayer& player) {
   if (GetTutorialLinks().apply) GetTutorialLinks().apply(mTutorial);
   player.mStartTime = mStartTime;
 
-  // HUD: the loadout selection (row and value) becomes -1 and its changed flag is raised;
+  // No page selection survives a load: no kind was selected last and no
+  // crew member is selected.
+  SelectionState& selection = GetSelectionState();
+  selection.mKind = -1;
+  selection.mUnit = -1;
+  selection.mChanged = true;
   AutoEquip::Get().Run(true, true);
   player.RecalcBase();
   player.RefreshCounters();
   player.SetDirty();
-  // HUD: the loadouts record is cleared and takes the saved loadouts;
+  // The loaded loadouts replace the player's, with no visit to the loadouts
+  // page under way: a page left open over the load puts nothing back.
+  player.mLoadouts = std::move(mLoadouts);
 }

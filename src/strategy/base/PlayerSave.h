@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cutscenes/TutorialState.h"
+#include "hud/Loadouts.h"
 #include "research/RResearch.h"
 #include "strategy/base/Forecast.h"
 #include "strategy/base/Morale.h"
@@ -77,4 +78,5 @@ struct PlayerSave {
   Lander mLander;
   TutorialState mTutorial;
   int64_t mStartTime = 0;
+  LoadoutCollection mLoadouts;  // seven empty slots until a file's replace them
 };

@@ -6,6 +6,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
+#include "strategy/links/ScreenLinks.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ bool IsBaseModuleId(int id) { return InRange(id, 21, 38) || InRange(id, 50, 57);
 
 bool IsSlotRemovable(int id) {
   if (InRange(id, 15, 19) || InRange(id, 39, 49) || id == 58 || InRange(id, 67, 70)) return false;
-  // HUD: false while the loadouts screen (38) is shown;
-  return true;
+  // The loadouts page shows a preview: its slots are edited by restoring.
+  return ScreenLinks::ShownScreen() != 38;
 }
 
 RModule* CPlayer::ModuleById(int id) {

@@ -123,6 +123,11 @@ int CUnit::ConditionClass() const {
   return 3;
 }
 
+bool CUnit::CanDeploy() const {
+  const int condition = ConditionClass();
+  return mState == CS_AWAKE && mTargetState == CS_AWAKE && (condition == 2 || condition == 3);
+}
+
 int CUnit::DutyCode() const {
   if (mState == CS_CRYO || mState == CS_RESERVE) return 1;
   if (mState == CS_DEAD || mState == CS_GONE) return 2;

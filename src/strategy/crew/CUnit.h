@@ -53,6 +53,8 @@ class CUnit {
   void SetBlend(bool cryo, bool on);
   void UpdateBlends(float rate);
   int ConditionClass() const;
+  // Awake with no state change under way, and hurt at worst.
+  bool CanDeploy() const;
   int DutyCode() const;
   bool IsOffDuty() const;
 

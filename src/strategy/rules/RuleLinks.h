@@ -69,4 +69,7 @@ class BattleLinks {
   // Below 0 resistant, above 0 susceptible to damage type k (0..5); 0 for a
   // battle that gives none.
   virtual float Susceptibility(const RActor&, int /*k*/) const { return 0.0f; }
+  // The four order words (aggression, focus, target, formation) of fireteam
+  // 0..9 in the battle's settings table; null outside, or with no battle.
+  virtual int32_t* FireteamOrders(int /*fireteam*/) const { return nullptr; }
 };

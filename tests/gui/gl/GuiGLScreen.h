@@ -23,7 +23,8 @@ class GuiGLScreen {
   void Open(const char* title, int width, int height);
   void Close();
   gfx::GLDevice& Device() { return *mDevice; }
-  gfx::ReadbackImage Snapshot(const std::string& name);
+  // Written as <folder>/<name>.png under $ORMHOLD_TEST_OUTPUT.
+  gfx::ReadbackImage Snapshot(const std::string& name, const std::string& folder = "gui");
 
  private:
   std::unique_ptr<gfx::GLDevice> mDevice;

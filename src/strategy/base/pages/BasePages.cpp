@@ -7,6 +7,7 @@
 #include "gui/tree/UIPanel.h"
 #include "gui/widgets/TextElements.h"
 #include "hud/BigPanel.h"
+#include "hud/LoadoutsPage.h"
 #include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
 #include "screens/UILayoutMap.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kSquadPage = 22, kLoadoutsPage = 23, kDecoyPage = 28;
+constexpr int kSquadPage = 22, kDecoyPage = 28;
 
 const char* const kGroupText[9] = {
     "Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r",
@@ -82,12 +83,13 @@ void CPlayer::CreatePages(BigPanel& panel) {
   }
   // The research tab's page is the research screen, the map tab's the world
   // map page and the scavenging tab's the scavenging page; every other slot
-  // holds the base page of its group.
+  // holds the base page of its group, the loadouts page excepted.
   for (const BasePageRow& row : kBasePages) {
     ProtoPage* page = nullptr;
     if (row.mSlot == ResearchScreenPage::kSlot) page = new ResearchScreenPage;
     else if (row.mSlot == UILayoutMap::kPageId) page = new UILayoutMap;
     else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
+    else if (row.mSlot == UILoadouts::kPageId) page = UILoadouts::Create();
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
@@ -101,7 +103,7 @@ UIBasePage::UIBasePage(int slot) {
   mLeftTitle->mLabel = "OVERVIEW";
   mRightArea->visible = false;
   if (slot == kSquadPage || slot == kDecoyPage) AddSlots(slot == kSquadPage ? "SQUAD" : "DECOY SQUAD");
-  if (slot == kSquadPage || slot == kLoadoutsPage || slot == kDecoyPage) BuildMissionPanels(mMission, *this);
+  if (slot == kSquadPage || slot == kDecoyPage) BuildMissionPanels(mMission, *this);
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
@@ -120,7 +122,7 @@ bool UIBasePage::IsSlotShown(int slot) { return CPlayer::Get().IsSlotUnlocked(sl
 int UIBasePage::SlotContent(int slot) { return CPlayer::Get().SquadSlotContent(slot); }
 
 std::string UIBasePage::CentreImage() {
-  return mPageId == kSquadPage || mPageId == kDecoyPage || mPageId == kLoadoutsPage ? "Heads/Equip.BMP" : "";
+  return mPageId == kSquadPage || mPageId == kDecoyPage ? "Heads/Equip.BMP" : "";
 }
 
 int UIBasePage::SelectionKind() {

@@ -25,7 +25,7 @@ class UIBasePage : public UILayoutFullscreenQuad {
 
  private:
   class InterfaceScrollingText* mSummary = nullptr;
-  // The squad, loadouts and decoy pages' mission and location panels.
+  // The squad and decoy pages' mission and location panels.
   MissionPanels mMission;
   // What the summary was last laid out from.
   std::string mShownSummary;
