@@ -212,8 +212,8 @@ void HUD::ShowScreen(int index) {
       page->OnOpen();
     }
   }
-  SelectionState& selection = GetSelectionState();
-  if (selection.mKind == 1) selection.mKind = -1;
+  PageSelection& selection = GetPageSelection();
+  if (selection.mKind == SEL_SLOT) selection.mKind = SEL_NONE;
   selection.mChanged = true;
 }
 

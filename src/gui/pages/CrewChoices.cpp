@@ -14,7 +14,7 @@
 #include "strategy/crew/CrewStats.h"
 #include "strategy/links/CampaignLinks.h"
 
-CUnit* SelectedCrewMember() { return CPlayer::Get().Unit(GetSelectionState().mUnit); }
+CUnit* SelectedCrewMember() { return CPlayer::Get().Unit(SelectedIndex(SEL_UNIT)); }
 
 bool IsBestJob(const CUnit& unit, int job) {
   const float skill = CrewSkillForJob(unit.mStats, job);
