@@ -33,13 +33,7 @@ class BasePagesTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterScratchRunFolder();
-    mMain = std::make_unique<Main>();
-    // A new game as the menus start one.
-    PostUIEvent(UIEvent{START_GAME, -1}, 1);
-    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
-    ASSERT_TRUE(DeferredEvent::Get().Poll());
-    ASSERT_TRUE(DeferredEvent::Get().Arm());
+    StartNewGameFromMenus();
     ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
     mHud = HUD::Get();
     ASSERT_NE(mHud, nullptr);

@@ -147,6 +147,16 @@ class MainRoadTest : public AppTest {
       if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
     }
   }
+  // The program started in the run folder's data and a new game begun as the
+  // menus begin one (start, then a difficulty), through its loading frame.
+  void StartNewGameFromMenus() {
+    EnterScratchRunFolder();
+    mMain = std::make_unique<Main>();
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+    ASSERT_TRUE(DeferredEvent::Get().Poll());
+    ASSERT_TRUE(DeferredEvent::Get().Arm());
+  }
   // The deferred new game through its loading frame.
   static void LoadingFrame() {
     ASSERT_EQ(DeferredEvent::Get().State(), 1);
