@@ -23,9 +23,6 @@
 
 namespace {
 
-// The screens whose crew rows a right click acts on.
-constexpr int kCryoScreen = 15, kTrainingScreen = 20, kSquadScreen = 37, kDecoyScreen = 43;
-
 int ShownScreen() {
   const HUD* hud = HUD::Get();
   return hud ? hud->CurrentScreenIndex() : -1;
@@ -74,13 +71,14 @@ RActor* BattleUnitBySerial(int serial) {
   return nullptr;
 }
 
-// The right button on a crew row of the squad or decoy page: a member
-// leaves the squad, anyone else goes into its first open slot.
+// The right button on a crew row: the cryo page's action, or on the squad
+// and decoy pages a member leaves the squad and anyone else goes into its
+// first open slot.
 void CrewRowAction(int screen, int crew) {
   CPlayer& player = CPlayer::Get();
-  if (screen == kCryoScreen) player.CryoAction(crew, nullptr);
-  else if (screen == kSquadScreen) player.SquadButton(crew, nullptr);
-  else if (screen == kDecoyScreen) player.DecoySquadButton(crew, nullptr);
+  if (screen == kCryoPageScreen) player.CryoAction(crew, nullptr);
+  else if (screen == kSquadPageScreen) player.SquadButton(crew, nullptr);
+  else if (screen == kDecoyPageScreen) player.DecoySquadButton(crew, nullptr);
 }
 
 void TapUnit(int crew, int32_t button) {
@@ -88,15 +86,14 @@ void TapUnit(int crew, int32_t button) {
   SelectEntry(SEL_UNIT, crew);
   if (CUnit* unit = GetSelectedUnit()) {
     unit->RecalcStats();
-    // Crew: CrewManager::JobTexts() rebuilds the job texts on the training page (screen 20);
-    (void)kTrainingScreen;
+    // Crew: on the training page (screen 20), CrewManager::JobTexts() rebuilds the job texts;
   }
   SetPageDirty();
   if (button != 4) return;
   const int screen = ShownScreen();
   CrewRowAction(screen, crew);
   // The cryo page's right click leaves the earlier choice selected.
-  if (screen == kCryoScreen) SelectEntry(SEL_UNIT, previous);
+  if (screen == kCryoPageScreen) SelectEntry(SEL_UNIT, previous);
 }
 
 void TapGrid(int itemIndex, int32_t button) {

@@ -9,6 +9,9 @@
 
 struct UIEvent;
 
+// The shown screens (15 + page) whose crew rows a right click acts on.
+inline constexpr int kCryoPageScreen = 15, kSquadPageScreen = 37, kDecoyPageScreen = 43;
+
 void HandleTapEvent(const UIEvent& event, int32_t button);
 
 // The label of what a right click on the element with this help key does;

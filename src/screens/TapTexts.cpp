@@ -1,16 +1,12 @@
 // The right-click labels of the pages' rows, which the tooltip appends. Each
 // asks the action's own text form, so nothing here changes the game.
 
-#include "research/ResearchSphere.h"
+#include "gui/pages/ProtoPage.h"
 #include "hud/HUD.h"
+#include "research/ResearchSphere.h"
 #include "screens/PageTaps.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
-#include "gui/pages/ProtoPage.h"
-
-namespace {
-constexpr int kDecoyScreen = 43;
-}  // namespace
 
 std::string DescribeUIEvent(int code, int argument) {
   std::string text;
@@ -21,7 +17,7 @@ std::string DescribeUIEvent(int code, int argument) {
       break;
     case 66: {  // a squad row
       const HUD* hud = HUD::Get();
-      if (hud && hud->CurrentScreenIndex() == kDecoyScreen) player.DecoySquadButton(argument, &text);
+      if (hud && hud->CurrentScreenIndex() == kDecoyPageScreen) player.DecoySquadButton(argument, &text);
       else player.SquadButton(argument, &text);
       break;
     }
