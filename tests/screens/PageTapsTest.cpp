@@ -206,6 +206,8 @@ TEST_F(PageTapsTest, ARightClickOnASquadRowRemovesAMemberAndTheLabelSaysSo) {
   check(43, "");  // the decoy page asks the decoy squad, which the member is not in
   check(37, " Remove from Squad");
   EXPECT_EQ(player.SquadSlotContent(kFirstSquadId + 2), code) << "labels change nothing";
+  // Help keys without a right-click action have no label.
+  for (int code : {64, 38, 37, 29, 0, -1}) EXPECT_EQ(DescribeUIEvent(code, member), "") << code;
   Tap(TAP_UNIT, member, 4);
   EXPECT_EQ(player.SquadSlotContent(kFirstSquadId + 2), -1);
   EXPECT_EQ(SelectedIfKind(SEL_UNIT), member);
