@@ -9,6 +9,7 @@
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "core/math/Geometry.h"
+#include "gui/pages/PageSelection.h"
 
 namespace {
 constexpr uint32_t kTracerBlocked = 0xFFFF0000u;
@@ -135,7 +136,8 @@ void RBattlefield::FocusByIcon(int icon, bool quiet) {
   while (RActor* unit = it.Next()) {
     if (unit->GetSquad() != icon) continue;
     RActor::SetFocused(unit, quiet);
-    // The strategy pages' unit-tap toggle for the focused unit is cleared here.
+    // The strategy pages' unit-tap toggle (the battle unit's details) goes off.
+    GetPageSelection().mUnitDetail = false;
     return;
   }
   RActor::SetFocused(nullptr, true);

@@ -1,6 +1,7 @@
 #include "hud/BigPanel.h"
 
 #include "events/StoryDB.h"
+#include "events/scheduler/EventScheduler.h"
 #include "events/story/Fragments.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/Tabs.h"
@@ -108,7 +109,9 @@ void ClosePage(int button) {
   (void)button;
   HUD* hud = HUD::Get();
   if (!hud) return;
+  // The message page passes choice -1 to its open message as it closes.
   if (hud->CurrentScreenIndex() == HUD::kMessage) return CloseMessagePage();
   hud->ShowScreen(-1);
-  // Events: a battle waiting at its start runs (EventScheduler::StartPendingBattle);
+  // A battle waiting at its start runs.
+  ResumeBattleAfterMessage();
 }

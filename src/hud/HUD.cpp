@@ -216,8 +216,8 @@ void HUD::ShowScreen(int index) {
       page->OnOpen();
     }
   }
-  SelectionState& selection = GetSelectionState();
-  if (selection.mKind == 1) selection.mKind = -1;
+  PageSelection& selection = GetPageSelection();
+  if (selection.mKind == SEL_SLOT) selection.mKind = SEL_NONE;
   selection.mChanged = true;
 }
 

@@ -16,6 +16,7 @@
 #include "render/screen/PostProcess.h"
 #include "render/screen/RenderTargets.h"
 #include "render/textures/Texturehandler.h"
+#include "screens/PageTaps.h"
 #include "strategy/base/texts/BaseTexts.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/insights/Insight.h"
@@ -39,9 +40,8 @@ std::string ActionHintLine(int icon, const std::string& text) {
 }
 
 std::string EventHintLine(int code, int argument) {
-  (void)code, (void)argument;
-  // Screens: d = DescribeUIEvent (code, argument), the right click's label; a hint line when not empty;
-  const std::string d;
+  // The right click's label, a hint line when there is one.
+  const std::string d = DescribeUIEvent(code, argument);
   return d.empty() ? std::string() : ActionHintLine(12, d);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/files/SArc.h"
-#include "hud/PageSelection.h"
+#include "gui/pages/PageSelection.h"
 #include "research/TechItem.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
@@ -278,9 +278,9 @@ void LoadoutCollection::ClearAll() {
 void LoadoutCollection::BeginPreview() {
   AutoEquip::Get().Run(true, true);
   if (LoadoutSlot* revert = Slot(RevertIndex())) revert->Capture(*this);
-  const int selected = PageSelectionValue(kSelectLoadout);
-  if (GetPageSelection(kSelectLoadout) < 0 || selected >= RevertIndex()) SetPageSelection(kSelectLoadout, 0);
-  if (const LoadoutSlot* slot = Slot(PageSelectionValue(kSelectLoadout))) slot->Apply();
+  const int selected = SelectedIndex(kSelLoadout);
+  if (SelectedIfKind(kSelLoadout) < 0 || selected >= RevertIndex()) StoreSelection(kSelLoadout, 0);
+  if (const LoadoutSlot* slot = Slot(SelectedIndex(kSelLoadout))) slot->Apply();
   mPreviewing = true;
 }
 

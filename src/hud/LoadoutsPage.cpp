@@ -16,7 +16,7 @@
 #include "gui/widgets/WidgetDraw.h"
 #include "hud/HudAtlas.h"
 #include "hud/Loadouts.h"
-#include "hud/PageSelection.h"
+#include "gui/pages/PageSelection.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
 #include "research/TechItem.h"
@@ -71,14 +71,11 @@ void DrawSummary(const LoadoutSlot& slot, const Vec2& row, float rowWidth, float
 
 }  // namespace
 
-bool& LoadoutsGroupOpen() {
-  static bool open = true;
-  return open;
-}
+bool LoadoutsGroupOpen() { return GetPageSelection().mGroups.mLoadouts.IsOpen(0); }
 
 LoadoutsSrc& GetLoadoutsSrc() { return gLoadoutsSrc; }
 
-LoadoutSlot* SelectedLoadout() { return PlayerLoadouts().Slot(GetPageSelection(kSelectLoadout)); }
+LoadoutSlot* SelectedLoadout() { return PlayerLoadouts().Slot(SelectedIfKind(kSelLoadout)); }
 
 // ---- the list
 
@@ -106,7 +103,7 @@ UIListLoadouts::UIListLoadouts(int slot) : UIPanel(nullptr, UIInsets{}), mSlot(s
   mTooltip = {71, slot};
 }
 
-bool UIListLoadouts::IsSelectedRow() const { return PageSelectionValue(kSelectLoadout) == mSlot; }
+bool UIListLoadouts::IsSelectedRow() const { return SelectedIndex(kSelLoadout) == mSlot; }
 
 std::string UIListLoadouts::RowLabel() const {
   const LoadoutSlot* slot = PlayerLoadouts().Slot(mSlot);
@@ -141,7 +138,7 @@ void UIListLoadouts::Draw(const Vec2& p) {
 }
 
 void UIListLoadouts::OnPress(int button) {
-  SetPageSelection(kSelectLoadout, mSlot);
+  StoreSelection(kSelLoadout, mSlot);
   LoadoutSlot* slot = SelectedLoadout();
   if (!slot) return;
   slot->Apply();
@@ -268,13 +265,13 @@ bool HandleLoadoutEvent(int32_t code, int32_t argument, int32_t button) {
   LoadoutCollection& loadouts = PlayerLoadouts();
   switch (code) {
     case TAP_LOADOUTSGROUP:
-      LoadoutsGroupOpen() = !LoadoutsGroupOpen();
+      // The page tap handler flips the group's flag; the list is made again.
       gLoadoutsSrc.mRebuild = 1;
-      return true;
+      return false;
     case TAP_LOADOUTS:
       // Only the player's slots: "REVERT" is no row of the list.
       if (argument < 0 || argument >= loadouts.RevertIndex()) return true;
-      SetPageSelection(kSelectLoadout, argument);
+      StoreSelection(kSelLoadout, argument);
       if (button == 4)
         if (const LoadoutSlot* slot = loadouts.Slot(argument)) slot->Apply();
       return true;

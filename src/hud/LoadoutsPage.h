@@ -70,8 +70,9 @@ class LoadoutsSrc : public ScrollSrc {
   void MakeRows(InterfaceScrollList& list) override;
 };
 LoadoutsSrc& GetLoadoutsSrc();
-// The "Loadouts" group's open flag (open at start).
-bool& LoadoutsGroupOpen();
+// The "Loadouts" group's open flag (open at start; the page tap handler
+// flips it).
+bool LoadoutsGroupOpen();
 
 // A panel of this family with nothing of its own to draw, built from a
 // panel name and insets; the page does not make one.
@@ -84,6 +85,7 @@ class SquadStats : public UIPanel {
 // The loadout slot selected on the page (page selection kind 10 while it is
 // the kind selected last), null when none or outside the slots.
 LoadoutSlot* SelectedLoadout();
-// The page's events: TAP_LOADOUTSGROUP, TAP_LOADOUTS, SAVE_LOADOUT and
-// RESTORE_LOADOUT; false for any other code.
+// The page's events: TAP_LOADOUTS, SAVE_LOADOUT and RESTORE_LOADOUT are
+// taken (true); TAP_LOADOUTSGROUP marks the list for rebuilding and goes on
+// to the page tap handler (false), as does any other code.
 bool HandleLoadoutEvent(int32_t code, int32_t argument, int32_t button);

@@ -18,9 +18,6 @@ void OpenItemReport(int32_t tech) {
 }
 
 void SelectBuildItem(int32_t tech) {
-  SelectionState& selection = GetSelectionState();
-  selection.mKind = tech == -1 ? -1 : kSelectItem;
-  selection.mItem = tech;
-  selection.mChanged = true;
+  StoreSelection(SEL_ITEM, tech);
   SetPageDirty();
 }

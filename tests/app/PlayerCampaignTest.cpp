@@ -194,10 +194,10 @@ TEST_F(PlayerCampaignTest, TheCommandHandlerActsOnItsCodesThroughPostUIEvent) {
   player.CryoAction(sleeper, &label);
   EXPECT_NE(label.find(" Wake"), std::string::npos);
   // Only with the crew member as the page's selection (kind 0).
-  GetSelectionState().mKind = 1;
+  GetPageSelection().mKind = 1;
   Post(CRYO_THAW, 0);
   EXPECT_EQ(player.mCrew[sleeper]->mTargetState, CS_CRYO);
-  GetSelectionState().mKind = 0;
+  GetPageSelection().mKind = 0;
   Post(CRYO_THAW, 0);
   EXPECT_EQ(player.mCrew[sleeper]->mTargetState, CS_AWAKE);
   EXPECT_EQ(player.mCrew[sleeper]->mState, CS_CRYO);
@@ -539,15 +539,15 @@ TEST_F(PlayerCampaignTest, TheCrewOrdersListTheNewCampaignsCrew) {
     }
   }
 
-  GetSelectionState().mUnit = 5;
+  GetPageSelection().mIndex[SEL_UNIT] = 5;
   EXPECT_EQ(SelectedCrewMember(), player.mCrew[5]);
   ComboButtonJob job;
   EXPECT_EQ(job.Current(), player.mCrew[5]->mJob);
   job.Select(JOB_MEDICAL);
   EXPECT_EQ(player.mCrew[5]->mJob, JOB_MEDICAL);
-  GetSelectionState().mUnit = 100;
+  GetPageSelection().mIndex[SEL_UNIT] = 100;
   EXPECT_EQ(SelectedCrewMember(), nullptr);
-  GetSelectionState().mUnit = -1;
+  GetPageSelection().mIndex[SEL_UNIT] = -1;
   EXPECT_EQ(SelectedCrewMember(), nullptr);
   EXPECT_EQ(job.Current(), -1);
 }
@@ -580,7 +580,7 @@ TEST_F(PlayerCampaignTest, NinetyDaysOfANewCampaignMoveTheBase) {
   };
   const int progressBefore = progressed();
 
-  GetSelectionState().mKind = 0;
+  GetPageSelection().mKind = 0;
   for (int i = 0; i < player.CrewCount(); ++i)
     if (player.mCrew[i]->mState == CS_CRYO) {
       Post(259, i);

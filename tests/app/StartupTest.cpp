@@ -415,10 +415,10 @@ TEST_F(Startup, TheRunningGamesRemindersOpenTheirItemsPagesAndALostBattleRaisesT
   ASSERT_NE(build, nullptr);
   const bool core = TechAt(hydroponics)->mSlotClass > 38;
   EXPECT_EQ(build->ChoiceLabel(0), std::string(core ? "Goto Ormhold Core" : "Goto Ormhold Ring") + ": Hydroponics");
-  GetSelectionState() = SelectionState{};
+  GetPageSelection() = PageSelection{};
   build->OnChoice(0);
-  EXPECT_EQ(GetSelectionState().mKind, kSelectItem);
-  EXPECT_EQ(GetSelectionState().mItem, hydroponics);
+  EXPECT_EQ(GetPageSelection().mKind, SEL_ITEM);
+  EXPECT_EQ(GetPageSelection().mIndex[SEL_ITEM], hydroponics);
   EXPECT_EQ(HUD::Get()->CurrentScreenIndex(), core ? 21 : 22);
 
   gTutorialTriggers.clear();

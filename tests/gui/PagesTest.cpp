@@ -80,7 +80,7 @@ TEST_F(PagesTest, SlotDropsSwapThrowAwayAndLeaveModulesAlone) {
   p.DropOnSlot(1, DRAGSLOT, 0);  // a swap
   EXPECT_EQ(p.SlotContent(0), 7);
   EXPECT_EQ(p.SlotContent(1), 5);
-  EXPECT_EQ(GetSelectionState().mSlot, 1);
+  EXPECT_EQ(GetPageSelection().mIndex[SEL_SLOT], 1);
   p.DropOnSlot(3, DRAGSLOT, 1);  // onto an empty slot: the source is left empty
   EXPECT_EQ(p.SlotContent(1), -1);
   EXPECT_EQ(p.SlotContent(3), 5);
@@ -376,12 +376,12 @@ TEST_F(PagesTest, TheHeaderNamesTheSelectedCrewMemberAndHidesWithNobody) {
     unit.mName = name, unit.mJob = job;
     player.mCrew.push_back(&unit);
   }
-  GetSelectionState().mUnit = 1;
+  GetPageSelection().mIndex[SEL_UNIT] = 1;
   UpdatePageHeader();
   EXPECT_TRUE(mPage->mHeaderTitle->visible);
   EXPECT_EQ(mPage->mHeaderTitle->mLabel, "Engineer");
   EXPECT_EQ(mPage->mHeaderSub->mLabel, "Brandt");
-  GetSelectionState().mUnit = -1;
+  GetPageSelection().mIndex[SEL_UNIT] = -1;
   UpdatePageHeader();
   EXPECT_FALSE(mPage->mHeaderTitle->visible);
   EXPECT_FALSE(mPage->mHeaderSub->visible);

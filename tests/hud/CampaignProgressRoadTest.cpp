@@ -106,7 +106,7 @@ class CampaignProgressRoadTest : public MainRoadTest {
       if (player.Unit(i)->mState == CS_CRYO && CUnit::LevelFromXp(player.Unit(i)->mXp) < 3) sleeper = i;
     if (sleeper < 0) return nullptr;
     PostUIEvent(UIEvent{259, sleeper}, 1);
-    GetSelectionState().mKind = 0;
+    GetPageSelection().mKind = 0;
     PostUIEvent(UIEvent{CRYO_THAW, 0}, 1);
     CUnit* member = player.Unit(sleeper);
     PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);

@@ -20,7 +20,7 @@
 #include "hud/HUD.h"
 #include "hud/Loadouts.h"
 #include "hud/LoadoutsPage.h"
-#include "hud/PageSelection.h"
+#include "gui/pages/PageSelection.h"
 #include "hud/TooltipText.h"
 #include "gui/text/MarkupStyles.h"
 #include "hud/HudTextPieces.h"
@@ -375,9 +375,9 @@ TEST_F(LoadoutsTest, LeavingThePageWithoutSavingPutsTheSquadBackAsItWas) {
     int leave;  // 0 another page, 1 TAP_EXIT, 2 CLOSE_PANEL
   } rows[] = {{"to the squad page", 0}, {"by the page's X", 1}, {"by closing the big panel", 2}};
   for (const auto& row : rows) {
-    SetPageSelection(kSelectLoadout, 6);  // REVERT selected: the page picks "A"
+    StoreSelection(kSelLoadout, 6);  // REVERT selected: the page picks "A"
     mHud->ShowScreen(kLoadoutsScreen);
-    EXPECT_EQ(GetPageSelection(kSelectLoadout), 0) << row.how;
+    EXPECT_EQ(SelectedIfKind(kSelLoadout), 0) << row.how;
     EXPECT_EQ(loadouts.Active(), 6) << row.how;
     // "A" is empty: an empty squad design.
     EXPECT_EQ(player.SquadSlotContent(78), -1) << row.how;
@@ -408,7 +408,7 @@ TEST_F(LoadoutsTest, SaveAndRestoreThroughThePagesEventsDecideWhatStaysOnLeaving
   // Save into "C": the squad as it was on opening (13), and "C" is active.
   mHud->ShowScreen(kLoadoutsScreen);
   PostUIEvent(UIEvent{TAP_LOADOUTS, 2}, 1);
-  EXPECT_EQ(GetPageSelection(kSelectLoadout), 2);
+  EXPECT_EQ(SelectedIfKind(kSelLoadout), 2);
   PostUIEvent(UIEvent{TAP_LOADOUTS, 4}, 4);  // the right button previews "E"
   EXPECT_EQ(player.SquadSlotContent(78), CrewCode(14));
   PostUIEvent(UIEvent{TAP_LOADOUTS, 2}, 1);

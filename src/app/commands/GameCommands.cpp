@@ -8,7 +8,6 @@
 #include "app/options/OptionsHost.h"
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
-#include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
@@ -16,14 +15,14 @@
 #include "events/messages/EventStub.h"
 #include "gui/widgets/HelpScreen.h"
 #include "gui/tree/Notifications.h"
-#include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
 #include "hud/LoadoutsPage.h"
 #include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
-#include "screens/QuickAdvance.h"
+#include "screens/BaseScreen.h"
+#include "screens/PageTaps.h"
 #include "worldmap/scavenging/RScav.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
@@ -34,10 +33,11 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
   // HUD: the popup menu is hidden;
   HUD* hud = HUD::Get();
   if (hud && hud->CurrentMenu() && hud->CurrentMenu()->OnCommand(event)) return;
-  // Strategy screens: the base-screen command words take their codes 266 to 272;
-  // Strategy screens: HandleTapEvent(event) takes the pages' tap codes; the rename button's is handled below;
-  // The loadouts page's rows, group title and buttons, as the page tap handler passes them on.
+  // The loadouts page's rows, group title and buttons; then the base
+  // screen's command words and the strategy pages' taps.
   if (HandleLoadoutEvent(event.code, p, button)) return;
+  BaseScreen::Get().HandleCommand(event, button);
+  HandleTapEvent(event, button);
   switch (event.code) {
     case SHOW_MENU:
       if (hud) hud->ShowMenu(p);
@@ -63,9 +63,6 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
         page->ShowMessage(StepSamplePreview(button));
         hud->ShowScreen(p);
       }
-      break;
-    case HIT_TOP:  // a top-bar tab, as the page tap handler passes it on
-      ShowPageGroup(p, button);
       break;
     case SHOW_OPTIONS:
       OptionsHost::Toggle();
@@ -133,14 +130,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       if (fw::Framework* framework = fw::Current()) framework->Quit(0);
       break;
     case SHOW_INVENTORY:
-    case TAP_SHOW_HELP:  // the top bar's "?" button, as the page tap handler passes it on
       if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->OnHelpKey();
-      break;
-    case TAP_EXIT:  // the page's red X and its key E, as the page tap handler passes them on
-      ClosePage(button);
-      break;
-    case TAP_MENU_MESSAGE:  // the top bar's envelope
-      QuickAdvance();
       break;
     case SHOW_MESSAGE:
       if (hud) hud->ShowScreen(9);
@@ -152,18 +142,9 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       DeveloperLoadDialog::Close();
       if (hud) hud->CloseScreen();
       break;
-    case TAP_CHANGENAME:
-      StartRename();
-      break;
     case SET_GAME_SPEED:
       GameClock::SetSpeedLevel(p);
       // Cameras: unless the current arena's first set-up flag is set, the rig's shot selection is reset;
-      break;
-    case HUD_TAP_UNIT_HEADER:  // a squad bar's header: its leader by serial number
-      // Strategy screens: the battle unit detail flag is lowered;
-      if (RBattlefield* field = RBattlefield::Get())
-        for (RActor* unit : field->List(0))
-          if (unit && unit->mSerial == p) RActor::SetFocused(unit, false);
       break;
     case COMBAT_ACTION:
       if (RBattlefield* field = RBattlefield::Get()) field->UseCommand(p);

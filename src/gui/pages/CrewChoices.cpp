@@ -8,13 +8,14 @@
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "render/gfx/Gfx.h"
+#include "screens/PageSelect.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/CrewStats.h"
 #include "strategy/links/CampaignLinks.h"
 
-CUnit* SelectedCrewMember() { return CPlayer::Get().Unit(GetSelectionState().mUnit); }
+CUnit* SelectedCrewMember() { return GetSelectedUnit(); }
 
 bool IsBestJob(const CUnit& unit, int job) {
   const float skill = CrewSkillForJob(unit.mStats, job);

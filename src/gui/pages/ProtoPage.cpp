@@ -18,7 +18,6 @@
 namespace {
 bool sPageDirty = true;
 ProtoPage* sCurrentPage = nullptr;
-SelectionState sSelection;
 }  // namespace
 
 void SetPageDirty() { sPageDirty = true; }
@@ -26,13 +25,6 @@ bool IsPageDirty() { return sPageDirty; }
 void ClearPageDirty() { sPageDirty = false; }
 ProtoPage* CurrentPage() { return sCurrentPage; }
 void SetCurrentPage(ProtoPage* page) { sCurrentPage = page; }
-SelectionState& GetSelectionState() { return sSelection; }
-
-void SelectSlot(int slot) {
-  sSelection.mKind = slot == -1 ? -1 : 1;
-  sSelection.mSlot = slot;
-  sSelection.mChanged = true;
-}
 
 bool IsModuleSlot(int slot) { return (slot >= 21 && slot <= 38) || (slot >= 50 && slot <= 57); }
 
@@ -70,7 +62,7 @@ void ProtoPage::GetSelection(bool& valid, int& id, int& kind) {
   kind = SelectionKind();
   if (kind < 0) {
     valid = false;
-    id = sSelection.mUnit;
+    id = SelectedIndex(SEL_UNIT);
   } else {
     valid = true;
     // The world map's department table gives the id; the header only tests
@@ -99,7 +91,7 @@ void ProtoPage::DropOnSlot(int target, int kind, int id) {
   AssignSlot(target, -1);
   AssignSlot(id, b);
   AssignSlot(target, a);
-  SelectSlot(target);
+  StoreSelection(SEL_SLOT, target);
 }
 
 void ForwardDragToPage(int kind, int id) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "events/EventCodes.h"
+#include "gui/pages/PageSelection.h"
 #include "gui/tree/UIRect.h"
 
 class UITabs;
@@ -86,21 +87,6 @@ void ClearPageDirty();
 // ---- the page the HUD shows (the HUD sets it as its screen changes)
 ProtoPage* CurrentPage();
 void SetCurrentPage(ProtoPage* page);
-
-// ---- the selection the pages and the unit view share
-struct SelectionState {
-  int mUnit = -1;
-  int mModule = -1;
-  int mLoadout = -1;
-  int mKind = -1;
-  int mSlot = -1;
-  int mItem = -1;  // the selected tech item, of kind kSelectItem
-  bool mChanged = false;
-};
-inline constexpr int kSelectItem = 2;
-SelectionState& GetSelectionState();
-// Selection kind 1 (-1 for slot id -1), the slot, the changed flag.
-void SelectSlot(int slot);
 
 // ---- drag helpers
 void ForwardDragToPage(int kind, int id);

@@ -72,7 +72,7 @@ void UpdatePageHeader() {
   if (!page || !page->mHeaderArea || !page->mHeaderTitle || !page->mHeaderSub) return;
   page->mHeaderArea->visible = HeaderVisible();
   bool valid = false;
-  int kind = -1, id = GetSelectionState().mUnit;
+  int kind = -1, id = SelectedIndex(SEL_UNIT);
   page->GetSelection(valid, id, kind);
   // With nothing selected the two lines are empty and not drawn: an empty
   // label would show the text panel's placeholder instead.

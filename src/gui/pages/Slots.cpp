@@ -120,7 +120,7 @@ void Slot::OnPress(int button) {
     if (kind >= 0) ForwardDragToPage(kind, id);
     SetDragItem(-1, -1);
   }
-  SelectSlot(mSlotId);
+  StoreSelection(SEL_SLOT, mSlotId);
 }
 
 void Slot::OnClick(int button) {

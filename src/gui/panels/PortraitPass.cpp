@@ -59,7 +59,7 @@ void GUIRenderer::PortraitPass() {
   ProtoPage* page = CurrentPage();
   if (!page) return;
   bool direct = false;
-  int kind = -1, index = GetSelectionState().mUnit;
+  int kind = -1, index = SelectedIndex(SEL_UNIT);
   page->GetSelection(direct, index, kind);
   // Not direct: a position in the crew list; outside it there is no face.
   PortraitMember found;

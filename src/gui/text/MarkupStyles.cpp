@@ -1,7 +1,5 @@
 #include "gui/text/MarkupStyles.h"
 
-#include <cctype>
-
 #include "gui/text/Tag.h"
 #include "gui/tree/UIColours.h"
 
@@ -10,8 +8,10 @@ std::string MarkupTitle(const std::string& text) { return UIColourTag(4) + "<b1>
 std::string MarkupHeading(const std::string& text) { return UIColourTag(3) + "<b1>" + text + "<b0><#>"; }
 std::string MarkupHighlight(const std::string& text) { return UIColourTag(3) + text + "<#>"; }
 std::string MarkupItalicNote(const std::string& text) { return UIColourTag(kPanelTextColour) + "<i1>" + text + "<i0><#>"; }
+// Plain ASCII, byte by byte: the user's locale never changes a byte above 127.
 std::string ToUpper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;
 }
 std::string FormatStatLine(int icon, const std::string& text) {

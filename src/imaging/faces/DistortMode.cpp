@@ -155,7 +155,7 @@ void DistortMode::Frame() {
   if (!mActive) return;
   FaceEditorInput input = FrameInput();
   // The member selected on the pages; the service may clear its face-tile flag.
-  CUnit* unit = CPlayer::Get().Unit(GetSelectionState().mUnit);
+  CUnit* unit = CPlayer::Get().Unit(SelectedIndex(SEL_UNIT));
   if (unit) {
     mSelectedFace = CrewFaceOf(*unit);
     input.selected = &mSelectedFace;

@@ -83,7 +83,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       return true;
     case CRYO_THAW:
       // Only while the page's selection is the crew member (selection kind 0).
-      if (GetSelectionState().mKind == 0) CryoAction(mSelected, nullptr);
+      if (GetPageSelection().mKind == SEL_UNIT) CryoAction(mSelected, nullptr);
       return true;
     case TAP_MEDICAL:
       if (const auto aid = GetEncounterCommandLinks().firstAid) aid(argument, button);

@@ -7,6 +7,7 @@
 
 #include "core/files/SArc.h"
 #include "devtools/ProgressLogRecord.h"
+#include "gui/pages/PageSelection.h"
 #include "gui/pages/ProtoPage.h"
 #include "hud/Loadouts.h"
 #include "imaging/faces/FaceFactory.h"
@@ -292,9 +293,9 @@ void PlayerSave::Apply(CPlayer& player) {
 
   // No page selection survives a load: no kind was selected last and no
   // crew member is selected.
-  SelectionState& selection = GetSelectionState();
-  selection.mKind = -1;
-  selection.mUnit = -1;
+  PageSelection& selection = GetPageSelection();
+  selection.mKind = SEL_NONE;
+  selection.mIndex[SEL_UNIT] = -1;
   selection.mChanged = true;
   AutoEquip::Get().Run(true, true);
   player.RecalcBase();

@@ -153,4 +153,6 @@ class CUnit {
   // 3 unhurt) and the grade first aid has raised it to; not saved.
   int32_t mWoundGrade = 3;
   int32_t mFinalGrade = 3;
+  // The base screen's training pick (a "UNIT_TRAINING" record, -1 none); not saved.
+  int32_t mTraining = -1;
 };

@@ -100,7 +100,7 @@ class CrewFacesScreenTest : public GuiPanelTest {
   }
   void TearDown() override {
     SetCurrentPage(nullptr);
-    GetSelectionState() = SelectionState{};
+    GetPageSelection() = PageSelection{};
     mGame.reset();
     mFactory.reset();
     gShell = ShellState{};
@@ -150,7 +150,7 @@ TEST_F(CrewFacesScreenTest, NewCrewFacesInTextAndPortraitPanels) {
   CrewPage page;
   SetCurrentPage(&page);
   CUnit* member = player.Unit(7);
-  GetSelectionState().mUnit = 7;
+  GetPageSelection().mIndex[SEL_UNIT] = 7;
   member->mDeadBlend = member->mCryoBlend = 0;
   DrawPortrait(440, 40, 0x43);
   member->mDeadBlend = 1;
@@ -159,7 +159,7 @@ TEST_F(CrewFacesScreenTest, NewCrewFacesInTextAndPortraitPanels) {
   DrawPortrait(780, 40, 0x43);
   member->mCryoBlend = 0;
   DrawPortrait(440, 220, 0xC3);
-  GetSelectionState().mUnit = -1;
+  GetPageSelection().mIndex[SEL_UNIT] = -1;
   DrawPortrait(610, 220, 0x43);
   // The animated portrait: cells 5, 6 and 7 cross-faded.
   PortraitPage fixed;
@@ -241,7 +241,7 @@ TEST_F(CrewFacesScreenTest, EditorAndFrameStepTakeTheirMembersFromTheCrew) {
   Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
   DistortMode& editor = DistortMode::Get();
   editor.SetActive(true);
-  GetSelectionState().mUnit = 42;
+  GetPageSelection().mIndex[SEL_UNIT] = 42;
   CUnit* selected = player.Unit(42);
   selected->mFaceTile = true;
   editor.Frame();
@@ -261,7 +261,7 @@ TEST_F(CrewFacesScreenTest, EditorAndFrameStepTakeTheirMembersFromTheCrew) {
   EXPECT_GT(painted, 5000);
 
   // Without a selection the editor has no member.
-  GetSelectionState().mUnit = -1;
+  GetPageSelection().mIndex[SEL_UNIT] = -1;
   editor.SetActive(true);
   editor.Frame();
   EXPECT_EQ(editor.Input().selected, nullptr);

@@ -10,7 +10,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "hud/Loadouts.h"
 #include "hud/LoadoutsPage.h"
-#include "hud/PageSelection.h"
+#include "gui/pages/PageSelection.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -67,7 +67,7 @@ TEST_F(LoadoutsPageScreenTest, ThePageListsTheSlotsAndPreviewsTheSelectedOnesSqu
 
   // An empty slot previews an empty squad, hides Restore and shows the hint
   // beside Save.
-  SetPageSelection(kSelectLoadout, 3);
+  StoreSelection(kSelLoadout, 3);
   PlayerLoadouts().Slot(3)->Apply();
   Frames(2);
   const gfx::ReadbackImage empty = mScreen.Snapshot("LoadoutsPageEmptySlot", "screens");

@@ -1,6 +1,7 @@
 #include "strategy/base/pages/BasePages.h"
 
 #include "cutscenes/TutorialMgr.h"
+#include "gui/pages/PageSelection.h"
 #include "gui/pages/Slots.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kSquadPage = 22, kDecoyPage = 28;
+constexpr int kIntelPage = 21, kSquadPage = 22, kDecoyPage = 28;
 
 const char* const kGroupText[9] = {
     "Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r",
@@ -107,6 +108,11 @@ UIBasePage::UIBasePage(int slot) {
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
+
+void UIBasePage::OnOpen() {
+  // Every scanned enemy class shows its group open whenever the intel page opens.
+  if (mPageId == kIntelPage) GetPageSelection().mGroups.mIntel.SetAll(true);
+}
 
 void UIBasePage::FillSlots(Slots* strip) {
   // Rows of six: the twelve squad slots, or the decoy squad's six.
