@@ -17,11 +17,16 @@
 
 namespace {
 bool sPageDirty = true;
+uint32_t sPageDirtyCount = 1;
 ProtoPage* sCurrentPage = nullptr;
 SelectionState sSelection;
 }  // namespace
 
-void SetPageDirty() { sPageDirty = true; }
+void SetPageDirty() {
+  sPageDirty = true;
+  ++sPageDirtyCount;
+}
+uint32_t PageDirtyCount() { return sPageDirtyCount; }
 bool IsPageDirty() { return sPageDirty; }
 void ClearPageDirty() { sPageDirty = false; }
 ProtoPage* CurrentPage() { return sCurrentPage; }

@@ -3,6 +3,7 @@
 // slots with its tab bar, slot strip and header, the slot operations the
 // slot strip asks it, the drag and drop of slot contents and the page keys.
 
+#include <cstdint>
 #include <string>
 
 #include "events/EventCodes.h"
@@ -78,6 +79,8 @@ enum : int { kDropSlot = 101 };
 // next drawn page, cleared after it
 void SetPageDirty();
 bool IsPageDirty();
+// Counts the raises, so that a list rebuilds once for each.
+uint32_t PageDirtyCount();
 void ClearPageDirty();
 
 // ---- the page the HUD shows (the HUD sets it as its screen changes)
@@ -92,6 +95,8 @@ struct SelectionState {
   int mKind = -1;
   int mSlot = -1;
   int mItem = -1;  // the selected tech item, of kind kSelectItem
+  int mPerk = -1;       // the perk list's selection, of kind 9
+  int mIntelUnit = -1;  // the scanned enemy of the intel list, of kind 8
   bool mChanged = false;
 };
 inline constexpr int kSelectItem = 2;
