@@ -28,10 +28,8 @@ bool ModuleEmpty(int id) {
   return !module || !module->Tech();
 }
 
-int QuartersIndex() {
-  static const int index = FindTechIndex("Quarters");
-  return index;
-}
+// Looked up when asked: a module list is rebuilt only on a refresh.
+int QuartersIndex() { return FindTechIndex("Quarters"); }
 
 }  // namespace
 
