@@ -10,8 +10,6 @@
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
 #include "render/gfx/Gfx.h"
-#include "render/gfx/GfxCodes.h"
-#include "render/textures/Texturehandler.h"
 #include "research/TechItem.h"
 #include "screens/ListRows.h"
 #include "screens/RowDraw.h"
@@ -148,17 +146,12 @@ void UIListUnit::DrawContents(const Vec2& p) {
   if (!crew) return;
   DrawCrewPortrait(*crew, Vec2{p.x + 5, p.y + 5}, crew->mFaceId, 41, false, PortraitTint());
   DrawJobBadge(*crew, p, 25, 25, 0);
-  if (Texturehandler* th = Texturehandler::Get()) {
-    Gfx::Enable(Gfx::GFX_TEXTURE_2D);
-    th->Bind(th->gettextureid(0), 0);
-  }
-  Gfx::Begin(Gfx::GFX_QUADS);
+  BeginAtlasQuads();
   for (int kind = 0; kind < 6; ++kind) {
     const CrewIconLook look = CrewRowStatusIcon(*crew, kind);
     DrawSlotIcon(kind, p, look.icon, look.overlay, look.colour, look.overlayColour);
   }
-  Gfx::End();
-  if (Texturehandler* th = Texturehandler::Get()) th->Bind(-1, 0);
+  EndAtlasQuads();
   int status = -1;
   if (crew->mDeployed && !Changing(*crew)) status = 874;
   if (CurrentScreen() == kDecoyScreen && CPlayer::Get().InDecoySquad(*crew)) status = 995;

@@ -13,9 +13,7 @@
 #include "gui/widgets/WidgetDraw.h"
 #include "hud/HudAtlas.h"
 #include "render/gfx/Gfx.h"
-#include "render/gfx/GfxCodes.h"
 #include "render/gfx/Technique.h"
-#include "render/textures/Texturehandler.h"
 #include "research/TechItem.h"
 #include "screens/IntelRows.h"
 #include "screens/ListRows.h"
@@ -88,14 +86,9 @@ void UIListIntel::DrawContents(const Vec2& p) {
   // The rank badge: the digit of the class level, elite classes one higher.
   if (critter) icons[2] = DigitIconId(EnemyClassLevel(*enemy));
   icons[5] = 996 + EnemyBadgeValue(*enemy);
-  if (Texturehandler* th = Texturehandler::Get()) {
-    Gfx::Enable(Gfx::GFX_TEXTURE_2D);
-    th->Bind(th->gettextureid(0), 0);
-  }
-  Gfx::Begin(Gfx::GFX_QUADS);
+  BeginAtlasQuads();
   for (int i = 0; i < 6; ++i) DrawSlotIcon(i, p, icons[i], -1, GetUIColour(3), 0);
-  Gfx::End();
-  if (Texturehandler* th = Texturehandler::Get()) th->Bind(-1, 0);
+  EndAtlasQuads();
 }
 
 int EnemyClassLevel(const RActor& enemy) {

@@ -130,7 +130,7 @@ void UIListItem::DrawContents(const Vec2& p) {
   DrawItemCount(p, Vec2{width, height}, *item);
   DrawCostLine(hover, Vec2{width, height}, p, mKey);
   // The order counter: the first production order raises it to at least 1.
-  if (item->mType != TT_RESOURCE && item->mLifetimeCount == 0) DrawCornerMark(p, Vec2{width, height});
+  if (item->mType != TT_RESOURCE && item->mLifetimeCount == 0) DrawCornerMark(Vec2{p.x + width, p.y}, Vec2{width, height});
   if (item->mEquipMark) DrawEquippedMark(p, Vec2{width, height});
 }
 
@@ -228,7 +228,7 @@ void UIListResArc::DrawContents(const Vec2& p) {
     DrawStatBarCurved(Vec2{p.x + 196, p.y + 16}, item->GetProgress() * 100.0f, 0.5f);
   }
   if (item->mResearched) {
-    if (item->mNew) DrawCornerMark(p, Vec2{width, height});
+    if (item->mNew) DrawCornerMark(Vec2{p.x + width, p.y}, Vec2{width, height});
     if (item->mEquipMark) DrawEquippedMark(p, Vec2{width, height});
   }
 }
@@ -258,7 +258,7 @@ void UIListResSphere::DrawContents(const Vec2& p) {
     DrawSphereProgress(p, mKey);
     DrawSphereIcon(mKey, Vec2{p.x + 196, p.y + 16}, 64, false);
   }
-  if (sphere->mNew && state == ResearchSphere::kOpen) DrawCornerMark(p, Vec2{width, height});
+  if (sphere->mNew && state == ResearchSphere::kOpen) DrawCornerMark(Vec2{p.x + width, p.y}, Vec2{width, height});
 }
 
 void UIListResSphere::OnPress(int button) {

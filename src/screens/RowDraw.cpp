@@ -32,8 +32,7 @@
 
 namespace {
 
-constexpr int kFaceAtlasSlot = 12;
-constexpr int kAtlasSlot = 0;
+constexpr int kFaceAtlasSlot = TEX_FACE_ATLAS;
 
 uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFFu; }
 
@@ -70,13 +69,6 @@ void BandQuad(const Vec2& p, const Vec2& s, uint32_t top, uint32_t bottom) {
 }
 
 Vec2 Snap(const Vec2& p) { return Vec2{std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f}; }
-
-void BindAtlas() {
-  if (Texturehandler* th = Texturehandler::Get()) {
-    Gfx::Enable(Gfx::GFX_TEXTURE_2D);
-    th->Bind(th->gettextureid(kAtlasSlot), 0);
-  }
-}
 
 void Unbind() {
   if (Texturehandler* th = Texturehandler::Get()) th->Bind(-1, 0);
@@ -221,16 +213,27 @@ int JobIcon(int job) { return job >= 0 && job < 5 ? kJobs[job].icon : -1; }
 uint32_t JobColour(int job) { return job >= 0 && job < 5 ? kJobs[job].colour : 0; }
 const char* JobKitText(int job) { return job >= 0 && job < 5 ? kJobs[job].kit : ""; }
 
+void BeginAtlasQuads() {
+  if (Texturehandler* th = Texturehandler::Get()) {
+    Gfx::Enable(Gfx::GFX_TEXTURE_2D);
+    th->Bind(th->gettextureid(TEX_ICONS), 0);
+  }
+  Gfx::Begin(Gfx::GFX_QUADS);
+}
+
+void EndAtlasQuads() {
+  Gfx::End();
+  Unbind();
+}
+
 void DrawJobBadge(const CUnit& crew, const Vec2& p, float width, float height, uint32_t colour) {
   if (JobIcon(crew.mJob) < 0) return;
-  BindAtlas();
-  Gfx::Begin(Gfx::GFX_QUADS);
+  BeginAtlasQuads();
   Gfx::SetColour(colour ? colour : JobColour(crew.mJob));
   HudAtlas::AddQuad(224, p, Vec2{width, height});
   const float s = 0.48f * width;
   HudAtlas::AddQuad(JobIcon(crew.mJob), Vec2{p.x + 0.04f * width, p.y + 0.08f * width}, Vec2{s, s});
-  Gfx::End();
-  Unbind();
+  EndAtlasQuads();
 }
 
 void DrawCrewDragIcon(int crewIndex) {

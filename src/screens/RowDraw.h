@@ -38,6 +38,9 @@ void DrawResearchIconFrame(const Vec2& topLeft, int icon, bool outlined);
 // A tint of 0 is white; the portrait fades towards grey and frost as the
 // crew member dies or sleeps.
 void DrawCrewPortrait(const CUnit& crew, const Vec2& topLeft, int face, float size, bool octagonal, uint32_t tint);
+// A quad batch on the HUD atlas, for DrawSlotIcon and the badges.
+void BeginAtlasQuads();
+void EndAtlasQuads();
 // Slot icon i of a row: the icon at 28 pixels from (54 + 29 i, 21), the
 // overlay at 18 pixels at its lower right; negative icons are skipped.
 void DrawSlotIcon(int i, const Vec2& rowTopLeft, int icon, int overlay, uint32_t colour, uint32_t overlayColour);

@@ -78,12 +78,12 @@ void GuiGLScreen::Close() {
   mFolder.Leave();
 }
 
-gfx::ReadbackImage GuiGLScreen::Snapshot(const std::string& name) {
+gfx::ReadbackImage GuiGLScreen::Snapshot(const std::string& name, const char* folder) {
   gfx::ReadbackImage img;
   EXPECT_TRUE(mDevice->ReadBack(img));
   // The screen is opaque whatever alpha the blending left in the frame.
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
   const char* root = std::getenv("ORMHOLD_TEST_OUTPUT");
-  testsupport::WritePng((std::filesystem::path(root ? root : ".") / "gui" / (name + ".png")).string(), img);
+  testsupport::WritePng((std::filesystem::path(root ? root : ".") / folder / (name + ".png")).string(), img);
   return img;
 }

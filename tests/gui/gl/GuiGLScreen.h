@@ -2,7 +2,8 @@
 // What the interface's OpenGL tests share: the packed data of the run folder,
 // a GL device as the drawing device and UI screen, the fixed textures, the
 // baked fonts, the render states the 2D overlays run under, and screenshots
-// written opaque as gui/<name>.png under $ORMHOLD_TEST_OUTPUT.
+// written opaque as <folder>/<name>.png (gui/ by default) under
+// $ORMHOLD_TEST_OUTPUT.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,8 @@ class GuiGLScreen {
   void Open(const char* title, int width, int height);
   void Close();
   gfx::GLDevice& Device() { return *mDevice; }
-  gfx::ReadbackImage Snapshot(const std::string& name);
+  // Written as <folder>/<name>.png under $ORMHOLD_TEST_OUTPUT.
+  gfx::ReadbackImage Snapshot(const std::string& name, const char* folder = "gui");
 
  private:
   std::unique_ptr<gfx::GLDevice> mDevice;
