@@ -69,8 +69,8 @@ std::string CrewRowLabel(const CUnit& crew) {
 
 // The icons of the crew status kinds; their texts belong to the status
 // texts (CrewStatusIcon), which the tooltips show.
-CrewIconLook CrewRowStatusIcon(const CUnit& crew, int kind) {
-  CrewIconLook look;
+SlotIconLook CrewRowStatusIcon(const CUnit& crew, int kind) {
+  SlotIconLook look;
   look.colour = GetUIColour(3);
   look.overlayColour = GetUIColour(4);
   switch (kind) {
@@ -146,12 +146,9 @@ void UIListUnit::DrawContents(const Vec2& p) {
   if (!crew) return;
   DrawCrewPortrait(*crew, Vec2{p.x + 5, p.y + 5}, crew->mFaceId, 41, false, PortraitTint());
   DrawJobBadge(*crew, p, 25, 25, 0);
-  BeginAtlasQuads();
-  for (int kind = 0; kind < 6; ++kind) {
-    const CrewIconLook look = CrewRowStatusIcon(*crew, kind);
-    DrawSlotIcon(kind, p, look.icon, look.overlay, look.colour, look.overlayColour);
-  }
-  EndAtlasQuads();
+  SlotIconLook icons[6];
+  for (int kind = 0; kind < 6; ++kind) icons[kind] = CrewRowStatusIcon(*crew, kind);
+  DrawSlotIcons(p, icons);
   int status = -1;
   if (crew->mDeployed && !Changing(*crew)) status = 874;
   if (CurrentScreen() == kDecoyScreen && CPlayer::Get().InDecoySquad(*crew)) status = 995;

@@ -74,21 +74,20 @@ void UIListIntel::DrawContents(const Vec2& p) {
     TechniqueScope technique("OutlineGUI");
     HudAtlas::Draw(critter->mIcon, Vec2{o.x + (frame.x - size.x) / 2, o.y + (frame.y - size.y) / 2}, size);
   }
-  int icons[6] = {-1, -1, -1, -1, -1, -1};
+  SlotIconLook icons[6];
+  for (SlotIconLook& look : icons) look.colour = GetUIColour(3);
   if (enemy->mBrain && enemy->mBrain->mDeeds)
     if (const Deed* deed = enemy->mBrain->mDeeds->BestWeapon())
-      if (const TechItem* item = TechAt(deed->ItemIndex())) icons[0] = item->mIcon;
+      if (const TechItem* item = TechAt(deed->ItemIndex())) icons[0].icon = item->mIcon;
   if (unit) {
-    if (const TechItem* item = TechAt(unit->mItem)) icons[1] = item->mIcon;
-    if (const TechItem* item = TechAt(unit->mShield)) icons[3] = item->mIcon;
-    if (const TechItem* item = TechAt(unit->mAbility)) icons[4] = item->mIcon;
+    if (const TechItem* item = TechAt(unit->mItem)) icons[1].icon = item->mIcon;
+    if (const TechItem* item = TechAt(unit->mShield)) icons[3].icon = item->mIcon;
+    if (const TechItem* item = TechAt(unit->mAbility)) icons[4].icon = item->mIcon;
   }
   // The rank badge: the digit of the class level, elite classes one higher.
-  if (critter) icons[2] = DigitIconId(EnemyClassLevel(*enemy));
-  icons[5] = 996 + EnemyBadgeValue(*enemy);
-  BeginAtlasQuads();
-  for (int i = 0; i < 6; ++i) DrawSlotIcon(i, p, icons[i], -1, GetUIColour(3), 0);
-  EndAtlasQuads();
+  if (critter) icons[2].icon = DigitIconId(EnemyClassLevel(*enemy));
+  icons[5].icon = 996 + EnemyBadgeValue(*enemy);
+  DrawSlotIcons(p, icons);
 }
 
 int EnemyClassLevel(const RActor& enemy) {

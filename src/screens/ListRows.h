@@ -10,6 +10,7 @@
 #include <string>
 
 #include "gui/tree/UIPanel.h"
+#include "screens/RowDraw.h"
 
 class CUnit;
 class InterfaceScrollList;
@@ -159,11 +160,7 @@ void SelectCrewRow(int key);
 bool CrewSelectionWanted();
 // The crew row icons of the six status kinds (condition, auto-equip role,
 // load, weapon, armour, whereabouts).
-struct CrewIconLook {
-  int icon = -1, overlay = -1;
-  uint32_t colour = 0, overlayColour = 0;
-};
-CrewIconLook CrewRowStatusIcon(const CUnit& crew, int kind);
+SlotIconLook CrewRowStatusIcon(const CUnit& crew, int kind);
 // The icon tag in front of a crew row's name: empty space while changing
 // state, the decoy or the cryo icon.
 std::string CrewRowLabel(const CUnit& crew);

@@ -209,6 +209,12 @@ void DrawSlotIcon(int i, const Vec2& p, int icon, int overlay, uint32_t colour, 
   }
 }
 
+void DrawSlotIcons(const Vec2& p, const SlotIconLook (&icons)[6]) {
+  BeginAtlasQuads();
+  for (int i = 0; i < 6; ++i) DrawSlotIcon(i, p, icons[i].icon, icons[i].overlay, icons[i].colour, icons[i].overlayColour);
+  EndAtlasQuads();
+}
+
 int JobIcon(int job) { return job >= 0 && job < 5 ? kJobs[job].icon : -1; }
 uint32_t JobColour(int job) { return job >= 0 && job < 5 ? kJobs[job].colour : 0; }
 const char* JobKitText(int job) { return job >= 0 && job < 5 ? kJobs[job].kit : ""; }

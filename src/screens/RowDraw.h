@@ -41,9 +41,16 @@ void DrawCrewPortrait(const CUnit& crew, const Vec2& topLeft, int face, float si
 // A quad batch on the HUD atlas, for DrawSlotIcon and the badges.
 void BeginAtlasQuads();
 void EndAtlasQuads();
-// Slot icon i of a row: the icon at 28 pixels from (54 + 29 i, 21), the
-// overlay at 18 pixels at its lower right; negative icons are skipped.
+// Slot icon i of a row, inside an open atlas batch: the icon at 28 pixels
+// from (54 + 29 i, 21), the overlay at 18 pixels at its lower right;
+// negative icons are skipped.
 void DrawSlotIcon(int i, const Vec2& rowTopLeft, int icon, int overlay, uint32_t colour, uint32_t overlayColour);
+struct SlotIconLook {
+  int icon = -1, overlay = -1;
+  uint32_t colour = 0, overlayColour = 0;
+};
+// The six slot icons of a row in one batch.
+void DrawSlotIcons(const Vec2& rowTopLeft, const SlotIconLook (&icons)[6]);
 // The badge in the job's colour when colour is 0.
 void DrawJobBadge(const CUnit& crew, const Vec2& topLeft, float width, float height, uint32_t colour);
 // Portrait and badge under the pointer while a crew row is dragged.
