@@ -18,7 +18,6 @@
 #include "hud/Draw2D.h"
 #include "hud/HudAtlas.h"
 #include "imaging/faces/FaceFactory.h"
-#include "platform/gfx/Effect.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/GfxCodes.h"
 #include "render/gfx/Technique.h"
@@ -170,16 +169,16 @@ void DrawCrewPortrait(const CUnit& crew, const Vec2& topLeft, int face, float si
   } else {
     Gfx::PushTechnique("UITexMasked");
   }
-  Texturehandler* th = Texturehandler::Get();
-  gfx::Effect* fx = Gfx::GetEffect();
-  if (fx && th) fx->SetTexture("g_txScene", th->GetTexture(th->gettextureid(kFaceAtlasSlot)));
-  if (th) {
+  // The face atlas is the scene texture of the quads below.
+  if (Texturehandler* th = Texturehandler::Get()) {
     Gfx::Enable(Gfx::GFX_TEXTURE_2D);
     th->Bind(th->gettextureid(kFaceAtlasSlot), 0);
   }
   Gfx::SetColour(tint ? tint : 0xFFFFFFFFu);
   if (!octagonal) {
+    Gfx::Begin(Gfx::GFX_QUADS);
     Draw2D::TexturedQuad(o, Vec2{size, size}, TexCorner{uv[0], uv[1]}, TexCorner{uv[2], uv[3]});
+    Gfx::End();
   } else {
     // The square with its corners cut at a quarter of each side.
     static const float kOct[8][2] = {{0.25f, 0}, {0.75f, 0}, {1, 0.25f}, {1, 0.75f},
@@ -191,7 +190,6 @@ void DrawCrewPortrait(const CUnit& crew, const Vec2& topLeft, int face, float si
     }
     Gfx::End();
   }
-  if (fx) fx->SetTexture("g_txScene", nullptr);
   Unbind();
   if (desat.mActive) EndDesaturation(desat);
   else Gfx::PopTechnique();

@@ -19,6 +19,7 @@
 #include "gui/tree/UIRoot.h"
 #include "gui/widgets/ScrollList.h"
 #include "hud/HudAtlas.h"
+#include "imaging/faces/FaceFactory.h"
 #include "research/TechItem.h"
 #include "screens/ItemSources.h"
 #include "screens/ListGroups.h"
@@ -43,6 +44,8 @@ class ListScreensTest : public GuiPanelTest, protected AppShell {
     HudAtlas::Build();
     GameClock::Step(1000, false, false);
     GameClock::Step(1016, false, false);
+    // The renderer makes the face factory before the game: the portraits.
+    mFactory = std::make_unique<FaceFactory>();
     mGame = std::make_unique<Game>();
     PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
     ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
@@ -54,6 +57,7 @@ class ListScreensTest : public GuiPanelTest, protected AppShell {
     mAreas.clear();
     ResetListGroups();
     mGame.reset();
+    mFactory.reset();
     ClosePanels();
     LeaveShell();
   }
@@ -101,6 +105,7 @@ class ListScreensTest : public GuiPanelTest, protected AppShell {
     return n;
   }
 
+  std::unique_ptr<FaceFactory> mFactory;
   std::unique_ptr<Game> mGame;
   std::vector<UIRect*> mAreas;
 };
@@ -109,13 +114,14 @@ class ListScreensTest : public GuiPanelTest, protected AppShell {
 
 TEST_F(ListScreensTest, ACrewListAndAnItemListFillWithGroupedRows) {
   CPlayer& player = CPlayer::Get();
-  // The new game's sleepers woken, as the cryo page wakes them: one of
-  // them wounded, one on its way back into cryo.
+  // Ten of the new game's sleepers woken, as the cryo page wakes them, two
+  // of each job: one of them wounded, one on its way back into cryo.
   int woken = 0;
   for (CUnit* unit : player.mCrew)
     if (unit->mState == CS_CRYO && woken < 10) {
       unit->SetState(CS_AWAKE, true);
       unit->mCryoBlend = 0.0f;
+      unit->mJob = woken % JOB_COUNT;
       if (woken == 2) unit->SetWound(kFirstLimbSlot + 2, false);
       if (woken == 5) unit->SetState(CS_CRYO, false), unit->mTransition = 0.3f;
       ++woken;
