@@ -137,18 +137,17 @@ int ButtonDirection(int32_t button) { return button == 1 ? 1 : button == 4 ? -1 
 void AddProductionOrder(int code, int count) { OrderUnits(ProductionItemByCode(code), count, true); }
 void AddRecycleOrder(int code, int count) { OrderUnits(ProductionItemByCode(code), count, false); }
 
+bool ToggleListGroup(int code, int argument) {
+  if (GroupFlags* flags = GroupTable(code)) flags->Flip(argument);
+  else if (GroupBits* bits = GroupBitTable(code)) bits->Flip(argument);
+  else return false;
+  SetPageDirty();
+  return true;
+}
+
 void HandleTapEvent(const UIEvent& event, int32_t button) {
   const int b = event.parameter;
-  if (GroupFlags* flags = GroupTable(event.code)) {
-    flags->Flip(b);
-    SetPageDirty();
-    return;
-  }
-  if (GroupBits* bits = GroupBitTable(event.code)) {
-    bits->Flip(b);
-    SetPageDirty();
-    return;
-  }
+  if (ToggleListGroup(event.code, b)) return;
   CPlayer& player = CPlayer::Get();
   switch (event.code) {
     case TAP_VAULT:

@@ -12,6 +12,10 @@ struct UIEvent;
 // The shown screens (15 + page) whose crew rows a right click acts on.
 inline constexpr int kCryoPageScreen = 15, kSquadPageScreen = 37, kDecoyPageScreen = 43;
 
+// A grouped list's title row: flips the open flag or collapse bit its code
+// names (the group tables of the page selection state) and refreshes the
+// pages; false for any other code.
+bool ToggleListGroup(int code, int argument);
 void HandleTapEvent(const UIEvent& event, int32_t button);
 
 // The label of what a right click on the element with this help key does;

@@ -106,24 +106,28 @@ TEST_F(PageTapsTest, BattleUnitTapsToggleTheDetailsOfTheFocusedUnit) {
   EXPECT_FALSE(s.mUnitDetail);
 }
 
-TEST_F(PageTapsTest, BitSetHeadingsCarryTheGroupAndThirtyTwoTimesTheSortOrder) {
+// A title row carries group + 64 x sort order, so a group past 31 keeps a
+// bit of its own instead of closing a group of the next order.
+TEST_F(PageTapsTest, BitSetHeadingsCarryTheGroupAndSixtyFourTimesTheSortOrder) {
   PageGroups& g = GetPageSelection().mGroups;
-  Tap(TAP_CATS_UNIT, 2 + 32 * 3);  // group 2 under crew sort order 3
+  Tap(TAP_CATS_UNIT, 2 + 64 * 3);  // group 2 under crew sort order 3
   EXPECT_EQ(g.mCrew.Word(3), uint64_t{1} << 2);
   EXPECT_EQ(g.mCrew.Word(0), 0u);
   EXPECT_FALSE(g.mCrew.IsOpen(2, 3));
   EXPECT_TRUE(g.mCrew.IsOpen(2, 0));
-  Tap(TAP_VAULTGROUP, 32 + 5);  // the "Book" order's group 5
+  Tap(TAP_VAULTGROUP, 64 + 5);  // the "Book" order's group 5
   EXPECT_EQ(g.mVault.Word(1), uint64_t{1} << 5);
   EXPECT_EQ(g.mVault.Word(0), 0u);
   Tap(TAP_RESARCGROUP, 7);
-  Tap(TAP_RESARCGROUP, 32 * 2 + 1);
-  EXPECT_EQ(g.mArchive.Word(0), uint64_t{1} << 7);
+  Tap(TAP_RESARCGROUP, 64 * 2 + 1);
+  Tap(TAP_RESARCGROUP, 40);  // group 40 of order 0, not group 8 of order 1
+  EXPECT_EQ(g.mArchive.Word(0), (uint64_t{1} << 7) | (uint64_t{1} << 40));
+  EXPECT_EQ(g.mArchive.Word(1), 0u);
   EXPECT_EQ(g.mArchive.Word(2), uint64_t{1} << 1);
   Tap(TAP_RESARCGROUP, 7);  // the second tap opens it again
-  EXPECT_EQ(g.mArchive.Word(0), 0u);
+  EXPECT_EQ(g.mArchive.Word(0), uint64_t{1} << 40);
   // A sort order past the list's words is no group.
-  Tap(TAP_VAULTGROUP, 32 * 2);
+  Tap(TAP_VAULTGROUP, 64 * 2);
   Tap(TAP_CATS_UNIT, -3);
   EXPECT_EQ(g.mVault.Word(0) | g.mVault.Word(1), uint64_t{1} << 5);
 }

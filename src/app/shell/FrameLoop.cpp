@@ -21,6 +21,8 @@
 #include "core/math/ScreenCoords.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
+#include "gui/pages/ProtoPage.h"
+#include "gui/pages/SimpleScroll.h"
 #include "gui/tree/UIRoot.h"
 #include "gui/tree/UIRouting.h"
 #include "hud/DeferredEvent.h"
@@ -195,6 +197,8 @@ void FrameUpdate() {
   Music::Get().Update();
   if (CSoundMgr* sound = CSoundMgr::Get()) sound->Update(frameDelta);
   if (game && !HudMenuOpen()) game->PostUpdate(GameClock::GameDelta());
+  // The shown page's lists take their frame step here, drawn or not.
+  if (game) UpdatePageLists(CurrentPage());
 }
 
 void OnFrameRender(gfx::Device* device, double, float) {

@@ -11,6 +11,7 @@
 #include "gui/tree/UIRouting.h"
 #include "gui/widgets/WidgetDraw.h"
 #include "render/gfx/Gfx.h"
+#include "screens/ListSources.h"
 
 namespace {
 int sListsDrawn = 0, sListsLastFrame = 0;
@@ -134,8 +135,8 @@ void ComboButtonSort::Select(int choice) {
   if (!mSource) return;
   mSource->mSortIndex = choice;
   SetPageDirty();
-  // SnapshotUnitStates of the strategy screens refreshes the crew's shown
-  // states here.
+  // The squad order reads the crew's states and skills as they were now.
+  SnapshotUnitStates();
 }
 
 int ComboButtonSort::OptionIcon(int choice) {

@@ -12,17 +12,26 @@ void GroupFlags::Flip(int group) {
   if (group >= 0 && group < Count()) mOpen[size_t(group)] ^= 1u;
 }
 
+void GroupFlags::Grow(int count, bool open) {
+  if (count > Count()) mOpen.resize(static_cast<size_t>(count), uint8_t{open});
+}
+
 void GroupFlags::SetAll(bool open) { std::fill(mOpen.begin(), mOpen.end(), uint8_t{open}); }
 
+int GroupBitArgument(int sortOrder, int group) {
+  if (sortOrder < 0 || group < 0 || group >= kGroupBitsPerWord || sortOrder > 0xFFFF) return -1;
+  return group + kGroupBitsPerWord * sortOrder;
+}
+
 bool GroupBits::IsOpen(int group, int sortOrder) const {
-  if (group < 0 || group >= 64) return true;
+  if (group < 0 || group >= kGroupBitsPerWord) return true;
   return ((Word(sortOrder) >> group) & 1u) == 0;
 }
 
 void GroupBits::Flip(int argument) {
   if (argument < 0) return;
-  const size_t word = size_t(argument / 32);
-  if (word < mWords.size()) mWords[word] ^= uint64_t{1} << (argument % 32);
+  const size_t word = size_t(argument / kGroupBitsPerWord);
+  if (word < mWords.size()) mWords[word] ^= uint64_t{1} << (argument % kGroupBitsPerWord);
 }
 
 uint64_t GroupBits::Word(int sortOrder) const {

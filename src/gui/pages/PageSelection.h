@@ -37,6 +37,9 @@ class GroupFlags {
   bool IsOpen(int group) const;
   void Flip(int group);
   void SetAll(bool open);
+  // A list whose groups come from the data (the perk categories) adds the
+  // flags it lacks, open or closed; the table never shrinks.
+  void Grow(int count, bool open);
   int Count() const { return static_cast<int>(mOpen.size()); }
 
  private:
@@ -44,12 +47,17 @@ class GroupFlags {
 };
 
 // One 64-bit word per sort order of a list; a set bit g closes group g under
-// that order. Title rows carry group + 32 x sort order, so a flip touches bit
-// (argument mod 32) of word (argument / 32). Arguments outside the words do
-// nothing.
+// that order. Title rows carry group + 64 x sort order (GroupBitArgument), so
+// every group below 64 has a bit of its own and a flip touches bit
+// (argument mod 64) of word (argument / 64). Arguments outside the words do
+// nothing; groups from 64 on stay open.
+inline constexpr int kGroupBitsPerWord = 64;
+// The title row's argument of a group under a sort order; -1 outside.
+int GroupBitArgument(int sortOrder, int group);
 class GroupBits {
  public:
   explicit GroupBits(int sortOrders) : mWords(static_cast<size_t>(sortOrders), 0) {}
+  int Words() const { return static_cast<int>(mWords.size()); }
   bool IsOpen(int group, int sortOrder) const;
   void Flip(int argument);
   uint64_t Word(int sortOrder) const;

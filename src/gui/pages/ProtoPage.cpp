@@ -17,10 +17,15 @@
 
 namespace {
 bool sPageDirty = true;
+uint32_t sPageDirtyCount = 1;
 ProtoPage* sCurrentPage = nullptr;
 }  // namespace
 
-void SetPageDirty() { sPageDirty = true; }
+void SetPageDirty() {
+  sPageDirty = true;
+  ++sPageDirtyCount;
+}
+uint32_t PageDirtyCount() { return sPageDirtyCount; }
 bool IsPageDirty() { return sPageDirty; }
 void ClearPageDirty() { sPageDirty = false; }
 ProtoPage* CurrentPage() { return sCurrentPage; }

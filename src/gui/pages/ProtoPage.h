@@ -3,6 +3,7 @@
 // slots with its tab bar, slot strip and header, the slot operations the
 // slot strip asks it, the drag and drop of slot contents and the page keys.
 
+#include <cstdint>
 #include <string>
 
 #include "events/EventCodes.h"
@@ -82,6 +83,8 @@ enum : int { kDropSlot = 101 };
 // next drawn page, cleared after it
 void SetPageDirty();
 bool IsPageDirty();
+// Counts the raises, so that a list rebuilds once for each.
+uint32_t PageDirtyCount();
 void ClearPageDirty();
 
 // ---- the page the HUD shows (the HUD sets it as its screen changes)

@@ -29,8 +29,11 @@ void UISimpleScroll::Update() {
   if (mSource) mSource->Refresh();
   mList->SetRect(0, 0, width - 16, height);
   mBar->SetRect(width - 8, 0, 8, height);
-  if (!mSource || (mSource->mRebuild == 0 && !IsPageDirty())) return;
+  if (!mSource) return;
+  const bool refreshed = IsPageDirty() && mBuiltCount != PageDirtyCount();
+  if (mSource->mRebuild == 0 && !refreshed) return;
   mSource->mRebuild = 0;
+  mBuiltCount = PageDirtyCount();
   mList->DeleteRows();
   mSource->MakeRows(*mList);
   mList->Update();
@@ -48,6 +51,12 @@ void UISimpleScroll::Draw(const Vec2& p) {
   mSort->mSource = mSource;
   mSort->visible = mSource && mSource->mSortOrders.count > 1;
   mSort->x = 118, mSort->y = -48;
+}
+
+void UpdatePageLists(UIRect* root) {
+  if (!root || !root->visible) return;
+  if (auto* scroll = dynamic_cast<UISimpleScroll*>(root)) scroll->Update();
+  for (size_t i = 0; i < root->children.size(); ++i) UpdatePageLists(root->children[i]);
 }
 
 void UISimpleScroll::ResetScroll() { mList->mTarget = mList->mScroll = 0; }

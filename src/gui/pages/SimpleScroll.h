@@ -29,6 +29,10 @@ class UISimpleScroll : public UIPanel {
  public:
   UISimpleScroll();
   void Draw(const Vec2& position) override;
+  // The source's per-frame update, then the rows rebuilt when the source
+  // is dirty or the pages were refreshed since the last rebuild. The frame
+  // move runs it for the shown page (UpdatePageLists) and drawing again, so
+  // a list keeps its selection steps whether or not it is drawn.
   void Update();
   void ResetScroll();
   void SetListEvent(const Command& event);
@@ -37,7 +41,12 @@ class UISimpleScroll : public UIPanel {
   InterfaceScrollList* mList;
   InterfaceScrollBar* mBar;
   ComboButtonSort* mSort;
+  // The page-refresh count the rows were last built under.
+  uint32_t mBuiltCount = 0;
 };
+
+// The frame move's step of every visible scroll list under the element.
+void UpdatePageLists(UIRect* root);
 
 // The page header's visibility (the tutorial hides it).
 bool& HeaderVisible();

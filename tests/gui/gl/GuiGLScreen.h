@@ -2,7 +2,8 @@
 // What the interface's OpenGL tests share: the packed data of the run folder,
 // a GL device as the drawing device and UI screen, the fixed textures, the
 // baked fonts, the render states the 2D overlays run under, and screenshots
-// written opaque as gui/<name>.png under $ORMHOLD_TEST_OUTPUT.
+// written opaque as <folder>/<name>.png (gui/ by default) under
+// $ORMHOLD_TEST_OUTPUT.
 
 #include <gtest/gtest.h>
 
