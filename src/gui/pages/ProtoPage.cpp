@@ -28,6 +28,26 @@ ProtoPage* CurrentPage() { return sCurrentPage; }
 void SetCurrentPage(ProtoPage* page) { sCurrentPage = page; }
 SelectionState& GetSelectionState() { return sSelection; }
 
+int* SelectedIndexOf(int kind) {
+  SelectionState& s = sSelection;
+  int* const slots[SEL_KIND_COUNT] = {&s.mUnit, &s.mSlot,  &s.mItem,  &s.mModule, &s.mPlan,   &s.mStore,
+                                      &s.mInsight, &s.mBuild, &s.mIntel, &s.mPerk, &s.mLoadout};
+  return kind >= 0 && kind < SEL_KIND_COUNT ? slots[kind] : nullptr;
+}
+
+void SelectEntry(int kind, int index) {
+  int* slot = SelectedIndexOf(kind);
+  if (!slot) return;
+  *slot = index < 0 ? -1 : index;
+  sSelection.mKind = index < 0 ? -1 : kind;
+  sSelection.mChanged = true;
+}
+
+int SelectedIfKind(int kind) {
+  const int* slot = SelectedIndexOf(kind);
+  return slot && sSelection.mKind == kind ? *slot : -1;
+}
+
 void SelectSlot(int slot) {
   sSelection.mKind = slot == -1 ? -1 : 1;
   sSelection.mSlot = slot;

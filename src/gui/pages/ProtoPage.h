@@ -92,10 +92,27 @@ struct SelectionState {
   int mKind = -1;
   int mSlot = -1;
   int mItem = -1;  // the selected tech item, of kind kSelectItem
+  // Tech-list indices of the plan, store, insight and production picks, the
+  // intelligence arena's enemy entry and the perk.
+  int mPlan = -1, mStore = -1, mInsight = -1, mBuild = -1, mIntel = -1, mPerk = 0;
   bool mChanged = false;
+  // Units one tap of a build grid orders.
+  int mMultiplier = 1;
 };
-inline constexpr int kSelectItem = 2;
+// Selection kinds, one stored index each.
+enum : int {
+  SEL_UNIT, SEL_SLOT, SEL_ITEM, SEL_MODULE, SEL_PLAN, SEL_STORE, SEL_INSIGHT, SEL_BUILD, SEL_INTEL_UNIT, SEL_PERK,
+  SEL_LOADOUT, SEL_KIND_COUNT
+};
+inline constexpr int kSelectItem = SEL_ITEM;
 SelectionState& GetSelectionState();
+// The stored index of a kind (null outside 0..10).
+int* SelectedIndexOf(int kind);
+// Index -1 clears the kind and stores -1; otherwise the kind becomes the
+// current one with the index. Raises the changed flag either way.
+void SelectEntry(int kind, int index);
+// The stored index when the kind is the current one, else -1.
+int SelectedIfKind(int kind);
 // Selection kind 1 (-1 for slot id -1), the slot, the changed flag.
 void SelectSlot(int slot);
 
