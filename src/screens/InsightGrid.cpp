@@ -62,8 +62,9 @@ void UIInsightButton::Draw(const Vec2& p) {
     const uint32_t lower = acquired ? WithAlpha(dark, 0x80) : WithAlpha(dark, 0);
     DrawColourQuad(p.x - 25, top, p.x - 5, bottom, upper, upper, lower, lower);
     if (acquired) {
+      // Turned to read downwards along the connector.
       TextStyle style(3, 16.0f);
-      style.mRotation = -90;
+      style.mRotation = 90;
       Gfx::SetColour(GetUIColour(4));
       DrawTextAt(insight->mSection, Vec2{p.x - 10, p.y + 2}, style);
     }
