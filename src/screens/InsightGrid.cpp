@@ -31,6 +31,9 @@ void Sprite(int n, const Vec2& at, float w, float h) { DrawHudSprite(n, at, Vec2
 InsightHover& GetInsightHover() { return gHover; }
 
 UIInsightButton::UIInsightButton(int index) : UIPanel("ResBk", UIInsets{}), mIndex(index) {
+  // A click posts (TAP_INSIGHT, index); the pages' tap handler, not written
+  // yet, is to spend or return the point with the mouse button:
+  // InsightCommand (index, button);
   mEvent = {TAP_INSIGHT, index};
   mStyleBits = 0x43;
   mColour1 = mColour2 = GetUIColour(2);
