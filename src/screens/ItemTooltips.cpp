@@ -25,8 +25,12 @@ const char* const kColumn = "\t                <r>";
 const char* const kSiteNames[6] = {"", "", "Warehouse", "Auto-Factory", "Hydroponics", "Archology"};
 const int kSiteIcons[6] = {-1, -1, 879, 866, 844, 838};
 
-// Engineering work as the time the engineers take for it.
-std::string StaffWorkTimeText(float work) { return DurationText(work / CPlayer::Get().StaffRate(1)); }
+// Engineering work as the time the engineers take for it; like the queue,
+// they never work slower than one unit a day (no engineers is no endless
+// time).
+std::string StaffWorkTimeText(float work) {
+  return DurationText(work / std::max(CPlayer::Get().StaffRate(1), 1.0f));
+}
 
 int NeededAmount(float amount) {
   const float v = std::ceil(amount);
