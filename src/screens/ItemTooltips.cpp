@@ -11,6 +11,7 @@
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/ProductionQueue.h"
+#include "strategy/base/StaffGroup.h"
 #include "strategy/calendar/TimeText.h"
 
 namespace {
@@ -24,13 +25,6 @@ const char* const kColumn = "\t                <r>";
 // The groundsite kinds 0..5.
 const char* const kSiteNames[6] = {"", "", "Warehouse", "Auto-Factory", "Hydroponics", "Archology"};
 const int kSiteIcons[6] = {-1, -1, 879, 866, 844, 838};
-
-// Engineering work as the time the engineers take for it; like the queue,
-// they never work slower than one unit a day (no engineers is no endless
-// time).
-std::string StaffWorkTimeText(float work) {
-  return DurationText(work / std::max(CPlayer::Get().StaffRate(1), 1.0f));
-}
 
 int NeededAmount(float amount) {
   const float v = std::ceil(amount);
@@ -92,7 +86,7 @@ std::string BuildCostText(const TechItem& item, bool recycle, int level, float f
   const std::string upgradeIcon = level > 0 ? MakeMiniIconTag(367) + "  " : "";
 
   std::string text = upgradeIcon + MarkupHeading(recycle ? "Recycle Output:" : "Requirements:") + "\n\n";
-  const std::string workTime = StaffWorkTimeText(ItemDuration(item) * static_cast<float>(multiplier) * factor);
+  const std::string workTime = StaffTimeText(ItemDuration(item) * static_cast<float>(multiplier) * factor, 1);
   // The amounts are per unit: the multiplier scales only the time.
   const float scale = (recycle ? item.mCostFactor : item.ProdReq()) * factor;
   bool allMet = true;

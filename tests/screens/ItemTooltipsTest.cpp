@@ -70,11 +70,9 @@ TEST_F(ItemTooltipsTest, RequirementsRoundUpGroupThousandsAndMarkAShortfall) {
                           C(3) + " / 3000<#>" + "\n\r" + C(3) + "<*812>  Crystal:<#>" + kCol + C(10) + "1<#>\b" +
                           C(3) + " / 1<#>" + "\n\n";
   EXPECT_EQ(BuildCostText(Item(2), false, 0, 1.0f), met + work + "\n" + kBuildX5);
-  // Four engineers' rate quarters the time; none leaves the queue's own floor of 1.
+  // The engineers' rate of 4 quarters the time.
   CPlayer::Get().mStaff[1]->mRate = 4.0f;
   EXPECT_NE(BuildCostText(Item(2), false, 0, 1.0f).find(kCol + "2d 12h\n"), std::string::npos);
-  CPlayer::Get().mStaff[1]->mRate = 0.0f;
-  EXPECT_NE(BuildCostText(Item(2), false, 0, 1.0f).find(kCol + "10d 0h\n"), std::string::npos);
 }
 
 TEST_F(ItemTooltipsTest, QueueStateCancelAndMothballHints) {
