@@ -35,7 +35,9 @@ void UIItemReport::Draw(const Vec2& position) {
 
 UIItemReport* AddItemReport(UIRect& area, uint8_t flag) {
   auto* report = new UIItemReport(flag);
-  report->mInsets = UIInsets{20, 56, 20, 20};
+  // Clear of the INFO area's title plate, which ends 62 pixels down: a
+  // row's text stands half a line above the row.
+  report->mInsets = UIInsets{20, 78, 20, 20};
   area.AddChild(report);
   return report;
 }

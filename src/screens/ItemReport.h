@@ -22,5 +22,5 @@ class UIItemReport : public UIPanel {
   const ProtoPage* mShownFor = nullptr;
 };
 
-// A report in its usual place on a page: insets 20, 56, 20, 20.
+// A report in its usual place on a page: insets 20, 78, 20, 20.
 UIItemReport* AddItemReport(UIRect& area, uint8_t flag);

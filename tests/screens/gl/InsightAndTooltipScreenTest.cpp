@@ -1,7 +1,8 @@
 // The insight page and an item's build tooltip of a new game on the OpenGL
 // device, written under $ORMHOLD_TEST_OUTPUT/screens/ for a person to look
 // at: the grid with acquired, levelled and unknown insights and the points
-// left, and a weapon's tooltip with its requirements and hints.
+// left, a weapon's tooltip with its requirements and hints, and the item
+// report in the equip page's INFO area.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
+#include "gui/pages/ProtoPage.h"
+#include "gui/pages/QuadLayout.h"
 #include "gui/tree/UIRouting.h"
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
@@ -148,4 +151,27 @@ TEST_F(InsightAndTooltipScreenTest, AWeaponsBuildTooltip) {
   const gfx::ReadbackImage img = Save("ItemBuildTooltip");
   EXPECT_GT(Lit(img, 300, 150, 700, 500), 1500);
   EXPECT_LT(Lit(img, 900, 400, 1270, 710), 50);
+}
+
+TEST_F(InsightAndTooltipScreenTest, TheEquipPagesItemReportDescribesTheSelectedItem) {
+  int index = -1;
+  for (int i = 0; i < TechCount() && index < 0; ++i)
+    if (TechAt(i)->mType == TT_WEAPON && TechAt(i)->mPrimary > 0 && !TechAt(i)->mDesc.empty()) index = i;
+  ASSERT_GE(index, 0);
+  mHud->ShowScreen(HUD::kFirstPage + 2);
+  SelectEntry(SEL_ITEM, index);
+  for (int i = 0; i < 3; ++i) {
+    GameClock::Step(mNow += 16, false, false);
+    Clear();
+    mRoot->Update();
+  }
+  const gfx::ReadbackImage img = Save("EquipItemReport");
+  UILayoutFullscreenQuad* page = mHud->CurrentScreen()->AsQuadLayout();
+  ASSERT_NE(page, nullptr);
+  // The report's rows lie inside the INFO area, under its title plate.
+  Vec2 info{page->mInfoArea->x, page->mInfoArea->y};
+  for (const UIRect* r = page->mInfoArea->parent; r; r = r->parent) info.x += r->x, info.y += r->y;
+  const int x0 = int(info.x + 24), y0 = int(info.y + 60);
+  const int x1 = int(info.x + page->mInfoArea->width - 24), y1 = int(info.y + page->mInfoArea->height - 24);
+  EXPECT_GT(Lit(img, x0, y0, x1, y1), 100);
 }
