@@ -37,6 +37,7 @@
 #include "screens/ItemTooltips.h"
 #include "screens/MapPanelTexts.h"
 #include "screens/ModuleTexts.h"
+#include "screens/StatusTips.h"
 #include "strategy/crew/CrewTexts.h"
 #include "strategy/crew/PerkList.h"
 #include "strategy/insights/Insight.h"
@@ -197,9 +198,7 @@ std::string Compose(int id, int arg, Placement& at) {
       // Story: StoryEntry::VaultText of vault entry arg;
       return "";
     case 36: return SquadStatText(arg);
-    case 35:
-      // Screens: the status tile's tip, StatusTipText (arg);
-      return "";
+    case 35: return StatusTipText(arg);
     case 37: return ModuleInfoText(arg);
     case 38: return ModuleConditionText(arg);
     case 39: {
@@ -259,9 +258,7 @@ std::string Compose(int id, int arg, Placement& at) {
              Heading(Icon(arg) + (arg == 862 ? " Guard Move" : " Attack Move")) + "\n\r" + MoveOrderBlock("\n\r");
     // The crew member's line is the crew tooltip of the base texts.
     case 64: return CrewTooltip(arg) + "\n\r";
-    case 65:
-      // Screens: CrewAwakeText () + "\n\r" comes first;
-      return CrewTooltip(arg) + "\n\r" + Hint(65, arg);
+    case 65: return CrewCapacityTipText() + "\n\r" + CrewTooltip(arg) + "\n\r" + Hint(65, arg);
     case 66: return CrewTooltip(arg) + "\n\r" + Hint(66, arg);
     case 67: return Hint(67, arg);
     case 68: return ResearchSphere::StatusText(arg) + "\n\r" + Hint(68, arg);
