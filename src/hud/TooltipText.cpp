@@ -34,7 +34,11 @@
 #include "strategy/base/texts/BaseTexts.h"
 #include "worldmap/WorldMapTexts.h"
 #include "strategy/crew/CrewManager.h"
+#include "screens/CrewStatusTexts.h"
+#include "screens/ItemTooltips.h"
 #include "screens/MapPanelTexts.h"
+#include "screens/ModuleTexts.h"
+#include "screens/StatusTips.h"
 #include "strategy/crew/CrewTexts.h"
 #include "strategy/crew/PerkList.h"
 #include "strategy/insights/Insight.h"
@@ -181,24 +185,28 @@ std::string Compose(int id, int arg, Placement& at) {
              "<b1>ID:<b0><#> " + std::to_string(arg);
     }
     case 27: pointer(); at.wrap = 0.5f; return PerkText(arg);
-    case 28:
-      // Screens: ItemTooltipText (arg) + ItemImpactText (arg) + BuildRecycleText (arg, 0, 0, 1.0) + opt (28);
-      return "";
-    case 29: case 30: case 31: case 34:
-      // Screens: GroundsiteIncomeText (arg, id is 31 or 34);
-      return "";
+    case 28: {
+      const TechItem* item = TechAt(arg);
+      if (!item) return "";
+      return ItemTooltipText(*item) + AugmentImpactText(*item) + BuildCostText(*item, false, 0, 1.0f) + Opt(28, arg);
+    }
+    case 29: case 30: case 31: case 34: {
+      const TechItem* item = TechAt(arg);
+      return item ? ProductionTooltipText(*item, id == 31 || id == 34) : "";
+    }
     case 32: return InsightText(arg);
     case 33:
       // Story: StoryEntry::VaultText of vault entry arg;
       return "";
     case 36: return SquadStatText(arg);
-    case 35: case 37: case 38:
-      // Screens: BasePanelTooltip, ModuleLevelText and ModuleConditionText (arg);
-      return "";
-    case 39:
+    case 35: return StatusTipText(arg);
+    case 37: return ModuleInfoText(arg);
+    case 38: return ModuleConditionText(arg);
+    case 39: {
       pointer();
-      // Screens: ItemTooltipText (arg);
-      return "";
+      const TechItem* item = TechAt(arg);
+      return item ? ItemTooltipText(*item) : "";
+    }
     case 40: pointer(); return FirstAidTooltip(arg);
     case 41: pointer(8, 8); return BattleReportPreviewText();
     case 42: pointer(8, 8); return (arg >= 0 && arg < 16) ? CombatActionTip(arg) : "";
@@ -251,15 +259,14 @@ std::string Compose(int id, int arg, Placement& at) {
              Heading(Icon(arg) + (arg == 862 ? " Guard Move" : " Attack Move")) + "\n\r" + MoveOrderBlock("\n\r");
     // The crew member's line is the crew tooltip of the base texts.
     case 64: return CrewTooltip(arg) + "\n\r";
-    case 65:
-      // Screens: CrewAwakeText () + "\n\r" comes first;
-      return CrewTooltip(arg) + "\n\r" + Hint(65, arg);
+    case 65: return CrewCapacityTipText() + "\n\r" + CrewTooltip(arg) + "\n\r" + Hint(65, arg);
     case 66: return CrewTooltip(arg) + "\n\r" + Hint(66, arg);
     case 67: return Hint(67, arg);
     case 68: return ResearchSphere::StatusText(arg) + "\n\r" + Hint(68, arg);
-    case 69:
-      // Screens: ItemTooltipText (arg) + opt (69);
-      return "";
+    case 69: {
+      const TechItem* item = TechAt(arg);
+      return item ? ItemTooltipText(*item) + Opt(69, arg) : "";
+    }
     case 70: at.wrap = 0.5f; return PerkText(arg) + Opt(70, arg);
     case 71: {
       pointer();

@@ -9,6 +9,7 @@
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "screens/IntelHeading.h"
+#include "screens/SelectionInfo.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "worldmap/RWorldMap.h"
@@ -50,6 +51,7 @@ UnitBioSrc gUnitBioSrc;
 UnitRoleSrc gUnitRoleSrc;
 ResSrc gResSrc;
 ScavSrc gScavSrc;
+ItemDescSrc gItemDescSrc;
 
 }  // namespace
 
@@ -140,7 +142,16 @@ std::string ScavSrc::Text() {
   return scav.mHeaderText + "\n\n" + scav.mCollectedText;
 }
 
+ItemDescSrc::ItemDescSrc() { mTextStyle = TextStyle(3, -1.0f, true); }
+
+std::string ItemDescSrc::Text() {
+  std::string body;
+  SelectionInfoText(nullptr, &body);
+  return body;
+}
+
 IntelSrc& GetIntelSrc() { return gIntelSrc; }
+ItemDescSrc& GetItemDescSrc() { return gItemDescSrc; }
 UnitBioSrc& GetUnitBioSrc() { return gUnitBioSrc; }
 UnitRoleSrc& GetUnitRoleSrc() { return gUnitRoleSrc; }
 ResSrc& GetResSrc() { return gResSrc; }

@@ -3,8 +3,8 @@
 // wrapped rows: the base TextSrc, and the text sources of the intel page
 // (the enemy analysis under its faction heading), the status page (the
 // selected crew member's biography), the equip page (the role advice), the
-// research pages (the selected tech's description) and the scavenging and
-// story pages. Each source is one static instance the pages point their
+// research pages (the selected tech's description), the scavenging and
+// story pages, and the item reports (the selection's description). Each source is one static instance the pages point their
 // lists at.
 
 #include <cstdint>
@@ -69,11 +69,19 @@ class ScavSrc : public TextSrc {
   std::string Text() override;
 };
 
+// The body of the selection info text, wrapped to the item report's width.
+class ItemDescSrc : public TextSrc {
+ public:
+  ItemDescSrc();
+  std::string Text() override;
+};
+
 IntelSrc& GetIntelSrc();
 UnitBioSrc& GetUnitBioSrc();
 UnitRoleSrc& GetUnitRoleSrc();
 ResSrc& GetResSrc();
 ScavSrc& GetScavSrc();
+ItemDescSrc& GetItemDescSrc();
 // Raised when the scavenging location or loot text changes.
 void MarkScavTextDirty();
 

@@ -129,6 +129,15 @@ TEST_F(BasePagesTest, TheResearchTabsPageLeadsByItsTabsToArchiveInsightAndVaultA
   if (mHud->IsMenuOpen()) mHud->ShowMenu(-1);  // the game behind the menus is drawn
   const int archive = 12 + HUD::kFirstPage, insight = 13 + HUD::kFirstPage, vault = 14 + HUD::kFirstPage;
   const int research = 11 + HUD::kFirstPage;
+  // The insight page opens once the campaign has set flag 12 and insight
+  // points have come in (flag 19); until then its tab is down and dead.
+  PostUIEvent(UIEvent{HIT_TOP, 4}, 1);
+  mRoot->Update();
+  ASSERT_NE(mHud->CurrentScreen(), nullptr);
+  ASSERT_EQ(mHud->CurrentScreen()->mTabs->mRecords.size(), 4u);
+  EXPECT_FALSE(mHud->CurrentScreen()->mTabs->mRecords[2].mRearTab->hitTestable);
+  CPlayer::Get().SetFlag(12);
+  CPlayer::Get().SetFlag(19);
   // Twice: the research page opened once before still shows its tabs.
   for (int round = 0; round < 2; ++round) {
     for (int target : {archive, insight, vault}) {

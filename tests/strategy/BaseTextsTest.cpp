@@ -227,10 +227,15 @@ TEST_F(BaseTextsPlayer, ContentTextsAndCrewTooltips) {
   const std::string expected = MarkupTitle("TINKER") + "\n\n" + MakeColourTag(0xFFD9891Eu) + MakeSmallIconTag(103) +
                                " Engineer\t\t<b1>A<b0> <i1>Proficient<i0><#>\n\n" + UIColourTag(3) +
                                MakeSmallIconTag(387) + " Level<#>\n\n";
-  EXPECT_EQ(CrewTooltip(0), expected);
-  EXPECT_EQ(ContentText(1000), expected);
+  // Then the status lines that have an icon: the auto-equip role (Assault)
+  // and the whereabouts.
+  const std::string status = UIColourTag(3) + MakeSmallIconTag(640) + " Auto-Equip:\t\t" + UIColourTag(3) +
+                             "<b1>Assault<b0><#><#>\n\n" + UIColourTag(3) + MakeSmallIconTag(866) +
+                             " Working in Engineering<#>\n\n";
+  EXPECT_EQ(CrewTooltip(0), expected + status);
+  EXPECT_EQ(ContentText(1000), expected + status);
   engineer.mDeployed = true;
-  EXPECT_EQ(CrewTooltip(0), expected + UIColourTag(5) + MakeSmallIconTag(874) + " In Squad<#>\n\n");
+  EXPECT_EQ(CrewTooltip(0), expected + UIColourTag(5) + MakeSmallIconTag(874) + " In Squad<#>\n\n" + status);
   EXPECT_EQ(CrewTooltip(5), "");
 }
 

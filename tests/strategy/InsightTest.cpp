@@ -176,11 +176,14 @@ TEST_F(InsightTest, CommandsRaiseAndLowerAcquiredInsightsOnly) {
   InsightCommand(1, 4);  // nothing to lower
   EXPECT_EQ(player.mPoints, 0.5f);
   player.mPoints = 2.5f;
+  // The flash starts where the insight page drew the next level's pip.
+  SetInsightNextLevelPoint(10.0f, 7.0f);
   InsightCommand(1, 1);
   EXPECT_EQ(mResearch->mInsightLevels[1], 1);
   EXPECT_FLOAT_EQ(player.mPoints, 1.5f);
   ASSERT_EQ(GetInsightFlashes().size(), 1u);
   EXPECT_FLOAT_EQ(GetInsightFlashes()[0].mX, 10.0f);
+  EXPECT_FLOAT_EQ(GetInsightFlashes()[0].mY, 7.0f);
   EXPECT_EQ(InsightUpgradePotential(), 4);
   EXPECT_EQ(InsightUpgradesAvailable(), 1);
   InsightCommand(1, 4);

@@ -38,18 +38,24 @@ class CurrentVersion {
   int mOld;
 };
 
-// A crew member copied through its saved record.
-std::unique_ptr<CUnit> CopyUnit(CUnit& unit) {
-  auto copy = std::make_unique<CUnit>(0, -1);
+// The crew member's saved record read into the copy, the buffer doubling
+// until the record fits (up to 1 MiB); false when it never fits.
+bool CopyUnitInto(CUnit& unit, CUnit& copy) {
   for (size_t size = 4096; size <= (1u << 20); size *= 2) {
     std::vector<unsigned char> bytes(size);
     SArc out(false, bytes.data(), bytes.size());
     unit.Serialise(out);
     if (out.Failed()) continue;
     SArc in(true, bytes.data(), out.Cursor());
-    copy->Serialise(in);
-    break;
+    return copy.Serialise(in) && !in.Failed();
   }
+  return false;
+}
+
+// A crew member copied through its saved record.
+std::unique_ptr<CUnit> CopyUnit(CUnit& unit) {
+  auto copy = std::make_unique<CUnit>(0, -1);
+  CopyUnitInto(unit, *copy);
   return copy;
 }
 
@@ -70,6 +76,13 @@ void SerialiseList(SArc& arc, std::vector<int32_t>& list, int32_t limit) {
 }
 
 }  // namespace
+
+std::unique_ptr<CUnit> CopyCrewMember(CUnit& unit) {
+  const CurrentVersion version;
+  auto copy = std::make_unique<CUnit>(unit.mId, -1);
+  if (!CopyUnitInto(unit, *copy)) return nullptr;
+  return copy;
+}
 
 PlayerSave::PlayerSave()
     : mModules(std::make_unique<RModule[]>(kModuleCount)),

@@ -30,6 +30,10 @@ constexpr int32_t kBattleOptionWords = 9;
 constexpr int32_t kSquadSettingWords = 40;
 constexpr int32_t kCombatantWords = 4;
 
+// A separate crew member with the same saved record (read back at the
+// current version); null when the record does not fit the copy's buffer.
+std::unique_ptr<CUnit> CopyCrewMember(CUnit& unit);
+
 struct PlayerSave {
   PlayerSave();
   ~PlayerSave();

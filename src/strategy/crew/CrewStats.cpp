@@ -8,6 +8,18 @@
 #include "strategy/rules/Rule.h"
 
 const char* const JobNames[5] = {"Soldier", "Scavenger", "Engineer", "Research", "Medical"};
+const char* const JobDescriptions[5] = {
+    "The Soldier is devoted to combat and can be equipped with two weapons and four item slots.\n\nSoldiers fill "
+    "the squad on every mission and gain the most from combat training.",
+    "The Scavenger explores buried bunkers and brings back what the storm has not taken.\n\nScavengers carry one "
+    "weapon and read the old markings faster as they gain experience.",
+    "The Engineer works in the Ormhold's workshops, building equipment and modules and repairing damage.\n\nMore "
+    "engineers make production and repairs faster.",
+    "The Researcher works in the laboratories and advances the current research projects.\n\nMore researchers "
+    "unlock new technology sooner.",
+    "The Medic treats the wounded and looks after the crew in cryo sleep.\n\nMore medics heal wounds faster and "
+    "fit augmentations to crippled crew.",
+};
 const float JobSuitabilityWeight[5] = {1.06f, 1.04f, 0.9f, 0.9f, 1.5f};
 
 const SignRowData SignTable[5] = {

@@ -10,6 +10,8 @@ class CUnit;
 struct RuleQuery;
 
 extern const char* const JobNames[5];
+// What each job does, as the squad pages describe it.
+extern const char* const JobDescriptions[5];
 extern const float JobSuitabilityWeight[5];
 
 struct SignRowData {

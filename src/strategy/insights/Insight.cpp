@@ -1,6 +1,7 @@
 #include "strategy/insights/Insight.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/data/CSLibrary.h"
@@ -16,6 +17,8 @@
 namespace {
 std::vector<Insight> gInsights;
 std::vector<InsightFlash> gFlashes;
+// Where the insight page drew the hovered insight's next level pip.
+float gNextLevelPoint[2] = {};
 
 constexpr uint64_t Bit(int n) { return uint64_t{1} << n; }
 
@@ -63,6 +66,13 @@ void Bind(Insight& insight, const CSTable& row) {
     insight.mTip.replace(at, 2, "\n");
   insight.mX = Float(row, "X");
   insight.mY = Float(row, "Y");
+  // Outside the grid's 5.666 x 9 cells a position or a connector would draw
+  // off the page; non-finite values read as 0.
+  auto within = [](float v, float high) { return std::isfinite(v) ? std::clamp(v, 0.0f, high) : 0.0f; };
+  insight.mGridX = within(Float(row, "GridX"), 4.666f);
+  insight.mGridY = within(Float(row, "GridY"), 8.0f);
+  insight.mLink = Int(row, "Link", 0) != 0;
+  insight.mLinkHeight = within(Float(row, "LinkHeight"), 9.0f);
   ReadAcquire(insight, Text(row, "Aquire"));
   // A zero bonus or level would divide by zero in every factor.
   if (insight.mMaxBonus == 0 || insight.mMaxLevel < 0) {
@@ -228,7 +238,7 @@ void InsightCommand(int position, int action) {
     if (player && player->InsightPoints() >= 1.0f && level < insight->mMaxLevel) {
       player->SetInsightPoints(player->InsightPoints() - 1.0f);
       ++level;
-      InsightFlashAdd(insight->mX, insight->mY);
+      InsightFlashAdd(gNextLevelPoint[0], gNextLevelPoint[1]);
     }
   } else if (action == 4) {
     if (level > 0) {
@@ -260,3 +270,4 @@ void InsightFlashTick(float frameDelta) {
                  gFlashes.end());
 }
 void InsightFlashClear() { gFlashes.clear(); }
+void SetInsightNextLevelPoint(float x, float y) { gNextLevelPoint[0] = x, gNextLevelPoint[1] = y; }

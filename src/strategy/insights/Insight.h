@@ -34,6 +34,12 @@ class Insight {
   int32_t mMaxLevel = 0;
   std::string mName, mPrettyName, mSection, mTip;
   float mX = 0.0f, mY = 0.0f;
+  // The insight page's grid: the button's cell (in cell units), and on the
+  // first button of a group the connector to its left, mLinkHeight button
+  // heights tall, labelled with the section.
+  float mGridX = 0.0f, mGridY = 0.0f;
+  bool mLink = false;
+  float mLinkHeight = 0.0f;
   int32_t mItem = -1;
   uint64_t mFlagMask = 0;
   int32_t mType = -1;
@@ -67,3 +73,6 @@ void InsightFlashAdd(float x, float y);
 // Ages the flashes by twice the frame's real time step; a flash lasts 0.5 s.
 void InsightFlashTick(float frameDelta);
 void InsightFlashClear();
+// The screen point (UI pixels) where a level bought next starts its flash:
+// the insight page sets it while drawing the hovered insight's pips.
+void SetInsightNextLevelPoint(float x, float y);

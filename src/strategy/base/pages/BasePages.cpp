@@ -11,6 +11,9 @@
 #include "hud/LoadoutsPage.h"
 #include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
+#include "screens/InsightGrid.h"
+#include "screens/ItemReport.h"
+#include "screens/SelectionInfo.h"
 #include "screens/UILayoutMap.h"
 #include "screens/ScavPage.h"
 #include "strategy/base/Player.h"
@@ -20,6 +23,11 @@
 namespace {
 
 constexpr int kIntelPage = 21, kSquadPage = 22, kDecoyPage = 28;
+
+// The crew pages whose INFO area reports on the chosen item (equip, psi,
+// medical) and the module pages (core, ring, defence, ship).
+bool IsCrewItemPage(int slot) { return slot >= 2 && slot <= 4; }
+bool IsModulePage(int slot) { return (slot >= 6 && slot <= 8) || slot == 24; }
 
 const char* const kGroupText[9] = {
     "Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r",
@@ -91,6 +99,7 @@ void CPlayer::CreatePages(BigPanel& panel) {
     else if (row.mSlot == UILayoutMap::kPageId) page = new UILayoutMap;
     else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
     else if (row.mSlot == UILoadouts::kPageId) page = UILoadouts::Create();
+    else if (row.mSlot == UIInsightGrid::kSlot) page = new UIInsightGrid;
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
@@ -105,6 +114,7 @@ UIBasePage::UIBasePage(int slot) {
   mRightArea->visible = false;
   if (slot == kSquadPage || slot == kDecoyPage) AddSlots(slot == kSquadPage ? "SQUAD" : "DECOY SQUAD");
   if (slot == kSquadPage || slot == kDecoyPage) BuildMissionPanels(mMission, *this);
+  if (IsCrewItemPage(slot) || IsModulePage(slot)) AddItemReport(*mInfoArea, IsModulePage(slot) ? 1 : 0);
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
@@ -141,7 +151,10 @@ void UIBasePage::Draw(const Vec2& position) {
   UILayoutFullscreenQuad::Draw(position);
   LayoutMissionPanels(mMission, width, height);
   mCentreTitle->mLabel = ToUpper(mName);
-  mInfoTitle->mLabel = mName;
+  // The module, squad and decoy pages title their INFO area with the
+  // selection; the others with the page's name.
+  if (IsModulePage(mPageId) || mPageId == kSquadPage || mPageId == kDecoyPage) RefreshPageInfoTitle();
+  else mInfoTitle->mLabel = mName;
   // Under the column's title plate, whose lower edge lies 78 pixels down:
   // the summary's own title (the group's name) stays clear of it.
   mSummary->SetRect(24, 84, mLeftArea->width - 46, mLeftArea->height - 111);

@@ -5,6 +5,7 @@
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
 #include "research/TechItem.h"
+#include "screens/CrewStatusTexts.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/ProductionQueue.h"
 #include "strategy/calendar/TimeText.h"
@@ -119,7 +120,15 @@ std::string CrewTooltip(int index) {
   }
   text += UIColourTag(3) + MakeSmallIconTag(384 + unit->mLevel) + " " + "Level" + "<#>\n\n";
   if (unit->mDeployed) text += UIColourTag(5) + MakeSmallIconTag(874) + " " + "In Squad" + "<#>\n\n";
-  // Screens: the crew status lines 0..5 that have an icon follow, each as colour, icon, " ", text, "<#>\n\n";
+  // The status lines that have an icon: condition, role, load, weapon,
+  // armour and whereabouts.
+  for (int kind = CI_CONDITION; kind <= CI_WHEREABOUTS; ++kind) {
+    int32_t icon = -1, icon2 = -1;
+    uint32_t colour = 0, colour2 = 0;
+    std::string line;
+    CrewStatusIcon(*unit, kind, icon, colour, icon2, colour2, &line);
+    if (icon >= 0) text += MakeColourTag(colour) + MakeSmallIconTag(icon) + " " + line + "<#>\n\n";
+  }
   return text;
 }
 
