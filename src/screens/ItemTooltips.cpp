@@ -1,4 +1,5 @@
 #include "gui/pages/PageSelection.h"
+#include "screens/RowDraw.h"
 #include "screens/ItemTooltips.h"
 
 #include <algorithm>
@@ -38,23 +39,6 @@ std::string Hint(int icon, const std::string& body) {
 }
 
 }  // namespace
-
-std::string WrapAtSpaces(std::string text, int width) {
-  int run = 0;
-  for (char& c : text) {
-    if (c == '\n') {
-      run = 0;
-      continue;
-    }
-    if (c == ' ' && run > width) {
-      c = '\n';
-      run = 0;
-      continue;
-    }
-    ++run;
-  }
-  return text;
-}
 
 std::string FormatBonusLines(const std::string& text, bool positive) {
   std::string out;

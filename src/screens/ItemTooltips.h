@@ -8,9 +8,6 @@
 
 class TechItem;
 
-// Each blank after more than `width` characters since the last line break
-// becomes a line break.
-std::string WrapAtSpaces(std::string text, int width = 19);
 // The lines of the text (empty ones dropped), each through FormatBonusLine,
 // joined again with "\n".
 std::string FormatBonusLines(const std::string& text, bool positive);

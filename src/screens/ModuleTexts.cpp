@@ -1,3 +1,4 @@
+#include "screens/RowDraw.h"
 #include "screens/ModuleTexts.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/text/MarkupStyles.h"
 #include "research/TechItem.h"
+#include "screens/RowDraw.h"
 #include "screens/ItemTooltips.h"
 #include "support/ClearPlayer.h"
 #include "support/RuleWorld.h"
