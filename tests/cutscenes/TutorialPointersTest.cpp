@@ -13,6 +13,7 @@
 #include "cutscenes/TutorialPointers.h"
 #include "cutscenes/TutorialSequence.h"
 #include "cutscenes/TutorialSprites.h"
+#include "EventRect.h"
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRoot.h"
 #include "platform/gfx/NullDevice.h"
@@ -143,16 +144,6 @@ TEST(TutorialSpritesTest, ALabelKeepsToTheScreenAndTwoLinesAboveSitHigher) {
   EXPECT_TRUE(TutorialDraw::LabelLines("").empty());
 }
 
-// An element carrying a UI event.
-class EventRect : public UIRect {
- public:
-  EventRect(int32_t code, int32_t argument, float ax, float ay) : mCommand{code, argument} {
-    SetRect(ax, ay, 120, 40);
-    hitTestable = true;
-  }
-  Command GetEvent() override { return mCommand; }
-  Command mCommand;
-};
 
 class TutorialDrawTest : public TutorialTest {
  protected:
@@ -163,8 +154,8 @@ class TutorialDrawTest : public TutorialTest {
     mOldSize = UIScreenSize;
     UIScreenSize = {1280, 720};
     mRoot = std::make_unique<UIRoot>();
-    mRoot->Root()->AddChild(new EventRect(SET_GAME_SPEED, 3, 600, 20));
-    mRoot->Root()->AddChild(new EventRect(SET_GAME_SPEED, 4, 800, 20));
+    mRoot->Root()->AddChild(new EventRect(SET_GAME_SPEED, 3, 600, 20, 120, 40));
+    mRoot->Root()->AddChild(new EventRect(SET_GAME_SPEED, 4, 800, 20, 120, 40));
     WriteData("TSplash.txt", "Task: Time\nTitle: Time Runs\nDays pass.\n");
     WriteData("Sequence.txt",
               "Task: Time\n{\n  L EVENT SET_GAME_SPEED:4: Faster\n}\n"

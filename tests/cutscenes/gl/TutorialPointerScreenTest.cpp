@@ -11,8 +11,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "GuiPanelTest.h"
-#include "app/AppFixture.h"
+#include "TutorialScreen.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -28,42 +27,18 @@
 
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-
-class TutorialPointerScreenTest : public GuiPanelTest, protected AppShell {
+class TutorialPointerScreenTest : public TutorialScreenTest {
  protected:
   void SetUp() override {
-    EnterShell();
+    OpenGame("tutorial pointer");
     ASSERT_FALSE(HasFatalFailure());
-    OpenPanels("tutorial pointer", kW, kH);
-    ASSERT_FALSE(HasFatalFailure());
-    gShell.mLibrary = std::make_unique<CSLibrary>();
-    HudAtlas::Build();
-    mGame = std::make_unique<Game>();
-    TutorialMgr::SetEnabled(true);
-    PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
-    ASSERT_NE(TutorialMgr::Get(), nullptr);
     mHud = new HUD;
     mRoot->Root()->AddChild(mHud);
     UpdateHoverAt(0, kH / 2);
   }
   void TearDown() override {
     mRoot.reset();
-    mGame.reset();
-    ClosePanels();
-    LeaveShell();
-  }
-  // Frames of 1/60 s as the frame render draws them: the UI root's update
-  // (the HUD, then the tutorial's overlay pass), then its last layer.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      GameClock::Step(mNow += 16, false, false);
-      Gfx::SetClearColour(0.07f, 0.09f, 0.12f, 1.0f);
-      Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
-      ResetHoveredLink();
-      mRoot->Update();
-      TutorialMgr::Get()->DrawTipAndProgress();
-    }
+    CloseGame();
   }
   // Closes whatever card is up and lets it fade.
   void CloseCard() {
@@ -77,28 +52,11 @@ class TutorialPointerScreenTest : public GuiPanelTest, protected AppShell {
     testsupport::WritePng((std::filesystem::path(root ? root : ".") / "cutscenes" / (name + ".png")).string(), img);
     return img;
   }
-  static long Sum(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
-    long s = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, kH); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, kW); ++x) {
-        const testsupport::Rgba p = testsupport::At(img, x, y);
-        s += p.r + p.g + p.b;
-      }
-    return s;
-  }
   static int Light(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = std::max(y0, 0); y < std::min(y1, kH); ++y)
-      for (int x = std::max(x0, 0); x < std::min(x1, kW); ++x) {
-        const testsupport::Rgba p = testsupport::At(img, x, y);
-        n += p.r + p.g + p.b > 540;
-      }
-    return n;
+    return Lit(img, x0, y0, x1, y1, 540);
   }
 
-  std::unique_ptr<Game> mGame;
   HUD* mHud = nullptr;
-  uint32_t mNow = 1000;
 };
 
 TEST_F(TutorialPointerScreenTest, TheFirstTaskPointsAtThePlayButton) {
