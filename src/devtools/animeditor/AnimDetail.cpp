@@ -109,6 +109,7 @@ void ModeAnimDetail::DrawDetail(AnimEditor& editor) {
     PopBoneCallback();
     mesh->Draw();
     DrawAttachedModel(kind, *rig, MODEL_GUNS0);
+    // Battle: the rig's effect attachments go here; no rig carries any yet.
     if (copy == 1) editor.mDetailWorld = Gfx::GetWorldMatrix();
     Gfx::PopMatrix();
   }

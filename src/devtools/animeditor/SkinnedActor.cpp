@@ -119,8 +119,9 @@ void DrawSkinnedActor(int32_t kind, const Vec3& position, const float aim[2], co
   mesh->Draw();
   SkinTechniqueOverride = nullptr;
   if (outMatrix) *outMatrix = Gfx::GetWorldMatrix();
-  // 10. The weapon; the rigs carry no effect attachments of their own.
+  // 10. The weapon.
   DrawAttachedModel(kind, *rig, kSceneryWeapon);
+  // Battle: the rig's effect attachments go here; no rig carries any yet.
   Gfx::PopMatrix();
 }
 
