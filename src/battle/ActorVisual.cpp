@@ -95,26 +95,28 @@ void ActorVisual::PickModelKind() {
   PickTextures(mModelKind);
 }
 
-void ActorVisual::PickTextures(int32_t kind) {
+void ActorTexturePaths(int32_t kind, std::string& diffuse, std::string& normal) {
   if (kind >= 21 && kind <= 40) {
     const std::string path = kKindPaths[kind - 21];
-    mDiffuseName = "Models/chars/" + path + "_color.png";
+    diffuse = "Models/chars/" + path + "_color.png";
     const size_t slash = path.rfind('/');
-    mNormalName = slash == std::string::npos ? std::string() : "Models/chars/" + path.substr(0, slash) + "/ambient_normals.png";
-    if (mNormalName.empty()) mNormalName = "Models/Blank_H.png";
+    normal = slash == std::string::npos ? std::string() : "Models/chars/" + path.substr(0, slash) + "/ambient_normals.png";
+    if (normal.empty()) normal = "Models/Blank_H.png";
     return;
   }
   if (kind < 0 || kind > 20) {
-    mDiffuseName.clear();
-    mNormalName.clear();
+    diffuse.clear();
+    normal.clear();
     return;
   }
   const std::string name = kind < 20 && kKindNames[kind] ? kKindNames[kind] : "MdlBlank";
   // The model table keeps no slot on the newer texture set, so every name
   // kind takes the older pair.
-  mDiffuseName = "Models/" + name + "Col.BMP";
-  mNormalName = "Models/" + name + "_H.BMP";
+  diffuse = "Models/" + name + "Col.BMP";
+  normal = "Models/" + name + "_H.BMP";
 }
+
+void ActorVisual::PickTextures(int32_t kind) { ActorTexturePaths(kind, mDiffuseName, mNormalName); }
 
 void ActorVisual::Tick(float dt) {
   mFireTimer = std::max(0.0f, mFireTimer - dt);

@@ -104,5 +104,7 @@ int32_t ClassModelKind(int32_t classIndex);
 // The rigged slot a model kind draws with, before the stand-by of an empty
 // slot (ActorModelSlot in the unit drawing).
 int32_t ModelKindSlot(int32_t kind);
+// The diffuse and normal textures of a model kind (empty outside 0..40).
+void ActorTexturePaths(int32_t kind, std::string& diffuse, std::string& normal);
 // The slot whose mesh stands in when a kind 21..40 has none; -1 for other kinds.
 int32_t StandbyModelKind(int32_t kind);

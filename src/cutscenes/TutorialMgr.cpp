@@ -7,6 +7,8 @@
 #include "app/commands/UIEvents.h"
 #include "core/files/SArc.h"
 #include "cutscenes/TutorialFacts.h"
+#include "cutscenes/TutorialPointers.h"
+#include "cutscenes/TutorialSprites.h"
 #include "cutscenes/TutorialSequence.h"
 #include "events/EventCodes.h"
 #include "gui/pages/ProtoPage.h"
@@ -16,6 +18,7 @@
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
 #include "hud/Menu.h"
+#include "render/gfx/Gfx.h"
 #include "strategy/base/Player.h"
 
 namespace {
@@ -76,7 +79,8 @@ TutorialMgr::TutorialMgr() {
   mPageSeen.assign(kPageCount, 0);
   mTriggerSeen.assign(kTriggerCount, 0);
   mSequence = std::make_unique<TutorialSequence>("Words/Tutorial/Sequence.txt");
-  // Tutorial pointers: the pointer sprite table is rebuilt;
+  TutorialSpriteTable::Get().Rebuild();
+  TutorialDraw::GetSpotlight() = TutorialDraw::Spotlight{};
   Reset();
   Tutorial::Facts().Init();
   RegisterObservers();
@@ -288,14 +292,28 @@ float TutorialMgr::CurrentStepTime() const {
 }
 
 void TutorialMgr::UpdateOverlay() {
-  // Tutorial pointers: the spotlight fades in or out and draws its dimmed surround;
+  // The spotlight asked for in the last pass fades in (or out) and dims
+  // the rest of the screen; the request is cleared for this pass.
+  TutorialDraw::DrawSpotlightSurround();
   mTaskShown = false;
-  if (!TutorialSwitch() || MenuUp()) return;
+  // A frame without the script on screen (a menu, the tip card) empties the
+  // set of nodes drawn, so that whatever shows again fades in and retypes.
+  if (!TutorialSwitch() || MenuUp()) {
+    mSequence->mShownLastFrame.clear();
+    return;
+  }
   // Cutscenes: stop while a cutscene other than "O1_OUTRO" plays;
   mSequence->Update();
   const float decay = 0.1f * GameClock::FrameDelta();
   for (float& n : mNudge) n = std::max(0.0f, n - decay);
-  // Tutorial pointers: unless a tip shows, the sequence draws its task boxes and pointers;
+  Gfx::SetColour(0xFFFFFF00u);
+  if (IsTipShowing()) {
+    mSequence->mShownLastFrame.clear();
+    return;
+  }
+  bool nothing = true;
+  mSequence->Draw(nothing);
+  TutorialDraw::SetNothingDrawn(nothing);
 }
 
 const std::vector<uint8_t>* LiveTutorialShape() {

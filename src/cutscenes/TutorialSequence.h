@@ -82,6 +82,10 @@ class TutorialSequence {
   TutorialSequence& operator=(const TutorialSequence&) = delete;
 
   void Update();
+  // One frame of the script on screen after Update: the tasks and notes of
+  // the current chain, then its pointer steps, then the pause box
+  // (TutorialPointers.cpp); nothingDrawn tells whether nothing showed.
+  void Draw(bool& nothingDrawn);
   void Reset();
   // (done, total) over the task nodes.
   std::pair<int, int> CountTasks() const;
@@ -112,6 +116,10 @@ class TutorialSequence {
   void ReadLine(const std::string& line);
   TutorialStep* NewNode(int32_t type, std::string text);
   int Walk(TutorialStep& node);
+  // A node found this frame joins the drawn set; its shown time runs on
+  // when it was drawn the frame before, else restarts.
+  void MarkShown(TutorialStep& node, std::set<const TutorialStep*>& shown);
+  void DrawNode(TutorialStep& node, int depth);
 
   std::unique_ptr<TutorialStep> mRoot;
   TutorialStep* mCurrent = nullptr;

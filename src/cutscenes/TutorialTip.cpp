@@ -6,7 +6,9 @@
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialMgr.h"
+#include "cutscenes/TutorialPointers.h"
 #include "cutscenes/TutorialSequence.h"
+#include "cutscenes/TutorialSprites.h"
 #include "events/EventCodes.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
@@ -22,7 +24,6 @@
 namespace {
 
 constexpr int kCatalystIcon = 229;
-constexpr int kRuleSprite = 434;  // HELP_DRAG_POINTER
 constexpr float kRuleWidth = 96.0f;
 constexpr int kHelpKeyIcon = 527;
 constexpr int kLeftButtonIcon = 524;
@@ -30,40 +31,13 @@ constexpr int kLibraryIcon = 838;
 constexpr int kProgressTip = 59;
 constexpr float kVisible = 1e-9f;
 
-// Whether the task script drew nothing this frame: the progress label then
-// fades with the card. Nothing draws the script's boxes yet, so it stays set.
-bool gNothingDrawn = true;
-
 uint32_t Grey(int level, int alpha) {
   return (uint32_t(alpha) << 24) | (uint32_t(level) << 16) | (uint32_t(level) << 8) | uint32_t(level);
 }
 
-// A band of the sprite along the line y from x0 to x1, as the task pointers
-// draw theirs: half the width thick, a quarter of it in from either end,
-// and across its thickness the sprite's middle row of texels, so that the
-// band looks the same along its whole length.
+// The card's rules: bands of the drag pointer's middle row along the line y.
 void DrawRule(float x0, float x1, float y, float width) {
-  if (width / 2 > x1 - x0) return;
-  const AtlasRect& r = HudAtlas::Rect(kRuleSprite);
-  const float v = (r.texV0 + r.texV1) / 2;
-  Vec2 a, b;
-  PixelToScreen(a, Vec2{x0 + width / 4, y - width / 4});
-  PixelToScreen(b, Vec2{x1 - width / 4, y + width / 4});
-  Texturehandler* textures = Texturehandler::Get();
-  if (!textures) return;
-  Gfx::Enable(Gfx::GFX_TEXTURE_2D);
-  textures->Bind(textures->gettextureid(TEX_ICONS), 0);
-  Gfx::Begin(Gfx::GFX_QUADS);
-  Gfx::SetTexCoord(r.texU0, v);
-  Gfx::Vertex2(a.x, a.y);
-  Gfx::SetTexCoord(r.texU0, v);
-  Gfx::Vertex2(b.x, a.y);
-  Gfx::SetTexCoord(r.texU1, v);
-  Gfx::Vertex2(b.x, b.y);
-  Gfx::SetTexCoord(r.texU1, v);
-  Gfx::Vertex2(a.x, b.y);
-  Gfx::End();
-  textures->Bind(-1, 0);
+  TutorialSpriteOf(TutorialCell::kDragPointer).Band(Vec2{x0, y}, Vec2{x1, y}, width);
 }
 
 float PixelWidth(const std::string& text, const TextStyle& style) {
@@ -84,7 +58,7 @@ void TutorialMgr::DrawTipAndProgress() {
   const float step = 4.0f * GameClock::FrameDelta();
   mTip.fade = std::clamp(mTip.fade + (mTip.shown ? step : -step), 0.0f, 1.0f);
   if (mTip.fade > kVisible) DrawTip();
-  const float opacity = gNothingDrawn ? mTip.fade : 1.0f;
+  const float opacity = TutorialDraw::NothingDrawn() ? mTip.fade : 1.0f;
   if (opacity > kVisible) DrawProgressLabel(opacity);
 }
 

@@ -16,6 +16,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "app/clock/GameClock.h"
+#include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "battle/encounters/EncImp.h"
@@ -36,6 +37,13 @@ class TutorialMainTest : public MainRoadTest {
     MainRoadTest::SetUp();
     EnterScratchRunFolder();
     mMain = std::make_unique<Main>();
+  }
+  // The arenas outlive the game: a battle begun here must not be found
+  // running by the next test in the process.
+  void TearDown() override {
+    if (RBattle* battle = RunningBattle()) battle->SetState(-1);
+    if (RArena* arena = RArena::GetAt(0)) arena->mBattle = nullptr;
+    MainRoadTest::TearDown();
   }
   // A new game through the menus and the training choice.
   void NewGame(int training) {

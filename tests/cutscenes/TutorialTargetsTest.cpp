@@ -10,6 +10,7 @@
 #include "cutscenes/TutorialSequence.h"
 #include "cutscenes/TutorialTargets.h"
 #include "events/EventCodes.h"
+#include "EventRect.h"
 #include "gui/tree/UIRect.h"
 #include "gui/tree/UIRoot.h"
 
@@ -17,16 +18,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// An element carrying a UI event.
-class EventRect : public UIRect {
- public:
-  EventRect(int32_t code, int32_t argument, float ax, float ay) : mCommand{code, argument} {
-    SetRect(ax, ay, 40, 20);
-    hitTestable = true;
-  }
-  Command GetEvent() override { return mCommand; }
-  Command mCommand;
-};
 
 class TargetsTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 #include "app/cameras/GameCam.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/DeveloperProvider.h"
+#include "devtools/animeditor/AnimEditor.h"
 #include "app/game/ArenaLocationProvider.h"
 #include "app/game/BattleRequestProvider.h"
 #include "app/game/EncounterLinksProvider.h"
@@ -90,7 +91,7 @@ Game::Game() {
   // reads the list once this game is made.
   ClearGameDataFaults();
   new CModalMgr;
-  // Dev tools: new AnimEditor;
+  new AnimEditor;  // inactive
   new HelpTopicList;  // reads "readme.orig"
   new NameBank;
   new CRenderMap;  // the scene view
@@ -180,7 +181,7 @@ Game::~Game() {
   delete RuleRegistry::Get();
   delete NameBank::Get();
   delete HelpTopicList::Get();
-  // Dev tools: delete AnimEditor;
+  delete AnimEditor::Get();
   delete CModalMgr::Get();
   Tweaks::Get().Clear();  // every tweak parameter and slider
   Music::Get().Clear();

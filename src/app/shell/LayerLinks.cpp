@@ -64,6 +64,10 @@
 #include "hud/ScreenFlash.h"
 #include "hud/ShellLinks.h"
 #include "imaging/faces/DistortMode.h"
+#include "core/data/DebugOpts.h"
+#include "devtools/animeditor/AnimEditor.h"
+#include "devtools/animeditor/SkinnedActor.h"
+#include "battle/view/AnimEditorLinks.h"
 #include "imaging/faces/FaceFactory.h"
 #include "imaging/faces/FaceTexture.h"
 #include "models/anim/Gait.h"
@@ -427,6 +431,26 @@ void InstallWidgetLinks() {
   SetDifficultyTexts(DifficultyTexts{&DifficultyName, &DifficultyDescription});
 }
 
+// The animation editor as the arena's drawing sees it, and the weapon
+// placement every rigged actor's weapon goes through.
+void InstallAnimEditorLinks() {
+  AnimEditorLinks links;
+  links.active = [] {
+    AnimEditor* editor = AnimEditor::Get();
+    return editor && editor->IsActive();
+  };
+  links.drawOverlay = [] {
+    if (AnimEditor* editor = AnimEditor::Get()) editor->DrawOverlay();
+  };
+  links.renderActor = [] {
+    if (AnimEditor* editor = AnimEditor::Get()) editor->RenderActor();
+  };
+  links.applyWeapon = &ApplyWeaponAttachment;
+  links.registerRenderHook = &AnimEditor::RegisterRenderHook;
+  links.registerDetailMode = &ModeAnimDetail::Register;
+  SetAnimEditorLinks(links);
+}
+
 void InstallGraphicsParts() {
   GraphicsPartHooks hooks;
   hooks.beforeFonts = [] {
@@ -445,6 +469,9 @@ void InstallGraphicsParts() {
   hooks.ready = [] {
     GUIRenderer::Get().Init(&PortraitHeadMirrored);
     UIMode::Register(&DistortMode::Get(), FACE_EDITOR);
+    // The animation editor's switch, the tweak toggle "anim.Editor", only
+    // with the debug keys on.
+    AnimEditor::AllowSwitch(IsDebugOpt(DBG_ENABLE_DEBUG_KEYS));
     gParticleSystem = std::make_unique<ParticleSystem>();
   };
   hooks.releaseFirst = [] {
@@ -502,6 +529,7 @@ void InstallLayerLinks() {
   InstallRootLinks();
   InstallWidgetLinks();
   InstallGraphicsParts();
+  InstallAnimEditorLinks();
   InstallParticleLinks();
   PickingView::Install();
   InstallWorldLabelLinks();

@@ -10,6 +10,7 @@
 #include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
 #include "battle/view/StructureDraw.h"
+#include "battle/view/AnimEditorLinks.h"
 #include "battle/view/UnitPass.h"
 #include "battle/view/UnitRenderOps.h"
 #include "battle/view/Weather.h"
@@ -174,12 +175,21 @@ void Render() {
   BattleOverlays::RenderOrderPreview();
   // 7. The units, between the two desaturation tints; the weapons in their
   // hands wait in the render queue.
+  // While the animation editor is on, its axes and actors stand in for
+  // the battle's units.
+  const bool editor = AnimEditorActive();
   SetDesatTint(DesatTintNormal);
-  DrawBattleUnits();
+  if (editor) {
+    const AnimEditorLinks& links = GetAnimEditorLinks();
+    if (links.drawOverlay) links.drawOverlay();
+    if (links.renderActor) links.renderActor();
+  } else {
+    DrawBattleUnits();
+  }
   SetDesatTint(DesatTintAfterUnits);
   if (RenderQueue* queue = RenderQueue::Current()) queue->Render();
-  // 8. The floating city's glass in the open field.
-  if (!arena->mTerrainFlag && sky && FloatingBase::Shown()) {
+  // 8. The floating city's glass in the open field (hidden for the editor).
+  if (!arena->mTerrainFlag && sky && !editor && FloatingBase::Shown()) {
     FloatingBase::Render(1, CloudPuffs::Get().mCity);
     CloudPuffs::Get().RenderFront();
   }

@@ -6,6 +6,7 @@
 #include "battle/BattleCameraLinks.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
+#include "battle/view/AnimEditorLinks.h"
 #include "battle/view/ArenaScene.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
@@ -47,8 +48,14 @@ void ArenaScenery::RegisterTweaks() {
   if (generation == Tweaks::Generation()) return;
   generation = Tweaks::Generation();
   Tweaks::Get().AddPage(&ArenaScenery::TargetTrigger);
-  // The animation editor's render hook is registered here once the editor
-  // exists.
+  const AnimEditorLinks& editor = GetAnimEditorLinks();
+  if (editor.registerRenderHook) editor.registerRenderHook();
+  // The editor's detail mode joins the UI modes at the scenery's first use.
+  static bool detailRegistered = false;
+  if (!detailRegistered && editor.registerDetailMode) {
+    editor.registerDetailMode();
+    detailRegistered = true;
+  }
 }
 
 void ArenaScenery::TargetTrigger(int) {
@@ -76,7 +83,7 @@ void ArenaScenery::RenderStructureRow() {
 
 void ArenaScenery::RenderLander() {
   const RArena* arena = RArena::Get();
-  if (!arena || arena->mLiveFlag || !ShipSwitch().IsOn()) return;
+  if (!arena || arena->mLiveFlag || !ShipSwitch().IsOn() || AnimEditorActive()) return;
   // A running cutscene's lander test comes here once cutscenes exist.
   ShipInputs in;
   in.centre = CityRing::Centre();

@@ -15,6 +15,7 @@
 #include "battle/RMotor.h"
 #include "battle/RMotorFly.h"
 #include "battle/ShipTrack.h"
+#include "battle/view/AnimEditorLinks.h"
 #include "battle/view/UnitModel.h"
 #include "battle/view/UnitRenderOps.h"
 #include "models/anim/Skinning.h"
@@ -86,29 +87,6 @@ ShipTrack* AimTurretHead(RActor& unit, Rig& rig) {
   return head;
 }
 
-void DrawAttachedModel(const Rig& rig, int staticSlot) {
-  if (rig.weaponBone < 0 || size_t(rig.weaponBone) >= rig.bones.size()) return;
-  if (staticSlot < 0 || staticSlot >= kStaticSlots) return;
-  CRenderSimple* item = RModels::Get().statics[size_t(staticSlot)];
-  RenderQueue* queue = RenderQueue::Current();
-  if (!item || !queue) return;
-  Gfx::PushMatrix();
-  // The bone's posed frame: the skinning palette of this rig carries the
-  // bind pose's inverse as well, which a model of its own does not want.
-  Gfx::MultMatrix(rig.bones[size_t(rig.weaponBone)].global);
-  // The animation editor's placement of the weapon on its bone.
-  Gfx::Translate(rig.weaponPosition[0], rig.weaponPosition[1], rig.weaponPosition[2]);
-  Gfx::Rotate(rig.weaponAngles[0], 1, 0, 0);
-  Gfx::Rotate(rig.weaponAngles[1], 0, 1, 0);
-  Gfx::Rotate(rig.weaponAngles[2], 0, 0, 1);
-  // The static models lie along +x with +z up; the bone's space points
-  // forward along -z with +y up.
-  Gfx::MultMatrix(xm::RotationY(1.5707964f));
-  Gfx::MultMatrix(xm::RotationX(-1.5707964f));
-  queue->Add(item);
-  Gfx::PopMatrix();
-}
-
 // The item table names no weapon model, so the hand holds one of the gun
 // models by the weapon's class: the pistol, or guns 0..3 for the light,
 // heavy, energy and storm weapons.
@@ -117,7 +95,7 @@ int WeaponModelSlot(const TechItem& item) {
   return MODEL_GUNS0 + std::clamp(item.GetWeaponClass() - 8, 0, 3);
 }
 
-void DrawActorWeapon(const RActor& unit, const Rig& rig) {
+void DrawActorWeapon(const RActor& unit, Rig& rig) {
   if (unit.mClassIndex == 19 || !unit.mBrain || !unit.mBrain->mDeeds) return;
   DeedSet& deeds = *unit.mBrain->mDeeds;
   Deed* deed = deeds.mCurrent;
@@ -125,7 +103,7 @@ void DrawActorWeapon(const RActor& unit, const Rig& rig) {
   if (!deed) return;
   const TechItem* item = TechAt(deed->ItemIndex());
   if (!item) return;
-  DrawAttachedModel(rig, WeaponModelSlot(*item));
+  DrawAttachedModel(unit.mVisual ? unit.mVisual->mModelKind : -1, rig, WeaponModelSlot(*item));
 }
 
 void CaptureHeadMatrix(RActor* unit, const Rig& rig) {
@@ -209,6 +187,33 @@ SwayTurn SwayInputs(int32_t classIndex, float fireTimer, float shotValue, float 
 xm::Matrix HeadPointMatrix(const Rig& rig, const xm::Matrix& world) {
   const xm::Matrix bone = rig.palette.empty() ? xm::Identity() : rig.palette[9 % rig.palette.size()];
   return xm::Translation(0.0f, 0.5302f, 3.4871f) * bone * world;
+}
+
+void DrawAttachedModel(int32_t kind, Rig& rig, int staticSlot) {
+  if (rig.weaponBone < 0 || size_t(rig.weaponBone) >= rig.bones.size()) return;
+  if (staticSlot < 0 || staticSlot >= kStaticSlots) return;
+  CRenderSimple* item = RModels::Get().statics[size_t(staticSlot)];
+  RenderQueue* queue = RenderQueue::Current();
+  if (!item || !queue) return;
+  Gfx::PushMatrix();
+  // The bone's posed frame: the skinning palette of this rig carries the
+  // bind pose's inverse as well, which a model of its own does not want.
+  Gfx::MultMatrix(rig.bones[size_t(rig.weaponBone)].global);
+  // The weapon's place on its bone, as the animation editor keeps it.
+  if (const auto apply = GetAnimEditorLinks().applyWeapon) {
+    apply(kind, rig);
+  } else {
+    Gfx::Translate(rig.weaponPosition[0], rig.weaponPosition[1], rig.weaponPosition[2]);
+    Gfx::Rotate(rig.weaponAngles[0], 1, 0, 0);
+    Gfx::Rotate(rig.weaponAngles[1], 0, 1, 0);
+    Gfx::Rotate(rig.weaponAngles[2], 0, 0, 1);
+  }
+  // The static models lie along +x with +z up; the bone's space points
+  // forward along -z with +y up.
+  Gfx::MultMatrix(xm::RotationY(1.5707964f));
+  Gfx::MultMatrix(xm::RotationX(-1.5707964f));
+  queue->Add(item);
+  Gfx::PopMatrix();
 }
 
 void OnFocusedActorDrawn(RActor*) {}

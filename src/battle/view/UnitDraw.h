@@ -22,6 +22,10 @@ struct ActorDrawOptions {
 };
 
 void DrawActor(RActor* unit, const ActorDrawOptions& options = {});
+// A static model in the rig's weapon bone, placed as the animation editor
+// places weapons on rigs of the model kind (-1 none), queued for the
+// render queue's flush; nothing without a weapon bone or queue.
+void DrawAttachedModel(int32_t kind, Rig& rig, int staticSlot);
 // The empty hook run after the focused unit is drawn.
 void OnFocusedActorDrawn(RActor* unit);
 

@@ -32,15 +32,19 @@ int32_t ActorModelSlot(int32_t kind) {
   return -1;
 }
 
-bool GetActorModel(const ActorVisual& visual, RiggedMesh*& mesh, Rig*& rig) {
-  const int32_t slot = ActorModelSlot(visual.mModelKind);
+bool GetKindModel(int32_t kind, const std::string& diffuse, const std::string& normal, RiggedMesh*& mesh, Rig*& rig) {
+  const int32_t slot = ActorModelSlot(kind);
   if (slot < 0) return false;
   RModels& table = RModels::Get();
   mesh = &table.meshes[size_t(slot)];
   rig = &table.rigs[size_t(slot)];
   if (gfx::Effect* effect = Gfx::GetEffect()) {
-    effect->SetTexture("g_txScene", TextureOr(visual.mDiffuseName, "Models/BlankCol.BMP"));
-    effect->SetTexture("g_txSceneNM", TextureOr(visual.mNormalName, "Models/Blank_H.BMP"));
+    effect->SetTexture("g_txScene", TextureOr(diffuse, "Models/BlankCol.BMP"));
+    effect->SetTexture("g_txSceneNM", TextureOr(normal, "Models/Blank_H.BMP"));
   }
   return true;
+}
+
+bool GetActorModel(const ActorVisual& visual, RiggedMesh*& mesh, Rig*& rig) {
+  return GetKindModel(visual.mModelKind, visual.mDiffuseName, visual.mNormalName, mesh, rig);
 }

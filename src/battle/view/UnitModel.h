@@ -4,6 +4,7 @@
 // mesh, and the unit's textures bound for the draw.
 
 #include <cstdint>
+#include <string>
 
 class ActorVisual;
 class Rig;
@@ -17,3 +18,5 @@ int32_t ActorModelSlot(int32_t kind);
 // textures. A texture file that is missing gives the blank swatch strip
 // the generated models are painted through.
 bool GetActorModel(const ActorVisual& visual, RiggedMesh*& mesh, Rig*& rig);
+// The same for a model kind with the two texture names given.
+bool GetKindModel(int32_t kind, const std::string& diffuse, const std::string& normal, RiggedMesh*& mesh, Rig*& rig);

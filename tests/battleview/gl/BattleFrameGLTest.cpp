@@ -234,8 +234,10 @@ TEST_F(BattleFrameGL, TheFirstMissionsBattleIsDrawnByTheRunningFrame) {
   EXPECT_LT(CountNear(img, 240, 130, 740, 190, black, 6), 500 * 60 / 4) << "a tip card's title band";
   EXPECT_LT(CountNear(img, 290, 250, 380, 350, balloon, 24), 90 * 100 / 4) << "the opening card's picture";
   // The text of the battle layer is drawn: the first fireteam's bar names
-  // it in amber letters on its dark panel.
-  EXPECT_GT(CountNear(img, 80, 92, 146, 118, testsupport::Rgba{255, 187, 34, 255}, 40), 20)
+  // it in amber letters on its dark panel, at half their brightness under
+  // the spotlight of the tutorial's first task (its pointer at the play
+  // button, which nobody has pressed).
+  EXPECT_GT(CountNear(img, 80, 92, 146, 118, testsupport::Rgba{128, 94, 17, 255}, 24), 20)
       << "no text on the fireteam bar";
   // The battle starts held; once the player lets it run and the fight's
   // layer is in, the manual camera drives the view and keeps the squad in it.

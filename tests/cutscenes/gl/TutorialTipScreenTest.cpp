@@ -7,8 +7,7 @@
 
 #include <memory>
 
-#include "GuiPanelTest.h"
-#include "app/AppFixture.h"
+#include "TutorialScreen.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -24,21 +23,11 @@
 
 namespace {
 
-constexpr int kW = 1280, kH = 720;
-
-class TutorialTipScreenTest : public GuiPanelTest, protected AppShell {
+class TutorialTipScreenTest : public TutorialScreenTest {
  protected:
   void SetUp() override {
-    EnterShell();
+    OpenGame("tutorial tip");
     ASSERT_FALSE(HasFatalFailure());
-    OpenPanels("tutorial tip", kW, kH);
-    ASSERT_FALSE(HasFatalFailure());
-    gShell.mLibrary = std::make_unique<CSLibrary>();
-    HudAtlas::Build();
-    mGame = std::make_unique<Game>();
-    TutorialMgr::SetEnabled(true);
-    PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
-    ASSERT_NE(TutorialMgr::Get(), nullptr);
     mPanel = std::make_unique<BigPanel>();
     mPanel->SetRect(0, 0, kW, kH);
     mPage = mPanel->Page(1);
@@ -53,45 +42,11 @@ class TutorialTipScreenTest : public GuiPanelTest, protected AppShell {
     mRoot->Root()->RemoveChild(mPage);
     mPanel->AddChild(mPage);
     mPanel.reset();
-    mGame.reset();
-    ClosePanels();
-    LeaveShell();
-  }
-  // Frames of 1/60 s: the page under the UI root's update, then the
-  // tutorial's last layer, as the frame render draws them.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      GameClock::Step(mNow += 16, false, false);
-      Gfx::SetClearColour(0.07f, 0.09f, 0.12f, 1.0f);
-      Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
-      ResetHoveredLink();
-      mRoot->Update();
-      TutorialMgr::Get()->DrawTipAndProgress();
-    }
-  }
-  static int Lit(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const testsupport::Rgba p = testsupport::At(img, x, y);
-        n += p.r + p.g + p.b > 450;
-      }
-    return n;
-  }
-  static long Sum(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
-    long s = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const testsupport::Rgba p = testsupport::At(img, x, y);
-        s += p.r + p.g + p.b;
-      }
-    return s;
+    CloseGame();
   }
 
-  std::unique_ptr<Game> mGame;
   std::unique_ptr<BigPanel> mPanel;
   ProtoPage* mPage = nullptr;
-  uint32_t mNow = 1000;
 };
 
 TEST_F(TutorialTipScreenTest, TheCardOfAPageOpenedTheFirstTime) {
