@@ -9,6 +9,7 @@
 #include "battle/BattlePicking.h"
 #include "battle/CityRing.h"
 #include "battle/TacticalInput.h"
+#include "battle/TrialStepLinks.h"
 #include "battle/encounters/EncTable.h"
 #include "core/math/Noise.h"
 #include "core/tweaks/Tweaks.h"
@@ -201,7 +202,10 @@ void RArena::StepCurrent() {
     steps = kSimulationSteps;
   }
   for (int i = 0; i < steps; ++i) {
-    // if (!TrialMgr::CheckEnd()) break;
+    if (simulating) {
+      const auto checkEnd = GetTrialStepLinks().checkEnd;
+      if (checkEnd && !checkEnd()) break;
+    }
     Step();
     if (simulating && !arena->mSimulationFlag) break;
   }

@@ -191,7 +191,8 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
     case UNITEQUIP_TRIALS:
     case TUNEENC_TRIALS:
     case THREATFLAT_TRIALS:
-      // Dev tools: the trial starts, or the trial toggles off when the battle's trial flag is set;
+      // The trial starts (the trials refuse codes they do not run).
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->TrialCommand(code);
       return true;
     case DUMP_GROUNDSITES:
       WriteGroundsites();
