@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/RArena.h"
 #include "core/data/DebugOpts.h"
 #include "devtools/trials/TrialCommands.h"
 #include "devtools/trials/TrialMgr.h"
@@ -38,6 +39,17 @@ TEST_F(TrialCommands, TheCommandLineNamesATrialByItsCode) {
   EXPECT_EQ(TrialCodeByName("SHOW_MENU"), -1) << "no trial";
   EXPECT_EQ(TrialCodeByName(""), -1);
   EXPECT_EQ(TrialCodeNames(), "COMBAT_TRIALS");
+}
+
+TEST_F(TrialCommands, TheToggleCodesStopARunningTrial) {
+  EnableDeveloperCodes();
+  RArena::SetCurrent(0);
+  RArena* arena = RArena::Get();
+  arena->mSimulationFlag = 0;
+  EXPECT_FALSE(TrialCommand(TEST_RANK)) << "no trial runs, and the rank trial is not built";
+  arena->mSimulationFlag = 1;
+  EXPECT_TRUE(TrialCommand(GRADIENT_TRIALS));
+  EXPECT_FALSE(arena->mSimulationFlag);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "battle/RArena.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/GameCodeNames.h"
 #include "devtools/trials/TrialMgr.h"
@@ -27,6 +28,20 @@ bool TrialCommand(int code) {
     case COMBAT_TRIALS:
       TrialMgr::StartCombatTrials();
       return true;
+    case TEST_RANK:
+    case BALANCE_THREAT:
+    case GRADIENT_TRIALS:
+    case UNITIMPACT_TRIALS:
+    case UNITEQUIP_TRIALS:
+    case TUNEENC_TRIALS:
+    case THREATFLAT_TRIALS:
+      // Given while a trial runs these stop it (the rank trial's damage log
+      // is not built); their own trials are not built.
+      if (const RArena* arena = RArena::Get(); arena && arena->mSimulationFlag) {
+        TrialMgr::Stop();
+        return true;
+      }
+      return false;
     default:
       return false;
   }

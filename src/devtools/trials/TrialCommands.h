@@ -10,8 +10,9 @@ bool DeveloperCodesOn();
 // Turns the switch on for this run (a developer's launch of a trial).
 void EnableDeveloperCodes();
 
-// A trial event code: starts its trial, or stops the running one where the
-// command toggles. False when the code is refused (the switch is off) or
+// A trial event code: COMBAT_TRIALS starts the encounter trial; the rank,
+// threat-balance, gradient, unit, tuning and flat-threat codes stop the
+// running trial (their own trials are not built). False when the code is refused (the switch is off) or
 // is no trial this build runs.
 bool TrialCommand(int code);
 // The event code of a trial this build runs, by its code name
