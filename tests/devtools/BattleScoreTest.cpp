@@ -75,6 +75,9 @@ TEST_F(Score, TheTrackersCreditTheBattleToWhatTookPart) {
   enemy->mClassIndex = 5;
   RActor* ally = Add(1, Vec3(2, 1, 0));
   ally->mClassIndex = 5;
+  // The set lives as long as the program: a test run before in this process
+  // leaves its sums, so they start from zero here.
+  for (const auto& tracker : AspectTracker::Set()) tracker->mStats.assign(tracker->mStats.size(), AspectStat{});
   AspectTracker::Record(nullptr);
   const auto& set = AspectTracker::Set();
   ASSERT_EQ(set.size(), 7u);

@@ -79,6 +79,9 @@ class TrialFramework : public BattleTest {
   }
   void TearDown() override {
     TrialMgr::Stop();
+    // The test's trial goes with it; the framework names the encounter
+    // trial again, as before any trial began.
+    CurrentTrial = &CombatTrials::Encounters();
     RArena::Get()->mLiveFlag = mSavedLive;
     RArena::Get()->mSimulationFlag = 0;
     BattleTest::TearDown();

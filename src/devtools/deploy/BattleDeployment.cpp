@@ -37,6 +37,12 @@ void PopulateFromArena(RArena& arena) {
   fill.Populate();
 }
 
+// The spot at the ground's height there.
+Vec3 OnGround(const RArena& arena, Vec3 p) {
+  p.z = arena.GroundHeightAt(p);
+  return p;
+}
+
 // Moves the unit's occupancy to the cell under p.
 void Occupy(RArena& arena, RActor& unit, const Vec3& p) {
   arena.MoveOccupant(unit.mOccupantCell, static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
@@ -108,13 +114,13 @@ void DeployBattleUnits() {
     const Vec3 wanted(base.x + offset.x, base.y + offset.y, base.z + offset.z);
     if (IsStructure(*unit)) {
       if (unit->mStructureSlot < 0) unit->mStructureSlot = structures++;
-      const Vec3 p = FindFreeSpot(wanted, 32.0f, 2, false);
+      const Vec3 p = OnGround(*arena, FindFreeSpot(wanted, 32.0f, 2, false));
       if (unit->mMotor) unit->mMotor->Teleport(p);
       Occupy(*arena, *unit, p);
       if (ShipTrack* turret = unit->mMotor ? unit->mMotor->GetTurretPart() : nullptr)
         turret->heading = std::atan2(middle.y - p.y, middle.x - p.x);
     } else {
-      const Vec3 p = FindFreeSpot(wanted, 6.0f, 1, block);
+      const Vec3 p = OnGround(*arena, FindFreeSpot(wanted, 6.0f, 1, block));
       if (unit->mMotor) unit->mMotor->Teleport(p);
       Occupy(*arena, *unit, p);
     }

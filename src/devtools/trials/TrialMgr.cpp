@@ -201,6 +201,9 @@ bool TrialMgr::CheckEnd() {
 }
 
 void TrialMgr::Stop() {
+  // The command clears the flag of the arena it is given in, and the trial
+  // ends as every trial ends.
+  if (RArena* arena = RArena::Get()) arena->mSimulationFlag = 0;
   if (gRunning || (TrialArena() && TrialArena()->mSimulationFlag)) EndStep();
 }
 
