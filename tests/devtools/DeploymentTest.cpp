@@ -108,6 +108,10 @@ TEST_F(Deployment, EveryUnitStandsByItsSerialFacesOutAndHeadsForTheOtherSide) {
     EXPECT_LE(std::fabs(p.x - (base.x + off.x)), 6.0f) << "serial " << n;
     EXPECT_LE(std::fabs(p.y - (base.y + off.y)), 6.0f) << "serial " << n;
     EXPECT_EQ(unit->mVariation, n) << "slot byte";
+    // The goal is the other side's main point.
+    const Vec3 goal = player ? arena.mEnemyMain : arena.mPlayerMain;
+    EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.x, goal.x) << "serial " << n;
+    EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.y, goal.y) << "serial " << n;
     EXPECT_EQ(unit->mBrain->mState, BS_ENGAGE_A);
     EXPECT_FLOAT_EQ(unit->mBrain->mStateTimer[BS_ENGAGE_A], 10.0f);
     EXPECT_FLOAT_EQ(unit->mHealth, unit->mHealthMax) << "reset for battle";

@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 lines=()
 for run in 1 2; do
   rm -f Trials.txt
-  out=$("$game" --headless --trial COMBAT_TRIALS --seed 1 --trial-count "$count" 2>&1); rc=$?
+  # A trial that never ends fails here rather than holding the run.
+  out=$(timeout 300 "$game" --headless --trial COMBAT_TRIALS --seed 1 --trial-count "$count" 2>&1); rc=$?
   printf '%s\n' "$out"
   [ "$rc" -eq 0 ] || fail "run $run ended with exit code $rc"
   wins=$(grep -E '^[0-9]+: Wins [0-9]+%$' <<<"$out")
