@@ -12,7 +12,9 @@
 #include "app/shell/FatalStop.h"
 #include "app/shell/Shell.h"
 #include "app/shell/ShellState.h"
+#include "app/shell/TrialLaunch.h"
 #include "core/files/PakFile.h"
+#include "devtools/trials/TrialCommands.h"
 #include "platform/framework/CommandLine.h"
 #include "platform/framework/Display.h"
 #include "platform/framework/HeadlessFramework.h"
@@ -38,6 +40,16 @@ int main(int argc, char** argv) {
     const std::filesystem::path absolute = std::filesystem::absolute(options.screenshot, ec);
     if (!ec) options.screenshot = absolute.string();
   }
+  TrialLaunch launch;
+  if (!options.trial.empty()) {
+    launch.code = TrialCodeByName(options.trial);
+    if (launch.code < 0)
+      return Usage("no trial \"" + options.trial + "\" in this build (it runs: " + TrialCodeNames() + ")");
+  }
+  launch.count = options.trialCount;
+  launch.seeded = options.seedGiven;
+  launch.seed = options.seed;
+  SetTrialLaunch(launch);
   if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0)
     return Usage("cannot use \"" + options.dataDir + "\" as the working folder");
   if (!options.headless && !fw::DisplayAvailable()) {
@@ -56,9 +68,10 @@ int main(int argc, char** argv) {
   }
 
   AppInit(fw::JoinArguments(args));
+  ApplyLaunchSeed();
   // A run of a set number of frames has nobody to press a key: the logo and
   // title waits are cut short as a key press would.
-  gShell.mUnattended = options.frames > 0;
+  gShell.mUnattended = options.frames > 0 || launch.code >= 0;
 
   std::unique_ptr<fw::Framework> framework;
   if (options.headless)

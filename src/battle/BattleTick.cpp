@@ -18,8 +18,10 @@
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "battle/RMotor.h"
+#include "battle/TrialStepLinks.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/Random.h"
+#include "devtools/deploy/BattleDeployment.h"
 #include "effects/weapons/FXMgr.h"
 #include "gui/pages/ProtoPage.h"
 #include "platform/os/CRand.h"
@@ -63,7 +65,7 @@ float InsightBonus(int row) {
 
 void RBattlefield::Begin(bool full) {
   SetPageDirty();
-  os::CSRand(static_cast<unsigned>(os::HighResCounter()) + static_cast<unsigned>(os::CRand()));
+  os::CSRand(BattleSeedClock() + static_cast<unsigned>(os::CRand()));
   if (const RArena* current = RArena::Get()) StartEncounterBattle(static_cast<uint32_t>(current->mGenCtx.Seed));
   if (FXMgr* fx = FXMgr::Get()) fx->ClearShots();
   ClearActors();
@@ -83,10 +85,11 @@ void RBattlefield::Begin(bool full) {
   // The city's turrets have their mounts before the first frame draws them.
   CityRing::Get().PlaceMounts();
 
-  // Dev tools: TrialMgr::BuildBattle, unless a trial installed its own step, populates:
-  if (arena && arena->mLiveFlag && arena->mBattle) arena->mBattle->Populate();
+  // A battle on a location is deployed: a battle request's, or a trial's
+  // (which may run without one).
+  if (arena && arena->mLiveFlag && (arena->mBattle || arena->mSimulationFlag)) DeployBattleUnits();
   if (arena && arena->mSimulationFlag) {
-    os::CSRand(static_cast<unsigned>(os::HighResCounter()) + gSimulationSeed);
+    os::CSRand(BattleSeedClock() + gSimulationSeed);
     gSimulationSeed = static_cast<unsigned>(os::CRand());
     SeedGameRand(os::CRand());
   }
@@ -145,8 +148,15 @@ void RBattlefield::Tick(float dt, bool trialStep) {
     for (RActor* unit : mLists[0])
       if (SideIter::Passes(*unit, SIF_LIVING | SIF_ACTIVE)) unit->ChangeHealth(-5.0f * dt);
   }
-  // if (trialStep && arena->mSimulationFlag && TrialMgr::IsBattleOver()) TrialMgr::NextBattle(), total += elapsed, ++battles;
-  (void)trialStep;
+  // After an ordinary step of a trial battle the trial may end the battle.
+  if (trialStep && arena && arena->mSimulationFlag) {
+    const TrialStepLinks& trials = GetTrialStepLinks();
+    if (trials.isBattleOver && trials.nextBattle && trials.isBattleOver()) {
+      BattleClock::sSimulatedTotal += BattleClock::sElapsed;
+      ++BattleClock::sSimulatedBattles;
+      trials.nextBattle();
+    }
+  }
   // BalanceQueue::Update();
 }
 

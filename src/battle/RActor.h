@@ -124,6 +124,8 @@ class RActor {
   int32_t mSerial = 0;
   int32_t mReportSlot = -1;
   int32_t mStructureSlot = -1;
+  // The map cell the unit's deployment counted it in (-1 none).
+  int32_t mOccupantCell = -1;
   uint8_t mVariation = 0;
   int32_t mClassIndex = -1;
   int32_t mUnitIndex = -1;

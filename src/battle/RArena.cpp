@@ -9,6 +9,7 @@
 #include "battle/BattlePicking.h"
 #include "battle/CityRing.h"
 #include "battle/TacticalInput.h"
+#include "battle/TrialStepLinks.h"
 #include "battle/encounters/EncTable.h"
 #include "core/math/Noise.h"
 #include "core/tweaks/Tweaks.h"
@@ -17,6 +18,7 @@
 #include "effects/weapons/FXMgr.h"
 #include "effects/particles/ParticleSystem.h"
 #include "platform/os/CRand.h"
+#include "strategy/base/FreeSpot.h"
 #include "strategy/base/Player.h"
 
 namespace {
@@ -83,16 +85,36 @@ void ApplyToCurrentArena(const GenCtx& ctx) {
 
 namespace {
 RTerrain* CurrentTerrain() { return &RArena::Get()->mMap; }
+
+// The current arena's battle map as the free-spot searches read it: a cell
+// is free when it is open ground that no unit counts in.
+const BattleGridView* CurrentArenaGrid() {
+  static BattleGridView view;
+  RArena* arena = RArena::Get();
+  CCubeMap* map = arena ? arena->Map() : nullptr;
+  if (!map || map->mWidth <= 0 || map->mHeight <= 0) return nullptr;
+  view.mWidth = map->mWidth;
+  view.mHeight = map->mHeight;
+  view.mIsFree = [map](int32_t index) {
+    const int32_t x = index % map->mWidth, y = index / map->mWidth;
+    if (!map->InBounds(x, y)) return false;
+    const GridCell& cell = map->CellAt(x, y);
+    return cell.Type == kCellOpen && cell.Occupants == 0 && cell.Occupied == 0;
+  };
+  return &view;
+}
 }  // namespace
 
 void RArena::InstallLocationApplier() {
   GenCtx::SetApplier(&ApplyToCurrentArena);
   RTerrain::SetGetter(&CurrentTerrain);
+  SetBattleGridSource(&CurrentArenaGrid);
 }
 
 void RArena::RemoveLocationApplier() {
   if (GenCtx::GetApplier() == &ApplyToCurrentArena) GenCtx::SetApplier(nullptr);
   RTerrain::SetGetter(nullptr);
+  SetBattleGridSource(nullptr);
 }
 
 RArena::~RArena() = default;
@@ -201,7 +223,10 @@ void RArena::StepCurrent() {
     steps = kSimulationSteps;
   }
   for (int i = 0; i < steps; ++i) {
-    // if (!TrialMgr::CheckEnd()) break;
+    if (simulating) {
+      const auto checkEnd = GetTrialStepLinks().checkEnd;
+      if (checkEnd && !checkEnd()) break;
+    }
     Step();
     if (simulating && !arena->mSimulationFlag) break;
   }

@@ -13,6 +13,7 @@
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "battle/Spawning.h"
+#include "battle/TrialStepLinks.h"
 #include "battle/encounters/EncTable.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/Random.h"
@@ -53,32 +54,6 @@ void CloseBigPanel() {
 }
 void SetCountdown(float seconds) {
   if (gLinks.setCountdown) gLinks.setCountdown(seconds);
-}
-
-// The units of a side stand around its spawn points in lines of three, one
-// group at each point in turn, each set up for the fight with the side's
-// main point as its order point. The count of placed units runs on across
-// both sides.
-void PlaceSide(int side, int& placed) {
-  RArena* arena = RArena::Get();
-  const std::vector<Vec3>& points = arena->SpawnPoints(side);
-  if (points.empty()) return;
-  const Vec3 main = arena->MainPoint(side);
-  const Vec3& across = RBattlefield::sAttackDirection;
-  size_t k = 0;
-  SideIter it;
-  it.Begin(SIF_GROUP_HEAD, side);
-  while (RActor* head = it.Next()) {
-    const Vec3 base = points[k++ % points.size()];
-    for (int m = 0; m < 3; ++m) {
-      RActor* unit = m == 0 ? head : head->mGroup[m];
-      if (!unit) continue;
-      const float offset = m == 0 ? 0.0f : m == 1 ? -1.5f : 1.5f;
-      Vec3 p(base.x - across.y * offset * 0.5f, base.y + across.x * offset * 0.5f, 0.0f);
-      p.z = arena->GroundHeightAt(p);
-      PlaceForBattle(*unit, p, main, placed++);
-    }
-  }
 }
 
 int CountSide(int side, int flags) {
@@ -389,9 +364,6 @@ void RBattle::Populate() {
     SpawnPlayerSide();
     SpawnEncounter(2, encounter);
   }
-  int placed = 0;
-  PlaceSide(1, placed);
-  PlaceSide(2, placed);
 }
 
 std::string RBattle::GradeText() {
@@ -447,7 +419,9 @@ void RecordBattleResult(EncImp* encounter, int result) {
 void RBattle::Complete() {
   EncImp* e = EncounterAt(mEncounter);
   if (!e) return;
-  // Dev tools: AspectTracker::Record samples an encounter never lost to;
+  // The balance trackers sample an encounter never lost to.
+  if (e->mLosses <= 0.0f)
+    if (const auto record = GetTrialStepLinks().recordAspects) record(e);
   if (e->HasStory()) FireTrigger("BATTLE COMPLETE:" + e->mStory.mName);
   RecordBattleResult(e, mResult);
   if (mResult == BR_VICTORY || mResult == BR_COMPLETE) {

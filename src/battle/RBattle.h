@@ -39,6 +39,8 @@ class RBattle {
   // battle is active).
   static void Update();
   void CheckEnd(bool retreat);
+  // Fills both sides from the encounter (in the open field, after setting
+  // each side's main and spawn points); deployment places them.
   void Populate();
   // The grade of the running battle's result.
   static std::string GradeText();

@@ -55,8 +55,6 @@ IntroClock BattleIntroClock() {
 
 float BattleIntroFade(const IntroClock& k) { return std::min(Clamp01(4 * k.a), 1 - Clamp01(k.b)); }
 
-float ThreatScale(float a) { return (1 - a / 199) * 100 + a / 199 * 2100; }
-
 int ThreatValue(int side) {
   if (side == 1) return gEncountersFinished < 0 ? 100 : int(ThreatScale(float(gEncountersFinished)));
   const RArena* arena = RArena::Get();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "strategy/difficulty/Difficulty.h"
 #include "worldmap/EncounterSetup.h"
 
 // The intro's clocks: A the seconds the battle has spent before the fight
@@ -23,8 +24,8 @@ float BattleIntroFade(const IntroClock& clock);
 // Set while the intro is drawn this frame; the battle view reads it.
 extern bool gBattleIntroShowing;
 
-// (1 - a / 199) x 100 + a / 199 x 2100.
-float ThreatScale(float a);
+// ThreatScale, the expected threat of encounter slot a, is the
+// difficulty's (strategy/difficulty/Difficulty.h).
 // Side 1 (the player): 100 while the campaign's encounter count is negative,
 // else ThreatScale of it. Side 2: 125 without an encounter, else the
 // encounter's threat.

@@ -54,6 +54,9 @@ bool CanSaveNow() {
   // location.
   const RArena* live = RArena::GetAt(0);
   if (live && (live->mBattle || live->mLiveFlag)) return false;
+  // A trial's battles are no game of the player's: nothing of them is saved.
+  for (int i = 0; i < RArena::kCount; ++i)
+    if (const RArena* arena = RArena::GetAt(i); arena && arena->mSimulationFlag) return false;
   if (RScav::Get().Running()) return false;
   // Cutscenes: false while a cutscene is current;
   return true;

@@ -163,8 +163,7 @@ void DebugBar::Draw(const Vec2&) {
   TacticalUI* tactical = TacticalUI::Get();
   // A trial battle keeps its controls; every other battle hides them here
   // until the overlay shows them.
-  // Dev tools: if (arena && arena->IsTrial()) the controls stay as they are;
-  if (tactical) tactical->visible = false;
+  if (tactical && !(arena && arena->mSimulationFlag)) tactical->visible = false;
   HUD* hud = HUD::Get();
   const bool noScreen = !hud || hud->CurrentScreenIndex() < 0;
   if (arena && arena->mBattle && noScreen) BattleOverlay();

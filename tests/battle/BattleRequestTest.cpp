@@ -27,6 +27,7 @@
 #include "battle/encounters/EncTable.h"
 #include "core/data/DebugOpts.h"
 #include "core/math/Noise.h"
+#include "devtools/deploy/BattleDeployment.h"
 #include "effects/particles/ParticlePool.h"
 #include "effects/particles/ParticleSystem.h"
 #include "strategy/base/Forecast.h"
@@ -740,6 +741,8 @@ TEST_F(BattleRequestTest, TheEncounterStartsOnItsLocationsMapWithBothSidesPlaced
   EncImp& e = *EncTable::Get().At(3);
   e.mUnits = {{0, 0, 2}, {3, -1, 1}};
   e.SiteGenCtx().Seed = 21;
+  // The arena's map as the game's searches read it (Game::Game installs it).
+  RArena::InstallLocationApplier();
   // A new encounter starts without the last one's lander trails and particles.
   ArenaShip::Trail(1).AddPoint(Vec3(1, 2, 3), 0.0f);
   ASSERT_EQ(ArenaShip::Trail(1).count, 1);
@@ -756,31 +759,37 @@ TEST_F(BattleRequestTest, TheEncounterStartsOnItsLocationsMapWithBothSidesPlaced
   ASSERT_FALSE(arena.SpawnPoints(2).empty());
   EXPECT_EQ(arena.Map()->TypeAt(RArena::CellCoord(arena.mPlayerMain.x), RArena::CellCoord(arena.mPlayerMain.y)),
             kCellOpen);
-  // Two groups of class 0 and one of class 3, each of three units, on the enemy side.
+  // Two groups of class 0 and one of class 3, each of three units, on the
+  // enemy side. Deployment puts unit serial n at spawn point n mod k, moved
+  // by its block offset, on a free open cell within the search radius (6,
+  // twice that when the first search finds none).
   EXPECT_EQ(Field().List(2).size(), 9u);
+  const std::vector<Vec3>& spawns = arena.SpawnPoints(2);
   for (RActor* unit : Field().List(2)) {
-    const float dx = unit->Position().x - arena.mEnemyMain.x, dy = unit->Position().y - arena.mEnemyMain.y;
-    bool nearSpawn = false;
-    for (const Vec3& p : arena.SpawnPoints(2))
-      nearSpawn |= std::fabs(unit->Position().x - p.x) < 3.0f && std::fabs(unit->Position().y - p.y) < 3.0f;
-    EXPECT_TRUE(nearSpawn) << dx << " " << dy;
+    const Vec3 base = spawns[size_t(unit->mSerial) % spawns.size()];
+    const Vec3 off = DeployBlockOffset(unit->mSerial);
+    const float dx = unit->Position().x - (base.x + off.x), dy = unit->Position().y - (base.y + off.y);
+    EXPECT_TRUE(std::fabs(dx) <= 12.5f && std::fabs(dy) <= 12.5f) << unit->mSerial << ": " << dx << " " << dy;
+    EXPECT_EQ(arena.Map()->TypeAt(RArena::CellCoord(unit->Position().x), RArena::CellCoord(unit->Position().y)),
+              kCellOpen);
   }
   // Each unit is set up for the fight as it is placed: its stats resolved,
-  // the side's main point as its order point, the placement count as its
-  // random byte. The followers, off the field until they join in, keep the
-  // first state (6 for flyers) with its timer of 10 s, so their first think
-  // chooses at once; the leaders have had the first tick's think.
+  // the other side's main point as its goal, the low byte of its serial as
+  // its slot byte. The followers, off the field until they join in, keep
+  // the first state (6 for flyers) with its timer of 10 s, so their first
+  // think chooses at once; the leaders have had the first tick's think.
   std::vector<int> variations;
   for (RActor* unit : Field().List(0)) {
     SCOPED_TRACE(unit->mSerial);
     EXPECT_TRUE(unit->mStatsReady);
     EXPECT_GT(unit->mMoveSpeed, 0.0f);
     variations.push_back(unit->mVariation);
+    EXPECT_EQ(unit->mVariation, unit->mSerial & 0xff);
     if (!unit->mInactive) continue;
-    const Vec3 main = arena.MainPoint(unit->mEnemy ? 2 : 1);
-    EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.x, main.x);
-    EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.y, main.y);
-    const int first = unit->IsAirborne() ? BS_AIR_IDLE : BS_ENGAGE_A;
+    const Vec3 goal = arena.MainPoint(unit->mEnemy ? 1 : 2);
+    EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.x, goal.x);
+    EXPECT_FLOAT_EQ(unit->mBrain->mOrderPoint.y, goal.y);
+    const int first = unit->IsFlyingKind() ? BS_AIR_IDLE : BS_ENGAGE_A;
     EXPECT_EQ(unit->mBrain->mState, first);
     EXPECT_FLOAT_EQ(unit->mBrain->mStateTimer[first], 10.0f);
   }
@@ -794,6 +803,7 @@ TEST_F(BattleRequestTest, TheEncounterStartsOnItsLocationsMapWithBothSidesPlaced
   RunningBattle()->SetState(-1);
   EXPECT_EQ(arena.Map(), nullptr);
   EXPECT_EQ(gTriggers.back(), "INIT ENC:-1");
+  RArena::RemoveLocationApplier();
 }
 
 // The screen fades in over the UI: the encounter's start from its preset's

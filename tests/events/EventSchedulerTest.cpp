@@ -155,6 +155,25 @@ TEST_F(EventSchedulerTest, EdgeCases) {
   }
 }
 
+TEST_F(EventSchedulerTest, ARunningTrialHoldsMessagesAndCampaignTime) {
+  static bool trial;
+  trial = true;
+  EventLinks links = GetEventLinks();
+  links.trialRunning = [] { return trial; };
+  SetEventLinks(links);
+  EventStub* due = Post({6, 0, 0, "Due"});
+  gClock.level = 3;
+  gClock.frame = 0.016f;
+  gClock.day = 0.25f;
+  EventScheduler& s = EventScheduler::Get();
+  for (int f = 0; f < 3; ++f) s.Update();
+  EXPECT_TRUE(Queued(due)) << "no message is handed out during a trial";
+  EXPECT_FLOAT_EQ(s.mClock, 0.0f) << "and no campaign time passes";
+  trial = false;
+  s.Update();
+  EXPECT_FALSE(Queued(due));
+}
+
 TEST_F(EventSchedulerTest, QueueBookkeeping) {
   EventScheduler& s = EventScheduler::Get();
   EXPECT_FALSE(s.AnyQueued());

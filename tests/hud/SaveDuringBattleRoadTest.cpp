@@ -167,6 +167,13 @@ TEST_F(SaveDuringBattleRoadTest, NoSaveIsTakenFromTheBattlesStartThroughItsExped
   EXPECT_EQ(RunningBattle(), nullptr);
   EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
   EXPECT_TRUE(CanSaveNow());
+  // While a trial fights in either arena nothing is saved.
+  for (int i = 0; i < RArena::kCount; ++i) {
+    RArena::GetAt(i)->mSimulationFlag = 1;
+    EXPECT_FALSE(CanSaveNow()) << "a trial in arena " << i;
+    RArena::GetAt(i)->mSimulationFlag = 0;
+  }
+  EXPECT_TRUE(CanSaveNow());
   const int saved = Notices(kGameSavedText);
   QuickSave();
   EXPECT_EQ(Notices(kGameSavedText), saved + 1);

@@ -58,8 +58,24 @@ TEST(CommandLine, LinuxOptions) {
   EXPECT_EQ(o.dataDir, "/srv/game");
   EXPECT_FALSE(o.sizeOverrideGiven);
 
+  LaunchOptions trial;
+  ASSERT_TRUE(fw::ParseCommandLine({"--headless", "--trial", "COMBAT_TRIALS", "--seed", "4000000000", "--trial-count", "3"},
+                                   trial, &error))
+      << error;
+  EXPECT_EQ(trial.trial, "COMBAT_TRIALS") << "the name is the game's to check";
+  EXPECT_TRUE(trial.seedGiven);
+  EXPECT_EQ(trial.seed, 4000000000u);
+  EXPECT_EQ(trial.trialCount, 3);
+  LaunchOptions zero;
+  ASSERT_TRUE(fw::ParseCommandLine({"--seed", "0"}, zero, &error)) << error;
+  EXPECT_TRUE(zero.seedGiven);
+  EXPECT_EQ(zero.seed, 0u);
+
   LaunchOptions none;
   ASSERT_TRUE(fw::ParseCommandLine({}, none, &error));
+  EXPECT_TRUE(none.trial.empty());
+  EXPECT_FALSE(none.seedGiven);
+  EXPECT_EQ(none.trialCount, 0);
   EXPECT_FALSE(none.headless);
   EXPECT_EQ(none.frames, 0) << "no limit";
   EXPECT_TRUE(none.screenshot.empty());
@@ -84,6 +100,14 @@ TEST(CommandLine, UnknownOptionsAndBadValuesAreRefused) {
       {"--screenshot", ""},
       {"--data"},
       {"--frames=30"},
+      {"--trial"},
+      {"--trial", ""},
+      {"--seed"},
+      {"--seed", "-1"},
+      {"--seed", "one"},
+      {"--seed", "4294967296"},
+      {"--trial", "COMBAT_TRIALS", "--trial-count", "0"},
+      {"--trial-count", "3"},
   };
   for (const Args& args : cases) {
     LaunchOptions o;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/settings/SoundSettings.h"
+#include "battle/RArena.h"
 #include "core/dev/ProfileTimer.h"
 #include "core/files/PakFile.h"
 #include "core/files/UnreadableFiles.h"
@@ -67,7 +68,8 @@ CSound* CSoundMgr::CueSound(int cue) const {
 }
 
 int CSoundMgr::PlayCue(int cue, int offset, bool restart) {
-  // if (RArena::Get() && RArena::Get()->IsTrial()) return -1;
+  // A trial's battles play silently.
+  if (const RArena* arena = RArena::Get(); arena && arena->mSimulationFlag) return -1;
   // if (cue > kLastEffectCue && (RArena::CurrentIndex() == 1 || HUD::Get()->CurrentScreenIndex() == 36)) return -1;
   const SoundSettings& settings = GetSoundSettings();
   const bool voice = cue > kLastEffectCue;

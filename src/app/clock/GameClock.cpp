@@ -58,7 +58,26 @@ float RampFactor(float rampTime) {
   return static_cast<float>(p * 0.38417139649391174 + 0.5407136082649231);
 }
 
-void Update() { Step(WallMilliseconds(), TabDown(), IsTimeHeld()); }
+namespace {
+// A reproducible run's frames each take this long on the clock (0: the
+// wall clock), whatever they take on the wall.
+uint32_t gFixedFrameMs = 0;
+uint32_t gFixedNow = 0;
+}  // namespace
+
+void SetFixedFrameTime(uint32_t milliseconds) {
+  gFixedFrameMs = milliseconds;
+  gFixedNow = 0;
+}
+
+void Update() {
+  if (gFixedFrameMs > 0) {
+    gFixedNow += gFixedFrameMs;
+    Step(gFixedNow, TabDown(), IsTimeHeld());
+    return;
+  }
+  Step(WallMilliseconds(), TabDown(), IsTimeHeld());
+}
 
 void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   ClockState& c = gClock;

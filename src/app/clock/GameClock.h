@@ -78,6 +78,10 @@ int Angle();
 bool AngleChanged();
 float RampTime();
 
+// Every later Update advances the clock by this many milliseconds instead
+// of the wall clock's step (0 goes back to the wall clock): the frames of a
+// seeded run take the same time each run.
+void SetFixedFrameTime(uint32_t milliseconds);
 // Battle simulations and trials step the battle with their own step.
 void SetGameDelta(float step);
 

@@ -6,6 +6,7 @@
 #include "battle/BattlePicking.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "devtools/trials/TrialCommands.h"
 #include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "strategy/links/DeveloperLinks.h"
@@ -45,6 +46,7 @@ class GameDeveloperLinks : public DeveloperLinks {
     const std::string title = ChapterSaveTitle(chapter);
     return game->SaveLoad(ChapterSavePath(chapter), loading, &title);
   }
+  bool TrialCommand(int code) override { return ::TrialCommand(code); }
 };
 
 GameDeveloperLinks gProvider;

@@ -7,6 +7,7 @@
 #include "battle/BattleRequestLinks.h"
 #include "battle/BattleStats.h"
 #include "battle/RBattle.h"
+#include "devtools/trials/TrialMgr.h"
 #include "worldmap/scavenging/RScav.h"
 #include "battle/RBattlefield.h"
 #include "battle/encounters/EncTable.h"
@@ -190,6 +191,7 @@ void InstallBattleRequestLinks() {
   EventLinks events = GetEventLinks();
   events.battleActive = &BattleActive;
   events.battleStep = &RBattle::Update;
+  events.trialRunning = &TrialMgr::Running;
   events.groundsiteInsight = &GroundsiteInsight;
   events.prepareBattle = &RBattle::Prepare;
   events.engageChoice = &OnEngageChoice;
@@ -209,6 +211,7 @@ void RemoveBattleRequestLinks() {
   EventLinks events = GetEventLinks();
   events.battleActive = nullptr;
   events.battleStep = nullptr;
+  events.trialRunning = nullptr;
   events.groundsiteInsight = nullptr;
   events.prepareBattle = nullptr;
   events.engageChoice = nullptr;

@@ -29,6 +29,7 @@
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/TutorialMgr.h"
+#include "devtools/trials/TrialMgr.h"
 #include "events/StoryDB.h"
 #include "events/TriggerRegistry.h"
 #include "events/builders/EventsGeneric.h"
@@ -135,7 +136,7 @@ Game::Game() {
   InstallArenaLocationLinks();
   mCameraRig = std::make_unique<CameraRig>();
   // World map: the loot kinds;
-  // Dev tools: TrialMgr::CreateAll();
+  TrialMgr::CreateAll();
   new TriggerRegistry;
   WireCampaignScript();
   // Dev tools: new AutoPlay;
@@ -148,7 +149,7 @@ Game::~Game() {
   // Dev tools: delete AutoPlay;
   delete GetTriggerRegistry();
   // Dev tools: delete RangeTest;
-  // Dev tools: TrialMgr::DeleteAll();
+  TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   mCameraRig.reset();
   RemoveBattleRequestLinks();

@@ -12,6 +12,7 @@
 #include "app/options/OptionsHost.h"
 #include "app/shell/LoadingStates.h"
 #include "app/shell/ShellState.h"
+#include "app/shell/TrialLaunch.h"
 #include "app/stats/StatsAndAchievements.h"
 #include "battle/RArena.h"
 #include "battle/view/BattleOverlays.h"
@@ -177,6 +178,7 @@ void OnFrameMove(gfx::Device*, double, float elapsed) {
 }
 
 void FrameUpdate() {
+  TrialLaunchFrame();
   CStatsAndAchievements::Get().RunFrame();
   if (AchievementStore* store = AchievementStore::Get()) store->RunCallbacks();
   GameClock::Update();

@@ -73,3 +73,7 @@ int32_t DebugOptValue(int index) {
   if (index < 0 || index >= DBG_OPTION_COUNT) return 0;
   return gDebugOpts[index];
 }
+
+void SetDebugOpt(int index, int32_t value) {
+  if (index >= 0 && index < DBG_OPTION_COUNT) gDebugOpts[index] = value;
+}

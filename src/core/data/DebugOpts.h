@@ -91,3 +91,6 @@ void LoadDebugOpts();
 bool IsDebugOpt(int index);
 // The stored value (0 outside the table).
 int32_t DebugOptValue(int index);
+// Sets one value for this run (outside the table: nothing); the file is
+// not written.
+void SetDebugOpt(int index, int32_t value);

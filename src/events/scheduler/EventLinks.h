@@ -29,6 +29,9 @@ struct EventLinks {
   // place of messages and campaign time.
   bool (*battleActive)() = nullptr;
   void (*battleStep)() = nullptr;
+  // A developer trial fights its battles: campaign time, messages and the
+  // campaign's battle stand still until it ends.
+  bool (*trialRunning)() = nullptr;
   // The insight that finishing an encounter at a groundsite of the kind
   // unlocks, -1 none (the battle's table).
   int (*groundsiteInsight)(int kind) = nullptr;

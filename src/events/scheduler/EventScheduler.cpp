@@ -181,6 +181,8 @@ void EventScheduler::DebugText(std::string& text) const {
 
 void EventScheduler::Update() {
   // Dev tools: AutoPlay::Step; Cutscenes: the cutscene countdown steps by the frame time;
+  const EventLinks& links = GetEventLinks();
+  if (links.trialRunning && links.trialRunning()) return;
   if (EventTabDown()) mCountdown = 0.0f;
   if (mCountdown == -1.0f) return;
   if (mCountdown > 0.0f) {
@@ -191,7 +193,6 @@ void EventScheduler::Update() {
   // Cutscenes: AdvanceCutscene (game step, frame step); while IsCutscenePlaying, stop;
   if (REvents* screen = REvents::Get()) screen->RemoveSpent(false);
   // Battle: while HasActiveCutsceneShot, one step of RBattle::Update, then stop;
-  const EventLinks& links = GetEventLinks();
   if (links.battleActive && links.battleActive()) {
     if (links.battleStep) links.battleStep();
     return;

@@ -55,6 +55,15 @@ bool StartsWithNumber(const std::string& s) {
   return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]));
 }
 
+bool ParseSeed(const std::string& s, unsigned& out) {
+  unsigned v = 0;
+  const char* end = s.data() + s.size();
+  const auto r = std::from_chars(s.data(), end, v);
+  if (r.ec != std::errc() || r.ptr != end) return false;
+  out = v;
+  return true;
+}
+
 bool ParsePositive(const std::string& s, int& out) {
   int v = 0;
   const char* end = s.data() + s.size();
@@ -91,10 +100,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& optio
       if (!value(options.screenshot)) return fail("--screenshot needs a file name");
     } else if (a == "--data") {
       if (!value(options.dataDir)) return fail("--data needs a folder");
+    } else if (a == "--trial") {
+      if (!value(options.trial)) return fail("--trial needs the name of a trial");
+    } else if (a == "--trial-count") {
+      std::string v;
+      if (!value(v)) return fail("--trial-count needs a number");
+      if (!ParsePositive(v, options.trialCount))
+        return fail("--trial-count needs a whole number of 1 or more, not \"" + v + "\"");
+    } else if (a == "--seed") {
+      std::string v;
+      if (!value(v)) return fail("--seed needs a number");
+      if (!ParseSeed(v, options.seed)) return fail("--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"");
+      options.seedGiven = true;
     } else {
       return fail("unknown option \"" + a + "\"");
     }
   }
+  if (options.trialCount > 0 && options.trial.empty()) return fail("--trial-count needs --trial");
   ParseSizeOption(JoinArguments(args), options);
   return true;
 }
@@ -105,7 +127,10 @@ std::string UsageText() {
          "  --headless         no window and no sound\n"
          "  --frames N         stop after N frames\n"
          "  --screenshot FILE  write the last frame drawn as a PNG before stopping\n"
-         "  --data DIR         run in DIR, the game's working folder\n";
+         "  --data DIR         run in DIR, the game's working folder\n"
+         "  --trial NAME       run the developer trial NAME (e.g. COMBAT_TRIALS) and stop when it ends\n"
+         "  --trial-count N    a short trial: its first N encounters\n"
+         "  --seed N           seed every random start with N, so that runs repeat\n";
 }
 
 }  // namespace fw

@@ -18,6 +18,16 @@ struct LaunchOptions {
   int frames = 0;          // --frames N; 0 runs until closed
   std::string screenshot;  // --screenshot FILE
   std::string dataDir;     // --data DIR
+  // --trial NAME: a trial started by its event code's name, headless or
+  // not; the game ends when the trial does. The name is checked by the game.
+  std::string trial;
+  // --trial-count N: a short trial (the encounter trial fights the first N
+  // encounters); 0 the whole trial.
+  int trialCount = 0;
+  // --seed N: every random start of the run (the game's, each battle's)
+  // seeded from N, so that two runs give the same results.
+  bool seedGiven = false;
+  unsigned seed = 0;
 };
 
 // The first "-V" anywhere in the text; the text two characters after it is

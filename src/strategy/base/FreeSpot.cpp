@@ -79,10 +79,13 @@ int32_t FirstFreeCandidate(const BattleGridView& grid, std::vector<int32_t>& can
 
 }  // namespace
 
-const BattleGridView* CurrentBattleGrid() {
-  // Battle: the current arena's map (RArena::Get) when its generated-map flag is set;
-  return nullptr;
-}
+namespace {
+BattleGridSource gGridSource = nullptr;
+}  // namespace
+
+void SetBattleGridSource(BattleGridSource source) { gGridSource = source; }
+
+const BattleGridView* CurrentBattleGrid() { return gGridSource ? gGridSource() : nullptr; }
 
 Vec3 FindFreeSpot(const Vec3& centre, float radius, int margin, bool flood, bool* found) {
   return FindFreeSpotOn(CurrentBattleGrid(), centre, radius, margin, flood, found);

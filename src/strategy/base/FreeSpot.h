@@ -17,8 +17,11 @@ struct BattleGridView {
   std::function<bool(int32_t index)> mIsFree;
 };
 
-// The current arena's generated map, null while it has none.
+// The current arena's generated map, null while it has none: what the
+// battle installs with SetBattleGridSource (RArena::InstallLocationApplier).
 const BattleGridView* CurrentBattleGrid();
+using BattleGridSource = const BattleGridView* (*)();
+void SetBattleGridSource(BattleGridSource source);
 
 // A spot near the centre on the current arena's map (FindFreeSpotOn).
 Vec3 FindFreeSpot(const Vec3& centre, float radius, int margin, bool flood, bool* found = nullptr);

@@ -129,9 +129,13 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // HUD: a negative argument cycles the debug-button mode 0, 1, 2, otherwise the page mode becomes the argument;
       return true;
     case TEST_TRACK:
+      // Dev tools: the weapons-versus-armour test track;
+      return true;
     case TEST_RANK:
     case BALANCE_THREAT:
-      // Dev tools: the weapons-versus-armour test track, the rank trial or the threat-balance trial;
+      // Dev tools: the rank trial or the threat-balance trial begins when no
+      // trial runs; given while one runs, the trials stop it.
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->TrialCommand(code);
       return true;
     case FORM_TYPE:
       // Battle: the spawning formation type becomes the argument;
@@ -191,7 +195,8 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
     case UNITEQUIP_TRIALS:
     case TUNEENC_TRIALS:
     case THREATFLAT_TRIALS:
-      // Dev tools: the trial starts, or the trial toggles off when the battle's trial flag is set;
+      // The trial starts (the trials refuse codes they do not run).
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->TrialCommand(code);
       return true;
     case DUMP_GROUNDSITES:
       WriteGroundsites();

@@ -74,3 +74,5 @@ float DifficultyRageFactor() { return Current().mRage; }
 float DifficultyMoraleBase() { return ThreatProgress() * Current().mMoraleSlope; }
 std::pair<float, float> DifficultyNemesisTarget() { return Current().mNemesis; }
 std::pair<float, float> DifficultyNemesisBounds() { return Current().mNemesisBounds; }
+
+float ThreatScale(float a) { return (1 - a / 199) * 100 + a / 199 * 2100; }

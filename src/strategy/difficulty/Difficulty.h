@@ -17,6 +17,8 @@ bool DifficultyIsExtreme();
 float DifficultyFactor(int kind);
 // threat slope x x + the threat offset lerped by the campaign's progress.
 float DifficultyThreatCurve(float x);
+// The expected threat of encounter slot a: (1 - a / 199) x 100 + a / 199 x 2100.
+float ThreatScale(float a);
 int DifficultyThreatThreshold(bool hasEncounter, bool siteFlag);
 float DifficultyRageFactor();
 float DifficultyMoraleBase();

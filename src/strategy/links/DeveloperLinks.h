@@ -31,4 +31,7 @@ class DeveloperLinks {
   virtual void ToggleLocation(int button) = 0;
   // Writes or reads the chapter save of that number; false when it failed.
   virtual bool SaveChapter(int chapter, bool loading) = 0;
+  // A trial's developer command; false when it was refused or runs no
+  // trial of this build.
+  virtual bool TrialCommand(int code) { (void)code; return false; }
 };

@@ -1,0 +1,22 @@
+#pragma once
+// The trials' developer commands: the event codes that start or stop a
+// trial, taken only while the developer switch is on.
+
+#include <string>
+
+// The developer switch: debug option _ENABLE_DEBUG_KEYS set to anything but
+// 1 (as every "_" switch, it is off at 1, the shipped value).
+bool DeveloperCodesOn();
+// Turns the switch on for this run (a developer's launch of a trial).
+void EnableDeveloperCodes();
+
+// A trial event code: COMBAT_TRIALS starts the encounter trial; the rank,
+// threat-balance, gradient, unit, tuning and flat-threat codes stop the
+// running trial (their own trials are not built). False when the code is refused (the switch is off) or
+// is no trial this build runs.
+bool TrialCommand(int code);
+// The event code of a trial this build runs, by its code name
+// ("COMBAT_TRIALS"); -1 for any other name.
+int TrialCodeByName(const std::string& name);
+// The code names TrialCodeByName knows, separated by blanks.
+std::string TrialCodeNames();
