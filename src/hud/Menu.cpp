@@ -4,6 +4,7 @@
 
 #include "battle/RArena.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/CutsceneControl.h"
 #include "events/EventCodes.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/tree/UIPanel.h"
@@ -55,7 +56,7 @@ bool CanSaveNow() {
   const RArena* live = RArena::GetAt(0);
   if (live && (live->mBattle || live->mLiveFlag)) return false;
   if (RScav::Get().Running()) return false;
-  // Cutscenes: false while a cutscene is current;
+  if (GetCurrentCutscene()) return false;
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "events/scheduler/EventScheduler.h"
 
+#include "app/clock/GameClock.h"
+#include "strategy/links/CutsceneLinks.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -180,7 +183,8 @@ void EventScheduler::DebugText(std::string& text) const {
 }
 
 void EventScheduler::Update() {
-  // Dev tools: AutoPlay::Step; Cutscenes: the cutscene countdown steps by the frame time;
+  // Dev tools: AutoPlay::Step;
+  LinkCutsceneSkipTick(GameClock::FrameDelta());
   if (EventTabDown()) mCountdown = 0.0f;
   if (mCountdown == -1.0f) return;
   if (mCountdown > 0.0f) {
@@ -188,7 +192,8 @@ void EventScheduler::Update() {
     return;
   }
   if (EventMessagePageShown()) return;
-  // Cutscenes: AdvanceCutscene (game step, frame step); while IsCutscenePlaying, stop;
+  LinkAdvanceCutscene(GameClock::GameDelta(), GameClock::FrameDelta());
+  if (LinkCutscenePlaying()) return;
   if (REvents* screen = REvents::Get()) screen->RemoveSpent(false);
   // Battle: while HasActiveCutsceneShot, one step of RBattle::Update, then stop;
   const EventLinks& links = GetEventLinks();

@@ -1,5 +1,7 @@
 #include "events/screen/REvents.h"
 
+#include "strategy/links/CutsceneLinks.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -103,7 +105,7 @@ bool REvents::OnMouseButton(int, bool released) {
   EventMessage* card = EventHoveredCard();
   if (!card) return false;
   // Dev tools: AutoPlay::Stop();
-  // Cutscenes: the cutscene countdown is cleared;
+  LinkClearCutsceneSkipTimer();
   if (card == EventScheduler::Get().PendingLanderEvent()) {
     if (const auto prepare = GetEventLinks().prepareBattle) prepare();
     return true;
