@@ -54,11 +54,16 @@ int32_t SpeakerPortraitOf(const std::string& key) {
   return PortraitIndex(mark.speaker, mark.mood);
 }
 
-// Shown at once on the message screen; the screen holds its own reference.
+// Into play as a card (whose portrait shows the speaker beside the page)
+// and shown at once on the message screen; the screen holds its own
+// references.
 void ShowStub(EventStub* stub) {
   if (!stub) return;
   stub->AddRef("EasyScript");
-  if (REvents* screen = REvents::Get()) screen->Show(stub);
+  if (REvents* screen = REvents::Get()) {
+    screen->AddInPlay(stub);
+    screen->Show(stub);
+  }
   RefCount::Release(stub, "EasyScript");
 }
 

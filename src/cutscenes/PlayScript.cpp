@@ -12,6 +12,7 @@
 #include "core/math/Noise.h"
 #include "cutscenes/CutsceneControl.h"
 #include "cutscenes/SceneLinks.h"
+#include "events/TriggerRegistry.h"
 #include "events/scheduler/EventScheduler.h"
 #include "hud/HUD.h"
 #include "platform/os/CRand.h"
@@ -111,6 +112,10 @@ Vec3 RandomUnitVector() {
 }
 
 void StartEncounterOnce(int encounter) {
+  // The scene dresses this battle itself: the encounter's start does not
+  // fire the campaign's actions, whose "INIT ENC:" rows would start a
+  // cutscene in place of the one being started.
+  const TriggerMute mute;
   const RArena* arena = RArena::Get();
   if (encounter < 0) {
     // The default set-up: only a live battle map needs leaving.

@@ -93,7 +93,8 @@ float RandomRange(float a, float b);
 Vec3 RandomUnitVector();
 
 // The battle arena at the encounter's site (its set-up and index) unless it
-// is there already; -1 is the default set-up with no encounter.
+// is there already; -1 is the default set-up with no encounter. The start
+// fires no campaign action.
 void StartEncounterOnce(int encounter);
 // The first queue of the event scheduler cleared and the battlefield reset.
 void ClearBattleScene();

@@ -56,7 +56,10 @@ bool CanSaveNow() {
   const RArena* live = RArena::GetAt(0);
   if (live && (live->mBattle || live->mLiveFlag)) return false;
   if (RScav::Get().Running()) return false;
-  if (GetCurrentCutscene()) return false;
+  // Nor while a cutscene plays over the game. One waiting in the background
+  // (the opening waits there for the true mission, as long as the player
+  // takes) does not hold saves back; a save never keeps a cutscene.
+  if (IsCutsceneBlocking()) return false;
   return true;
 }
 
