@@ -1,9 +1,17 @@
 #pragma once
 // The base of every cutscene, and the helpers its scenes share. A cutscene
-// has no scene of its own: the battle arena and the frame render call the
-// current cutscene's hooks every frame, and the cutscene control
+// has no scene of its own: the frame render calls the current cutscene's
+// RenderOverlay every frame, and the cutscene control
 // (cutscenes/CutsceneControl) drives its clock through Start, Speed,
 // Update, IsFinished and End.
+//
+// Not built: the battle arena's calls of the scene hooks (RenderScene,
+// PreRender, PostRender, AdjustStructureAngle, ShowsLander, PlaceLander,
+// AdjustDrift, TrailScale, OnTerrainBuilt, ShowsPlanet), so no scene
+// changes what the arena draws; and the helpers that only those drawings
+// use: the explosion bursts, the placing and walking of battle actors, the
+// translucent structure pass, the lander's engine flame and the launch
+// dust cloud.
 
 #include <cstdint>
 

@@ -121,7 +121,8 @@ TEST_F(EasyScriptTest, OneCommandPerFrameAndASpeakersBodyWithItsColonLines) {
   Frame();  // nothing left: done, the scene ends at the next advance
   EXPECT_EQ(GetCurrentCutscene(), CutsceneAt(kCutOutro));
   Frame();
-  EXPECT_EQ(GetCurrentCutscene(), nullptr);
+  // Its end fired: the campaign wiring plays the ending ("E1" here).
+  EXPECT_EQ(GetCurrentCutscene(), CutsceneAt(kCutE1));
 }
 
 TEST_F(EasyScriptTest, AWaitHoldsTheNextCommandForItsRealSeconds) {

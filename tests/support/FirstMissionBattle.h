@@ -69,6 +69,8 @@ class FirstMissionBattle : protected AppShell {
     if (DeferredEvent::Get().State() != 1 || !DeferredEvent::Get().Arm()) return false;
     DeferredEvent::Get().Poll();
     if (!Game::Get() || Game::Get()->mStopped) return false;
+    // The opening cutscene skipped: it waits in the background, holding nothing.
+    PostUIEvent(UIEvent{SKIP_CUTSCENE, 0}, 1);
     ManTheSquad(crew);
     if (!assist) CPlayer::Get().SetFlag(12);
     if (!RBattle::PrepareStoryBattle("O1")) return false;
