@@ -1,11 +1,9 @@
 #include "events/scheduler/EventScheduler.h"
 
-#include "app/clock/GameClock.h"
-#include "strategy/links/CutsceneLinks.h"
-
 #include <algorithm>
 #include <cstdint>
 
+#include "app/clock/GameClock.h"
 #include "events/messages/EventMessage.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/screen/REvents.h"
@@ -15,6 +13,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/CutsceneLinks.h"
 #include "worldmap/Lander.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "events/screen/REvents.h"
 
-#include "strategy/links/CutsceneLinks.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -9,6 +7,7 @@
 #include "events/messages/EventMessage.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
+#include "strategy/links/CutsceneLinks.h"
 
 namespace {
 REvents* gScreen = nullptr;

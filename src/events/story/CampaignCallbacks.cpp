@@ -1,7 +1,5 @@
 #include "events/story/CampaignCallbacks.h"
 
-#include "strategy/links/CutsceneLinks.h"
-
 #include "events/StoryDB.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
@@ -16,6 +14,7 @@
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/CutsceneLinks.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 

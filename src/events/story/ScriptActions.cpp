@@ -1,7 +1,5 @@
 #include "events/story/ScriptActions.h"
 
-#include "strategy/links/CutsceneLinks.h"
-
 #include "core/files/LineReader.h"
 #include "core/files/UnreadableFiles.h"
 #include "events/StoryDB.h"
@@ -19,6 +17,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/base/RModule.h"
 #include "strategy/crew/CUnit.h"
+#include "strategy/links/CutsceneLinks.h"
 #include "worldmap/MissionBrief.h"
 
 std::string TriggerField(const std::string& trigger, std::string* rest) {
