@@ -1,14 +1,15 @@
 #include "cutscenes/EasyScript.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "app/clock/GameClock.h"
 #include "battle/EncounterStart.h"
 #include "battle/FactionTable.h"
 #include "battle/RArena.h"
-#include "core/files/FileServices.h"
+#include "core/data/TextNumbers.h"
 #include "core/files/LineReader.h"
 #include "cutscenes/CutsceneControl.h"
 #include "cutscenes/SceneLinks.h"
@@ -33,10 +34,17 @@ std::string Trim(const std::string& text, const char* set) {
   return text.substr(first, text.find_last_not_of(set) - first + 1);
 }
 
-// A decimal value; one that is not a number reads as 0.
+// The longest wait or fade a script may ask for.
+constexpr double kMaxSeconds = 3600.0;
+
+// A decimal value in the "C" locale; one that is not a number reads as 0.
+// Beyond an hour, and a value that is no finite number ("nan", "inf"),
+// would hold the scene for good: such values are cut to 0..3600.
 float ReadSeconds(const std::string& value, float fallback) {
   if (value.empty()) return fallback;
-  return static_cast<float>(std::atof(value.c_str()));
+  const double seconds = AtofC(value.c_str());
+  if (!std::isfinite(seconds)) return 0.0f;
+  return static_cast<float>(std::clamp(seconds, 0.0, kMaxSeconds));
 }
 
 bool IsFixedKey(const std::string& key) {
@@ -164,7 +172,7 @@ void EasyScript::Step() {
   SplitLine(mLines[mCursor++], key, value);
   if (FactionLine(key, value)) return;
   if (key == "Location") {
-    StartEncounterOnce(std::atoi(value.c_str()));
+    StartEncounterOnce(AtoiC(value.c_str()));
     ClearBattleScene();
   } else if (key == "Rise") {
     SceneSetRigShot(0);

@@ -158,6 +158,16 @@ TEST_F(EasyScriptTest, FadesTakeTwoSecondsUnlessGivenAndCutToBlackHoldsTheScreen
     if (r.endColour) EXPECT_EQ(ScreenFlash::Over().mTo, r.endColour) << r.script;
     else EXPECT_EQ(ScreenFlash::Over().mTo >> 24, 0u) << r.script;  // in: to transparent
   }
+  // A value no finite number, or past an hour, cannot hold the scene for good.
+  const struct {
+    const char* script;
+    float wait;
+  } waits[] = {{"Wait: nan\n", 0.0f}, {"Wait: inf\n", 0.0f}, {"Wait: 1e30\n", 3600.0f}, {"Wait: -4\n", 0.0f},
+               {"Wait: soon\n", 0.0f}, {"Wait: 2.5\n", 2.5f}};
+  for (const auto& w : waits) EXPECT_EQ(Script(w.script).mWait, w.wait) << w.script;
+  ScreenFlash::Over() = ScreenFlash{};
+  Script("FADE OUT: nan\n");
+  EXPECT_EQ(ScreenFlash::Over().mDuration, 0.0f);
   EasyScript& black = Script("CUT TO BLACK:\nWait: 10\n");
   EXPECT_TRUE(black.mBlackout);
   Frame();
