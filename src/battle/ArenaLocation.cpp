@@ -7,6 +7,7 @@
 #include "battle/EncounterStart.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
+#include "strategy/links/CutsceneLinks.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ int RArena::CycleStep(int position, int step, int count) {
 int RArena::CyclePosition() { return gCyclePosition; }
 
 void RArena::CycleLocation(int step) {
-  // No cutscene runs in this game yet, so there is none to stop first.
+  LinkStartCutscene(-1);  // a running cutscene stops first
   const BattleRequestLinks& request = GetBattleRequestLinks();
   const int screen = request.currentScreen ? request.currentScreen() : -1;
   const int count = gLinks.siteCount ? gLinks.siteCount() : 0;

@@ -22,6 +22,7 @@
 #include "strategy/base/RModule.h"
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/CutsceneLinks.h"
 #include "strategy/links/TutorialLinks.h"
 #include "terrain/GenCtx.h"
 
@@ -198,7 +199,7 @@ void RBattle::SetState(int state) {
       EndBattleTrip();
       if (arena && arena->mLiveFlag) StartEncounter(StaticDefaultSetup(), -1);
       if (gLinks.resetStrategicShot) gLinks.resetStrategicShot();
-      // Cutscenes: StartCutscene (-1) stops any cutscene;
+      LinkStartCutscene(-1);
       CloseBigPanel();
       GameClock::SetSpeedLevel(3);
       break;
@@ -446,7 +447,10 @@ void RBattle::HandOffScavenge() {
   const EncImp* e = EncTable::Get().AtCell(mCell);
   if (e && e->HasStory()) FireTrigger("ONSCAV:" + e->mStory.mName);
   if (e && e->mStory.mNoScav) return;
-  // Cutscenes: nothing more while a cutscene is current;
+  // Nothing more while a cutscene plays over the won battle (the launch,
+  // a finale); one waiting in the background or dressing the battle lets
+  // the hand-off go on.
+  if (LinkCutsceneBlocking()) return;
   // A site of groundsite kind 2 or more shows the claim prompt instead.
   if (e && gLinks.claimSite && gLinks.claimSite(e->mEncID, mCell)) return;
   if (RBattle* running = RunningBattle()) running->SetState(5);

@@ -9,6 +9,7 @@
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
 #include "core/dev/GameCodeNames.h"
+#include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialFacts.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/StoryDB.h"
@@ -113,8 +114,7 @@ bool InProto() {
   return Screen() - HUD::kFirstPage >= 0 && Screen() - HUD::kFirstPage <= 29;
 }
 bool InCutscene() {
-  // Cutscenes: IsCutscenePlaying();
-  return false;
+  return IsCutscenePlaying();
 }
 bool CrewAwake() {
   int n = 0;

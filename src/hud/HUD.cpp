@@ -5,6 +5,7 @@
 
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/messages/EventMessage.h"
@@ -45,10 +46,7 @@ void DeleteChildren(UIRect& element) {
   }
 }
 
-bool CutscenePlaying() {
-  // Cutscenes: true while a cutscene is current with play flags neither 0 nor 2;
-  return false;
-}
+bool CutscenePlaying() { return IsCutsceneBlocking(); }
 
 }  // namespace
 
@@ -62,7 +60,7 @@ bool MessageAwaitsChoice() {
 
 bool CanAdvanceToEvent() {
   if (MessageAwaitsChoice()) return false;
-  // Cutscenes: false while a cutscene runs with play flags other than 0 and 2;
+  if (IsCutsceneBlocking()) return false;
   // Battle: false while the current arena's cutscene-stage flag is set;
   // GUI renderer: false in its editing state;
   return true;

@@ -4,6 +4,7 @@
 
 #include "battle/RArena.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/CutsceneControl.h"
 #include "events/EventCodes.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/tree/UIPanel.h"
@@ -58,7 +59,10 @@ bool CanSaveNow() {
   for (int i = 0; i < RArena::kCount; ++i)
     if (const RArena* arena = RArena::GetAt(i); arena && arena->mSimulationFlag) return false;
   if (RScav::Get().Running()) return false;
-  // Cutscenes: false while a cutscene is current;
+  // Nor while a cutscene plays over the game. One waiting in the background
+  // (the opening waits there for the true mission, as long as the player
+  // takes) does not hold saves back; a save never keeps a cutscene.
+  if (IsCutsceneBlocking()) return false;
   return true;
 }
 

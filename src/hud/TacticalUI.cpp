@@ -9,6 +9,7 @@
 #include "battle/TacticalInput.h"
 #include "battle/view/BattleOverlays.h"
 #include "core/math/ScreenCoords.h"
+#include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "gui/text/TextDraw.h"
@@ -18,6 +19,7 @@
 #include "hud/BattleIntro.h"
 #include "hud/CombatButton.h"
 #include "hud/FireteamBars.h"
+#include "strategy/base/Player.h"
 #include "hud/Fireteams.h"
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
@@ -122,9 +124,11 @@ void DummyCombatControls::DrawOver() {
 bool DummyCombatControls::IsShown() {
   // The panel belongs to the first mission's closing scene: shown with no
   // menu panel up, player flag 22 clear and no screen shown while that scene
-  // runs. No scene plays yet, so it never shows.
-  // Cutscenes: return ... && GetCurrentCutscene() == CUTSCENE_O1_OUTRO;
-  return false;
+  // runs. That scene is not built (it ends at once), so this rarely shows.
+  const HUD* hud = HUD::Get();
+  const PlayScript* scene = GetCurrentCutscene();
+  return hud && !hud->IsMenuOpen() && !CPlayer::Get().IsFlag(22) && hud->CurrentScreenIndex() < 0 && scene &&
+         scene == CutsceneAt(kCutO1Outro);
 }
 
 TacticalSlide CurrentTacticalSlide() {
@@ -142,7 +146,7 @@ TacticalSlide CurrentTacticalSlide() {
 }
 
 void BattleOverlay() {
-  // Cutscenes: if (IsCutscenePlaying()) return;
+  if (IsCutscenePlaying()) return;
   BattleIntro();
   float f = 0;
   const bool shown = BattleHudFraction(CurrentTacticalSlide(), f);

@@ -33,6 +33,10 @@ TEST_F(StoryGameTest, TheFirstFrameOpensTheStoryAndTheGameLetsItsMessagesGo) {
     Game game;
     PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
     ASSERT_FALSE(game.mStopped);
+    // The opening cutscene, which opens the story itself, stopped by the
+    // developer's cutscene command with the table's empty entry: without
+    // it the game's first frame opens the story.
+    PostUIEvent(UIEvent{TRIGGER_CUTSCENE, 25}, -1);
     const StoryDB& story = *StoryDB::Get();
     // The world map's new-game step locks the entries and the "START" pass
     // unlocks what may unlock by itself: nothing, the intro comes by script

@@ -43,8 +43,10 @@ class EventScreenRoadTest : public MainRoadTest {
     // into play: the intro is taken as begun and the message the new game's
     // story pass queued is dropped.
     ASSERT_NE(StoryDB::Get(), nullptr);
+    // The opening cutscene, which waits on the story, goes with it.
     StoryDB::Get()->FindEntry("INTRO")->mStatus = STORY_RUNNING;
     EventScheduler::Get().Clear();
+    StartCutscene(-1);
   }
   // Frames of the HUD's step (which sets the event layer's flag) and the
   // stack drawn as the HUD draws it, which moves the cards.

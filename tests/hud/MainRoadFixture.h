@@ -23,7 +23,10 @@
 #include "strategy/crew/CUnit.h"
 #include "worldmap/scavenging/RScav.h"
 #include "battle/RBattle.h"
+#include "app/input/InputTranslate.h"
+#include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialMgr.h"
+#include "platform/framework/VirtualKeys.h"
 #include "events/EventCodes.h"
 #include "events/messages/EventMessage.h"
 #include "events/screen/REvents.h"
@@ -159,11 +162,22 @@ class MainRoadTest : public AppTest {
       if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
     }
   }
-  // The deferred new game through its loading frame.
+  // The deferred new game through its loading frame; the opening cutscene
+  // that it starts is skipped with Escape, as a player in a hurry does
+  // (the scene then waits in the background for the true mission).
   static void LoadingFrame() {
     ASSERT_EQ(DeferredEvent::Get().State(), 1);
     ASSERT_TRUE(DeferredEvent::Get().Arm());
     EXPECT_FALSE(DeferredEvent::Get().Poll());
+    SkipCutscenesWithEscape();
+  }
+  // Escape while a cutscene may be skipped, through the game's own input.
+  static void SkipCutscenesWithEscape() {
+    SetInputReceiver(&InputEvent);
+    for (int i = 0; i < 10 && CanSkipCutscene(); ++i) {
+      InputTranslate(fw::WM_KEYDOWN, fw::WParam(fw::VK_ESCAPE), 1);
+      InputTranslate(fw::WM_KEYUP, fw::WParam(fw::VK_ESCAPE), 1);
+    }
   }
 
   NullScreen mScreen;

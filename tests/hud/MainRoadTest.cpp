@@ -66,6 +66,7 @@ TEST_F(MainRoadTest, NewGameThroughADifficultyStartsTheCampaignWithTheDateMoving
   EXPECT_FALSE(hud->IsMenuOpen());
   EXPECT_TRUE(hud->GameLayer()->visible);
   EXPECT_FALSE(Game::Get()->mStopped);
+  SkipCutscenesWithEscape();
 
   PostUIEvent(UIEvent{SET_GAME_SPEED, 4}, 1);
   EXPECT_EQ(GameClock::StoredLevel(), 4);
@@ -113,8 +114,10 @@ TEST_F(MainRoadTest, ACampaignSavedFromTheInGameMenuLoadsBackFromTheTitleMenu) {
   EXPECT_EQ(CPlayer::Get().mDifficulty, 2);
   // The story stays closed (its opening waits for a cleared intro), so that
   // no card coming into play drops the fast time the load must keep.
+  // The opening cutscene, which waits on the story, goes with it.
   StoryDB::Get()->FindEntry("INTRO")->mStatus = STORY_RUNNING;
   EventScheduler::Get().Clear();
+  StartCutscene(-1);
   Click(hud->GetTopBar()->GetTimeBar()->SpeedButton(2));
   EXPECT_EQ(GameClock::StoredLevel(), 4);
   Play(40);
@@ -297,6 +300,7 @@ TEST_F(MainRoadTest, APageClosesWithItsRedXOrTheKeyEAndTheHelpKeysOpenTheManual)
   ASSERT_TRUE(DeferredEvent::Get().Poll());
   ASSERT_TRUE(DeferredEvent::Get().Arm());
   ASSERT_FALSE(DeferredEvent::Get().Poll());
+  SkipCutscenesWithEscape();
   TopBar* bar = hud->GetTopBar();
   UITopButton* query = nullptr;
   for (UIRect* child : bar->Buttons()->children)
@@ -366,6 +370,7 @@ TEST_F(MainRoadTest, TheRedXTakesAClickOnceACardHasGoneThoughThePointerRestedOnI
   ASSERT_TRUE(DeferredEvent::Get().Poll());
   ASSERT_TRUE(DeferredEvent::Get().Arm());
   ASSERT_FALSE(DeferredEvent::Get().Poll());
+  SkipCutscenesWithEscape();
   PostUIEvent(UIEvent{HIT_TOP, 1}, 1);  // the crew tab
   ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + 1);
   mRoot->Update();

@@ -92,7 +92,8 @@ TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {
   LoadingFrame();
   ASSERT_FALSE(game->mStopped);
   const StoryDB& story = *StoryDB::Get();
-  EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_LOCKED);
+  // The skipped opening cutscene waits for the true mission with the intro's card queued.
+  EXPECT_EQ(story.FindEntry("INTRO")->mStatus, STORY_INTRO_QUEUED);
   EXPECT_FALSE(TabShown(0));  // cryo
   EXPECT_FALSE(TabShown(4));  // research
 

@@ -32,6 +32,8 @@ class ScavGameTest : public AppTest {
     EnterScratchRunFolder();
     mGame = std::make_unique<Game>();
     PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+    // The opening cutscene skipped: it waits in the background, holding nothing.
+    PostUIEvent(UIEvent{SKIP_CUTSCENE, 0}, -1);
   }
   void TearDown() override {
     mGame.reset();

@@ -45,6 +45,11 @@ column_row 0                             # "New Game"
 # Four difficulty levels 120 pixels apart around H / 2; the second one.
 click $((W / 2 - 50)) $(( (1 - 2) * 120 + H / 2 + 24 ))
 poll said "New game at difficulty 1" || fail "no new game started"
+# The opening cutscene plays over the new campaign; Escape skips it to where
+# it waits in the background for the story, holding nothing.
+sleep 1
+xdotool key Escape
+sleep 1
 
 # ---- A page and the help -------------------------------------------------
 # The crew tab opens its page, the red X closes it and so does the key E

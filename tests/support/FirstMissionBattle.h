@@ -68,7 +68,10 @@ class MainCampaign : protected AppShell {
     PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, difficulty}, 1);
     if (DeferredEvent::Get().State() != 1 || !DeferredEvent::Get().Arm()) return false;
     DeferredEvent::Get().Poll();
-    return Game::Get() && !Game::Get()->mStopped;
+    if (!Game::Get() || Game::Get()->mStopped) return false;
+    // The opening cutscene skipped: it waits in the background, holding nothing.
+    PostUIEvent(UIEvent{SKIP_CUTSCENE, 0}, 1);
+    return true;
   }
 
   void Stop() {

@@ -9,6 +9,7 @@
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
 #include "battle/RBattlefield.h"
+#include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
 #include "events/deck/SampleMessages.h"
@@ -101,7 +102,7 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       mStopped = false;
       std::printf("New game at difficulty %d\n", p);
       std::fflush(stdout);
-      // Cutscenes: StartCutscene(0), the opening cutscene;
+      StartCutscene(0);  // the opening cutscene: it unlocks "INTRO" and shows "INTRO:0"
       break;
     case SAVE_GAME:
       // "Game Saved" only when the file is whole; a failed save keeps the

@@ -15,6 +15,7 @@
 #include "app/game/EventLinksProvider.h"
 #include "app/game/ForecastProvider.h"
 #include "app/game/SceneView.h"
+#include "app/game/SceneLinksProvider.h"
 #include "app/game/StoryLinksProvider.h"
 #include "app/game/ScavLinksProvider.h"
 #include "app/game/WorldLinksProvider.h"
@@ -28,6 +29,7 @@
 #include "core/files/UnreadableFiles.h"
 #include "core/data/CDatum.h"
 #include "core/tweaks/Tweaks.h"
+#include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialMgr.h"
 #include "devtools/trials/TrialMgr.h"
 #include "events/StoryDB.h"
@@ -122,7 +124,8 @@ Game::Game() {
   // current arena), and their colours as tweaks.
   EnvPresets::Init();
   RegisterPresetTweaks();
-  // Cutscenes: CreateCutscenes();
+  InstallSceneLinks();
+  CreateCutscenes();
   new REvents;  // the event screen, which makes the builder object and the deck
   new ProductionQueue;
   ProductionQueue::Get()->SetBase(&CPlayer::Get());
@@ -160,7 +163,8 @@ Game::~Game() {
   // The queued story messages point into the story database: they go first.
   EventScheduler::Get().Clear();
   delete StoryDB::Get();
-  // Cutscenes: the cutscene objects are deleted;
+  DestroyCutscenes();
+  RemoveSceneLinks();
   CritterUnit::FreeAll();
   CritterClass::FreeAll();
   RemoveDeveloperLinks();
@@ -219,9 +223,9 @@ void Game::PostUpdate(float) {
   // A running expedition steps every frame, shown or not, so that its
   // departure (the loot given, the battle ended) happens headless too.
   if (RScav::Get().Running()) RScav::Get().Update(GameClock::FrameDelta());
-  // Without the world map and the intro cutscene, the first frame of a
-  // campaign opens the story in their place.
-  if (!mStopped) OpenClearedStory();
+  // The intro cutscene opens a new campaign's story; a campaign without it
+  // (none current: a run that never started it) opens on its first frame.
+  if (!mStopped && !GetCurrentCutscene()) OpenClearedStory();
   CheckTrueMission();
 }
 
@@ -234,7 +238,7 @@ void Game::ResetState() {
   mCampaignComplete = false;
   CLocCam::Get().ResetView();  // Cameras
   // Battle: the arenas drop their scripted camera and the set-up's first flag;
-  // Cutscenes: StartCutscene(-1);
+  StartCutscene(-1);
 }
 
 void Game::NewGame(int keepFaces, int difficulty) {
@@ -268,7 +272,6 @@ void Game::NewGame(int keepFaces, int difficulty) {
     EventScheduler::Get().SetStatusText("START");
     // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
   }
-  // Cutscenes: StartCutscene(0); the intro cutscene unlocks "INTRO" and shows "INTRO:0";
   // The new campaign fades in from black.
   ScreenFlash::Under().Start(0xFF000000u, 0, 0.1f);
   ScreenFlash::Over().Start(0xFF000000u, 0, 2.0f);

@@ -9,6 +9,7 @@
 #include "app/input/InputTranslate.h"
 #include "app/shell/FrameLoop.h"
 #include "battle/TacticalInput.h"
+#include "cutscenes/CutsceneControl.h"
 #include "events/EventCodes.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
@@ -104,6 +105,11 @@ void OnMouseWheel(int direction) {
 }
 
 void EscapeKey() {
+  // A cutscene that may be skipped is skipped, as its "Skip" button would.
+  if (CanSkipCutscene()) {
+    PostUIEvent(UIEvent{SKIP_CUTSCENE, 0}, 1);
+    return;
+  }
   if (HUD* hud = HUD::Get()) hud->ToggleMenu();
   // UI tree: cursor request 4;
 }

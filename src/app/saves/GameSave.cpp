@@ -16,6 +16,7 @@
 #include "battle/RBattle.h"
 #include "battle/TacticalInput.h"
 #include "battle/encounters/EncTable.h"
+#include "cutscenes/CutsceneControl.h"
 #include "core/files/FileServices.h"
 #include "core/files/SArc.h"
 #include "events/EventSchedulerSection.h"
@@ -260,7 +261,7 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   // Renderer: the environment map is marked for redrawing;
   CPlayer::Get().RecountClaimedSites();
   // World map: the world map jumps to its view without animating;
-  // Cutscenes: StartCutscene(-1);
+  StartCutscene(-1);
   if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);
   // The loaded calendar, lander and player state take one smallest step, so
   // that what derives from them is brought up to date with the file.

@@ -21,6 +21,8 @@
 #include "core/dev/ProfileTimer.h"
 #include "core/math/ScreenCoords.h"
 #include "core/tweaks/Tweaks.h"
+#include "cutscenes/CutsceneControl.h"
+#include "cutscenes/PlayScript.h"
 #include "cutscenes/TutorialMgr.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/SimpleScroll.h"
@@ -255,7 +257,7 @@ void FrameRender() {
   Gfx::SetColour(kWhite);
   if (HUD* hud = HUD::Get()) TooltipText::Build(hud->Tooltip());
   if (!menuOpen) {
-    // Cutscenes: the current cutscene draws itself;
+    if (PlayScript* scene = GetCurrentCutscene()) scene->RenderOverlay();
     ScreenFlash::Over().Draw();
   }
   if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->DrawTipAndProgress();

@@ -84,7 +84,7 @@ void ArenaScenery::RenderStructureRow() {
 void ArenaScenery::RenderLander() {
   const RArena* arena = RArena::Get();
   if (!arena || arena->mLiveFlag || !ShipSwitch().IsOn() || AnimEditorActive()) return;
-  // A running cutscene's lander test comes here once cutscenes exist.
+  // Not built: the current cutscene's ShowsLander and PlaceLander are not asked here.
   ShipInputs in;
   in.centre = CityRing::Centre();
   in.parked = !FloatingBase::Shown();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/clock/GameClock.h"
 #include "events/messages/EventMessage.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/screen/REvents.h"
@@ -12,6 +13,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/CutsceneLinks.h"
 #include "worldmap/Lander.h"
 
 namespace {
@@ -180,9 +182,10 @@ void EventScheduler::DebugText(std::string& text) const {
 }
 
 void EventScheduler::Update() {
-  // Dev tools: AutoPlay::Step; Cutscenes: the cutscene countdown steps by the frame time;
+  // Dev tools: AutoPlay::Step;
   const EventLinks& links = GetEventLinks();
   if (links.trialRunning && links.trialRunning()) return;
+  LinkCutsceneSkipTick(GameClock::FrameDelta());
   if (EventTabDown()) mCountdown = 0.0f;
   if (mCountdown == -1.0f) return;
   if (mCountdown > 0.0f) {
@@ -190,7 +193,8 @@ void EventScheduler::Update() {
     return;
   }
   if (EventMessagePageShown()) return;
-  // Cutscenes: AdvanceCutscene (game step, frame step); while IsCutscenePlaying, stop;
+  LinkAdvanceCutscene(GameClock::GameDelta(), GameClock::FrameDelta());
+  if (LinkCutscenePlaying()) return;
   if (REvents* screen = REvents::Get()) screen->RemoveSpent(false);
   // Battle: while HasActiveCutsceneShot, one step of RBattle::Update, then stop;
   if (links.battleActive && links.battleActive()) {

@@ -7,6 +7,7 @@
 #include "events/messages/EventMessage.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
+#include "strategy/links/CutsceneLinks.h"
 
 namespace {
 REvents* gScreen = nullptr;
@@ -103,7 +104,7 @@ bool REvents::OnMouseButton(int, bool released) {
   EventMessage* card = EventHoveredCard();
   if (!card) return false;
   // Dev tools: AutoPlay::Stop();
-  // Cutscenes: the cutscene countdown is cleared;
+  LinkClearCutsceneSkipTimer();
   if (card == EventScheduler::Get().PendingLanderEvent()) {
     if (const auto prepare = GetEventLinks().prepareBattle) prepare();
     return true;

@@ -14,6 +14,7 @@
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/CutsceneLinks.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 
@@ -94,7 +95,7 @@ void RecordMissionCompleteResult(const std::string& trigger) {
 
 void CheckFinalBattle(const std::string&) {
   if (LiveBattleResult() != kResultVictory) SetLiveBattleResult(kResultDefeat);
-  // Cutscenes: StartCutscene(22) ("Z2") starts;
+  LinkStartCutscene(22);  // "Z2"
 }
 
 void FundsOrCrewMorale(const std::string& trigger) {
@@ -213,7 +214,7 @@ void PlayEnding(const std::string&) {
   const int k = EndingKind();
   const StoryLinks& links = GetStoryLinks();
   if (links.reportEnding) links.reportEnding(k);
-  // Cutscenes: StartCutscene(18 + k) ("E1", "E2" or "E3");
+  LinkStartCutscene(18 + k);  // "E1", "E2" or "E3"
 }
 
 void RollCredits(const std::string&) {

@@ -42,9 +42,8 @@ int EndingKind();
 
 // The end of the launch cutscene: player flags 12 (pacing by encounters,
 // the base's second home, the base-building tabs) and 5, the Raven in slot
-// 58, the base's site made the home site and the reach rebuilt. This game
-// has no cutscene player (src/cutscenes holds the tutorial only), so
-// nothing in the game calls it yet and those tabs stay closed.
+// 58, the base's site made the home site and the reach rebuilt. The end of the
+// launch cutscene calls it (cutscenes/Scenes).
 void LaunchOrmhold();
 // The player's "SEND_DECOY": "O16" completes.
 void CompleteO16();

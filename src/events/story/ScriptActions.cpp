@@ -5,6 +5,7 @@
 #include "events/StoryDB.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventStub.h"
+#include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "events/story/SpeakerPortraits.h"
@@ -16,6 +17,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/base/RModule.h"
 #include "strategy/crew/CUnit.h"
+#include "strategy/links/CutsceneLinks.h"
 #include "worldmap/MissionBrief.h"
 
 std::string TriggerField(const std::string& trigger, std::string* rest) {
@@ -71,9 +73,15 @@ void HookEnc::Invoke(const std::string& trigger) {
 }
 
 void PlayScene::Invoke(const std::string&) {
-  // Battle: with mInterrupt, a live battle that is not over is ended first (its battlefield stops,
-  // Battle: the battle state becomes -1 and the big panel closes);
-  // Cutscenes: StartCutscene(mCutscene); SetCutsceneFlags(mFlags);
+  // With mInterrupt, a live battle that is not over ends first: its state
+  // becomes -1 (which stops its battlefield) and the big panel closes.
+  const EventLinks& links = GetEventLinks();
+  if (mInterrupt && links.battleActive && links.battleActive()) {
+    if (links.setBattleState) links.setBattleState(-1);
+    StoryShowScreen(-1);
+  }
+  LinkStartCutscene(mCutscene);
+  LinkSetCutsceneFlags(mFlags);
 }
 
 void OrmholdLaunchMsg::Invoke(const std::string&) {

@@ -14,6 +14,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/CutsceneLinks.h"
 #include "strategy/links/DeveloperLinks.h"
 #include "strategy/links/EncounterCommandLinks.h"
 #include "worldmap/Lander.h"
@@ -32,7 +33,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
   switch (code) {
     // ---- game commands
     case SKIP_CUTSCENE:
-      // Cutscenes: the current cutscene is skipped;
+      LinkSkipCutscene();
       return true;
     case CT_EQUIP:
       EquipSelected(argument);
@@ -158,7 +159,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       if (DeveloperLinks* links = DeveloperLinks::Get()) links->SaveChapter(argument, code == LOAD_CHAPTER);
       return true;
     case TRIGGER_CUTSCENE:
-      // Cutscenes: cutscene argument starts, 17 for a negative argument;
+      LinkStartCutscene(argument < 0 ? 17 : argument);  // "OUTRO" for a negative argument
       return true;
     case TEST_MEDICAL:
       TestMedical();

@@ -110,8 +110,8 @@ void RTerrain::Build(GenCtx& ctx) {
   }
   Generate(ctx);
   if (caching) SaveCache(path);
-  // A running cutscene's map-built step is not made here: the cutscenes
-  // have no hook for it yet.
+  // Not built: the current cutscene's OnTerrainBuilt is not called here
+  // (the terrain has no link up to the cutscenes).
 }
 
 void RTerrain::LoadGrid(const MapGrid& grid) {

@@ -6,8 +6,8 @@
 // the terrain cache or the generator, cells, mesh, foliage, derived fields,
 // land texture, structure points. The same location gives the same map.
 //
-// Not built here yet: the step a running cutscene takes once a map is built
-// (the cutscenes have no hook for it).
+// Not built here yet: the current cutscene's OnTerrainBuilt step once a map
+// is built (no link reaches the cutscenes from here).
 
 #include <cstdint>
 #include <memory>

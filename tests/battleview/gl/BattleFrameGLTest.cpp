@@ -100,6 +100,8 @@ class BattleFrameGL : public ::testing::Test, protected AppShell {
     ASSERT_TRUE(DeferredEvent::Get().Arm());
     EXPECT_FALSE(DeferredEvent::Get().Poll());
     ASSERT_FALSE(Game::Get()->mStopped);
+    // The opening cutscene skipped: it waits in the background, holding nothing.
+    PostUIEvent(UIEvent{SKIP_CUTSCENE, 0}, 1);
   }
   void TearDown() override {
     if (RBattle* battle = RArena::Get()->mBattle) battle->SetState(-1);

@@ -2,7 +2,8 @@
 // device, written as cutscenes/TutorialTaskPointer.png under
 // $ORMHOLD_TEST_OUTPUT for a person to look at: the task box in the top-left
 // corner with its close button, the spotlight dimming all but the time
-// bar's play button, the rings and the pointer at that button, and the
+// bar's fast-time button (the opening cutscene set the time running), the
+// rings and the pointer at that button, and the
 // label with the step's message below it.
 
 #include <gtest/gtest.h>
@@ -59,7 +60,9 @@ class TutorialPointerScreenTest : public TutorialScreenTest {
   HUD* mHud = nullptr;
 };
 
-TEST_F(TutorialPointerScreenTest, TheFirstTaskPointsAtThePlayButton) {
+TEST_F(TutorialPointerScreenTest, TheFirstTaskPointsAtATimeButton) {
+  // The opening cutscene skipped, as Escape skips it: the time bar shows.
+  PostUIEvent(UIEvent{SKIP_CUTSCENE, 0}, 1);
   GameClock::Step(mNow, false, false);
   Frames(4);
   TutorialMgr& tutorial = *TutorialMgr::Get();
@@ -79,7 +82,10 @@ TEST_F(TutorialPointerScreenTest, TheFirstTaskPointsAtThePlayButton) {
     return img;
   }();
   Frames(90);  // a second and a half: the spotlight fully in
-  ASSERT_EQ(sequence.Current(), task.children[0].get());
+  // The opening cutscene set the time running (speed level 3), which is the
+  // first step done: the task points at the fast-time button.
+  ASSERT_EQ(sequence.Current(), task.children[1].get());
+  EXPECT_EQ(sequence.Current()->target.arg, "SET_GAME_SPEED:4");
   const TutorialStep& step = *sequence.Current();
   ASSERT_TRUE(step.target.found);
   EXPECT_TRUE(tutorial.mTaskShown);

@@ -1,0 +1,329 @@
+#include "cutscenes/Scenes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/clock/GameClock.h"
+#include "battle/EncounterStart.h"
+#include "battle/RBattle.h"
+#include "core/math/ScreenCoords.h"
+#include "cutscenes/CutsceneControl.h"
+#include "cutscenes/EasyScript.h"
+#include "cutscenes/SceneLinks.h"
+#include "events/StoryDB.h"
+#include "events/StoryEntry.h"
+#include "events/scheduler/EventScheduler.h"
+#include "events/story/CampaignCallbacks.h"
+#include "events/story/StoryProgress.h"
+#include "gui/text/TextDraw.h"
+#include "gui/text/TextStyle.h"
+#include "gui/tree/UIColours.h"
+#include "hud/ScreenFlash.h"
+#include "render/gfx/Gfx.h"
+#include "strategy/calendar/GameCalendar.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+
+CameraKeys Keys(const xm::Vector3 (&look)[3], const xm::Vector3 (&eye)[3]) {
+  CameraKeys keys;
+  for (int i = 0; i < 3; ++i) keys.key[i] = CameraKey(xm::Normalise(look[i]), eye[i]);
+  return keys;
+}
+
+// The camera paths of the scenes (look axis, eye). The arrival's are the
+// scene's own numbers; the others frame the arena's centre (64, 64) and the
+// sky above it.
+const CameraKeys& IntroPathA() {
+  static const CameraKeys k = Keys({{0.10f, 0.95f, 0.30f}, {0.20f, 0.96f, 0.18f}, {0.35f, 0.92f, 0.05f}},
+                                   {{40.0f, -160.0f, -30.0f}, {48.0f, -120.0f, -12.0f}, {52.0f, -80.0f, 4.0f}});
+  return k;
+}
+const CameraKeys& IntroPathB() {
+  static const CameraKeys k = Keys({{0.35f, 0.92f, 0.05f}, {0.25f, 0.95f, -0.12f}, {0.05f, 0.97f, -0.22f}},
+                                   {{52.0f, -80.0f, 4.0f}, {58.0f, -30.0f, 12.0f}, {62.0f, 10.0f, 20.0f}});
+  return k;
+}
+const CameraKeys& IntroPathC() {
+  static const CameraKeys k = Keys({{0.05f, 0.97f, -0.22f}, {0.02f, 0.90f, 0.43f}, {0.0f, 0.60f, 0.80f}},
+                                   {{62.0f, 10.0f, 20.0f}, {63.0f, 30.0f, 26.0f}, {64.0f, 50.0f, 40.0f}});
+  return k;
+}
+const CameraKeys& AttackPath() {
+  static const CameraKeys k = Keys({{-0.30f, 0.90f, 0.30f}, {-0.10f, 0.97f, 0.20f}, {0.10f, 0.98f, 0.10f}},
+                                   {{90.0f, -60.0f, -10.0f}, {75.0f, -20.0f, 0.0f}, {66.0f, 10.0f, 6.0f}});
+  return k;
+}
+const CameraKeys& LaunchPath() {
+  static const CameraKeys k = Keys({{0.30f, 0.90f, -0.30f}, {0.20f, 0.90f, 0.10f}, {0.10f, 0.80f, 0.55f}},
+                                   {{55.0f, -5.0f, 25.0f}, {60.0f, 0.0f, 30.0f}, {64.0f, 10.0f, 40.0f}});
+  return k;
+}
+const CameraKeys& ArrivePath() {
+  static const CameraKeys k = Keys({{0.0401f, 0.943f, 0.329f}, {0.085f, 0.968f, -0.238f}, {0.038f, 0.984f, -0.171f}},
+                                   {{74.3f, -107.0f, -42.6f}, {61.9f, -1.54f, -17.4f}, {63.5f, 29.8f, 10.2f}});
+  return k;
+}
+const CameraKeys& EndPath() {
+  static const CameraKeys k = Keys({{0.0f, 0.60f, 0.80f}, {0.10f, 0.85f, 0.50f}, {0.20f, 0.95f, 0.20f}},
+                                   {{64.0f, 40.0f, 30.0f}, {60.0f, 0.0f, 10.0f}, {50.0f, -90.0f, -20.0f}});
+  return k;
+}
+
+std::string TodayText() {
+  const GameCalendar& calendar = GameCalendar::Get();
+  return calendar.DateText(calendar.GetDay());
+}
+
+void TitleCard(float alpha, const std::string& title, const std::string& subtitle) {
+  if (!(alpha > 0)) return;
+  if (const auto draw = GetSceneLinks().drawTitle) draw(GetUIColour(4) & 0xFFFFFFu, alpha, title, subtitle);
+}
+
+void PlayCue(int cue) {
+  if (const auto play = GetSceneLinks().playCue) play(cue);
+}
+
+// The default set-up of the base's own scene, the big panel hidden and the
+// normal speed.
+void DefaultScene() {
+  StartEncounterOnce(-1);
+  HideBigPanel();
+  GameClock::SetSpeedLevel(3);
+}
+
+int EntryStatus(const char* name) {
+  const StoryDB* db = StoryDB::Get();
+  const StoryEntry* entry = db ? db->FindEntry(name) : nullptr;
+  return entry ? entry->mStatus : -1;
+}
+
+}  // namespace
+
+PlayScript* MakeCutscene(int id) {
+  switch (id) {
+    case kCutIntro1: return new CUTSCENE_INTRO_1;
+    case kCutIntroAttack: return new CUTSCENE_INTRO_ATTACK;
+    case kCutO1Intro: return new UnbuiltScene(6.0f, 2.0f);
+    case kCutO1Fight: return new UnbuiltScene(6.0f, 1.0f);
+    case kCutO1Raid: return new UnbuiltScene(12.0f, 1.0f);
+    case kCutO1Outro: return new UnbuiltScene(6.0f, 1.0f);
+    case kCutO1Arrive: return new UnbuiltScene(12.0f, 2.0f);
+    case kCutLaunchMission:
+    case kCutLaunchOutro: return new CUTSCENE_ORMHOLD_LAUNCH;
+    case kCutOrmholdArrive: return new CUTSCENE_ORMHOLD_ARRIVE;
+    case kCutMechanistOrmhold: return new SiegeDressing(kSiegeMechanist, 128);
+    case kCutDominionOrmhold: return new SiegeDressing(kSiegeDominion, 194);
+    case kCutOrderOrmhold: return new SiegeDressing(kSiegeOrder, 199);
+    case kCutFinalVolgar: return new CUTSCENE_FINAL_VOLGAR;
+    case kCutFinalMechanist: return new CUTSCENE_FINAL_MECHANIST;
+    case kCutFinalDominion: return new CUTSCENE_FINAL_DOMINION;
+    case kCutFinalOrder: return new CUTSCENE_FINAL_ORDER;
+    case kCutOutro: return new EasyScript("OUTRO");
+    case kCutE1: return new EasyScript("E1");
+    case kCutE2: return new EasyScript("E2");
+    case kCutE3: return new EasyScript("E3");
+    case kCutZ1: return new EasyScript("Z1");
+    case kCutZ2: return new EasyScript("Z2");
+    case kCutEnd: return new CUTSCENE_END;
+    case kCutEndBest: return new CUTSCENE_END_BEST;
+    default: return nullptr;
+  }
+}
+
+bool SiegeScene(SiegeKind, bool) { return true; }
+
+void UnbuiltScene::Start() {
+  mDuration = mLength;
+  SetCutsceneFlags(0);
+}
+
+// Whatever flags its starter gave, the scene stays in the background.
+void UnbuiltScene::Update(float) { SetCutsceneFlags(0); }
+
+// ---- the opening over the planet
+
+void CUTSCENE_INTRO_1::Start() {
+  DefaultScene();
+  mDuration = 40.0f;
+  mSoundPlayed = false;
+  mAccepted = false;
+  mTrailResetPending = true;
+  mDate = TodayText();
+}
+
+void CUTSCENE_INTRO_1::Update(float) {
+  // The scene waits over the planet until the true mission is done: the
+  // story opens ("INTRO" unlocks, its first message shows) and the
+  // campaign runs on beneath it meanwhile.
+  if (mTime >= 18.0f && EntryStatus("TRUEMISSION") != STORY_DONE) {
+    mTime = std::min(mTime, 24.0f);
+    if (!mAccepted && GetCutsceneFlags() == 1) {
+      mAccepted = true;
+      SetCutsceneFlags(0);
+      OpenClearedStory();
+      EventScheduler::Get().ShowNamed("INTRO:0", true);  // its card comes into play
+    }
+  } else if (mAccepted && GetCutsceneFlags() == 0) {
+    SetCutsceneFlags(1);
+  }
+  mProgress = ClampRatio(mTime, mDuration);
+  // Fades: in from black over the first 6 s, out to white over the last 3.
+  if (mTime < 6.0f) ScreenFlash::FlashOver(0x00000000u, 1.0f - mTime / 6.0f);
+  else if (mTime > mDuration - 3.0f) ScreenFlash::FlashOver(0x00FFFFFFu, ClampRatio(mTime - (mDuration - 3.0f), 3.0f));
+  // While it waits in the background the player has the camera.
+  if (mAccepted && GetCutsceneFlags() == 0) return;
+  if (mTime < 12.0f) {
+    CameraPath(mTime / 12.0f, IntroPathA());
+  } else if (mTime < 32.0f) {
+    CameraPath(EaseOut(Clamp01((mTime - 12.0f) / 12.0f)), IntroPathB());
+    CameraShake();
+  } else {
+    CameraPath(0.2f + 0.8f * Clamp01((mTime - 32.0f) / 8.0f), IntroPathC());
+    CameraRoll(-1.1938052f);
+    if (!mSoundPlayed) {
+      mSoundPlayed = true;
+      PlayCue(71);
+    }
+    // Not built: the lander trails' reset, its engine flame and its pose.
+    mTrailResetPending = false;
+  }
+}
+
+void CUTSCENE_INTRO_1::RenderOverlay() { TitleCard(FadeWindow(mTime - 2.0f, 16.0f, 2.0f), "Planet Vadev", mDate); }
+
+// ---- the storm attack on the lander
+
+void CUTSCENE_INTRO_ATTACK::Start() {
+  mDuration = 24.0f;
+  mMusicPending = true;
+  mSoundPlayed = false;
+  mDate = TodayText();
+  HideBigPanel();
+  GameClock::SetSpeedLevel(3);
+}
+
+void CUTSCENE_INTRO_ATTACK::Update(float) {
+  if (mTime < 2.0f) ScreenFlash::FlashOver(0x00FFFFFFu, 1.0f - mTime / 2.0f);
+  else if (mTime > mDuration - 3.0f) ScreenFlash::FlashOver(0x00000000u, ClampRatio(mTime - (mDuration - 3.0f), 3.0f));
+  if (mTime < 16.0f) CameraPath(Clamp01(mTime / 24.0f), AttackPath());
+  if (mTime >= 16.0f && !mSoundPlayed) {
+    mSoundPlayed = true;
+    PlayCue(19);
+  }
+  // Not built: the stream cue and score 12 from 8 s, the lightning salvos,
+  // the explosions at the ship, the sky drift and the lander's descent.
+  mMusicPending = mTime < 8.0f;
+}
+
+void CUTSCENE_INTRO_ATTACK::RenderOverlay() { TitleCard(FadeWindow(mTime - 2.0f, 6.0f, 2.0f), "Vadev Cloudscape", mDate); }
+
+// ---- the launch of the Ormhold
+
+void CUTSCENE_ORMHOLD_LAUNCH::Start() {
+  StartEncounterOnce(3);
+  // Not built: for the launch outro every side-0 unit is marked detached,
+  // the launch explosions re-armed and the launch dust reset.
+  for (int i = 0; i < 32; ++i) {
+    const float a = static_cast<float>(i) * 2.0f * kPi / 32.0f;
+    mRing[i][0] = std::sin(a);
+    mRing[i][1] = std::cos(a);
+    mRing[i][2] = 0;
+  }
+  mDuration = 24.0f;
+  HideBigPanel();
+  GameClock::SetSpeedLevel(3);
+}
+
+bool CUTSCENE_ORMHOLD_LAUNCH::RenderScene() {
+  CameraPath(mProgress, LaunchPath());
+  // Not built: the rising base, its rock ring, the dust and the explosions.
+  return true;
+}
+
+void CUTSCENE_ORMHOLD_LAUNCH::Update(float) {
+  if (mTime > mDuration - 2.0f) ScreenFlash::FlashOver(0x00000000u, ClampRatio(mTime - (mDuration - 2.0f), 2.0f));
+}
+
+void CUTSCENE_ORMHOLD_LAUNCH::End() {
+  LaunchOrmhold();
+  StartCutscene(kCutOrmholdArrive);
+}
+
+// ---- the arrival of the Ormhold
+
+void CUTSCENE_ORMHOLD_ARRIVE::Start() {
+  const SceneLinks& links = GetSceneLinks();
+  xm::Matrix world;
+  const bool haveWorld = links.cameraWorld && links.cameraWorld(world);
+  const int shot = SceneRigShot();
+  StartEncounter(StaticDefaultSetup(), -1);
+  // The camera does not jump: the shot and the camera come back as they were.
+  SceneSetRigShot(shot);
+  if (shot != -1) SceneSetRigShot(-2);
+  if (haveWorld && links.setCameraWorld) links.setCameraWorld(world);
+  mDuration = 12.0f;
+  // Not built: a pending lander intercept is resolved here; the trip ends.
+  EndBattleTrip();
+  HideBigPanel();
+  GameClock::SetSpeedLevel(3);
+}
+
+void CUTSCENE_ORMHOLD_ARRIVE::Update(float) {
+  if (SceneRigShot() != -1) SceneSetRigShot(-2);
+  ScreenFlash::FlashOver(0x00000000u, 1.0f - Clamp01(mTime / 2.0f));
+  CameraPath(EaseOut(mProgress), ArrivePath());
+}
+
+void CUTSCENE_ORMHOLD_ARRIVE::AdjustStructureAngle(float& degrees) {
+  const float u = (1.0f - mProgress) * (1.0f - mProgress);
+  degrees -= 360.0f * u;
+  Gfx::Translate(-5.0f * u, -5.0f * u, -80.0f * u);
+}
+
+void CUTSCENE_ORMHOLD_ARRIVE::End() {
+  StartEncounterOnce(-1);
+  GameClock::SetSpeedLevel(3);
+  const SceneLinks& links = GetSceneLinks();
+  if (links.overviewShot) SceneSetRigShot(links.overviewShot());
+  if (links.aimBasePan) links.aimBasePan(xm::Vector3{0.0410156f, 0.34375f, 0}, xm::Vector3{-0.0351562f, 0.4401042f, 0.5f});
+}
+
+// ---- the sieges
+
+void SiegeDressing::Start() {
+  StartEncounterOnce(mEncounter);
+  SetCutsceneFlags(2);
+}
+
+bool SiegeDressing::RenderScene() {
+  mProgress = 0;
+  return SiegeScene(mKind, false);
+}
+
+// ---- the closing scenes
+
+void CUTSCENE_END::Start() {
+  DefaultScene();
+  mDuration = 64.0f;
+}
+
+void CUTSCENE_END::Update(float) {
+  if (mTime < 6.0f) ScreenFlash::FlashOver(0x00000000u, 1.0f - mTime / 6.0f);
+  CameraPath(Clamp01(mTime / 32.0f), EndPath());
+}
+
+void CUTSCENE_END::RenderOverlay() {
+  const float alpha = Clamp01((mTime - 4.0f) / 4.0f);
+  if (!(alpha > 0)) return;
+  // The card grows by up to a fifth at the middle of its fade.
+  const float grow = 1.0f + 0.2f * std::sin(alpha * kPi);
+  const float size = 192.0f * grow;
+  Gfx::SetColourVec4(Vec4{1, 1, 1, alpha});
+  const Vec2 centre{UIScreenSize.w * 0.5f, UIScreenSize.h * 0.5f};
+  DrawTextCentred("The End", Vec2{centre.x, centre.y - size * 0.25f}, TextStyle(12, size / 3.0f));
+  // Not built: the HUD atlas icons of the card (228, and the ending's own).
+}
