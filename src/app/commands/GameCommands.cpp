@@ -22,6 +22,7 @@
 #include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
+#include "screens/CardPuzzle.h"
 #include "screens/QuickAdvance.h"
 #include "worldmap/scavenging/RScav.h"
 
@@ -50,6 +51,10 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       break;
     case EVENT_PREV_PAGE:
       if (UIMessage* page = UIMessage::Get()) page->PrevPage();
+      break;
+    case CT_SPATIAL:
+    case CT_SPATIAL_INV:
+      HandlePuzzleCommand(event.code, p, button);
       break;
     case CYCLE_EVENT:
     case TEST_EVENT:

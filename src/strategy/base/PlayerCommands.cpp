@@ -41,10 +41,8 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       UnequipSelected(argument);
       return true;
     case CT_SPATIAL:
-      // Screens: button 1 puts the held card into grid cell argument, others empty it; the grid is scored again;
-      return true;
     case CT_SPATIAL_INV:
-      // Screens: the card coded by the argument's low byte becomes the held card;
+      // The game's own handler takes these to the card puzzle (app/commands/GameCommands.cpp).
       return true;
     case CT_SCAVENGE: {
       // A selected cell with a site puts its encounter (-1 for none) into

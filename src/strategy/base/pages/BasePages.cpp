@@ -9,6 +9,7 @@
 #include "hud/BigPanel.h"
 #include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
+#include "screens/CardPuzzleView.h"
 #include "screens/UILayoutMap.h"
 #include "screens/ScavPage.h"
 #include "strategy/base/Player.h"
@@ -92,6 +93,8 @@ void CPlayer::CreatePages(BigPanel& panel) {
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
   for (int g = 0; g < BigPanel::kGroups; ++g) panel.Group(g).BuildTabs();
+  // The card puzzle is the first extra page (screen 45).
+  panel.AddExtraPage(new UIPuzzlePage);
 }
 
 UIBasePage::UIBasePage(int slot) {
