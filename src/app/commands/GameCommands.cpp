@@ -24,6 +24,7 @@
 #include "platform/framework/Framework.h"
 #include "screens/CardPuzzle.h"
 #include "screens/QuickAdvance.h"
+#include "screens/VaultPage.h"
 #include "worldmap/scavenging/RScav.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
@@ -51,6 +52,9 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       break;
     case EVENT_PREV_PAGE:
       if (UIMessage* page = UIMessage::Get()) page->PrevPage();
+      break;
+    case TAP_VAULT:  // a vault map button; the page tap handler will take it with the other taps
+      SelectVaultFragment(p);
       break;
     case CT_SPATIAL:
     case CT_SPATIAL_INV:

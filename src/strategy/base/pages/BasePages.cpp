@@ -11,6 +11,7 @@
 #include "research/TechItem.h"
 #include "screens/CardPuzzleView.h"
 #include "screens/UILayoutMap.h"
+#include "screens/VaultPage.h"
 #include "screens/ScavPage.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -89,6 +90,7 @@ void CPlayer::CreatePages(BigPanel& panel) {
     if (row.mSlot == ResearchScreenPage::kSlot) page = new ResearchScreenPage;
     else if (row.mSlot == UILayoutMap::kPageId) page = new UILayoutMap;
     else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
+    else if (row.mSlot == UIVault::kSlot) page = new UIVault;
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
