@@ -48,10 +48,19 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       ChooseEventOption(p);
       break;
     case EVENT_NEXT_PAGE:
-      if (UIMessage* page = UIMessage::Get()) page->NextPage();
+      // The right button runs to the end.
+      if (UIMessage* page = UIMessage::Get())
+        for (int i = 0; i < (button == 4 ? 25 : 1); ++i) page->StepForms(1);
       break;
     case EVENT_PREV_PAGE:
-      if (UIMessage* page = UIMessage::Get()) page->PrevPage();
+      if (UIMessage* page = UIMessage::Get()) page->StepForms(-1);
+      break;
+    case EVENT_REPLAY:
+      if (UIMessage* page = UIMessage::Get())
+        for (int i = 0; i < 24; ++i) page->StepForms(-2);
+      break;
+    case FORM_TYPE:
+      SetFormTypeOverride(p);
       break;
     case TAP_VAULT:  // a vault map button; the page tap handler will take it with the other taps
       SelectVaultFragment(p);

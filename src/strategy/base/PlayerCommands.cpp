@@ -59,10 +59,9 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
     case EVENT_CHOICE:
     case EVENT_NEXT_PAGE:
     case EVENT_PREV_PAGE:
-      // The game's own handler takes these to the message page (app/commands/GameCommands.cpp).
-      return true;
     case EVENT_REPLAY:
-      // Screens: the message page's choice panels are refreshed with the replay value;
+    case FORM_TYPE:
+      // The game's own handler takes these to the message page (app/commands/GameCommands.cpp).
       return true;
     case LAUNCHER_GOTO:
       LanderGoto(argument);
@@ -130,9 +129,6 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
     case TEST_RANK:
     case BALANCE_THREAT:
       // Dev tools: the weapons-versus-armour test track, the rank trial or the threat-balance trial;
-      return true;
-    case FORM_TYPE:
-      // Battle: the spawning formation type becomes the argument;
       return true;
     case FIT_CAMERA:
       if (DeveloperLinks* links = DeveloperLinks::Get()) links->FitCamera();

@@ -7,10 +7,12 @@
 #include "gui/tree/UIPanel.h"
 #include "gui/widgets/TextElements.h"
 #include "hud/BigPanel.h"
+#include "hud/MessagePage.h"
 #include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
 #include "screens/CardPuzzleView.h"
 #include "screens/UILayoutMap.h"
+#include "screens/StoryPage.h"
 #include "screens/VaultPage.h"
 #include "screens/ScavPage.h"
 #include "strategy/base/Player.h"
@@ -91,6 +93,8 @@ void CPlayer::CreatePages(BigPanel& panel) {
     else if (row.mSlot == UILayoutMap::kPageId) page = new UILayoutMap;
     else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
     else if (row.mSlot == UIVault::kSlot) page = new UIVault;
+    else if (row.mSlot == UIMessage::kSlot) page = new UIMessage;
+    else if (row.mSlot == UILayoutStory::kSlot) page = new UILayoutStory;
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
