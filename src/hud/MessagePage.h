@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "events/pages/TextPages.h"
 #include "gui/pages/ProtoPage.h"
 
 class EventMessage;
+using TextPage = std::vector<std::string>;
+using TextPageList = std::vector<TextPage>;
 class UIExitButton;
 class UIMessageForm;
 

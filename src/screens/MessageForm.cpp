@@ -8,6 +8,7 @@
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "events/messages/EventMessage.h"
+#include "events/pages/TextPages.h"
 #include "events/screen/REvents.h"
 #include "app/commands/UIEvents.h"
 #include "events/story/SpeakerPortraits.h"
@@ -351,13 +352,15 @@ void UIMessageForm::LayoutRows(float dt, EventMessage* m) {
     const float w = MeasureTextWidth(text->mLabel, TextStyle(3, -1.0f)) * float(UIScreenSize.h) * 0.5f;
     bk->width -= 0.5f - std::min(std::trunc(w - 320.0f), 42.0f);
     bk->width = std::max(bk->width, 8.0f);
-    // Types 1 and 2 take clicks 160 pixels beside their rows, and 80 above
-    // the first: the rows stand 39 apart, so a row's area never reaches
-    // over the row above it.
+    // Types 1 and 2 take clicks 160 pixels beside their rows. (Not 80
+    // above them too: the rows stand 39 apart under the text, and a taller
+    // area would take clicks meant for the row above or for the page.)
     if (mType == 1 || mType == 2) {
       float* box = row->hitBox;
-      box[0] = -160, box[1] = r == 0 ? -80.0f : 0.0f, box[2] = row->width + 160, box[3] = row->height;
+      box[0] = -160, box[1] = 0, box[2] = row->width + 160, box[3] = row->height;
     }
+    // The label's text stands on its line, inside the row.
+    text->y += text->height;
   }
   (void)dt;
   (void)m;

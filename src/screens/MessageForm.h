@@ -11,10 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "events/pages/TextPages.h"
 #include "gui/tree/UIPanel.h"
 
 class EventMessage;
+
+// A page of display lines, and a message's pages (the message splitter's
+// own types, events/pages/TextPages.h).
+using TextPage = std::vector<std::string>;
+using TextPageList = std::vector<TextPage>;
 class UIExitButton;
 class InterfaceScrollingText;
 

@@ -185,6 +185,11 @@ void UILayoutStory::DrawMap(ScavViewRecord& view) {
   view.fit = gResetView;
   gResetView = false;
   scav.SetView(view, Vec2{lo.x - 64, lo.y - 64}, Vec2{hi.x + 64, hi.y + 64});
+  // The right-button drag pans the canvas by the mouse's movement.
+  static Vec2 last{0, 0};
+  const Vec2 mouse = GetUIMousePosition();
+  if (scav.mInput.dragMode == 5) scav.mPan = Vec2{scav.mPan.x + mouse.x - last.x, scav.mPan.y + mouse.y - last.y};
+  last = mouse;
   Gfx::SetColour(0xff000000u);
   CanvasOutline(scav, Vec2{3 * 128.0f, -100}, Vec2{3 * 141.12f, 600});
   CanvasOutline(scav, Vec2{3 * 2738.88f, -100}, Vec2{3 * 2752.0f, 600});

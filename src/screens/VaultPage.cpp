@@ -311,7 +311,7 @@ void UIListVault::Draw(const Vec2& p) {
   // selection marks) takes the place of this plate and label;
   Gfx::SetColour(selected ? (GetUIColour(4) & 0x40ffffffu) : hover ? 0x20ffffffu : 0x10ffffffu);
   FillRect(Vec2{p.x, p.y}, Vec2{width, height - 4});
-  Gfx::SetColour(GetUIColour(selected ? 5 : 2));
+  Gfx::SetColour(GetUIColour(selected ? 4 : 5));
   DrawTextAt(RowLabel(), Vec2{p.x + 59, p.y + 24}, TextStyle(3, -1.0f));
   const bool pressedAway = GetClickFocus() == this && !hover;
   DrawOutlinedIcon(fragment->Icon(), selected, pressedAway ? 0x40ffffffu : 0xffffffffu, Vec2{p.x + 1, p.y + 2},
@@ -336,8 +336,9 @@ void VaultReport::Draw(const Vec2& p) {
   }
   const std::string text = fragment ? fragment->mKeyPoint : kNoneSelected;
   const float areaWidth = parent ? parent->width : 0.0f;
-  Gfx::SetColour(GetUIColour(2));
-  DrawTextWrapped(text, Vec2{p.x + 30, p.y + 74}, TextStyle(10, 20.0f), int(areaWidth - 60));
+  // Below the area's title plate (78 pixels deep), light on the dark area.
+  Gfx::SetColour(GetUIColour(5));
+  DrawTextWrapped(text, Vec2{p.x + 30, p.y + 104}, TextStyle(10, 20.0f), int(areaWidth - 60));
 }
 
 // ---- the sources
@@ -368,6 +369,7 @@ void VaultMiniSrc::Refresh() { HideRenameButtonOfShownQuad(); }
 void VaultMiniSrc::MakeRows(InterfaceScrollList& list) {
   Sortable& order = *mSortOrders.orders[std::clamp(mSortIndex, 0, mSortOrders.count - 1)];
   const float w = list.width > 0 ? list.width : 260.0f;
+  list.mRowHeight = 0;  // title rows and fragment rows keep their own heights
   BuildSortedGroups(order, FragmentCount(), [&](int group, const std::vector<int>& entries) {
     // Screens: the group's open flag of the vault bit set (TAP_VAULTGROUP)
     // folds the group; every group is shown open until the flags exist;

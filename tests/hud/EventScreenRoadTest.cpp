@@ -166,6 +166,9 @@ namespace {
 // Ninety days at the fastest speed: each message that opens at once stops
 // campaign time on its day until its page is closed.
 TEST_F(EventScreenRoadTest, NinetyFastDaysStopForEachMessageUntilItCloses) {
+  // Free play: the tutorial's tip cards, which the drawn pages bring up,
+  // would hold time too.
+  TutorialMgr::SetEnabled(false);
   StartCampaign();
   GameCalendar& calendar = GameCalendar::Get();
   const int start = calendar.GetDay();
