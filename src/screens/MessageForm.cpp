@@ -398,7 +398,11 @@ void UIMessageForm::Draw(const Vec2& position) {
     float x0, y0, x1, y1;
     if (SkinRect("Backdrop", x0, y0, x1, y1)) mBodyList->SetRect(x0 - bx0 + 200, y0 - by0 + 50, x1 - x0 - 220, 220);
   }
-  // The side titles follow the title's width.
+  // Types 3 and 6 hide the title. Not built yet: the side title panels
+  // ("TitleSide", "TitleSideFooter", "LilIco") shifted by the title's width
+  // in font 12 at 45 pixels, and the form's fade through the shader's
+  // "gUIFader" with technique "FadeUI" (the fade tints the portrait and
+  // the text's paper only).
   if (mPanels[kTitleSide] && (mType == 3 || mType == 6)) mPanels[kTitleSide]->visible = false;
   mFade = std::clamp(mFade + 2 * dt, 0.0f, 1.0f);
   mShown += dt;

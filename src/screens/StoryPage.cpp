@@ -168,6 +168,16 @@ UILayoutStory::UILayoutStory() { mPageId = kSlot; }
 
 void UILayoutStory::OnOpen() { gResetView = true; }
 
+void UILayoutStory::OnClose() {
+  RScav::Get().mInput.clickHook = nullptr;
+  gPicks.dragged = nullptr;
+}
+
+// Not drawn yet: the faint band before an entry that names a target
+// encounter, an entry's second link and its lines to the encounters of its
+// list (links are straight lines rather than curves), the tech rows'
+// reference marks of the even spread, and the encounter strip of the
+// encounter table (its slots are ticked along the top instead).
 void UILayoutStory::DrawMap(ScavViewRecord& view) {
   RScav& scav = RScav::Get();
   scav.mInput.clickHook = &UILayoutStory::OnCanvasClick;

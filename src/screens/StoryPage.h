@@ -20,6 +20,8 @@ class UILayoutStory : public UILayoutScav {
 
   UILayoutStory();
   void OnOpen() override;
+  // The canvas's clicks go back to the bunker view; a drag in hand is dropped.
+  void OnClose() override;
   void DrawMap(ScavViewRecord& view) override;
 
   // The picked entry's text, else the picked tech's name and level, else "None".

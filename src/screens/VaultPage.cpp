@@ -178,7 +178,7 @@ UIVault::UIVault() {
   mRightTitle->mLabel = "Details";
   mCollection = new UIRect;
   mCentreImage->AddChild(mCollection);
-  // Pages: the header shows region 5;
+  // Pages: the header shows region 5 (the quad's header-region hook);
 }
 
 UIVault::~UIVault() {
@@ -338,6 +338,7 @@ void VaultReport::Draw(const Vec2& p) {
   const float areaWidth = parent ? parent->width : 0.0f;
   // Below the area's title plate (78 pixels deep), light on the dark area.
   Gfx::SetColour(GetUIColour(5));
+  // Text: the global text scale 1.0 while it draws, then back to 0.75 (SetSmallTextScale);
   DrawTextWrapped(text, Vec2{p.x + 30, p.y + 104}, TextStyle(10, 20.0f), int(areaWidth - 60));
 }
 
