@@ -414,7 +414,7 @@ void UIMessageForm::Draw(const Vec2& position) {
     mPageButtons[1]->visible = !m->mReviewed && m->mPage < last && revealed;
     mPageButtons[2]->visible = m->mReviewed;
   }
-  const bool onLast = m && m->mPage >= int(BodyPages().size()) - 1;
+  const bool onLast = m && (mType == 0 || m->mPage >= int(BodyPages().size()) - 1);
   const float target = revealed && (onLast || (m && m->mReviewed)) ? 1.5f : 0.0f;
   if (mOptionFade < target) mOptionFade = std::min(target, mOptionFade + 4 * dt);
   else mOptionFade = std::max(target, mOptionFade - 4 * dt);
@@ -478,7 +478,8 @@ void UIMessageForm::Settle(EventMessage& m) const {
   auto* self = const_cast<UIMessageForm*>(this);
   if (!self->Revealed(m)) return;
   m.mFurthestPage = std::max(m.mFurthestPage, m.mPage);
-  if (m.mPage >= int(self->BodyPages().size()) - 1) m.mResolved = true;
+  // The long form's body is one list, read whole: it is on its last page.
+  if (mType == 0 || m.mPage >= int(self->BodyPages().size()) - 1) m.mResolved = true;
 }
 
 void UIMessageForm::Step(int s, EventMessage* m) {
