@@ -29,8 +29,6 @@ BigPanel::BigPanel() {
   CPlayer::Get().CreatePages(*this);
   for (ProtoPage* page : mPages)
     if (page) AddChild(page);
-  mMessage = new UIMessage;
-  AddChild(mMessage);
 }
 
 void BigPanel::SetPage(ProtoPage* page, int id, int group, const std::string& title, int icon) {
@@ -60,8 +58,7 @@ void BigPanel::Draw(const Vec2&) {
   mScrollBar->visible = false;
   for (int k = 0; k < kPageSlots; ++k) {
     if (ProtoPage* page = mPages[k]) {
-      // The message page draws in place of its slot's placeholder page.
-      page->visible = screen == k + HUD::kFirstPage && screen != HUD::kMessage;
+      page->visible = screen == k + HUD::kFirstPage;
       page->SetRect(0, 0, width, height);
     }
   }
@@ -69,8 +66,6 @@ void BigPanel::Draw(const Vec2&) {
     mExtra[k]->visible = screen == int(k) + HUD::kFirstExtra;
     mExtra[k]->SetRect(0, 0, width, height);
   }
-  mMessage->visible = screen == HUD::kMessage;
-  mMessage->SetRect(0, 0, width, height);
   mCloseButton->visible = false;
 }
 

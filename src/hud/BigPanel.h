@@ -13,7 +13,6 @@ class ProtoPage;
 class InterfaceScrollingText;
 class InterfaceScrollBar;
 class UICloseButton;
-class UIMessage;
 
 struct PageGroup {
   std::string name;
@@ -41,7 +40,6 @@ class BigPanel : public UIRect {
   const std::vector<ProtoPage*>& ExtraPages() const { return mExtra; }
 
  private:
-  UIMessage* mMessage = nullptr;
   InterfaceScrollingText* mScrollingText = nullptr;
   InterfaceScrollBar* mScrollBar = nullptr;
   UICloseButton* mCloseButton = nullptr;

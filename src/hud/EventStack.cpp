@@ -105,6 +105,17 @@ void PortraitWindow(int k, bool highlighted, float& u0, float& v0, float& u1, fl
 
 }  // namespace
 
+void DrawSpeakerPortrait(int speaker, float x, float y, float size, uint32_t tint) {
+  Texturehandler* th = Texturehandler::Get();
+  if (speaker < 0 || !th) return;
+  Gfx::Enable(Gfx::GFX_TEXTURE_2D);
+  th->Bind(th->gettextureid(TEX_ICONS), 0);
+  float u0, v0, u1, v1;
+  PortraitWindow(speaker, false, u0, v0, u1, v1);
+  PortraitQuad(x, y, size, u0, v0, u1, v1, tint);
+  th->Bind(-1, 0);
+}
+
 float CardTitleWidth(const EventMessage& card) {
   const TextStyle style = CardStyle();
   float w = MeasureTextWidth(card.Title(), style) * static_cast<float>(UIScreenSize.h) * 0.5f;

@@ -21,6 +21,9 @@ struct CardBox {
 
 // The title width in the card style, plus 32 for a card with an icon.
 float CardTitleWidth(const EventMessage& card);
+// The speaker's head from the icon sheet over a square of UI pixels (the
+// cards' crop, halved about its centre), the sheet bound and unbound here.
+void DrawSpeakerPortrait(int speaker, float x, float y, float size, uint32_t tint);
 // The rectangle of a card of title width w at eased position p on a
 // screen of width W.
 CardBox CardRect(const Vec2& p, float w, float screenWidth);

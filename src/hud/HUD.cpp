@@ -259,12 +259,6 @@ void HUD::ToggleMenu() {
 }
 
 void HUD::OnKey(int key) {
-  // On the message page the keys 1 and 2 choose its first and second option.
-  if (mScreen == kMessage && mBigPanel->visible && (key == '1' || key == '2')) {
-    ChooseEventOption(key - '1');
-    gLastKey = key;
-    return;
-  }
   // In battle a digit over a crew row of the squad bars regroups it.
   if (key >= '1' && key <= '8' && mTactical && mTactical->visible) FireteamDrag::Get().pendingKey = key;
   ProtoPage* page = CurrentScreen();

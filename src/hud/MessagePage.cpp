@@ -3,30 +3,18 @@
 #include <algorithm>
 
 #include "app/clock/GameClock.h"
-#include "battle/FactionTable.h"
-#include "core/math/ScreenCoords.h"
-#include "events/EventCodes.h"
 #include "events/messages/EventMessage.h"
-#include "events/pages/TextPages.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
-#include "gui/text/MarkupStyles.h"
-#include "gui/text/TextDraw.h"
-#include "gui/tree/UIColours.h"
-#include "gui/widgets/UIButton.h"
-#include "gui/widgets/WidgetDraw.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
-#include "hud/TitleEffects.h"
 #include "hud/TopBar.h"
-#include "render/gfx/Gfx.h"
-#include "strategy/calendar/GameCalendar.h"
+#include "screens/MessageForm.h"
 
 namespace {
 
 UIMessage* gPage = nullptr;
-constexpr float kPageWidth = 743.0f;
-constexpr float kLineHeight = 26.0f;
+int gFormOverride = -1;
 
 EventMessage* Shown() { return LastMessage().message; }
 
@@ -35,27 +23,19 @@ bool PageOpen() {
   return hud && hud->GetBigPanel() && hud->GetBigPanel()->visible && hud->CurrentScreenIndex() == HUD::kMessage;
 }
 
-// The page's frame: the text column's left edge and top, and where the
-// buttons start.
-struct PageFrame {
-  float left, top, buttons;
-};
-PageFrame Frame() {
-  const float w = float(UIScreenSize.w), h = float(UIScreenSize.h);
-  const float left = std::max(20.0f, (w - kPageWidth) / 2 - 20.0f);
-  const float top = std::max(60.0f, h / 2 - 200.0f);
-  return {left, top, top + 60.0f + 4 * kLineHeight + 30.0f};
-}
-
 }  // namespace
+
+void SetFormTypeOverride(int value) { gFormOverride = value; }
+int FormTypeOverride() { return gFormOverride; }
 
 UIMessage::UIMessage() {
   gPage = this;
-  hitTestable = false;
-  visible = false;
+  mPageId = kSlot;
+  for (int i = 0; i < kForms; ++i) AddChild(mForms[i] = new UIMessageForm(i));
   mExit = new UIExitButton;
   mExit->visible = false;
   AddChild(mExit);
+  if (EventMessage* current = Shown()) SetMessage(current);
 }
 
 UIMessage::~UIMessage() {
@@ -64,93 +44,119 @@ UIMessage::~UIMessage() {
 
 UIMessage* UIMessage::Get() { return gPage; }
 
-void UIMessage::ShowMessage(EventMessage* message) {
-  if (!message) return;
+int UIMessage::ShownFormType() const {
+  const EventMessage* m = Shown();
+  if (!m) return -1;
+  const int type = gFormOverride >= 0 ? gFormOverride : m->Form();
+  return type >= 0 && type < kForms ? type : -1;
+}
+
+UIMessageForm* UIMessage::Form(int type) const { return type >= 0 && type < kForms ? mForms[type] : nullptr; }
+UIMessageForm* UIMessage::VisibleForm() const { return Form(ShownFormType()); }
+
+void UIMessage::SetMessage(EventMessage* m) {
+  if (!m) return;
   HeldMessage& last = LastMessage();
-  if (message != last.message) {
-    message->AddRef(last.tag);
+  if (m != last.message) {
+    m->AddRef(last.tag);
     if (last.message) RefCount::Release(last.message, last.tag);
-    last.message = message;
+    last.message = m;
   }
-  if (message->mSeen && message->IsResolved()) message->mReviewed = true;
-  message->mSeen = true;
-  message->OnShown();
-  SplitTextPages(mPages, message->Body());
-  mShownTime = 0;
-  mBannerFaction = -1;
-  if (message->Form() == kFormCutsceneFinal) {
-    // The closing message's caption is its title.
-    mBanner = SplitBannerCaption(message->Title());
-    mBannerFaction = FactionFromName(mBanner.faction);
-    mBanner.faction = ToUpper(mBanner.faction);
-    mBanner.line = ToUpper(mBanner.line);
-  }
-  visible = true;
-  ShowPage(0);
+  GameClock::CancelFastTime();
+  // A message read to its end before opens at its closing text.
+  if (m->mSeen && m->IsResolved()) m->mReviewed = true;
+  m->OnShown();
+  m->mSeen = true;
+  mPortraitRow = m->Speaker();
+  mBody = m->Body();
+  mClosing = m->Extra();
+  for (UIMessageForm* form : mForms) form->Fill(*m);
+  // Form 0 shows its whole body at once: it is read as it opens.
+  if (ShownFormType() == 0) SettleShown();
 }
 
 void UIMessage::ReplaceBody(const std::string& body) {
-  EventMessage* message = Shown();
-  if (!message) return;
-  SplitTextPages(mPages, body);
-  ShowPage(message->mPage);
-}
-
-void UIMessage::ShowPage(int page) {
-  EventMessage* message = Shown();
-  if (!message) return;
-  const int count = std::max<int>(1, static_cast<int>(mPages.size()));
-  page = std::clamp(page, 0, count - 1);
-  message->mPage = page;
-  message->mFurthestPage = std::max(message->mFurthestPage, page);
-  if (page == count - 1) message->mResolved = true;
-  LayoutButtons();
-}
-
-void UIMessage::NextPage() {
-  if (EventMessage* message = Shown()) ShowPage(message->mPage + 1);
-}
-
-void UIMessage::PrevPage() {
-  if (EventMessage* message = Shown()) ShowPage(message->mPage - 1);
-}
-
-void UIMessage::LayoutButtons() {
-  for (UIButton* button : mButtons) {
-    RemoveChild(button);
-    delete button;
+  EventMessage* m = Shown();
+  if (!m) return;
+  mBody = body;
+  for (UIMessageForm* form : mForms) {
+    form->mBody = body;
+    form->mPagesMade = false;
+    form->mBodyPages.clear();
+    form->mClosingPages.clear();
   }
-  mButtons.clear();
-  EventMessage* message = Shown();
-  if (!message) return;
-  const int count = std::max<int>(1, static_cast<int>(mPages.size()));
-  if (message->mPage < count - 1) {
-    mButtons.push_back(new UIButton("Next", EVENT_NEXT_PAGE, 0));
-  } else {
-    for (int i = 0; i < message->ChoiceCount(); ++i)
-      mButtons.push_back(new UIButton(message->ChoiceLabel(i), EVENT_CHOICE, i));
+  MarkBodyDirty();
+  const int count = std::max<int>(1, int(Pages().size()));
+  m->mPage = std::clamp(m->mPage, 0, count - 1);
+}
+
+const TextPageList& UIMessage::Pages() const {
+  UIMessageForm* form = VisibleForm() ? VisibleForm() : mForms[1];
+  return form->BodyPages();
+}
+
+void UIMessage::MarkBodyDirty() {
+  if (UIMessageForm* form = mForms[0]) form->RelayoutBody();
+}
+
+void MarkMessageListDirty() {
+  if (UIMessage* page = UIMessage::Get(); page && LastMessage().message) page->MarkBodyDirty();
+}
+
+void UIMessage::SettleShown() {
+  EventMessage* m = Shown();
+  if (UIMessageForm* form = VisibleForm(); form && m) form->Settle(*m);
+}
+
+void UIMessage::StepForms(int step) {
+  EventMessage* m = Shown();
+  if (!m) return;
+  // Only the visible form's page count and reveal decide for the message;
+  // the others follow its page without touching it.
+  UIMessageForm* visible = VisibleForm();
+  if (visible && visible->mType != 0) visible->Step(step, m);
+}
+
+void UIMessage::OnKey(int key) {
+  if (key == 13 || key == ' ' || key == 'Q') {
+    StepForms(1);
+    return;
   }
-  // The closing form's banner fills the middle: its choices stand below it.
-  const bool closing = message->Form() == kFormCutsceneFinal;
-  const float left = closing ? float(UIScreenSize.w) / 2 - 180 : Frame().left;
-  float y = closing ? float(UIScreenSize.h) / 2 + 160 : Frame().buttons;
-  for (UIButton* button : mButtons) {
-    button->hitTestable = true;
-    button->SetRect(left, y, 360, 32);
-    y += 40.0f;
-    AddChild(button);
+  if (key == '1' || key == '2') {
+    const UIMessageForm* form = VisibleForm();
+    if (form && form->RowShown(key - '1')) ChooseEventOption(key - '1');
+    return;
   }
-  PlaceExitButton();
+  ProtoPage::OnKey(key);
+}
+
+void UIMessage::GetSelection(bool& valid, int& id, int& kind) {
+  valid = true;
+  id = Shown() ? mPortraitRow : -1;
+  kind = -1;
 }
 
 void UIMessage::PlaceExitButton() {
-  const EventMessage* message = Shown();
-  mExit->visible = message && message->Form() <= kFormResult;
-  // Beside the frame's top right, the X (the button's lower half) level
-  // with the frame's top edge.
-  const PageFrame frame = Frame();
-  mExit->x = frame.left + kPageWidth + 64;
-  mExit->y = frame.top - 52;
+  const int type = ShownFormType();
+  const UIMessageForm* form = VisibleForm();
+  mExit->visible = type >= 0 && type <= 2 && form;
+  if (!mExit->visible) return;
+  const UIRect* main = form->mMain;
+  mExit->x = main->x + main->width + 64 - 4 + 1 - mExit->width;
+  mExit->y = main->y - 23 - mExit->height / 2;
+  if (type == 1 || type == 2) mExit->x += 160, mExit->y += 138;
+  // (Type 0 would stand another 120 higher, over the top bar and off a
+  // 720-pixel screen with this skin, whose long form is no taller than the
+  // others: it stays beside the form's top.)
+  // Never off the screen, whatever the skin's backdrop size.
+  mExit->y = std::max(mExit->y, 0.0f);
+  mExit->x = std::min(mExit->x, width - mExit->width);
+}
+
+void UIMessage::Draw(const Vec2&) {
+  const int type = ShownFormType();
+  for (int i = 0; i < kForms; ++i) mForms[i]->visible = i == type;
+  PlaceExitButton();
 }
 
 ResultBannerTexts SplitBannerCaption(const std::string& caption) {
@@ -159,52 +165,17 @@ ResultBannerTexts SplitBannerCaption(const std::string& caption) {
   return {caption.substr(0, blank), caption.substr(blank + 1)};
 }
 
-void UIMessage::DrawResultForm() {
-  const FactionRow* row = FactionTable::Row(mBannerFaction);
-  const uint32_t colour = row ? (row->mColour | 0xFF000000u) : GetUIColour(4);
-  DrawResultBanner(mShownTime, colour, row ? row->mIcon : -1, mBanner.faction, mBanner.line);
-}
-
-void UIMessage::Draw(const Vec2&) {
-  EventMessage* message = Shown();
-  if (!message) return;
-  mShownTime += GameClock::RealFrameDelta();
-  if (message->Form() == kFormCutsceneFinal) {
-    DrawResultForm();
-    return;
-  }
-  PlaceExitButton();
-  const PageFrame frame = Frame();
-  const float left = frame.left, top = frame.top;
-  const float bottom = frame.buttons + 40.0f * float(std::max<size_t>(1, mButtons.size()));
-  FillSolid(Vec2{left - 20, top - 20}, Vec2{kPageWidth + 80, bottom - top + 40}, 0xDD000000u);
-  const TextStyle small(4, 0.0f), body(9, 20.0f);
-  Gfx::SetColour(GetUIColour(3));
-  const GameCalendar& calendar = GameCalendar::Get();
-  DrawTextAt(message->Tag() + "  " + calendar.DateText(message->mDueDay), Vec2{left, top + 4}, small);
-  Gfx::SetColour(GetUIColour(4));
-  DrawTextAt(message->Title(), Vec2{left, top + 34}, TextStyle(9, 28.0f));
-  Gfx::SetColour(0xFFFFFFFFu);
-  float y = top + 60.0f + kLineHeight;
-  const size_t page = static_cast<size_t>(std::max(0, message->mPage));
-  if (page < mPages.size())
-    for (const std::string& line : mPages[page]) {
-      DrawTextAt(line, Vec2{left, y}, body);
-      y += kLineHeight;
-    }
-  if (mPages.size() > 1) {
-    Gfx::SetColour(GetUIColour(3));
-    DrawTextAt(std::to_string(page + 1) + " / " + std::to_string(mPages.size()),
-               Vec2{left + kPageWidth - 40, top + 4}, small);
-  }
-}
-
 void ChooseEventOption(int choice) {
-  if (EventMessage* message = Shown()) message->OnChoice(choice);
+  EventMessage* m = Shown();
+  if (!m) return;
+  if (UIMessage* page = UIMessage::Get()) page->SettleShown();
+  m->OnChoice(choice);
 }
 
 void CloseMessagePage() {
   const bool open = PageOpen();
+  if (open)
+    if (UIMessage* page = UIMessage::Get()) page->SettleShown();
   if (HUD* hud = HUD::Get()) hud->ShowScreen(-1);
   ResumeBattleAfterMessage();
   if (open)

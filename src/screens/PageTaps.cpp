@@ -14,6 +14,7 @@
 #include "research/TechItem.h"
 #include "screens/PageSelect.h"
 #include "screens/QuickAdvance.h"
+#include "screens/VaultPage.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/ProductionQueue.h"
@@ -151,7 +152,7 @@ void HandleTapEvent(const UIEvent& event, int32_t button) {
   CPlayer& player = CPlayer::Get();
   switch (event.code) {
     case TAP_VAULT:
-      // Vault page: SelectVaultFragment(b);
+      SelectVaultFragment(b);
       break;
     case TAP_ITEM:
       SelectEntry(SEL_ITEM, b);

@@ -298,6 +298,8 @@ void UILayoutScav::Layout() {
 
 void UILayoutScav::DrawMap(ScavViewRecord& view) {
   RScav& scav = RScav::Get();
+  // The story page's click handler is the story page's alone.
+  scav.mInput.clickHook = nullptr;
   const float strength = ScavShakeStrength(scav.mTimeShown);
   const Vec2 origin = view.origin;
   if (strength > 0.0f) {

@@ -10,6 +10,7 @@
 #include "research/TechItem.h"
 #include "screens/IntelHeading.h"
 #include "screens/SelectionInfo.h"
+#include "screens/StoryPage.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "worldmap/RWorldMap.h"
@@ -135,9 +136,8 @@ std::string ResSrc::Text() {
 }
 
 std::string ScavSrc::Text() {
-  // While screen 41 shows, the list belongs to the story page, whose pick
-  // text is not built yet: it stays empty there.
-  if (const HUD* hud = HUD::Get(); hud && hud->CurrentScreenIndex() == 41) return "";
+  // While screen 41 shows, the list belongs to the story page: its pick.
+  if (const HUD* hud = HUD::Get(); hud && hud->CurrentScreenIndex() == 41) return UILayoutStory::PickText();
   const RScav& scav = RScav::Get();
   return scav.mHeaderText + "\n\n" + scav.mCollectedText;
 }

@@ -284,6 +284,10 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
   ASSERT_NE(REvents::Get()->Current(), nullptr);
   EXPECT_EQ(REvents::Get()->Current()->Title(), "Battle Won");
+  // Enter shows the page whole; its choices fade in and the key 1 takes the first.
+  HUD::Get()->OnKey(13);
+  for (int i = 0; i < 60 && !UIMessage::Get()->VisibleForm()->RowShown(0); ++i) Frames(1);
+  ASSERT_TRUE(UIMessage::Get()->VisibleForm()->RowShown(0));
   HUD::Get()->OnKey('1');
   Frames(2);
   LeaveTheSite();  // the won site's expedition, left at once

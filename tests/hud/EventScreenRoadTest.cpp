@@ -118,6 +118,14 @@ TEST_F(EventScreenRoadTest, QueuedMessagesBecomeCardsThatOpenOnTheMessagePage) {
   ASSERT_EQ(UIMessage::Get()->Pages().size(), 2u);
   EXPECT_EQ(UIMessage::Get()->Pages()[1], (TextPage{"Five."}));
   EXPECT_FALSE(choice->IsResolved());
+  // The first click shows the half-typed page whole, the next turns it; the
+  // second page is read once it too is shown whole.
+  PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
+  EXPECT_EQ(choice->mPage, 0);
+  EXPECT_EQ(choice->mFurthestPage, 0);
+  PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
+  EXPECT_EQ(choice->mPage, 1);
+  EXPECT_FALSE(choice->IsResolved());
   PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
   EXPECT_EQ(choice->mPage, 1);
   EXPECT_TRUE(choice->IsResolved());
@@ -128,10 +136,9 @@ TEST_F(EventScreenRoadTest, QueuedMessagesBecomeCardsThatOpenOnTheMessagePage) {
 
   // The choice reaches the message through the page's button.
   choice->mOnChoice = &RememberChoice;
-  UIButton* leave = nullptr;
-  for (UIRect* child : UIMessage::Get()->children)
-    if (auto* button = dynamic_cast<UIButton*>(child); button && button->mLabel == "Leave it") leave = button;
+  UIRect* leave = ChoiceRow(1);
   ASSERT_NE(leave, nullptr);
+  EXPECT_EQ(ChoiceLabel(1), "Leave it");
   Click(leave);
   EXPECT_EQ(gChosen, 1);
   // The key 1 chooses the first option.
@@ -161,6 +168,9 @@ namespace {
 // Ninety days at the fastest speed: each message that opens at once stops
 // campaign time on its day until its page is closed.
 TEST_F(EventScreenRoadTest, NinetyFastDaysStopForEachMessageUntilItCloses) {
+  // Free play: the tutorial's tip cards, which the drawn pages bring up,
+  // would hold time too.
+  TutorialMgr::SetEnabled(false);
   StartCampaign();
   GameCalendar& calendar = GameCalendar::Get();
   const int start = calendar.GetDay();
@@ -182,11 +192,11 @@ TEST_F(EventScreenRoadTest, NinetyFastDaysStopForEachMessageUntilItCloses) {
     const float held = calendar.mDay;
     Play(50);
     EXPECT_EQ(calendar.mDay, held);
-    // "Continue" closes it, and time goes on.
-    UIButton* next = nullptr;
-    for (UIRect* child : UIMessage::Get()->children)
-      if (auto* button = dynamic_cast<UIButton*>(child); button && button->mLabel == "Continue") next = button;
+    // A click shows it whole; "Continue" closes it, and time goes on.
+    PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 1}, 1);
+    UIRect* next = ChoiceRow(0);
     ASSERT_NE(next, nullptr);
+    EXPECT_EQ(ChoiceLabel(0), "Continue");
     Click(next);
     EXPECT_NE(hud->CurrentScreenIndex(), HUD::kMessage);
   }
@@ -213,6 +223,7 @@ TEST_F(EventScreenRoadTest, AMessageWithoutChoicesClosesByItsRedX) {
   screen->Show(report);
   HUD* hud = HUD::Get();
   ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  DrawFrames(1);
   UIExitButton* exit = UIMessage::Get()->ExitButton();
   ASSERT_NE(exit, nullptr);
   EXPECT_TRUE(exit->visible);
@@ -231,6 +242,7 @@ TEST_F(EventScreenRoadTest, AMessageWithoutChoicesClosesByItsRedX) {
   EventScheduler::Get().Register(EventScheduler::kMainQueue, banner);
   Play(1);
   screen->Show(banner);
+  DrawFrames(1);
   EXPECT_FALSE(UIMessage::Get()->ExitButton()->visible);
 }
 
@@ -331,7 +343,8 @@ TEST_F(EventScreenRoadTest, TheHudFollowsTheCardsAndTheOpenMessage) {
   ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
   EXPECT_EQ(messages->ColourIndex(), 5);
   EXPECT_FALSE(CanAdvanceToEvent());  // the first of two pages
-  PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
+  // A right click runs the message to its end.
+  PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 4);
   EXPECT_TRUE(CanAdvanceToEvent());
   PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
   EXPECT_EQ(messages->ColourIndex(), 3);  // seen now
@@ -368,6 +381,13 @@ TEST_F(EventScreenRoadTest, TheTutorialFindsCardsAndReadsTheOpenMessage) {
   screen->Show(report);
   EXPECT_TRUE(EvalCondition("ShowingBattleReport()"));
   EXPECT_FALSE(EvalCondition("MessagePageNotOne()"));
+  // A long report scrolls as one list; a chat message turns its pages (the
+  // first click shows the page whole, the second turns it).
+  PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
+  EXPECT_FALSE(EvalCondition("MessagePageNotOne()"));
+  report->mForm = kFormChat;
+  screen->Show(report);
+  PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
   PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 1);
   EXPECT_TRUE(EvalCondition("MessagePageNotOne()"));
   PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);

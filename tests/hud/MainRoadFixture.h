@@ -10,6 +10,7 @@
 #include "app/AppFixture.h"
 #include "app/clock/GameClock.h"
 #include "app/game/Game.h"
+#include "app/shell/FrameLoop.h"
 #include "app/shell/Main.h"
 #include "gui/NullScreen.h"
 #include "gui/tree/UIRoot.h"
@@ -33,6 +34,7 @@
 #include "events/StoryEntry.h"
 #include "events/story/EventStory.h"
 #include "hud/MessagePage.h"
+#include "screens/MessageForm.h"
 #include "app/commands/UIEvents.h"
 
 class MainRoadTest : public AppTest {
@@ -96,6 +98,31 @@ class MainRoadTest : public AppTest {
       if (!HUD::Get()->IsMenuOpen()) Game::Get()->PostUpdate(GameClock::GameDelta());
     }
   }
+  // Frames of 1/20 s drawn through the UI tree: the message page's text
+  // reveals and its choices fade in as it is drawn.
+  void DrawFrames(int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      GameClock::Step(mNow += 50, false, false);
+      HUD::Get()->Update();
+      FrameRender();
+      ResetHoveredLink();  // each frame's drawing begins with no hovered link
+      // A tip card the drawing brought up holds time: closed by its X.
+      if (TutorialMgr* tutorial = TutorialMgr::Get(); tutorial && tutorial->GetTip().shown)
+        PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+    }
+  }
+  // The open message's choice row (0-based) once the page has been read
+  // whole and its rows have faded in; null when it does not show.
+  UIRect* ChoiceRow(int row) {
+    if (row < 0 || row >= UIMessageForm::kRows) return nullptr;
+    auto form = [] { return UIMessage::Get() ? UIMessage::Get()->VisibleForm() : nullptr; };
+    for (int i = 0; i < 40 && !(form() && form()->RowShown(row)); ++i) DrawFrames(1);
+    return form() && form()->RowShown(row) ? form()->mPanels[UIMessageForm::kOptionPanel + row] : nullptr;
+  }
+  static std::string ChoiceLabel(int row) {
+    UIMessageForm* form = UIMessage::Get() ? UIMessage::Get()->VisibleForm() : nullptr;
+    return form ? form->mPanels[UIMessageForm::kOption + row]->mLabel : "";
+  }
   // Two crew members on duty in the first squad slots, deployed, as the
   // squad page would put them.
   static void ManTheSquad() { testsupport::ManTheSquad(2); }
@@ -144,8 +171,8 @@ class MainRoadTest : public AppTest {
         mAnswered.insert(next->mName);
         screen->Show(next);
       }
-      UIMessage* page = UIMessage::Get();
-      for (size_t i = 0; page && i < page->Pages().size(); ++i) page->NextPage();
+      // A right click on the page runs it to its end.
+      PostUIEvent(UIEvent{EVENT_NEXT_PAGE, 0}, 4);
       ChooseEventOption(0);
       CloseMessagePage();
       ++read;

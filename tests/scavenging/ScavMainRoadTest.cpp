@@ -122,7 +122,7 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   page->Layout();
   EXPECT_FLOAT_EQ(page->mInfoBox->x, columnX + 316.0f);
   EXPECT_FLOAT_EQ(page->mCentreArea->width, centreWidth + 316.0f);
-  EXPECT_EQ(GetScavSrc().Text(), "");
+  EXPECT_EQ(GetScavSrc().Text(), "None");  // the story page with nothing picked
   hud->ShowScreen(HUD::kScavenge);
   page->Layout();
   EXPECT_FLOAT_EQ(page->mInfoBox->x, columnX);

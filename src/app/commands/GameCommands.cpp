@@ -24,6 +24,8 @@
 #include "platform/framework/Framework.h"
 #include "screens/BaseScreen.h"
 #include "screens/PageTaps.h"
+#include "screens/CardPuzzle.h"
+#include "screens/QuickAdvance.h"
 #include "worldmap/scavenging/RScav.h"
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
@@ -50,10 +52,23 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       ChooseEventOption(p);
       break;
     case EVENT_NEXT_PAGE:
-      if (UIMessage* page = UIMessage::Get()) page->NextPage();
+      // The right button runs to the end.
+      if (UIMessage* page = UIMessage::Get())
+        for (int i = 0; i < (button == 4 ? 25 : 1); ++i) page->StepForms(1);
       break;
     case EVENT_PREV_PAGE:
-      if (UIMessage* page = UIMessage::Get()) page->PrevPage();
+      if (UIMessage* page = UIMessage::Get()) page->StepForms(-1);
+      break;
+    case EVENT_REPLAY:
+      if (UIMessage* page = UIMessage::Get())
+        for (int i = 0; i < 24; ++i) page->StepForms(-2);
+      break;
+    case FORM_TYPE:
+      SetFormTypeOverride(p);
+      break;
+    case CT_SPATIAL:
+    case CT_SPATIAL_INV:
+      HandlePuzzleCommand(event.code, p, button);
       break;
     case CYCLE_EVENT:
     case TEST_EVENT:

@@ -14,7 +14,9 @@
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIMode.h"
 #include "gui/tree/UIRouting.h"
+#include "hud/BigPanel.h"
 #include "hud/HUD.h"
+#include "hud/MessagePage.h"
 #include "hud/SaveSlots.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
@@ -94,8 +96,12 @@ void InputEvent(const GameInputEvent& event) {
 }
 
 void OnMouseWheel(int direction) {
-  // HUD: while screen 42 (the event message page) shows, the page scrolls by direction instead;
-  if (!UIModes::OnWheel(direction)) {
+  // While the message page shows, the wheel steps its pages.
+  const HUD* hud = HUD::Get();
+  UIMessage* message = UIMessage::Get();
+  if (message && hud && hud->GetBigPanel()->visible && hud->CurrentScreenIndex() == HUD::kMessage) {
+    message->StepForms(direction);
+  } else if (!UIModes::OnWheel(direction)) {
     // HUD: the popup menu is hidden (only with no menu panel and no screen up, and no scripted battle shot);
     if (CRenderMap* view = CRenderMap::Get()) view->Zoom(direction < 1 ? -1 : 1);
     GameClock::HoldForWheel();

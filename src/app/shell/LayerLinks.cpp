@@ -57,6 +57,7 @@
 #include "gui/tree/UIRoot.h"
 #include "gui/tree/UIRouting.h"
 #include "gui/widgets/ChoiceButtons.h"
+#include "screens/MessageForm.h"
 #include "hud/BigPanel.h"
 #include "hud/Fireteams.h"
 #include "hud/HUD.h"
@@ -496,13 +497,7 @@ void InstallGraphicsParts() {
 // The message page's paragraphs wrap in font 9 at size 20 to 743 pixels.
 static std::vector<std::string> WrapMessageParagraph(const std::string& paragraph) {
   std::vector<std::string> lines;
-  TextStyle style = MakeLargeTextStyle();
-  style.UpdateScale();
-  const float width = 743.0f * 2.0f / static_cast<float>(std::max(1, UIScreenSize.h));
-  DrawWrappedText(paragraph, Vec2{0, 0}, style, width, [&](const std::string& line, Vec2&, const TextStyle&) {
-    lines.push_back(line);
-    return 0;
-  });
+  if (!paragraph.empty()) WrapMessageText(lines, paragraph);
   return lines;
 }
 

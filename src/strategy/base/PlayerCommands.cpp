@@ -42,10 +42,8 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       UnequipSelected(argument);
       return true;
     case CT_SPATIAL:
-      // Screens: button 1 puts the held card into grid cell argument, others empty it; the grid is scored again;
-      return true;
     case CT_SPATIAL_INV:
-      // Screens: the card coded by the argument's low byte becomes the held card;
+      // The game's own handler takes these to the card puzzle (app/commands/GameCommands.cpp).
       return true;
     case CT_SCAVENGE: {
       // A selected cell with a site puts its encounter (-1 for none) into
@@ -62,10 +60,9 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
     case EVENT_CHOICE:
     case EVENT_NEXT_PAGE:
     case EVENT_PREV_PAGE:
-      // The game's own handler takes these to the message page (app/commands/GameCommands.cpp).
-      return true;
     case EVENT_REPLAY:
-      // Screens: the message page's choice panels are refreshed with the replay value;
+    case FORM_TYPE:
+      // The game's own handler takes these to the message page (app/commands/GameCommands.cpp).
       return true;
     case LAUNCHER_GOTO:
       LanderGoto(argument);
@@ -137,9 +134,6 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // Dev tools: the rank trial or the threat-balance trial begins when no
       // trial runs; given while one runs, the trials stop it.
       if (DeveloperLinks* links = DeveloperLinks::Get()) links->TrialCommand(code);
-      return true;
-    case FORM_TYPE:
-      // Battle: the spawning formation type becomes the argument;
       return true;
     case FIT_CAMERA:
       if (DeveloperLinks* links = DeveloperLinks::Get()) links->FitCamera();

@@ -26,6 +26,7 @@
 #include "events/story/SpeakerPortraits.h"
 #include "hud/EventStack.h"
 #include "hud/HudAtlas.h"
+#include "gui/tree/UIRoot.h"
 #include "hud/MessagePage.h"
 #include "hud/ScreenFlash.h"
 #include "render/textures/TextureDecode.h"
@@ -65,11 +66,7 @@ class CutsceneScreenTest : public GuiPanelTest, protected AppShell {
     for (int i = 0; i < n; ++i) {
       GameClock::Step(mNow += 16, false, false);
       Clear();
-      if (mPage) {
-        mPage->Draw(Vec2{0, 0});
-        for (UIRect* child : mPage->children)
-          if (child->visible) child->Draw(Vec2{child->x, child->y});
-      }
+      if (mPage) DrawTree(mPage.get(), 0, 0);
       EventStack::Render(*REvents::Get(), 1.0f / 60);
     }
   }
@@ -142,15 +139,17 @@ TEST_F(CutsceneScreenTest, ATextCutscenesSpeakerLine) {
   mPage = std::make_unique<UIMessage>();
   mPage->SetRect(0, 0, kW, kH);
   mPage->ShowMessage(line);
-  PageFrames(10);
+  mPage->StepForms(1);  // shown whole, as a first click shows it
+  PageFrames(40);
   const gfx::ReadbackImage shown = Shot("ScriptSpeakerLine");
-  // The page's dark box behind the text, darker than the grey around it.
-  EXPECT_LT(Sum(shown, kW / 2 - 50, 400, kW / 2 + 50, 410), Sum(shown, 20, 20, 120, 30));
-  // Light text in the box.
-  EXPECT_GT(Bright(shown, kW / 2 - 400, 200, kW / 2 + 400, 300), 200);
-  // The speaker's card at the right edge, the officer's head in its
-  // portrait square, not the grey behind the stack.
-  EXPECT_NE(Sum(shown, kW - 36, 48, kW - 6, 78), Sum(shown, kW - 36, 600, kW - 6, 630));
+  // The page's light plate behind the text, lighter than the grey around it.
+  EXPECT_GT(Sum(shown, kW / 2 - 50, 400, kW / 2 + 50, 410), Sum(shown, 20, 20, 120, 30) + 100000);
+  // The line's dark text on the plate: its first line darker than the bare
+  // plate below it.
+  EXPECT_LT(Sum(shown, 280, 333, 520, 348), Sum(shown, 280, 390, 520, 405) - 200000);
+  // The speaker's portrait frame with the officer's head at the bottom
+  // left, darker than the page's grey.
+  EXPECT_LT(Sum(shown, 110, 620, 190, 680), Sum(shown, 500, 200, 580, 260) - 200000);
   if (auto* stub = dynamic_cast<EventStub*>(line)) stub->mResolved = true;
 }
 

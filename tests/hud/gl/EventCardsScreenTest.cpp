@@ -24,6 +24,7 @@
 #include "hud/EventStack.h"
 #include "hud/HudAtlas.h"
 #include "hud/MessagePage.h"
+#include "screens/MessageForm.h"
 #include "render/textures/TextureDecode.h"
 #include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
@@ -57,14 +58,16 @@ class EventCardsScreenTest : public GuiPanelTest, protected AppShell {
       GameClock::Step(mNow += 16, false, false);
       Gfx::SetClearColour(0.35f, 0.37f, 0.4f, 1.0f);
       Gfx::Clear(Gfx::GFX_COLOUR_BUFFER_BIT | Gfx::GFX_DEPTH_BUFFER_BIT);
-      if (mPage) {
-        mPage->Draw(Vec2{0, 0});
-        // Its buttons, as the UI tree draws the page's children.
-        for (UIRect* child : mPage->children)
-          if (child->visible) child->Draw(Vec2{child->x, child->y});
-      }
+      // The page as the UI tree draws it: each element, its children, then its over-pass.
+      if (mPage) DrawTree(mPage.get(), 0, 0);
       EventStack::Render(*REvents::Get(), 1.0f / 60);
     }
+  }
+  static void DrawTree(UIRect* e, float ox, float oy) {
+    if (!e->visible) return;
+    e->Draw(Vec2{ox + e->x, oy + e->y});
+    for (UIRect* child : e->children) DrawTree(child, ox + e->x, oy + e->y);
+    e->DrawOver();
   }
   static long Sum(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
     long s = 0;
@@ -115,8 +118,8 @@ TEST_F(EventCardsScreenTest, TwoCardsAndAPagedMessage) {
   ASSERT_GE(mPage->Pages().size(), 2u);
   Frames(10);
   const gfx::ReadbackImage page = Shot("PagedMessage");
-  // The page's dark box behind its text in the middle of the screen.
-  EXPECT_LT(Sum(page, kW / 2 - 50, 400, kW / 2 + 50, 410), Sum(stack, kW / 2 - 50, 400, kW / 2 + 50, 410));
+  // The form's light paper behind its text in the middle of the screen.
+  EXPECT_GT(Sum(page, kW / 2 - 50, 400, kW / 2 + 50, 410), Sum(stack, kW / 2 - 50, 400, kW / 2 + 50, 410));
   salvage->mResolved = true;
 }
 
@@ -183,13 +186,35 @@ TEST_F(EventCardsScreenTest, AStoryCardWithItsOfficerAndATechEvent) {
   mPage->SetRect(0, 0, kW, kH);
   screen->Show(card);
   mPage->ShowMessage(card);
+  Frames(20);
+  const gfx::ReadbackImage typing = Shot("StoryCardTyping");
+  // A click shows the page whole and the two choices fade in below it.
+  mPage->StepForms(1);
   Frames(40);
   const gfx::ReadbackImage shown = Shot("StoryCard");
-  // The page's dark box, and its two choice buttons below the text.
-  EXPECT_LT(Sum(shown, kW / 2 - 50, 400, kW / 2 + 50, 410), 3L * 100 * 10 * 0x59);
-  const long box = Sum(shown, 250, 432, 600, 446);
-  EXPECT_GT(Sum(shown, 250, 362, 600, 376), box);  // "Launch the lander."
-  EXPECT_GT(Sum(shown, 250, 402, 600, 416), box);  // "Wait for the storm to pass."
+  UIMessageForm* form = mPage->VisibleForm();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->RowShown(0));
+  EXPECT_TRUE(form->RowShown(1));
+  EXPECT_FALSE(form->RowShown(2));
+  // The rows' plates stand where the first two rows go, none in the third place.
+  const UIRect* row0 = form->mPanels[UIMessageForm::kOptionPanel];
+  const float rx = form->mMain->x + row0->x + 20, ry = form->mMain->y + row0->y + 4;
+  const long grey = Sum(shown, int(rx), int(ry) + 2 * 39, int(rx) + 200, int(ry) + 2 * 39 + 10);
+  EXPECT_NE(Sum(shown, int(rx), int(ry), int(rx) + 200, int(ry) + 10), grey);
+  EXPECT_NE(Sum(shown, int(rx), int(ry) + 39, int(rx) + 200, int(ry) + 39 + 10), grey);
+  // More of the text shows once it is revealed whole: the paper's dark ink grows.
+  auto ink = [](const gfx::ReadbackImage& img) {
+    int n = 0;
+    for (int y = 330; y < 450; ++y)
+      for (int x = 300; x < 1000; ++x) n += testsupport::At(img, x, y).g < 80;
+    return n;
+  };
+  EXPECT_GT(ink(shown), ink(typing));
+  // The officer's face in the form's portrait, lighter than its dark socket.
+  const UIRect* portrait = form->mPortrait;
+  const int px = int(form->mMain->x + portrait->x), py = int(form->mMain->y + portrait->y);
+  EXPECT_GT(Sum(shown, px + 40, py + 60, px + 100, py + 120), 60L * 60 * 3 * 80);
   // The officer's head in the card's portrait square, not the black behind it.
   EXPECT_GT(Sum(shown, kW - 36, 48, kW - 6, 78), 30L * 30 * 3 * 60);
   // The mission officer's dark head with its lit eyes: bluer than red, and

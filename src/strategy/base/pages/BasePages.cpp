@@ -9,13 +9,17 @@
 #include "gui/widgets/TextElements.h"
 #include "hud/BigPanel.h"
 #include "hud/LoadoutsPage.h"
+#include "hud/MessagePage.h"
 #include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
+#include "screens/CardPuzzleView.h"
 #include "screens/InsightGrid.h"
 #include "screens/ItemReport.h"
-#include "screens/SelectionInfo.h"
-#include "screens/UILayoutMap.h"
 #include "screens/ScavPage.h"
+#include "screens/SelectionInfo.h"
+#include "screens/StoryPage.h"
+#include "screens/UILayoutMap.h"
+#include "screens/VaultPage.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/insights/Insight.h"
@@ -100,10 +104,15 @@ void CPlayer::CreatePages(BigPanel& panel) {
     else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
     else if (row.mSlot == UILoadouts::kPageId) page = UILoadouts::Create();
     else if (row.mSlot == UIInsightGrid::kSlot) page = new UIInsightGrid;
+    else if (row.mSlot == UIVault::kSlot) page = new UIVault;
+    else if (row.mSlot == UIMessage::kSlot) page = new UIMessage;
+    else if (row.mSlot == UILayoutStory::kSlot) page = new UILayoutStory;
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
   for (int g = 0; g < BigPanel::kGroups; ++g) panel.Group(g).BuildTabs();
+  // The card puzzle is the first extra page (screen 45).
+  panel.AddExtraPage(new UIPuzzlePage);
 }
 
 UIBasePage::UIBasePage(int slot) {
