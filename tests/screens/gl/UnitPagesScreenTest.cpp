@@ -151,11 +151,21 @@ TEST_F(UnitPagesScreenTest, EquipByDragAndUnequipByDragChangeTheStocksBothWays) 
   Drag(Centre(row()), Centre(slot0));
   EXPECT_EQ(unit.mSlots[0].mContent, code);
   EXPECT_EQ(weapon->StockCount(), 1);
-  // From slot 0 to slot 1: moved, the stock unchanged.
+  // From slot 0 to slot 1 on a crew member on automatic equipment: moved,
+  // the stock unchanged, and moving it by hand ends the automatic
+  // equipment, so the stores list comes back.
+  unit.mAutoEquip = true;
+  Frames(1);
+  auto* unitPage = dynamic_cast<UIUnit*>(page);
+  EXPECT_TRUE(unitPage->mAutoFrame->visible);
   Drag(Centre(slot0), Centre(SlotOf(1)));
   EXPECT_EQ(unit.mSlots[0].mContent, -1);
   EXPECT_EQ(unit.mSlots[1].mContent, code);
   EXPECT_EQ(weapon->StockCount(), 1);
+  EXPECT_FALSE(unit.mAutoEquip);
+  Frames(1);
+  EXPECT_TRUE(unitPage->mRightScroll->visible);
+  EXPECT_FALSE(unitPage->mAutoFrame->visible);
   // The armour slot does not take a weapon.
   Drag(Centre(SlotOf(1)), Centre(SlotOf(2)));
   EXPECT_EQ(unit.mSlots[2].mContent, -1);
