@@ -43,7 +43,11 @@ namespace {
 SlotDropRule sDropRule = nullptr;
 }  // namespace
 
-void SetSlotDropRule(SlotDropRule rule) { sDropRule = rule; }
+SlotDropRule SetSlotDropRule(SlotDropRule rule) {
+  const SlotDropRule previous = sDropRule;
+  sDropRule = rule;
+  return previous;
+}
 
 bool CanPlaceInSlot(int slot, int content, bool fromSlot) { return !sDropRule || sDropRule(slot, content, fromSlot); }
 

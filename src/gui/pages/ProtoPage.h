@@ -107,5 +107,6 @@ bool CanDragFromSlot(int slot);
 // rule is installed (the shell installs the player's at start-up).
 bool CanPlaceInSlot(int slot, int content, bool fromSlot);
 using SlotDropRule = bool (*)(int slot, int content, bool fromSlot);
-void SetSlotDropRule(SlotDropRule rule);
+// Returns the rule it replaces.
+SlotDropRule SetSlotDropRule(SlotDropRule rule);
 bool IsModuleSlot(int slot);
