@@ -1,4 +1,5 @@
 #include "hud/LoadoutsPage.h"
+#include "screens/UnitPages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,17 +240,8 @@ void UILoadouts::Draw(const Vec2& position) {
 
 bool UILoadouts::IsSlotUsable(int slot) { return CPlayer::Get().IsSlotUnlocked(slot); }
 
-void UILoadouts::FillSlots(Slots* strip) {
-  // The squad page's layout: the twelve holds in four rows of three, the
-  // four critter slots in a column on the right.
-  static const float kX[3] = {-172.2f, -71.4f, 29.4f};
-  static const float kY[4] = {-173.0f, -60.5f, 52.0f, 164.5f};
-  strip->mShowLabels = false;
-  strip->mFrameStyle = 0;
-  for (int k = 0; k < 12; ++k) strip->AddSlot(kX[k % 3], kY[k / 3], "Hold", kFirstSquadId + k);
-  strip->mFrameStyle = 2;
-  for (int k = 0; k < 4; ++k) strip->AddSlot(172.2f, kY[k], "Critter", kFirstAuxId + k);
-}
+// The squad page's layout.
+void UILoadouts::FillSlots(Slots* strip) { AddSquadSlotLayout(*strip); }
 
 int UILoadouts::SlotContent(int slot) { return CPlayer::Get().SquadSlotContent(slot); }
 

@@ -33,6 +33,10 @@ TEST_F(PicturesTest, FixedSlotAndMenuPicturesDecodeAtTheirSizes) {
       {"Heads/Ring.BMP", 256, 256},
       {"Heads/Ring2.BMP", 256, 256},
       {"Heads/Equip.BMP", 256, 256},
+      {"Heads/LoadoutM.BMP", 256, 256},
+      {"Heads/LoadoutF.BMP", 256, 256},
+      {"Heads/MedicalM.BMP", 256, 256},
+      {"Heads/MedicalF.BMP", 256, 256},
       {"GUI/Background0.png", 1024, 576},
       {"GUI/Background1.png", 1024, 576},
       {"GUI/Background2.png", 1024, 576},
@@ -49,6 +53,21 @@ TEST_F(PicturesTest, FixedSlotAndMenuPicturesDecodeAtTheirSizes) {
     EXPECT_EQ(image.width, p.width) << p.name;
     EXPECT_EQ(image.height, p.height) << p.name;
   }
+}
+
+// The crew pages' figures: the woman's hips are wider than the man's, and
+// the medical figures are drawn in their own colours.
+TEST_F(PicturesTest, CrewPageFiguresDifferBySexAndPage) {
+  const TextureImage man = Decode("Heads/LoadoutM.BMP"), woman = Decode("Heads/LoadoutF.BMP");
+  const TextureImage medicalMan = Decode("Heads/MedicalM.BMP");
+  ASSERT_FALSE(man.Empty() || woman.Empty() || medicalMan.Empty());
+  const auto same = [](const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
+  // Left of the man's hip, inside the woman's.
+  EXPECT_FALSE(same(FromTop(man, 88, 146), FromTop(woman, 88, 146)));
+  // Both chests: the loadout's olive against the medical blue.
+  EXPECT_FALSE(same(FromTop(man, 128, 100), FromTop(medicalMan, 128, 100)));
+  // Far outside any figure the backdrop is the same.
+  EXPECT_TRUE(same(FromTop(man, 4, 4), FromTop(woman, 4, 4)));
 }
 
 TEST_F(PicturesTest, EffectSheetCarriesStarGlowDecalsAndCloseCross) {

@@ -62,12 +62,17 @@ class PagesTest : public TreeTest {
     Root().AddChild(mPage);
     mPage->AddSlots("Gear");
     SetCurrentPage(mPage);
+    // The page's own slots, without the player's drop rule that the suite's
+    // layer links install.
+    mSavedRule = SetSlotDropRule(nullptr);
   }
   void TearDown() override {
+    SetSlotDropRule(mSavedRule);
     SetCurrentPage(nullptr);
     TreeTest::TearDown();
   }
   StockPage* mPage;
+  SlotDropRule mSavedRule = nullptr;
 };
 
 }  // namespace

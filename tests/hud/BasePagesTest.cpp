@@ -102,6 +102,15 @@ TEST_F(BasePagesTest, TopBarTabsOpenTheirGroupsFirstPage) {
   // The mission tab opens the squad page (37): the map page (35) waits for
   // player flag 7, and hands over to the squad page itself while no squad
   // member is fit for a mission.
+  // The squad page waits for a crew member awake: one wakes from cryo.
+  for (int i = 0; i < player.CrewCount(); ++i)
+    if (player.Unit(i)->mState == CS_CRYO) {
+      player.CryoAction(i, nullptr);
+      player.mCryo.Advance(i, 2.0f);
+      break;
+    }
+  player.RecalcBase();
+  ASSERT_GT(player.mStats.mAwake, 0);
   const int cases[][2] = {{1, 16}, {6, 37}, {3, 24}, {0, 15}, {4, 26}};
   for (const auto& c : cases) {
     PostUIEvent(UIEvent{HIT_TOP, c[0]}, 1);

@@ -407,6 +407,28 @@ bool WriteHeads(const std::string& outDir) {
                 {16, 214}},
                Hex(0x3a4048))};
   jobs.push_back([=] { return WritePicture(outDir, "Equip", plain, equip); });
+  // The crew pages' figures, a man's and a woman's, in the loadout and the
+  // medical colours: the slots of the pages lie over them.
+  for (int medical = 0; medical < 2; ++medical)
+    for (int female = 0; female < 2; ++female) {
+      const texgen::Colour body = medical ? Hex(0x4a7a8a) : Hex(0x4a6a3a);
+      const texgen::Colour line = medical ? Hex(0xd04848) : Hex(0x7a6a50);
+      const float shoulder = female ? 46 : 58, hip = female ? 44 : 36;
+      Drawing figure{MakeCircle(128, 46, 24, body),
+                     MakePoly({{128 - shoulder, 82}, {128 + shoulder, 82}, {128 + hip, 150}, {128 - hip, 150}}, body),
+                     MakeLine(16, {{128 - shoulder, 88}, {128 - shoulder - 16, 150}, {128 - shoulder - 20, 196}}, body),
+                     MakeLine(16, {{128 + shoulder, 88}, {128 + shoulder + 16, 150}, {128 + shoulder + 20, 196}}, body),
+                     MakeLine(20, {{128 - hip + 8, 150}, {112, 200}, {110, 246}}, body),
+                     MakeLine(20, {{128 + hip - 8, 150}, {144, 200}, {146, 246}}, body)};
+      if (medical) {
+        figure.push_back(MakeBox(120, 92, 136, 132, 2, line));
+        figure.push_back(MakeBox(108, 104, 148, 120, 2, line));
+      } else {
+        figure.push_back(MakeBox(128 - hip, 140, 128 + hip, 152, 3, line));
+      }
+      const std::string name = std::string(medical ? "Medical" : "Loadout") + (female ? "F" : "M");
+      jobs.push_back([=] { return WritePicture(outDir, name, plain, figure); });
+    }
   std::vector<char> written(jobs.size(), 0);
   ParallelFor(int(jobs.size()), [&](int i) { written[size_t(i)] = jobs[size_t(i)]() ? 1 : 0; });
   return std::count(written.begin(), written.end(), 0) == 0;

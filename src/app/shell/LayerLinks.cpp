@@ -44,6 +44,7 @@
 #include "events/scheduler/EventScheduler.h"
 #include "events/story/SpeakerPortraits.h"
 #include "gui/pages/ComboButton.h"
+#include "gui/pages/ProtoPage.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/pages/Slots.h"
 #include "gui/panels/GUIRenderer.h"
@@ -371,6 +372,7 @@ void InstallRoutingLinks() {
     TacticalInput::Get().OnMouseDown(button);
   };
   links.releaseOnMap = [](int button) { RWorldMap::Get().OnMouseUp(button); };
+  links.dropElsewhere = &ForwardDragToPage;
   links.releaseDrag = [] {
     // Every release ends the tactical input's order drag, also one that an
     // element, a hovered link (a tutorial card's) or a UI mode takes and so
@@ -430,6 +432,9 @@ void InstallWidgetLinks() {
     return perk != nullptr;
   });
   SetDifficultyTexts(DifficultyTexts{&DifficultyName, &DifficultyDescription});
+  SetSlotDropRule([](int slot, int content, bool fromSlot) {
+    return CanPlaceInSlot(slot, static_cast<int32_t>(content), fromSlot ? 1.0f : 0.0f);
+  });
 }
 
 // The animation editor as the arena's drawing sees it, and the weapon

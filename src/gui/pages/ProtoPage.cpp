@@ -39,12 +39,17 @@ bool CanDragFromSlot(int slot) {
   return !(sCurrentPage && sCurrentPage->mPageId + 15 == 38);
 }
 
-// Stock, class and unlock checks belong to the player state; until it
-// exists every content fits.
-bool CanPlaceInSlot(int slot, int content, bool fromSlot) {
-  (void)slot, (void)content, (void)fromSlot;
-  return true;
+namespace {
+SlotDropRule sDropRule = nullptr;
+}  // namespace
+
+SlotDropRule SetSlotDropRule(SlotDropRule rule) {
+  const SlotDropRule previous = sDropRule;
+  sDropRule = rule;
+  return previous;
 }
+
+bool CanPlaceInSlot(int slot, int content, bool fromSlot) { return !sDropRule || sDropRule(slot, content, fromSlot); }
 
 void ProtoPage::DrawOver() { ClearPageDirty(); }
 

@@ -100,8 +100,13 @@ void DrawDragIcon(int icon);
 // only writes the quick-set label there.
 void BuildQuickSetText(int content, std::string* text);
 
-// ---- the rules the slots ask (those of the player state stand in here
-// until it owns them)
+// ---- the rules the slots ask
 bool CanDragFromSlot(int slot);
+// The player state's acceptance rule; fromSlot counts the dragged content,
+// which leaves its slot, as one more in stock. Every content fits while no
+// rule is installed (the shell installs the player's at start-up).
 bool CanPlaceInSlot(int slot, int content, bool fromSlot);
+using SlotDropRule = bool (*)(int slot, int content, bool fromSlot);
+// Returns the rule it replaces.
+SlotDropRule SetSlotDropRule(SlotDropRule rule);
 bool IsModuleSlot(int slot);

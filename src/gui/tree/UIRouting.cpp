@@ -122,10 +122,7 @@ void OnMouseUp(int button, float x, float y) {
     if (goOn && !dropped && gLinks.unhandledClick) gLinks.unhandledClick(button);
     ShellMouseHook(1, button);
   }
-  if (IsDragging()) {
-    // The drag pair goes to the current page's OnMessage here once the pages
-    // exist.
-  }
+  if (IsDragging() && gLinks.dropElsewhere) gLinks.dropElsewhere(gDragKind, gDragId);
   SetDragItem(-1, -1);
 }
 

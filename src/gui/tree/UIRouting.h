@@ -29,6 +29,9 @@ struct UIRoutingLinks {
   // Every release, before any element sees it: the world map's click on its
   // hovered cell (it does nothing while the map is not shown).
   void (*releaseOnMap)(int button) = nullptr;
+  // A drag released where no element took it: the shown page's message
+  // handler (a dragged slot is emptied, a dragged list row changes nothing).
+  void (*dropElsewhere)(int kind, int id) = nullptr;
 };
 void SetUIRoutingLinks(const UIRoutingLinks& links);
 

@@ -155,4 +155,6 @@ class CUnit {
   int32_t mFinalGrade = 3;
   // The base screen's training pick (a "UNIT_TRAINING" record, -1 none); not saved.
   int32_t mTraining = -1;
+  // The Sign was taken out on the medical page; not saved.
+  bool mSignsRemoved = false;
 };

@@ -53,6 +53,7 @@ class ListScreensTest : public GuiPanelTest, protected AppShell {
     ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
     ResetListGroups();
     GetPageSelection() = PageSelection{};
+    SetCurrentPage(nullptr);
   }
   void TearDown() override {
     for (UIRect* area : mAreas) mRoot->Root()->RemoveChild(area), delete area;
@@ -146,10 +147,17 @@ TEST_F(ListScreensTest, ACrewListAndAnItemListFillWithGroupedRows) {
   // The morgue's bit is group 1 of sort index 0, which the crew list's job
   // order shares: its scavengers are collapsed too.
   EXPECT_EQ(EntryRows(*crew->mList), active - scavengers);
-  // The list step chose the first listed crew member.
+  // The list step chose a listed crew member (whoever the new campaign's
+  // draws put first), not a sleeper.
   const int selected = SelectedIndex(SEL_UNIT);
   ASSERT_GE(selected, 0);
-  EXPECT_EQ(player.Unit(selected)->mState, CS_AWAKE);
+  bool listed = false;
+  for (UIRect* holder : crew->mList->children)
+    if (holder->children.size() == 1)
+      if (auto* row = dynamic_cast<UIListStub*>(holder->children[0])) listed = listed || row->mKey == selected;
+  EXPECT_TRUE(listed);
+  EXPECT_NE(player.Unit(selected)->mState, CS_CRYO);
+  EXPECT_NE(player.Unit(selected)->mState, CS_DEAD);
   int researched = 0;
   for (const TechItem* item : GetTechList())
     researched += item->mResearched && (item->mType == TT_WEAPON || item->mType == TT_ARMOR ||

@@ -19,6 +19,7 @@
 #include "screens/SelectionInfo.h"
 #include "screens/StoryPage.h"
 #include "screens/UILayoutMap.h"
+#include "screens/UnitPages.h"
 #include "screens/VaultPage.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -28,9 +29,8 @@ namespace {
 
 constexpr int kIntelPage = 21, kSquadPage = 22, kDecoyPage = 28;
 
-// The crew pages whose INFO area reports on the chosen item (equip, psi,
-// medical) and the module pages (core, ring, defence, ship).
-bool IsCrewItemPage(int slot) { return slot >= 2 && slot <= 4; }
+// The module pages (core, ring, defence, ship), whose INFO area reports on
+// the chosen item.
 bool IsModulePage(int slot) { return (slot >= 6 && slot <= 8) || slot == 24; }
 
 const char* const kGroupText[9] = {
@@ -107,6 +107,16 @@ void CPlayer::CreatePages(BigPanel& panel) {
     else if (row.mSlot == UIVault::kSlot) page = new UIVault;
     else if (row.mSlot == UIMessage::kSlot) page = new UIMessage;
     else if (row.mSlot == UILayoutStory::kSlot) page = new UILayoutStory;
+    else if (row.mSlot == 2) page = new UIEquip;
+    else if (row.mSlot == 3) page = new UIAbilities;
+    else if (row.mSlot == 4) page = new UIMedical;
+    else if (row.mSlot == 5) page = new UITraining;
+    else if (row.mSlot == kSquadPage || row.mSlot == kDecoyPage) {
+      // The squad pages' strips are titled by the page itself.
+      auto* squad = row.mSlot == kSquadPage ? new UISquad : new UIDecoy;
+      squad->AddSlots(squad->SlotAreaTitle());
+      page = squad;
+    }
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
@@ -121,9 +131,7 @@ UIBasePage::UIBasePage(int slot) {
   mLeftArea->AddChild(mSummary);
   mLeftTitle->mLabel = "OVERVIEW";
   mRightArea->visible = false;
-  if (slot == kSquadPage || slot == kDecoyPage) AddSlots(slot == kSquadPage ? "SQUAD" : "DECOY SQUAD");
-  if (slot == kSquadPage || slot == kDecoyPage) BuildMissionPanels(mMission, *this);
-  if (IsCrewItemPage(slot) || IsModulePage(slot)) AddItemReport(*mInfoArea, IsModulePage(slot) ? 1 : 0);
+  if (IsModulePage(slot)) AddItemReport(*mInfoArea, 1);
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
@@ -131,23 +139,6 @@ bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId);
 void UIBasePage::OnOpen() {
   // Every scanned enemy class shows its group open whenever the intel page opens.
   if (mPageId == kIntelPage) GetPageSelection().mGroups.mIntel.SetAll(true);
-}
-
-void UIBasePage::FillSlots(Slots* strip) {
-  // Rows of six: the twelve squad slots, or the decoy squad's six.
-  const int first = mPageId == kDecoyPage ? kFirstDecoyId : kFirstSquadId;
-  const int count = mPageId == kDecoyPage ? 6 : kSquadSlots;
-  for (int k = 0; k < count; ++k)
-    strip->AddSlot((static_cast<float>(k % 6) - 2.5f) * 120.0f, static_cast<float>(k / 6) * 150.0f - 60.0f, "",
-                   first + k);
-}
-
-bool UIBasePage::IsSlotShown(int slot) { return CPlayer::Get().IsSlotUnlocked(slot); }
-
-int UIBasePage::SlotContent(int slot) { return CPlayer::Get().SquadSlotContent(slot); }
-
-std::string UIBasePage::CentreImage() {
-  return mPageId == kSquadPage || mPageId == kDecoyPage ? "Heads/Equip.BMP" : "";
 }
 
 int UIBasePage::SelectionKind() {
@@ -158,11 +149,10 @@ int UIBasePage::SelectionKind() {
 
 void UIBasePage::Draw(const Vec2& position) {
   UILayoutFullscreenQuad::Draw(position);
-  LayoutMissionPanels(mMission, width, height);
   mCentreTitle->mLabel = ToUpper(mName);
-  // The module, squad and decoy pages title their INFO area with the
-  // selection; the others with the page's name.
-  if (IsModulePage(mPageId) || mPageId == kSquadPage || mPageId == kDecoyPage) RefreshPageInfoTitle();
+  // The module pages title their INFO area with the selection; the others
+  // with the page's name.
+  if (IsModulePage(mPageId)) RefreshPageInfoTitle();
   else mInfoTitle->mLabel = mName;
   // Under the column's title plate, whose lower edge lies 78 pixels down:
   // the summary's own title (the group's name) stays clear of it.

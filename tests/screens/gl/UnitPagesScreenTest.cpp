@@ -1,0 +1,254 @@
+// The crew member's pages and the squad page of a new game on the OpenGL
+// device, worked by the mouse through the page's own tree: rows dragged onto
+// slots, slots dragged off, right clicks. The pictures are written as
+// screens/UnitPageEquip.png and screens/UnitPageSquad.png under
+// $ORMHOLD_TEST_OUTPUT for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PageScreenTest.h"
+#include "gui/pages/PageSelection.h"
+#include "gui/pages/ProtoPage.h"
+#include "gui/pages/Slots.h"
+#include "gui/tree/UIRouting.h"
+#include "research/TechItem.h"
+#include "screens/ItemSources.h"
+#include "screens/ListRows.h"
+#include "screens/PageSelect.h"
+#include "screens/UnitPages.h"
+#include "strategy/base/ItemRef.h"
+#include "strategy/base/Player.h"
+#include "strategy/crew/CUnit.h"
+
+namespace {
+
+Vec2 ScreenPos(const UIRect* r) {
+  Vec2 p{0, 0};
+  for (; r; r = r->parent) p.x += r->x, p.y += r->y;
+  return p;
+}
+
+template <class T>
+std::vector<T*> FindAll(UIRect* root) {
+  std::vector<T*> out;
+  std::vector<UIRect*> open{root};
+  while (!open.empty()) {
+    UIRect* r = open.back();
+    open.pop_back();
+    if (auto* t = dynamic_cast<T*>(r); t && r->visible) out.push_back(t);
+    for (UIRect* c : r->children) open.push_back(c);
+  }
+  return out;
+}
+
+class UnitPagesScreenTest : public PageScreenTest {
+ protected:
+  void SetUp() override {
+    OpenGame("unit pages");
+    ASSERT_FALSE(HasFatalFailure());
+    CPlayer& player = CPlayer::Get();
+    player.SetFlag(3);
+    player.SetFlag(4);
+    // Wake four crew members as the cryo page's button does.
+    int n = 0;
+    for (int i = 0; i < player.CrewCount() && n < 4; ++i)
+      if (player.Unit(i)->mState == CS_CRYO) {
+        player.CryoAction(i, nullptr);
+        mCrew[n++] = i;
+      }
+    ASSERT_EQ(n, 4);
+    // The cryo work order's staff work finishes each transition.
+    for (int k = 0; k < 4; ++k) player.mCryo.Advance(mCrew[k], 2.0f);
+    ASSERT_EQ(player.Unit(mCrew[3])->mState, CS_AWAKE);
+    player.RefreshCounters();
+    player.RecalcBase();
+  }
+
+  Slot* SlotOf(int id) {
+    for (Slot* s : FindAll<Slot>(mShown))
+      if (s->mSlotId == id) return s;
+    return nullptr;
+  }
+  static Vec2 Centre(const Slot* s) {
+    const Vec2 p = ScreenPos(s);
+    return {p.x, p.y + 32 * s->mScale};
+  }
+  template <class Row>
+  Row* RowWithKey(int key) {
+    for (Row* r : FindAll<Row>(mShown))
+      if (r->mKey == key) return r;
+    return nullptr;
+  }
+  static Vec2 Centre(const UIRect* r) {
+    const Vec2 p = ScreenPos(r);
+    return {p.x + r->width / 2, p.y + r->height / 2};
+  }
+  int mCrew[4] = {};
+  // Press, a frame with the pointer moved, release.
+  void Drag(const Vec2& from, const Vec2& to, int button = 1) {
+    UpdateHoverAt(from.x, from.y);
+    OnMouseDown(button, from.x, from.y);
+    Frames(1);
+    UpdateHoverAt(to.x, to.y);
+    Frames(1);
+    OnMouseUp(button, to.x, to.y);
+    Frames(1);
+  }
+  void Click(const Vec2& at, int button = 1) { Drag(at, at, button); }
+  // A point on the centre picture clear of every slot.
+  Vec2 Background() const {
+    auto* quad = mShown->AsQuadLayout();
+    const Vec2 p = ScreenPos(quad->mCentreImage);
+    return {p.x + 6, p.y + quad->mCentreImage->height - 6};
+  }
+};
+
+
+}  // namespace
+
+TEST_F(UnitPagesScreenTest, EquipByDragAndUnequipByDragChangeTheStocksBothWays) {
+  ProtoPage* page = Show(2);
+  page->OnOpen();
+  Frames(2);
+  // A click on the crew row of the second woken crew member selects it.
+  auto* crewRow = RowWithKey<UIListUnit>(mCrew[1]);
+  ASSERT_NE(crewRow, nullptr);
+  Click(Centre(crewRow));
+  ASSERT_EQ(GetSelectedUnit(), CPlayer::Get().Unit(mCrew[1]));
+  CUnit& unit = *CPlayer::Get().Unit(mCrew[1]);
+  CPlayer::Get().PickJob(JOB_SOLDIER);  // two weapon slots
+  for (int n = 0; n < 7; ++n) unit.StoreInSlotPlain(n, -1);
+  unit.mAutoEquip = true;
+  GetEquipItemList().mRebuild = 1;
+  Frames(2);
+  EXPECT_FALSE(dynamic_cast<UIUnit*>(page)->mRightScroll->visible);  // the "Auto-Equip" frame instead
+  unit.mAutoEquip = false;
+  Frames(2);
+  // A researched weapon with two in stock, its group open in the stores.
+  TechItem* weapon = nullptr;
+  for (TechItem* item : GetTechList())
+    if (!weapon && item->mResearched && item->mBatch && item->mSlotClass == 0) weapon = item;
+  ASSERT_NE(weapon, nullptr);
+  weapon->mStock = 2.0f;
+  ASSERT_EQ(weapon->StockCount(), 2);
+  GetPageSelection().mGroups.mItemTypes.SetAll(true);
+  MarkStoresDirty();
+  Frames(2);
+  const int code = ItemRef::Encode(IK_ITEM, weapon->mIndex);
+  const auto row = [&] { return RowWithKey<UIListItem>(weapon->mIndex); };
+  ASSERT_NE(row(), nullptr);
+  Slot* slot0 = SlotOf(0);
+  ASSERT_NE(slot0, nullptr);
+
+  // A row dropped where no slot is changes nothing.
+  Drag(Centre(row()), Background());
+  EXPECT_EQ(unit.mSlots[0].mContent, -1);
+  EXPECT_EQ(weapon->StockCount(), 2);
+
+  // Onto the first weapon slot: one fewer in the stores.
+  Drag(Centre(row()), Centre(slot0));
+  EXPECT_EQ(unit.mSlots[0].mContent, code);
+  EXPECT_EQ(weapon->StockCount(), 1);
+  // From slot 0 to slot 1 on a crew member on automatic equipment: moved,
+  // the stock unchanged, and moving it by hand ends the automatic
+  // equipment, so the stores list comes back.
+  unit.mAutoEquip = true;
+  Frames(1);
+  auto* unitPage = dynamic_cast<UIUnit*>(page);
+  EXPECT_TRUE(unitPage->mAutoFrame->visible);
+  Drag(Centre(slot0), Centre(SlotOf(1)));
+  EXPECT_EQ(unit.mSlots[0].mContent, -1);
+  EXPECT_EQ(unit.mSlots[1].mContent, code);
+  EXPECT_EQ(weapon->StockCount(), 1);
+  EXPECT_FALSE(unit.mAutoEquip);
+  Frames(1);
+  EXPECT_TRUE(unitPage->mRightScroll->visible);
+  EXPECT_FALSE(unitPage->mAutoFrame->visible);
+  // The armour slot does not take a weapon.
+  Drag(Centre(SlotOf(1)), Centre(SlotOf(2)));
+  EXPECT_EQ(unit.mSlots[2].mContent, -1);
+  EXPECT_EQ(unit.mSlots[1].mContent, code);
+
+  Frames(2);
+  mScreen.Snapshot("UnitPageEquip", "screens");
+
+  // Dragged off the slot onto the picture: back in the stores.
+  Drag(Centre(SlotOf(1)), Background());
+  EXPECT_EQ(unit.mSlots[1].mContent, -1);
+  EXPECT_EQ(weapon->StockCount(), 2);
+  // A right click on the row puts it in the first free slot that takes it,
+  // a right click on the slot takes it out again.
+  Click(Centre(row()), 4);
+  EXPECT_EQ(unit.mSlots[0].mContent, code);
+  EXPECT_EQ(weapon->StockCount(), 1);
+  Click(Centre(SlotOf(0)), 4);
+  EXPECT_EQ(unit.mSlots[0].mContent, -1);
+  EXPECT_EQ(weapon->StockCount(), 2);
+}
+
+TEST_F(UnitPagesScreenTest, MedicalBodyPartsStayUnderTheirProcedureTheSignsMayGo) {
+  ProtoPage* page = Show(4);
+  SelectEntry(SEL_UNIT, mCrew[2]);
+  CUnit& unit = *CPlayer::Get().Unit(mCrew[2]);
+  const int procedure = 123;  // any content code: the page only keeps or clears it
+  for (int n = 15; n <= 20; ++n) unit.StoreInSlotPlain(n, procedure + n);
+  Frames(2);
+  ASSERT_NE(SlotOf(17), nullptr);
+  // Dragging a body part off its slot does nothing.
+  Drag(Centre(SlotOf(17)), Background());
+  EXPECT_EQ(unit.mSlots[17].mContent, procedure + 17);
+  struct Case {
+    int slot;
+    int after;
+    bool signsRemoved;
+  };
+  const Case cases[] = {{15, 138, false}, {16, 139, false}, {17, 140, false},
+                        {18, 141, false}, {19, 142, false}, {20, -1, true}};
+  for (const Case& c : cases) {
+    page->AssignSlot(c.slot, -1);
+    EXPECT_EQ(unit.mSlots[c.slot].mContent, c.after) << c.slot;
+    EXPECT_EQ(unit.mSignsRemoved, c.signsRemoved) << c.slot;
+  }
+  // Without a selected crew member nothing is usable, every slot reads
+  // empty and the picture is blank.
+  StoreSelection(SEL_UNIT, -1);
+  EXPECT_FALSE(page->IsSlotUsable(16));
+  EXPECT_EQ(page->SlotContent(16), -1);
+  EXPECT_EQ(page->AsQuadLayout()->CentreImage(), "");
+  SelectEntry(SEL_UNIT, mCrew[2]);
+  EXPECT_EQ(page->AsQuadLayout()->CentreImage(), unit.mSex == 0 ? "Heads/MedicalM.BMP" : "Heads/MedicalF.BMP");
+}
+
+TEST_F(UnitPagesScreenTest, TheSquadIsPickedOnTheCrewListByDragAndByRightClick) {
+  CPlayer& player = CPlayer::Get();
+  for (int s = 78; s <= 93; ++s) player.SetSquadSlot(s, -1);
+  ProtoPage* page = Show(22);
+  ASSERT_NE(dynamic_cast<UISquad*>(page), nullptr);
+  EXPECT_TRUE(page->IsAvailable());
+  page->OnOpen();
+  Frames(2);
+  EXPECT_EQ(page->AsQuadLayout()->mLeftTitle->mLabel, "CREW");
+  EXPECT_EQ(page->AsQuadLayout()->mCentreTitle->mLabel, "ACTIVE SQUAD");
+  // A press selects the crew member and rebuilds the list: each drag finds
+  // its row again.
+  ASSERT_NE(RowWithKey<UIListSquad>(mCrew[2]), nullptr);
+  // Dropped outside every slot: no squad member.
+  Drag(Centre(RowWithKey<UIListSquad>(mCrew[2])), Background());
+  for (int s = 78; s <= 89; ++s) EXPECT_EQ(player.SquadSlotContent(s), -1) << s;
+  // Dragged onto the second hold.
+  Drag(Centre(RowWithKey<UIListSquad>(mCrew[2])), Centre(SlotOf(79)));
+  EXPECT_EQ(player.SquadSlotContent(79), ItemRef::Encode(IK_CREW, mCrew[2]));
+  EXPECT_TRUE(player.Unit(mCrew[2])->mDeployed);
+  // What a right click on a crew row does on the squad screen (this
+  // fixture has no HUD to name the screen): the first free hold.
+  CPlayer::Get().SquadButton(mCrew[0], nullptr);
+  EXPECT_EQ(player.SquadSlotContent(78), ItemRef::Encode(IK_CREW, mCrew[0]));
+  // Crew member 2 dragged on to another hold leaves the first.
+  Drag(Centre(RowWithKey<UIListSquad>(mCrew[2])), Centre(SlotOf(81)));
+  EXPECT_EQ(player.SquadSlotContent(79), -1);
+  EXPECT_EQ(player.SquadSlotContent(81), ItemRef::Encode(IK_CREW, mCrew[2]));
+  Frames(2);
+  mScreen.Snapshot("UnitPageSquad", "screens");
+}
