@@ -12,6 +12,7 @@
 #include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
 #include "screens/InsightGrid.h"
+#include "screens/IntelPage.h"
 #include "screens/ItemReport.h"
 #include "screens/SelectionInfo.h"
 #include "screens/UILayoutMap.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kIntelPage = 21, kSquadPage = 22, kDecoyPage = 28;
+constexpr int kSquadPage = 22, kDecoyPage = 28;
 
 // The crew pages whose INFO area reports on the chosen item (equip, psi,
 // medical) and the module pages (core, ring, defence, ship).
@@ -92,7 +93,8 @@ void CPlayer::CreatePages(BigPanel& panel) {
   }
   // The research tab's page is the research screen, the map tab's the world
   // map page and the scavenging tab's the scavenging page; every other slot
-  // holds the base page of its group, the loadouts page excepted.
+  // holds the base page of its group, the loadouts, insight and intel pages
+  // excepted.
   for (const BasePageRow& row : kBasePages) {
     ProtoPage* page = nullptr;
     if (row.mSlot == ResearchScreenPage::kSlot) page = new ResearchScreenPage;
@@ -100,6 +102,7 @@ void CPlayer::CreatePages(BigPanel& panel) {
     else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
     else if (row.mSlot == UILoadouts::kPageId) page = UILoadouts::Create();
     else if (row.mSlot == UIInsightGrid::kSlot) page = new UIInsightGrid;
+    else if (row.mSlot == UIIntel::kPageId) page = new UIIntel;
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
@@ -118,11 +121,6 @@ UIBasePage::UIBasePage(int slot) {
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
-
-void UIBasePage::OnOpen() {
-  // Every scanned enemy class shows its group open whenever the intel page opens.
-  if (mPageId == kIntelPage) GetPageSelection().mGroups.mIntel.SetAll(true);
-}
 
 void UIBasePage::FillSlots(Slots* strip) {
   // Rows of six: the twelve squad slots, or the decoy squad's six.

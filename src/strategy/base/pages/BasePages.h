@@ -13,7 +13,6 @@ class UIBasePage : public UILayoutFullscreenQuad {
  public:
   explicit UIBasePage(int slot);
   bool IsAvailable() override;
-  void OnOpen() override;
   void Draw(const Vec2& position) override;
   void FillSlots(Slots* strip) override;
   int SlotContent(int slot) override;
