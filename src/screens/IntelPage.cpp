@@ -183,7 +183,11 @@ void UIIntel::OnOpen() {
   selection.mChanged = true;
   const RBattle request = IntelScanRequest();
   if (RArena* arena = RArena::Get()) {
+    // The arena's battle is its request, so that the battlefield's start
+    // populates it with the encounter's units; its state stays -1, so it
+    // never runs.
     arena->mRequest = request;
+    arena->mBattle = &arena->mRequest;
     arena->mRequest.LoadEncounter();
     // The scanned enemies in varied poses.
     const float step = GameClock::GameDelta();

@@ -240,6 +240,10 @@ void UIView::RenderView() {
   if (!hud || hud->CurrentScreenIndex() != kScreen || gView.mFrameDelay != 0) return;
   const RArena* scan = RArena::GetAt(kScanArena);
   if (!scan || scan->mSimulationFlag) return;
+  RenderScan();
+}
+
+void UIView::RenderScan() {
   ViewState& s = GetViewState();
   if (!s.mTarget || !s.mDepth || !D3DDevice) return;
   RArena::SetCurrent(kScanArena);

@@ -77,6 +77,9 @@ class UIView : public UIPanel {
   // The frame render's call: the scan arena into the view's texture while
   // the intel page shows, no frame is delayed and no simulation runs there.
   static void RenderView();
+  // The render itself, whichever screen shows: the scan arena framed by the
+  // view's camera into its texture (nothing without the texture).
+  static void RenderScan();
 
   float mSoloButton[4] = {0, 0, 0, 0};
 
