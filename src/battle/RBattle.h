@@ -54,8 +54,8 @@ class RBattle {
   uint32_t mFlags = 0;
   int32_t mAssist = 0;
   // The strength offset, added to the morale term of every attack of the
-  // battle. A deployed battle keeps 0; the intel page's simulated request
-  // that sets it from the site's threat is not built.
+  // battle. A deployed battle keeps 0; the intel page's scan request sets it
+  // from a third of the site's threat on the difficulty's threat curve.
   float mStrength = 0.0f;
 };
 

@@ -8,7 +8,11 @@
 #include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
+#include "screens/EnemyAnalysis.h"
 #include "screens/IntelHeading.h"
+#include "screens/UIView.h"
+#include "battle/CritterClass.h"
+#include "battle/RActor.h"
 #include "screens/SelectionInfo.h"
 #include "screens/StoryPage.h"
 #include "strategy/base/Player.h"
@@ -84,15 +88,18 @@ void IntelSrc::MakeRows(InterfaceScrollList& list) {
 
 std::string IntelSrc::Text() {
   mTextStyle = TextStyle(0, -1.0f, true);
-  // The enemy analysis of the selected encounter is the intel page's text,
-  // which is not built yet: the list shows its empty text.
-  return "";
+  return EnemyAnalysisText();
 }
 
 std::string IntelSrcHeading::Label(int32_t encounter) {
+  // The selected scanned enemy: its class, and its unit record's name.
+  if (const RActor* enemy = UIView::SelectedScanUnit()) {
+    const CritterClass* critter = enemy->GetClass();
+    std::string label = critter ? critter->mName : "";
+    if (const CritterUnit* unit = enemy->GetCritterUnit()) label += ": " + unit->mName;
+    return label;
+  }
   if (encounter < 0) return "";
-  // The intel page's selected enemy entry names the label once that page is
-  // built; until then the label is the site's.
   const std::string type = GetSiteTypeName(encounter);
   return type == "Ormhold" ? type : type + " " + GetSiteGridLabel(encounter);
 }

@@ -40,6 +40,12 @@ class WordsIntel : public IntelSrc {
   std::string Text() override { return "aaaa bbbb cccc"; }
 };
 
+// An analysis that came out empty.
+class EmptyIntel : public IntelSrc {
+ public:
+  std::string Text() override { return ""; }
+};
+
 class TextSourcesTest : public TextTest {
  protected:
   void SetUp() override {
@@ -103,7 +109,7 @@ TEST_F(TextSourcesTest, TheEnemyAnalysisHeadingTakesTheFirstRowsPlace) {
   EXPECT_EQ(heading->height, 0.0f);
   EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"bbbb ", "cccc"}));
   // Without rows there is no heading either.
-  IntelSrc empty;
+  EmptyIntel empty;
   InterfaceScrollList none;
   empty.MakeRows(none);
   EXPECT_TRUE(none.children.empty());

@@ -18,6 +18,7 @@
 #include "render/screen/GfxRoot.h"
 #include "render/screen/ScreenDraw.h"
 #include "render/textures/Texturehandler.h"
+#include "screens/UIView.h"
 
 bool OnDeviceCreated(gfx::Device* device, const fw::BackBufferDesc&) {
   if (!device) return false;
@@ -57,18 +58,22 @@ bool OnDeviceReset(gfx::Device* device, const fw::BackBufferDesc& backBuffer) {
   if (gGraphics) gGraphics->OnResetDevice();
   if (GfxRoot* root = GfxRoot::Get()) root->OnResetDevice();
   CloudPuffs::Get().CreateReflectionCube();
+  // Without its targets the intel page's unit view shows its backdrop only.
+  UIView::GetViewState().CreateTargets();
   Gfx::ResetTransformCache();
   return true;
 }
 
 void OnDeviceLost() {
   CloudPuffs::Get().ReleaseReflectionCube();
+  UIView::GetViewState().ReleaseTargets();
   if (gGraphics) gGraphics->OnLostDevice();
   if (GfxRoot* root = GfxRoot::Get()) root->OnLostDevice();
 }
 
 void OnDeviceDestroyed() {
   CloudPuffs::Get().ReleaseReflectionCube();
+  UIView::GetViewState().ReleaseTargets();
   if (gGraphics) {
     gGraphics->ClearFreeModelIds();
     gGraphics->DestroyBatchMeshes();

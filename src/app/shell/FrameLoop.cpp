@@ -44,6 +44,7 @@
 #include "render/screen/ScreenInputs.h"
 #include "render/sky/EnvMap.h"
 #include "research/ResearchView.h"
+#include "screens/UIView.h"
 #include "worldmap/view/WorldMapScreen.h"
 #include "worldmap/scavenging/RScav.h"
 
@@ -141,7 +142,8 @@ void DrawScene3D() {
   Gfx::Disable(Gfx::GFX_BLEND);
   if (gFrame.lightingOn) SetLightVector("gLgtWS", 0.3f, 0.46f, -0.83f);
   EnvMap::Get().Render();
-  // Strategy screens: the unit view renders itself when it is up;
+  // The intel page's unit view into its own target, when it shows.
+  UIView::RenderView();
   // The scene view (the sky and the current arena's scene), or the unit view.
   RArena::RouteViewDraw();
   EndScene3D();

@@ -51,6 +51,9 @@ class GUIRenderer : public UIMode {
   // The panel drawn into the rectangle corner .. corner + size, shaded and
   // stretched by the element (which may be null).
   void DrawPanel(int index, UIPanel* element, const Vec2& corner, const Vec2& size);
+  // Custom mode: only the panel's polygon slices, in one quad batch, drawn
+  // into the rectangle with whatever technique and textures the caller set.
+  void DrawPanelCustom(int index, UIPanel* element, const Vec2& corner, const Vec2& size);
   void DrawSliceInRect(const GuiPanel& panel, const PanelSlice& slice, const Vec2& corner1, const Vec2& corner2,
                        uint32_t style);
   void DrawSlice(const Vec2& base, const PanelSlice& slice);

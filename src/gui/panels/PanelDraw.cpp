@@ -218,6 +218,22 @@ void GUIRenderer::LivePass() {
   }
 }
 
+void GUIRenderer::DrawPanelCustom(int index, UIPanel* element, const Vec2& corner, const Vec2& size) {
+  if (index < 0 || size_t(index) >= mPanels.size()) return;
+  mSolo = true;
+  mSoloPanel = mPanels[size_t(index)].get();
+  mTarget1 = corner;
+  mTarget2 = Vec2{corner.x + size.x, corner.y + size.y};
+  mTargetStyle = element ? uint32_t(element->mStyleBits) : 0;
+  mTargetElement = element;
+  BeginSlicePass();
+  if (mSoloPanel->type == PANEL_POLY) DrawPanelSlices(*mSoloPanel);
+  EndSlicePass();
+  mSoloPanel = nullptr;
+  mSolo = false;
+  mTargetElement = nullptr;
+}
+
 void GUIRenderer::DrawPanel(int index, UIPanel* element, const Vec2& corner, const Vec2& size) {
   mSolo = true;
   mSoloPanel = mPanels[size_t(index)].get();

@@ -14,6 +14,7 @@
 #include "research/TechItem.h"
 #include "screens/CardPuzzleView.h"
 #include "screens/InsightGrid.h"
+#include "screens/IntelPage.h"
 #include "screens/ItemReport.h"
 #include "screens/ScavPage.h"
 #include "screens/SelectionInfo.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kIntelPage = 21, kSquadPage = 22, kDecoyPage = 28;
+constexpr int kSquadPage = 22, kDecoyPage = 28;
 
 // The module pages (core, ring, defence, ship), whose INFO area reports on
 // the chosen item.
@@ -96,7 +97,8 @@ void CPlayer::CreatePages(BigPanel& panel) {
   }
   // The research tab's page is the research screen, the map tab's the world
   // map page and the scavenging tab's the scavenging page; every other slot
-  // holds the base page of its group, the loadouts page excepted.
+  // holds the base page of its group, the loadouts, insight and intel pages
+  // excepted.
   for (const BasePageRow& row : kBasePages) {
     ProtoPage* page = nullptr;
     if (row.mSlot == ResearchScreenPage::kSlot) page = new ResearchScreenPage;
@@ -117,6 +119,7 @@ void CPlayer::CreatePages(BigPanel& panel) {
       squad->AddSlots(squad->SlotAreaTitle());
       page = squad;
     }
+    else if (row.mSlot == UIIntel::kPageId) page = new UIIntel;
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
@@ -135,11 +138,6 @@ UIBasePage::UIBasePage(int slot) {
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
-
-void UIBasePage::OnOpen() {
-  // Every scanned enemy class shows its group open whenever the intel page opens.
-  if (mPageId == kIntelPage) GetPageSelection().mGroups.mIntel.SetAll(true);
-}
 
 int UIBasePage::SelectionKind() {
   // Mission 0, medical 2, engineering 4, research 5, scavenging 6.

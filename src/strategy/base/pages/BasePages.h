@@ -12,7 +12,6 @@ class UIBasePage : public UILayoutFullscreenQuad {
  public:
   explicit UIBasePage(int slot);
   bool IsAvailable() override;
-  void OnOpen() override;
   void Draw(const Vec2& position) override;
   // The department whose advisor heads the page; -1 on the crew pages,
   // which show the chosen crew member.

@@ -1,0 +1,162 @@
+// The intel page of a new campaign on the OpenGL device, the lander landed
+// at a site with an encounter: the scan loads that encounter into the scan
+// arena, lists its enemies, analyses the selected one and renders the unit
+// view into its own target, which a device reset makes anew. Written as
+// screens/IntelPage.png under $ORMHOLD_TEST_OUTPUT for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PageScreenTest.h"
+#include "app/shell/DeviceEvents.h"
+#include "battle/RActor.h"
+#include "battle/RArena.h"
+#include "battle/encounters/EncImp.h"
+#include "battle/encounters/EncTable.h"
+#include "gui/pages/PageSelection.h"
+#include "render/gfx/D3DDevice.h"
+#include "screens/IntelPage.h"
+#include "screens/IntelRows.h"
+#include "screens/MissionPanels.h"
+#include "screens/UIView.h"
+#include "strategy/base/Player.h"
+#include "strategy/difficulty/Difficulty.h"
+#include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+
+namespace {
+
+class IntelPageScreenTest : public PageScreenTest {
+ protected:
+  void SetUp() override {
+    OpenGame("intel page");
+    mOldDevice = D3DDevice;
+    D3DDevice = &mScreen.Device();
+  }
+  void TearDown() override {
+    UIView::GetViewState().ReleaseTargets();
+    Lander::Live().mState = LANDER_HOME;
+    Lander::Live().mTargetCell = -1;
+    D3DDevice = mOldDevice;
+    PageScreenTest::TearDown();
+  }
+  // The first site of the campaign, away from home, with an encounter of
+  // units there; that encounter made active, as the campaign's events do.
+  static const Site* SiteWithEncounter() {
+    for (const Site& site : SiteList()) {
+      if (site.mCell < 0 || (site.mFlags & 1)) continue;
+      for (int32_t i : site.mEncounters)
+        if (EncImp* e = EncTable::Get().At(i); e && !e->Done()) {
+          e->mBytes[1] = 1;
+          if (GetEncounterAtCell(site.mCell) == i) return &site;
+        }
+    }
+    return nullptr;
+  }
+  gfx::Device* mOldDevice = nullptr;
+};
+
+}  // namespace
+
+TEST_F(IntelPageScreenTest, TheScanListsAnalysesAndShowsTheTargetsEnemies) {
+  CPlayer& player = CPlayer::Get();
+  const Site* site = SiteWithEncounter();
+  size_t listed = 0;
+  for (const Site& s : SiteList()) listed += s.mEncounters.size();
+  ASSERT_NE(site, nullptr) << listed << " encounters listed at sites";
+  auto* page = dynamic_cast<UIIntel*>(mPanel->Page(UIIntel::kPageId));
+  ASSERT_NE(page, nullptr) << "the intel slot holds the intel page";
+  // At home the page is not offered; landed at the site with flags 12 and 8 it is.
+  player.mFlags |= (uint64_t{1} << 12) | (uint64_t{1} << 8);
+  EXPECT_FALSE(page->IsAvailable());
+  Lander& lander = Lander::Live();
+  lander.mState = LANDER_ARRIVED;
+  lander.mTargetCell = site->mCell;
+  EXPECT_TRUE(page->IsAvailable());
+  player.mFlags &= ~(uint64_t{1} << 8);
+  EXPECT_FALSE(page->IsAvailable());
+  player.mFlags |= uint64_t{1} << 8;
+
+  // The view's targets, as the device's reset makes them (tried below).
+  ViewState& view = UIView::GetViewState();
+  ASSERT_EQ(view.CreateTargets(), 0);
+
+  Show(UIIntel::kPageId);
+  page->OnOpen();
+  EXPECT_EQ(RArena::CurrentIndex(), 0);
+  EXPECT_EQ(GetSelectedCell(), site->mCell);
+  RArena* scan = RArena::GetAt(kScanArena);
+  const EncImp* e = EncTable::Get().At(GetEncounterAtCell(site->mCell));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(scan->mRequest.mEncounter, e->mEncID);
+  EXPECT_EQ(scan->mRequest.mCell, site->mCell);
+  EXPECT_EQ(scan->mRequest.mFlags, 0u);
+  EXPECT_FLOAT_EQ(scan->mRequest.mStrength,
+                  DifficultyThreatCurve(0.333f * std::max(e->mThreat, e->mDisplayThreat)));
+  ASSERT_FALSE(scan->mField.List(2).empty()) << "the encounter's enemies stand in the scan arena";
+  EXPECT_EQ(SelectedIndex(SEL_INTEL_UNIT), -1);
+  EXPECT_EQ(GetViewGlobals().mFrameDelay, 1);
+
+  // The first frame shows the backdrop only.
+  Frames(1);
+  EXPECT_EQ(GetViewGlobals().mFrameDelay, 0);
+  // The first enemy selected, the view renders the arena into its target.
+  int first = -1;
+  const auto& all = scan->mField.List(0);
+  for (size_t i = 0; i < all.size() && first < 0; ++i)
+    if (all[i]->GetSide() == 2) first = int(i);
+  GetPageSelection().mIndex[SEL_INTEL_UNIT] = first;
+  GetPageSelection().mChanged = true;
+  SetPageDirty();
+  Frames(1);
+  const int before = mScreen.Device().Counters().setRenderTarget;
+  UIView::RenderScan();
+  EXPECT_GE(mScreen.Device().Counters().setRenderTarget, before + 2) << "into the view's target and back";
+  EXPECT_EQ(RArena::CurrentIndex(), 0);
+  std::vector<uint8_t> pixels;
+  ASSERT_TRUE(mScreen.Device().ReadTargetPixels(view.mTarget.get(), pixels));
+  EXPECT_EQ(pixels.size(), size_t(512 * 512 * 4));
+  // The camera frames the selected enemy from 20 units on the first framing.
+  EXPECT_NEAR(view.mDistance, 20.0f, 1e-3f);
+  const Vec3 p = all[size_t(first)]->Position();
+  EXPECT_NEAR(view.mCameraTarget.x, p.x, 1e-3f);
+  EXPECT_NEAR(view.mCameraTarget.y, p.y, 1e-3f);
+  Frames(2);
+  const gfx::ReadbackImage img = mScreen.Snapshot("IntelPage", "screens");
+  // The hostiles list on the left and the analysis on the right are lit.
+  EXPECT_GT(Lit(img, 24, 190, 300, 560), 300);
+  EXPECT_GT(Lit(img, 980, 190, 1260, 560), 300);
+  EXPECT_TRUE(page->mSimulate->visible);
+  EXPECT_EQ(page->mSimulate->mLabel, "Run Simulation");
+  GetPageSelection().mIntelDetail = true;
+  Frames(1);
+  EXPECT_FALSE(page->mSimulate->visible) << "the enemy's details hide the option";
+  GetPageSelection().mIntelDetail = false;
+
+  // The targets come with the device reset and go with its loss.
+  ASSERT_TRUE(OnDeviceReset(&mScreen.Device(), {kW, kH}));
+  ASSERT_NE(view.mTarget, nullptr);
+  ASSERT_NE(view.mDepth, nullptr);
+  EXPECT_EQ(view.mTarget->Width(), 512);
+  OnDeviceLost();
+  EXPECT_EQ(view.mTarget, nullptr);
+  EXPECT_EQ(view.mDepth, nullptr);
+  ASSERT_TRUE(OnDeviceReset(&mScreen.Device(), {kW, kH}));
+  ASSERT_NE(view.mTarget, nullptr);
+  ASSERT_NE(view.mDepth, nullptr);
+  // The reset set the scene's projection; the interface draws through identities.
+  for (int mode : {Gfx::GFX_PROJECTION, Gfx::GFX_VIEW, Gfx::GFX_WORLD}) {
+    Gfx::MatrixMode(mode);
+    Gfx::LoadIdentity();
+  }
+
+  // The view renders into the new target.
+  const int again = mScreen.Device().Counters().setRenderTarget;
+  UIView::RenderScan();
+  EXPECT_GE(mScreen.Device().Counters().setRenderTarget, again + 2);
+  ASSERT_TRUE(mScreen.Device().ReadTargetPixels(view.mTarget.get(), pixels));
+  EXPECT_EQ(pixels.size(), size_t(512 * 512 * 4));
+  UIScreenSize = {kW, kH};
+}
