@@ -323,7 +323,9 @@ void UIPanelPurchase::Draw(const Vec2& p) {
       const Vec2 at{p.x + 60, p.y + 122 + 48 * static_cast<float>(k)};
       if (at.y > static_cast<float>(UIScreenSize.h) - 20) break;
       const bool zero = cost[k] == 0;
-      uint32_t colour = GetUIColour(k == 4 ? 5 : 2);
+      // Palette 2 is the dark fill of the buttons here; the rows take the
+      // panel's text colour so that they read on the dark column.
+      uint32_t colour = GetUIColour(k == 4 ? 5 : 3);
       if (zero) colour &= 0x60ffffffu;
       Gfx::SetColour(colour);
       DrawTextWrapped(labels[k] + "\t\t          <r>" + PurchaseRowValue(k, cost), at, TextStyle(3, 0.0f),
