@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/math/ScreenCoords.h"
+#include "events/StoryDB.h"
+#include "events/story/Fragments.h"
 #include "gui/pages/PageLayout.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/pages/Tabs.h"
@@ -71,8 +73,10 @@ int SelectLatestResearch() {
 void MarkResearchSeen() {
   for (TechItem* item : GetTechList())
     if (item->mResearched) item->mNew = false;
-  // The story database keeps no choice list yet; once it does, the second
-  // flag of every choice whose first flag is set is cleared here too.
+  // The vault's unlocked fragments are read.
+  if (StoryDB* story = StoryDB::Get())
+    for (const auto& fragment : story->Fragments())
+      if (fragment->mUnlocked) fragment->mUnread = false;
   CPlayer& player = CPlayer::Get();
   player.mArchiveSeen = GameCalendar::Get().mDay;
   player.SetDirty();
