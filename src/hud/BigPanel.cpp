@@ -10,6 +10,7 @@
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
+#include "screens/ResearchPages.h"
 #include "render/gfx/Gfx.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -91,13 +92,8 @@ void ShowPageGroup(int group, int button) {
   const int screen = GetFirstAvailableScreen(group);
   if (!hud || screen < 0) return;
   hud->ShowScreen(screen);
-  if (group == 4 && button == 4) {
-    for (TechItem* item : GetTechList()) item->mNew = false;
-    // The vault's fragments lose their new marks too.
-    if (StoryDB* story = StoryDB::Get())
-      for (const auto& fragment : story->Fragments()) fragment->mUnread = false;
-    CPlayer::Get().SetDirty();
-  }
+  // The right button on the research tab marks the research and the vault seen.
+  if (group == 4 && button == 4) MarkResearchSeen();
 }
 
 void ClosePage(int button) {

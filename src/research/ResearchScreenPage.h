@@ -3,8 +3,8 @@
 // and the tab strip of the research group (Research, Archive, Insight,
 // Vault), the tree of the selected item's branch fills the page, and a side
 // panel shows the sphere map, or with the research-view switch on the
-// selected item's preview and its description. It stands in the research
-// page's slot until the strategy screens' own research page takes it.
+// selected item's preview and its description. No slot of the big panel
+// holds it: the research tab's pages are those of screens/ResearchPages.h.
 
 #include "gui/pages/ProtoPage.h"
 

@@ -56,6 +56,7 @@
 #include "research/RResearch.h"
 #include "research/ResearchView.h"
 #include "research/TechItem.h"
+#include "strategy/base/Player.h"
 #include "strategy/links/AchievementLinks.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/ScreenLinks.h"
@@ -386,6 +387,8 @@ TEST_F(Startup, TheRunningGamesRemindersOpenTheirItemsPagesAndALostBattleRaisesT
     return EventScheduler::Get().FindByTitle(EventScheduler::kMainQueue, title);
   };
 
+  // The research pages open once the launched base has research (flag 5).
+  CPlayer::Get().SetFlag(5);
   const int rifle = FindTechIndex("Rifle");
   ASSERT_GE(rifle, 0);
   TechAt(rifle)->mResearched = false;

@@ -78,6 +78,7 @@ TEST_F(TutorialMainTest, OpeningAPageTheFirstTimeShowsItsCard) {
   PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
   EXPECT_FALSE(T().GetTip().shown);
   // The research page shows its panels' card; a research sphere page none.
+  CPlayer::Get().SetFlag(5);  // the research pages open once the base has research
   OpenPage(11);
   EXPECT_EQ(T().GetTip().topic, TopicNamed("6.13 Research Panels"));
   PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
@@ -134,6 +135,7 @@ TEST_F(TutorialMainTest, SeenPagesTravelWithASavedGame) {
 
 TEST_F(TutorialMainTest, APanelTargetPointsAtTheWayToThePage) {
   NewGame(1);
+  CPlayer::Get().SetFlag(5);  // the research pages open once the base has research
   struct Case {
     int open;  // -1: the base screen
     int32_t code, arg;

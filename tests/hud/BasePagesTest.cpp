@@ -98,6 +98,7 @@ TEST_F(BasePagesTest, TopBarTabsOpenTheirGroupsFirstPage) {
   player.SetFlag(2);
   mHud->GetTopBar()->Layout();
   EXPECT_TRUE(mHud->GetTopBar()->GroupButton(4)->visible);
+  player.SetFlag(5);  // the research pages open once the base has research
 
   // The mission tab opens the squad page (37): the map page (35) waits for
   // player flag 7, and hands over to the squad page itself while no squad
@@ -117,12 +118,19 @@ TEST_F(BasePagesTest, TopBarTabsOpenTheirGroupsFirstPage) {
     EXPECT_EQ(mHud->CurrentScreenIndex(), c[1]) << c[0];
     EXPECT_EQ(mHud->CurrentScreen(), mPanel->Page(c[1] - HUD::kFirstPage)) << c[0];
   }
-  // The right button on the research tab marks every research item as seen.
-  int unseen = 0;
-  for (const TechItem* item : GetTechList()) unseen += item->mNew;
-  ASSERT_GT(unseen, 0);
+  // The right button on the research tab marks every researched item as
+  // seen; items still to research keep their marks.
+  for (int i = 1; i < 4; ++i) TechAt(i)->SetResearched(true), TechAt(i)->mNew = true;
+  TechItem* open = nullptr;
+  for (TechItem* item : GetTechList())
+    if (!item->mResearched && item->mNew) open = item;
+  ASSERT_NE(open, nullptr);
+  ASSERT_GT(player.StatusValue(12), 0);
   PostUIEvent(UIEvent{HIT_TOP, 4}, 4);
-  for (const TechItem* item : GetTechList()) EXPECT_FALSE(item->mNew) << item->mName;
+  for (const TechItem* item : GetTechList())
+    if (item->mResearched) EXPECT_FALSE(item->mNew) << item->mName;
+  EXPECT_TRUE(open->mNew);
+  EXPECT_EQ(player.StatusValue(12), 0);
 }
 
 // The middle of a tab's hit box, in screen pixels.
@@ -135,6 +143,7 @@ Vec2 TabPoint(const UIRect* tab) {
 TEST_F(BasePagesTest, TheResearchTabsPageLeadsByItsTabsToArchiveInsightAndVaultAndBack) {
   TutorialMgr::SetEnabled(false);  // no tip card over the tabs
   CPlayer::Get().SetFlag(2);
+  CPlayer::Get().SetFlag(5);
   if (mHud->IsMenuOpen()) mHud->ShowMenu(-1);  // the game behind the menus is drawn
   const int archive = 12 + HUD::kFirstPage, insight = 13 + HUD::kFirstPage, vault = 14 + HUD::kFirstPage;
   const int research = 11 + HUD::kFirstPage;

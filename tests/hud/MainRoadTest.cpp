@@ -36,7 +36,7 @@
 #include "platform/framework/WindowMessages.h"
 #include "research/NodeCards.h"
 #include "research/RResearch.h"
-#include "research/ResearchScreenPage.h"
+#include "screens/ResearchPages.h"
 #include "research/ResearchView.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -208,10 +208,19 @@ TEST_F(MainRoadTest, TheResearchTabOpensTheResearchScreenAndItsModeTakesTheMouse
   hud->GetTopBar()->Layout();
   EXPECT_TRUE(tab->visible);
 
+  // The tab leads to the spheres page once the launched base has research
+  // (player flag 5), and its Science tab to the Science tree.
   ASSERT_EQ(tab->mEvent.code, HIT_TOP);
+  CPlayer::Get().SetFlag(5);
   PostUIEvent(UIEvent{tab->mEvent.code, tab->mEvent.argument}, 1);
-  EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + ResearchScreenPage::kSlot);
-  ASSERT_NE(dynamic_cast<ResearchScreenPage*>(hud->CurrentScreen()), nullptr);
+  EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + 11);
+  const auto* spheres = dynamic_cast<UILayoutResearch*>(hud->CurrentScreen());
+  ASSERT_NE(spheres, nullptr);
+  EXPECT_EQ(spheres->mVariant, -2);
+  hud->ShowScreen(HUD::kFirstPage + 15);
+  const auto* tree = dynamic_cast<UILayoutResearch*>(hud->CurrentScreen());
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->mVariant, 0);
 
   // The research mode is a listed UI mode: once the screen was drawn, a
   // right click on a node of the tree selects it. The data library is empty
@@ -231,7 +240,7 @@ TEST_F(MainRoadTest, TheResearchTabOpensTheResearchScreenAndItsModeTakesTheMouse
   EXPECT_TRUE(RResearch::Get()->mActive);
   const TechItem* node = nullptr;
   for (const TechItem* item : GetTechList())
-    if (item->mVisible && item->mIndex != ResearchScreenPage::TreeRoot()) node = item;
+    if (item->mVisible && item->mIndex != GetSphereRootTech(0)) node = item;
   ASSERT_NE(node, nullptr);
   const Vec2 at = ResearchTreeToScreen(Vec2{node->mPX, node->mPY});
   UpdateHoverAt(at.x, at.y);

@@ -10,12 +10,12 @@
 #include "hud/BigPanel.h"
 #include "hud/LoadoutsPage.h"
 #include "hud/MessagePage.h"
-#include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
 #include "screens/CardPuzzleView.h"
 #include "screens/InsightGrid.h"
 #include "screens/IntelPage.h"
 #include "screens/ItemReport.h"
+#include "screens/ResearchPages.h"
 #include "screens/ScavPage.h"
 #include "screens/SelectionInfo.h"
 #include "screens/StoryPage.h"
@@ -95,13 +95,14 @@ void CPlayer::CreatePages(BigPanel& panel) {
     group.icon = kBaseGroups[g].mIcon;
     group.pages.clear();
   }
-  // The research tab's page is the research screen, the map tab's the world
-  // map page and the scavenging tab's the scavenging page; every other slot
-  // holds the base page of its group, the loadouts, insight and intel pages
-  // excepted.
+  // The research pages (spheres, archive and the five trees), the world map
+  // page, the scavenging page, the loadouts, insight, intel, vault, message,
+  // story, unit, status, cryo and module pages have their own classes; every
+  // other slot holds the base page of its group.
   for (const BasePageRow& row : kBasePages) {
     ProtoPage* page = nullptr;
-    if (row.mSlot == ResearchScreenPage::kSlot) page = new ResearchScreenPage;
+    if (const int variant = ResearchVariantOf(row.mSlot); variant != kNoResearchVariant)
+      page = new UILayoutResearch(variant);
     else if (row.mSlot == UILayoutMap::kPageId) page = new UILayoutMap;
     else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
     else if (row.mSlot == UILoadouts::kPageId) page = UILoadouts::Create();
