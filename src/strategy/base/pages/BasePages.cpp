@@ -13,7 +13,9 @@
 #include "research/TechItem.h"
 #include "screens/InsightGrid.h"
 #include "screens/ItemReport.h"
+#include "screens/ListSources.h"
 #include "screens/SelectionInfo.h"
+#include "screens/StatusPages.h"
 #include "screens/UILayoutMap.h"
 #include "screens/ScavPage.h"
 #include "strategy/base/Player.h"
@@ -92,7 +94,8 @@ void CPlayer::CreatePages(BigPanel& panel) {
   }
   // The research tab's page is the research screen, the map tab's the world
   // map page and the scavenging tab's the scavenging page; every other slot
-  // holds the base page of its group, the loadouts page excepted.
+  // holds the base page of its group, the loadouts, insight, status and
+  // cryo pages excepted.
   for (const BasePageRow& row : kBasePages) {
     ProtoPage* page = nullptr;
     if (row.mSlot == ResearchScreenPage::kSlot) page = new ResearchScreenPage;
@@ -100,6 +103,8 @@ void CPlayer::CreatePages(BigPanel& panel) {
     else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
     else if (row.mSlot == UILoadouts::kPageId) page = UILoadouts::Create();
     else if (row.mSlot == UIInsightGrid::kSlot) page = new UIInsightGrid;
+    else if (row.mSlot == UIStatus::kPageId) page = new UIStatus(&GetCrewList());
+    else if (row.mSlot == UICryo::kPageId) page = new UICryo(&GetCryoList());
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
