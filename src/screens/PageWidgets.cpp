@@ -31,6 +31,10 @@ TextStyle Font3() { return TextStyle(3, -1.0f); }
 
 void Colour(int palette) { Gfx::SetColour(GetUIColour(palette)); }
 
+// The labels' colour: palette 3. Palette 2 is the panels' near-black
+// background, on which a label could not be read.
+constexpr int kLabel = 3;
+
 // One flat quad in UI pixels.
 void FlatQuad(float x, float y, float w, float h, uint32_t colour) {
   const Vec2 p{x, y}, s{w, h};
@@ -51,11 +55,11 @@ void XPBar::Draw(const Vec2& p) {
   const CUnit* unit = GetSelectedUnit();
   if (!unit) return;
   const TextStyle font = Font3();
-  Colour(2);
+  Colour(kLabel);
   DrawTextRight("Level:", Vec2{p.x + 58, p.y + 21}, font);
   Colour(5);
   DrawTextRight(MakeSmallIconTag(384 + unit->mLevel), Vec2{p.x + 104, p.y + 21}, font);
-  Colour(2);
+  Colour(kLabel);
   DrawTextRight("XP:", Vec2{p.x + 177, p.y + 21}, font);
   Colour(5);
   DrawTextRight(std::to_string(static_cast<int>(unit->mXp)), Vec2{p.x + 247, p.y + 21}, font);
@@ -85,7 +89,7 @@ void StatBar::Draw(const Vec2& p) {
   const TextStyle font = Font3();
   const std::string label = std::string(StatTable[mStat].mName) + ":";
   const std::string shown = std::to_string(static_cast<int>(value));
-  Colour(2);
+  Colour(kLabel);
   if (health) {
     DrawTextRight(label, Vec2{p.x + 58, p.y + 21}, font);
     DrawTextRight(shown, Vec2{p.x + 104, p.y + 21}, font);

@@ -71,7 +71,13 @@ UIStatus::UIStatus(ScrollSrc* source) {
   for (int t = 0; t < 9; ++t) mStatusArea->AddChild(new StatusWidget(t));
 }
 
-bool UIStatus::IsAvailable() { return CPlayer::Get().mStats.mAwake >= 1; }
+bool UIStatus::IsAvailable() {
+  // The live crew rather than the base totals, which wait for the next
+  // recount: a crew member just woken opens the page at once.
+  for (const CUnit* unit : CPlayer::Get().mCrew)
+    if (unit && unit->mState == CS_AWAKE) return true;
+  return false;
+}
 
 void UIStatus::OnOpen() {
   const int index = GetPageSelection().mIndex[SEL_UNIT];
