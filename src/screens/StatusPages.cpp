@@ -47,7 +47,9 @@ UIStatus::UIStatus(ScrollSrc* source) {
   mCentreArea->AddChild(PortraitPanel("MainPortraitBack", UIInsets{19, 52, 16, 22}, 0x100, GetUIColour(2)));
   mCentreArea->AddChild(PortraitPanel("MainPortrait", UIInsets{22, 55, 19, 25}, 0x180, 0xFF000000u));
   // The statistics, or the report of a chosen item.
-  auto* stats = new StatusStats(UIInsets{20, 78, 20, 20});
+  // Below the INFO title plate (62 pixels down), so that the last stat
+  // row stays inside the area.
+  auto* stats = new StatusStats(UIInsets{20, 68, 20, 8});
   auto* report = new UIItemReport(0);
   report->mInsets = UIInsets{20, 78, 20, 20};
   mInfoArea->AddChild(new UISwapper(stats, report, [] {
@@ -68,6 +70,7 @@ UIStatus::UIStatus(ScrollSrc* source) {
   about->mSource->mRebuild = 1;
   about->mBar->visible = false;
   mAboutArea->AddChild(about);
+  mAbout = about;
   for (int t = 0; t < 9; ++t) mStatusArea->AddChild(new StatusWidget(t));
 }
 
@@ -93,6 +96,8 @@ void UIStatus::Draw(const Vec2& position) {
   const int top = static_cast<int>(kTabsBottom), split = static_cast<int>(kTabsBottom + kStatusHeight);
   mStatusArea->SetFromCorners(right, top + 1, w, split);
   mAboutArea->SetFromCorners(right, split, w, static_cast<int>(height));
+  // Another crew member chosen: the biography is laid out again.
+  if (CPlayer::Get().SelectedUnit() != GetUnitBioSrc().mShown) mAbout->mSource->mRebuild = 1;
 }
 
 UICryo::UICryo(ScrollSrc* source) : UIStatus(source) {

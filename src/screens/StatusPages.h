@@ -29,6 +29,7 @@ class UIStatus : public UILayoutFullscreenQuad {
   UIPanel* mAboutTitle;
   CrewStats* mCrewStats;
   UISimpleScroll* mList;
+  UISimpleScroll* mAbout;
 };
 
 class UICryo : public UIStatus {
