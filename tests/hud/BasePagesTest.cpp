@@ -102,6 +102,10 @@ TEST_F(BasePagesTest, TopBarTabsOpenTheirGroupsFirstPage) {
   // The mission tab opens the squad page (37): the map page (35) waits for
   // player flag 7, and hands over to the squad page itself while no squad
   // member is fit for a mission.
+  // The crew tab's first page, the status page, waits for an awake crew
+  // member and the cryo tab's for the story's first mission (flag 1).
+  player.Unit(0)->SetState(CS_AWAKE, true);
+  player.SetFlag(1);
   const int cases[][2] = {{1, 16}, {6, 37}, {3, 24}, {0, 15}, {4, 26}};
   for (const auto& c : cases) {
     PostUIEvent(UIEvent{HIT_TOP, c[0]}, 1);
@@ -206,6 +210,7 @@ TEST_F(BasePagesTest, EachTopBarTabsTooltipIsItsOwnGroupsSummary) {
 
 TEST_F(BasePagesTest, NumbersAndTextsOfTheNewGamesBase) {
   CPlayer& player = CPlayer::Get();
+  player.SetFlag(1);  // the cryo page, as the story's first mission opens it
   player.RefreshCounters();
   // Twelve crew wait in cryo, none of them wounded.
   EXPECT_EQ(player.StatusValue(0), 12);
