@@ -16,6 +16,7 @@
 #include "render/textures/Texturehandler.h"
 #include "screens/IntelHeading.h"
 #include "screens/MapPanelTexts.h"
+#include "screens/StatusCharts.h"
 #include "worldmap/MissionBrief.h"
 #include "worldmap/RWorldMap.h"
 
@@ -28,30 +29,6 @@ constexpr int32_t kJobIcons[8] = {102, 41, 42, 42, 875, 103, 104, 70};
 void DrawIcon(int icon, float x, float y, float w, float h, uint32_t colour) {
   Gfx::SetColour(colour);
   HudAtlas::Draw(icon, Vec2{x, y}, Vec2{w, h});
-}
-
-// The top share of an atlas icon, its texture cut at the same height.
-void DrawIconTop(int icon, float x, float y, float w, float h, float share, uint32_t colour) {
-  Texturehandler* textures = Texturehandler::Get();
-  if (!textures || icon < 0 || icon >= HudAtlas::kCount) return;
-  const AtlasRect& r = HudAtlas::Rect(icon);
-  Vec2 a, b;
-  PixelToScreen(a, Vec2{x, y});
-  PixelToScreen(b, Vec2{x + w, y + h * share});
-  const float v1 = r.texV0 + (r.texV1 - r.texV0) * share;
-  Gfx::SetColour(colour);
-  Gfx::Enable(Gfx::GFX_TEXTURE_2D);
-  textures->Bind(textures->gettextureid(TEX_ICONS), 0);
-  Gfx::Begin(Gfx::GFX_QUADS);
-  Gfx::SetTexCoord(r.texU0, r.texV0);
-  Gfx::Vertex2(a.x, a.y);
-  Gfx::SetTexCoord(r.texU1, r.texV0);
-  Gfx::Vertex2(b.x, a.y);
-  Gfx::SetTexCoord(r.texU1, v1);
-  Gfx::Vertex2(b.x, b.y);
-  Gfx::SetTexCoord(r.texU0, v1);
-  Gfx::Vertex2(a.x, b.y);
-  Gfx::End();
 }
 
 }  // namespace
@@ -105,7 +82,8 @@ void MissionWidget::Draw(const Vec2& p) {
     DrawIcon(icon, x + 4, y + 2, 42, 42, GetUIColour(3));
     // The unfilled top part in the unavailable colour over the gauge.
     const float v = value / 100.0f, f = (1 - v) * 0.12284483f + v * 0.94181037f;
-    DrawIconTop(icon, x + 4, y + 2, 42, 42, 1 - f, GetUIColour(6));
+    Gfx::SetColour(GetUIColour(6));
+    DrawSpriteTopFraction(icon, Vec2{x + 4, y + 2}, Vec2{42, 42}, 1 - f);
     Gfx::SetColour(GetUIColour(3));
     DrawTextRight(std::to_string(value) + "%", Vec2{right, y + 40}, TextStyle(4, 17.0f));
     return;

@@ -112,6 +112,8 @@ TEST_F(BasePagesTest, TopBarTabsOpenTheirGroupsFirstPage) {
     }
   player.RecalcBase();
   ASSERT_GT(player.mStats.mAwake, 0);
+  // The cryo tab's page waits for the story's first mission (flag 1).
+  player.SetFlag(1);
   const int cases[][2] = {{1, 16}, {6, 37}, {3, 24}, {0, 15}, {4, 26}};
   for (const auto& c : cases) {
     PostUIEvent(UIEvent{HIT_TOP, c[0]}, 1);
@@ -224,6 +226,7 @@ TEST_F(BasePagesTest, EachTopBarTabsTooltipIsItsOwnGroupsSummary) {
 
 TEST_F(BasePagesTest, NumbersAndTextsOfTheNewGamesBase) {
   CPlayer& player = CPlayer::Get();
+  player.SetFlag(1);  // the cryo page, as the story's first mission opens it
   player.RefreshCounters();
   // Twelve crew wait in cryo, none of them wounded.
   EXPECT_EQ(player.StatusValue(0), 12);

@@ -295,6 +295,9 @@ void PressKey(int vk) {
 }  // namespace
 
 TEST_F(MainRoadTest, APageClosesWithItsRedXOrTheKeyEAndTheHelpKeysOpenTheManual) {
+  // The campaign's crew: the crew tab opens on the status page once one
+  // of them is awake.
+  EnterScratchRunFolder();
   mMain = std::make_unique<Main>();
   HUD* hud = HUD::Get();
   ASSERT_NE(hud, nullptr);
@@ -315,6 +318,9 @@ TEST_F(MainRoadTest, APageClosesWithItsRedXOrTheKeyEAndTheHelpKeysOpenTheManual)
   for (UIRect* child : bar->Buttons()->children)
     if (auto* button = dynamic_cast<UITopButton*>(child); button && button->mEvent.code == TAP_SHOW_HELP) query = button;
   ASSERT_NE(query, nullptr);
+  // The crew tab opens on the status page once a crew member is awake.
+  ASSERT_NE(CPlayer::Get().Unit(0), nullptr);
+  CPlayer::Get().Unit(0)->SetState(CS_AWAKE, true);
   const auto openCrew = [&] {
     PostUIEvent(UIEvent{HIT_TOP, 1}, 1);  // the crew tab
     ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + 1);
@@ -380,8 +386,11 @@ TEST_F(MainRoadTest, TheRedXTakesAClickOnceACardHasGoneThoughThePointerRestedOnI
   ASSERT_TRUE(DeferredEvent::Get().Arm());
   ASSERT_FALSE(DeferredEvent::Get().Poll());
   SkipCutscenesWithEscape();
+  // The crew tab opens its first page on offer (without a crew awake, not
+  // the status page).
   PostUIEvent(UIEvent{HIT_TOP, 1}, 1);  // the crew tab
-  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + 1);
+  const int crewPage = hud->CurrentScreenIndex();
+  ASSERT_GE(crewPage, HUD::kFirstPage);
   mRoot->Update();
   UIExitButton* exit = hud->GetTopBar()->ExitButton();
   ASSERT_TRUE(exit->visible);
@@ -407,7 +416,7 @@ TEST_F(MainRoadTest, TheRedXTakesAClickOnceACardHasGoneThoughThePointerRestedOnI
   }
   ResetHoveredLink();
   ASSERT_FALSE(tutorial->IsTipShowing());
-  EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kFirstPage + 1);
+  EXPECT_EQ(hud->CurrentScreenIndex(), crewPage);
 
   // A click with the pointer where it rested closes the page.
   InputTranslate(fw::WM_LBUTTONDOWN, fw::MK_LBUTTON, fw::MakeLParam(x, y));

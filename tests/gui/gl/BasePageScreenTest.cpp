@@ -1,6 +1,6 @@
 // The base pages of a new game on the OpenGL device, written under
 // $ORMHOLD_TEST_OUTPUT/gui/ for a person to look at: the cryo page with its
-// group's summary and the squad page with the squad's slot strip.
+// list and the base status, and the squad page with the squad's slot strip.
 
 #include <gtest/gtest.h>
 
@@ -33,17 +33,19 @@ class BasePageScreenTest : public PageScreenTest {
 
 }  // namespace
 
-TEST_F(BasePageScreenTest, TheCryoPageShowsItsGroupsSummaryAndTheSquadPageItsSlots) {
+TEST_F(BasePageScreenTest, TheCryoPageShowsItsListAndStatusAndTheSquadPageItsSlots) {
   CPlayer& player = CPlayer::Get();
   player.RefreshCounters();
   ASSERT_EQ(player.StatusValue(0), 12);
+  player.SetFlag(1);  // the cryo tab, as the story's first mission opens it
   ProtoPage* cryo = Show(0);
   Frames(2);
   const gfx::ReadbackImage img = mScreen.Snapshot("BaseCryoPage");
   EXPECT_EQ(cryo->mName, "Cryo");
-  // The summary's lines are bright text in the left column; the right column is empty.
+  // The cryo list's rows are bright text in the left column; the right
+  // column holds the base status tiles.
   EXPECT_GT(Lit(img, 24, 190, 300, 400), 200);
-  EXPECT_EQ(Lit(img, 1000, 300, 1260, 600), 0);
+  EXPECT_GT(Lit(img, 1000, 180, 1260, 400), 200);
   // The tab's badge counts the twelve sleepers ("9+") above the tab's right end.
   // The tab ends left of the page's red X, 61 pixels from the right edge.
   EXPECT_GT(Lit(img, 1172, 80, 1195, 90), 4);

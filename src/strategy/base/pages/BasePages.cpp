@@ -15,9 +15,11 @@
 #include "screens/InsightGrid.h"
 #include "screens/IntelPage.h"
 #include "screens/ItemReport.h"
+#include "screens/ListSources.h"
 #include "screens/ResearchPages.h"
 #include "screens/ScavPage.h"
 #include "screens/SelectionInfo.h"
+#include "screens/StatusPages.h"
 #include "screens/StoryPage.h"
 #include "screens/UILayoutMap.h"
 #include "screens/UnitPages.h"
@@ -121,6 +123,8 @@ void CPlayer::CreatePages(BigPanel& panel) {
       page = squad;
     }
     else if (row.mSlot == UIIntel::kPageId) page = new UIIntel;
+    else if (row.mSlot == UIStatus::kPageId) page = new UIStatus(&GetCrewList());
+    else if (row.mSlot == UICryo::kPageId) page = new UICryo(&GetCryoList());
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
