@@ -12,7 +12,9 @@
 #include "research/ResearchScreenPage.h"
 #include "research/TechItem.h"
 #include "screens/InsightGrid.h"
+#include "screens/BuildGrid.h"
 #include "screens/ItemReport.h"
+#include "screens/ModulePages.h"
 #include "screens/SelectionInfo.h"
 #include "screens/UILayoutMap.h"
 #include "screens/ScavPage.h"
@@ -25,9 +27,8 @@ namespace {
 constexpr int kIntelPage = 21, kSquadPage = 22, kDecoyPage = 28;
 
 // The crew pages whose INFO area reports on the chosen item (equip, psi,
-// medical) and the module pages (core, ring, defence, ship).
+// medical).
 bool IsCrewItemPage(int slot) { return slot >= 2 && slot <= 4; }
-bool IsModulePage(int slot) { return (slot >= 6 && slot <= 8) || slot == 24; }
 
 const char* const kGroupText[9] = {
     "Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r",
@@ -100,6 +101,9 @@ void CPlayer::CreatePages(BigPanel& panel) {
     else if (row.mSlot == UILayoutScav::kSlot) page = new UILayoutScav;
     else if (row.mSlot == UILoadouts::kPageId) page = UILoadouts::Create();
     else if (row.mSlot == UIInsightGrid::kSlot) page = new UIInsightGrid;
+    else if (row.mSlot == UIBuildGrid::kPageId) page = new UIBuildGrid;
+    else if (row.mSlot == UIRecycGrid::kPageId) page = new UIRecycGrid;
+    else if (UIModule* modules = MakeModulePage(row.mSlot)) page = modules;
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
@@ -114,7 +118,7 @@ UIBasePage::UIBasePage(int slot) {
   mRightArea->visible = false;
   if (slot == kSquadPage || slot == kDecoyPage) AddSlots(slot == kSquadPage ? "SQUAD" : "DECOY SQUAD");
   if (slot == kSquadPage || slot == kDecoyPage) BuildMissionPanels(mMission, *this);
-  if (IsCrewItemPage(slot) || IsModulePage(slot)) AddItemReport(*mInfoArea, IsModulePage(slot) ? 1 : 0);
+  if (IsCrewItemPage(slot)) AddItemReport(*mInfoArea, 0);
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
@@ -151,9 +155,9 @@ void UIBasePage::Draw(const Vec2& position) {
   UILayoutFullscreenQuad::Draw(position);
   LayoutMissionPanels(mMission, width, height);
   mCentreTitle->mLabel = ToUpper(mName);
-  // The module, squad and decoy pages title their INFO area with the
-  // selection; the others with the page's name.
-  if (IsModulePage(mPageId) || mPageId == kSquadPage || mPageId == kDecoyPage) RefreshPageInfoTitle();
+  // The squad and decoy pages title their INFO area with the selection; the
+  // others with the page's name.
+  if (mPageId == kSquadPage || mPageId == kDecoyPage) RefreshPageInfoTitle();
   else mInfoTitle->mLabel = mName;
   // Under the column's title plate, whose lower edge lies 78 pixels down:
   // the summary's own title (the group's name) stays clear of it.
