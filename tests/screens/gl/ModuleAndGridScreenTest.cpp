@@ -7,6 +7,7 @@
 
 #include "PageScreenTest.h"
 #include "gui/pages/PageSelection.h"
+#include "gui/pages/Slots.h"
 #include "research/TechItem.h"
 #include "screens/BuildGrid.h"
 #include "screens/ModulePages.h"
@@ -37,6 +38,11 @@ TEST_F(ModuleAndGridScreenTest, TheCorePageShowsItsSlotsAndTheBuildGridItsItems)
       break;
     }
   ASSERT_GE(player.ModuleById(slot)->mTarget, 0);
+  // The new game's power and cryo modules stand in their slots with their icons.
+  for (int s : {39, 40}) {
+    ASSERT_GE(core->SlotContent(s), 0) << s;
+    EXPECT_EQ(SlotContentIcon(core->SlotContent(s)), TechAt(core->SlotContent(s))->mIcon) << s;
+  }
   StoreSelection(SEL_MODULE, 39);
   core->OnOpen();
   Frames(3);
