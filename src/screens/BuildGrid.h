@@ -70,6 +70,8 @@ class UIBuildGrid : public ProtoPage {
   bool IsAvailable() override { return true; }
   void OnOpen() override;
   void Draw(const Vec2& position) override;
+  // The department whose advisor heads the page: engineering (4); the
+  // recycle grid's 6.
   int SelectionKind() override { return 4; }
 
   // The cells in row order, twelve to a row.
@@ -89,6 +91,7 @@ class UIRecycGrid : public UIBuildGrid {
  public:
   static constexpr int kPageId = 10;
   UIRecycGrid() : UIBuildGrid(true) { mPageId = kPageId; }
+  int SelectionKind() override { return 6; }
 };
 
 // The grid's hovered item of this frame and the marked one, last frame's

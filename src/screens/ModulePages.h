@@ -19,7 +19,8 @@ class UIModule : public UILayoutFullscreenQuad {
   // the old one and refreshes the pages.
   void AssignSlot(int slot, int content) override;
   void GetSlotState(SlotState& state, int slot) override;
-  // The engineering department heads every module page.
+  // The department whose advisor heads the page: engineering (4), the
+  // defence page's 3.
   int SelectionKind() override { return 4; }
   void Draw(const Vec2& position) override;
 
@@ -57,6 +58,7 @@ class UIDefense : public UIModule {
   UIDefense();
   bool IsAvailable() override;
   void FillSlots(Slots* strip) override;
+  int SelectionKind() override { return 3; }
 };
 
 class UIShip : public UIModule {

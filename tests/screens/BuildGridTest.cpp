@@ -38,9 +38,10 @@ TEST(BuildGridLayoutTest, TheGridEndsAtBiteAndAFullCategoryGrowsTheGrid) {
   for (bool recycle : {false, true}) {
     UIBuildGrid build;
     UIRecycGrid recyc;
-    const UIBuildGrid& grid = recycle ? static_cast<const UIBuildGrid&>(recyc) : build;
+    UIBuildGrid& grid = recycle ? static_cast<UIBuildGrid&>(recyc) : build;
     // Fourteen resources take two rows: nine rows of twelve in all.
     EXPECT_EQ(grid.mRows, 9);
+    EXPECT_EQ(grid.SelectionKind(), recycle ? 6 : 4);
     ASSERT_EQ(grid.mButtons.size(), 108u);
     for (int absent : {16, 17, 18}) EXPECT_EQ(ButtonOf(grid, absent), nullptr) << absent;
     struct Want {

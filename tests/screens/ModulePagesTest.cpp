@@ -42,11 +42,15 @@ class ModulePagesTest : public MainRoadTest {
 
 TEST_F(ModulePagesTest, EveryModuleSlotIsAPagesSlotAndAvailabilityFollowsTheFlags) {
   struct Case {
-    int page, first, last, flag;
+    int page, first, last, flag, header;
   };
-  for (const Case& c : {Case{6, 39, 49, 12}, Case{7, 21, 38, 13}, Case{8, 50, 57, -1}, Case{24, 58, 70, 17}}) {
+  // The header shows the engineering department's advisor, the defence
+  // page the region 3's.
+  for (const Case& c :
+       {Case{6, 39, 49, 12, 4}, Case{7, 21, 38, 13, 4}, Case{8, 50, 57, -1, 3}, Case{24, 58, 70, 17, 4}}) {
     UIModule* page = Page(c.page);
     ASSERT_NE(page, nullptr) << c.page;
+    EXPECT_EQ(page->SelectionKind(), c.header) << c.page;
     for (int s = c.first; s <= c.last; ++s) EXPECT_NE(page->FindEntry(s), nullptr) << s;
     EXPECT_EQ(page->FindEntry(kDropSlot) != nullptr, c.page == 7 || c.page == 8) << c.page;
     if (c.flag < 0) continue;
