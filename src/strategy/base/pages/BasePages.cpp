@@ -11,11 +11,13 @@
 #include "hud/LoadoutsPage.h"
 #include "hud/MessagePage.h"
 #include "research/TechItem.h"
+#include "screens/BuildGrid.h"
 #include "screens/CardPuzzleView.h"
 #include "screens/InsightGrid.h"
 #include "screens/IntelPage.h"
 #include "screens/ItemReport.h"
 #include "screens/ListSources.h"
+#include "screens/ModulePages.h"
 #include "screens/ResearchPages.h"
 #include "screens/ScavPage.h"
 #include "screens/SelectionInfo.h"
@@ -32,9 +34,6 @@ namespace {
 
 constexpr int kSquadPage = 22, kDecoyPage = 28;
 
-// The module pages (core, ring, defence, ship), whose INFO area reports on
-// the chosen item.
-bool IsModulePage(int slot) { return (slot >= 6 && slot <= 8) || slot == 24; }
 
 const char* const kGroupText[9] = {
     "Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r",
@@ -125,6 +124,9 @@ void CPlayer::CreatePages(BigPanel& panel) {
     else if (row.mSlot == UIIntel::kPageId) page = new UIIntel;
     else if (row.mSlot == UIStatus::kPageId) page = new UIStatus(&GetCrewList());
     else if (row.mSlot == UICryo::kPageId) page = new UICryo(&GetCryoList());
+    else if (row.mSlot == UIBuildGrid::kPageId) page = new UIBuildGrid;
+    else if (row.mSlot == UIRecycGrid::kPageId) page = new UIRecycGrid;
+    else if (UIModule* modules = MakeModulePage(row.mSlot)) page = modules;
     else page = new UIBasePage(row.mSlot);
     panel.SetPage(page, row.mSlot, row.mGroup, row.mTitle, row.mIcon);
   }
@@ -139,7 +141,6 @@ UIBasePage::UIBasePage(int slot) {
   mLeftArea->AddChild(mSummary);
   mLeftTitle->mLabel = "OVERVIEW";
   mRightArea->visible = false;
-  if (IsModulePage(slot)) AddItemReport(*mInfoArea, 1);
 }
 
 bool UIBasePage::IsAvailable() { return CPlayer::Get().IsPageAvailable(mPageId); }
@@ -153,10 +154,7 @@ int UIBasePage::SelectionKind() {
 void UIBasePage::Draw(const Vec2& position) {
   UILayoutFullscreenQuad::Draw(position);
   mCentreTitle->mLabel = ToUpper(mName);
-  // The module pages title their INFO area with the selection; the others
-  // with the page's name.
-  if (IsModulePage(mPageId)) RefreshPageInfoTitle();
-  else mInfoTitle->mLabel = mName;
+  mInfoTitle->mLabel = mName;
   // Under the column's title plate, whose lower edge lies 78 pixels down:
   // the summary's own title (the group's name) stays clear of it.
   mSummary->SetRect(24, 84, mLeftArea->width - 46, mLeftArea->height - 111);
