@@ -66,6 +66,9 @@ TEST_F(TutorialMainTest, OpeningAPageTheFirstTimeShowsItsCard) {
   NewGame(0);
   EXPECT_TRUE(TutorialMgr::IsEnabled());
   EXPECT_TRUE(T().IsUnseen(1));
+  // The status page waits for a crew member awake.
+  EXPECT_FALSE(T().PageHasUnseen(1));
+  CPlayer::Get().Unit(0)->SetState(CS_AWAKE, true);
   EXPECT_TRUE(T().PageHasUnseen(1));
   OpenPage(1);
   EXPECT_FALSE(T().IsUnseen(1));

@@ -239,7 +239,8 @@ TEST_F(BasePagesTest, NumbersAndTextsOfTheNewGamesBase) {
   const std::string cryoText = MarkupHighlight("Wake Units from Cryo Sleep\nReturn Units to Cryo\n\r") +
                            MarkupHeading("Healthy Crew in Cryo:") + "   12";
   EXPECT_EQ(player.GroupSummary(0), MarkupTitle("Cryo") + "\n\r" + unseen + cryoText);
-  EXPECT_EQ(player.GroupSummary(6), MarkupTitle("Mission") + "\n\r" + unseen +
+  // The mission group's pages wait for a crew member awake: none announced.
+  EXPECT_EQ(player.GroupSummary(6), MarkupTitle("Mission") + "\n\r" +
                                         MarkupHighlight("Choose Mission Sites\nChoose Units for Squad\n\r"));
   PostUIEvent(UIEvent{SHOW_PANEL, 0 + HUD::kFirstPage}, 1);
   EXPECT_EQ(player.GroupSummary(0), MarkupTitle("Cryo") + "\n\r" + cryoText);

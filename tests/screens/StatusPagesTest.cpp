@@ -14,6 +14,7 @@
 #include "gui/pages/PageSelection.h"
 #include "gui/pages/ProtoPage.h"
 #include "hud/BigPanel.h"
+#include "cutscenes/CutsceneControl.h"
 #include "hud/TopBar.h"
 #include "research/TechItem.h"
 #include "screens/ListRows.h"
@@ -60,6 +61,9 @@ class StatusPagesTest : public MainRoadTest {
     // game layer with the pages is drawn.
     if (HUD::Get()->IsMenuOpen()) PostUIEvent(UIEvent{SHOW_MENU, -1}, 1);
     ASSERT_FALSE(HUD::Get()->IsMenuOpen());
+    // The opening cutscene skipped, as Escape skips it: a playing scene
+    // holds the pages' red X.
+    PostUIEvent(UIEvent{SKIP_CUTSCENE, 0}, 1);
     GetPageSelection() = PageSelection{};
   }
   // Opens a tab group from the top bar and draws a frame.
@@ -114,6 +118,8 @@ TEST_F(StatusPagesTest, ASleeperWokenFromTheCryoPageByMouseJoinsTheCrew) {
   // again.
   UIExitButton* exit = HUD::Get()->GetTopBar()->ExitButton();
   ASSERT_TRUE(exit->visible);
+  ASSERT_FALSE(HUD::Get()->IsMenuOpen());
+  ASSERT_FALSE(IsCutscenePlaying());
   OnMouseDown(1, exit->x + 32, exit->y + 48);
   OnMouseUp(1, exit->x + 32, exit->y + 48);
   ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), -1);

@@ -13,6 +13,7 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
+#include "gui/pages/PageSelection.h"
 #include "gui/pages/ProtoPage.h"
 #include "hud/BigPanel.h"
 #include "hud/HudAtlas.h"
@@ -35,6 +36,8 @@ class PageScreenTest : public GuiPanelTest, protected AppShell {
     mGame = std::make_unique<Game>();
     PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
     ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
+    // The pages' selection and list groups as at start-up, whatever ran before.
+    GetPageSelection() = PageSelection{};
     mPanel = std::make_unique<BigPanel>();
     mPanel->SetRect(0, 0, kW, kH);
   }

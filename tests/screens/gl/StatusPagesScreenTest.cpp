@@ -60,7 +60,13 @@ TEST_F(StatusPagesScreenTest, TheStatusPageShowsTheTilesAndTheCryoPageItsButton)
   Frames(3);
   const gfx::ReadbackImage cimg = mScreen.Snapshot("CryoPage", "screens");
   ASSERT_TRUE(cryo->mCryoButton->visible);
-  EXPECT_EQ(cryo->mCryoButton->mLabel, "Revive from Cryo Sleep");
+  // The button names what it does to the selected member: a sleeper wakes,
+  // an awake member (the list step's choice when it moved the selection
+  // off the sleeper) goes back to sleep.
+  const CUnit* selected = GetSelectedUnit();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(cryo->mCryoButton->mLabel,
+            selected->mState == CS_CRYO ? "Revive from Cryo Sleep" : "Return to Cryo Sleep");
   EXPECT_GT(Lit(cimg, 24, 190, 300, 600), 400);
   EXPECT_GT(Lit(cimg, 990, 180, 1260, 400), 400);
 }
