@@ -120,7 +120,11 @@ void UnitSrc::MakeRows(InterfaceScrollList& list) {
   KeepCrewSelection(mFirstKey);
 }
 
-void UnitSrc::Refresh() { KeepCrewSelection(mFirstKey); }
+// A rebuild still to come makes the rows again and chooses from them: the
+// first key of an older build may name someone no longer listed.
+void UnitSrc::Refresh() {
+  if (!mRebuild) KeepCrewSelection(mFirstKey);
+}
 
 CryoSrc::CryoSrc() { mSortOrders = GetUnitSortOrders(true); }
 
@@ -140,7 +144,9 @@ void SquadSrc::MakeRows(InterfaceScrollList& list) {
   KeepCrewSelection(mFirstKey);
 }
 
-void SquadSrc::Refresh() { KeepCrewSelection(mFirstKey); }
+void SquadSrc::Refresh() {
+  if (!mRebuild) KeepCrewSelection(mFirstKey);
+}
 
 void MultiSrc::MakeRows(InterfaceScrollList& list) {
   if (mFirst) mFirst->MakeRows(list);

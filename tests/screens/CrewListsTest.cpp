@@ -228,23 +228,33 @@ TEST_F(CrewLists, TheCrewSelectionMovesInTheListsStepWithoutDrawing) {
   scroll->mSource = &GetCrewList();
   GetCrewList().mRebuild = 1;
   UpdatePageLists(&page);
-  // No one was selected: the first listed member (the first soldier) is.
+  // The key of the first entry row the step built.
+  auto firstListed = [&] {
+    for (UIRect* child : scroll->mList->children)
+      if (UIListStub* row = RowIn(child)) return row->mKey;
+    return -1;
+  };
+  // No one was selected: the first listed member is.
   PageSelection& s = GetPageSelection();
-  EXPECT_EQ(s.mIndex[SEL_UNIT], 1);
+  const int first = firstListed();
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(s.mIndex[SEL_UNIT], first);
   EXPECT_EQ(s.mKind, SEL_UNIT);
   EXPECT_TRUE(s.mChanged);
-  EXPECT_EQ(CPlayer::Get().mSelected, 1);
+  EXPECT_EQ(CPlayer::Get().mSelected, first);
   EXPECT_TRUE(IsPageDirty());
   // A chosen member stays chosen.
-  SelectCrewRow(0);
+  const int other = first == 2 ? 1 : 2;
+  SelectCrewRow(other);
   ClearPageDirty();
   UpdatePageLists(&page);
-  EXPECT_EQ(s.mIndex[SEL_UNIT], 0);
+  EXPECT_EQ(s.mIndex[SEL_UNIT], other);
   // The chosen member goes into cryo: the next step moves the selection to
   // the first listed member, before any row is drawn.
-  CPlayer::Get().Unit(0)->SetState(CS_CRYO, true);
+  CPlayer::Get().Unit(other)->SetState(CS_CRYO, true);
   UpdatePageLists(&page);
-  EXPECT_EQ(s.mIndex[SEL_UNIT], 1);
+  EXPECT_NE(s.mIndex[SEL_UNIT], other);
+  EXPECT_EQ(s.mIndex[SEL_UNIT], firstListed());
   scroll->mSource = nullptr;
 }
 
