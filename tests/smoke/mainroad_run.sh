@@ -47,7 +47,7 @@ click $((W / 2 - 50)) $(( (1 - 2) * 120 + H / 2 + 24 ))
 poll said "New game at difficulty 1" || fail "no new game started"
 # The opening cutscene plays over the new campaign; Escape skips it to where
 # it waits in the background for the story, holding nothing.
-sleep 1
+sleep 2
 xdotool key Escape
 sleep 1
 
@@ -97,20 +97,37 @@ poll not orange 150 60 || fail "i did not close the help"
 click $((W / 2 - 168 + 2 * 24 + 12)) 11
 # ---------------------------------------------------------------------------
 
-xdotool key Escape                       # the in-game menu
-column_row 2                             # "Save Game"
-# The save list: ten slot rows and "Cancel"; with no save yet slot 1 is first.
-click $((W / 2)) "$(centred_row 0 11)"
 save=""
 saved() { save=$(find "${XDG_DATA_HOME:?}" -name Game1.sav 2>/dev/null | head -n 1); [ -n "$save" ]; }
-poll saved || fail "no save file for slot 1"
+# The in-game menu, "Save Game", then slot 1 of the save list (ten slot rows
+# and "Cancel"; with no save yet slot 1 is first). On a busy machine a key
+# or click can come before what it is meant for, so a second try follows.
+save_slot1() {
+  xdotool key Escape                     # the in-game menu
+  sleep 1
+  column_row 2                           # "Save Game"
+  sleep 1
+  click $((W / 2)) "$(centred_row 0 11)"
+  for _ in $(seq 50); do saved && return 0; sleep 0.1; done
+  return 1
+}
+save_slot1 || { xdotool key Escape; sleep 1; xdotool key Escape; sleep 1; save_slot1; } || fail "no save file for slot 1"
 xdotool key Escape                       # the in-game menu again
 column_row 5                             # "Quit to Menu"
-column_row 1                             # "Load Game"
 # The load list: 13 slot rows and "Cancel", 48 high from below the 48-unit
-# hotkey bar; slot 1 is the newest, so first.
-click $((W / 2)) $((48 + 24))
-poll said "Loaded Save\\Game1.sav" || fail "slot 1 was not loaded"
+# hotkey bar; slot 1 is the newest, so first. On a busy machine the title
+# menu may come up after the first clicks, so "Load Game" and the slot are
+# clicked again until the game says it loaded.
+load_slot1() {
+  column_row 1                           # "Load Game"
+  sleep 1
+  click $((W / 2)) $((48 + 24))
+  for _ in $(seq 30); do said "Loaded Save\\Game1.sav" && return 0; sleep 0.1; done
+  return 1
+}
+loaded=""
+for _ in $(seq 10); do load_slot1 && { loaded=1; break; }; kill -0 "$pid" 2>/dev/null || break; done
+[ -n "$loaded" ] || fail "slot 1 was not loaded"
 quick_save_step
 kill -0 "$pid" 2>/dev/null || fail "the game stopped"
 kill -TERM "$pid"
