@@ -110,6 +110,8 @@ void HUD::Build() {
   const int shown = mMenu ? mMenu->Index() : -1;
   mMenu = nullptr;
   SetCurrentPage(nullptr);  // the pages go with the old big panel
+  // Nothing reaches the old panel while its pages are deleted.
+  mBigPanel = nullptr;
   DeleteChildren(*this);
 
   mGameLayer = new UIRect;

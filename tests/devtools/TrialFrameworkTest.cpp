@@ -78,10 +78,10 @@ class TrialFramework : public BattleTest {
     arena.mEnemySpawns = {Vec3(60, 10, 0)};
   }
   void TearDown() override {
-    TrialMgr::Stop();
-    // The test's trial goes with it; the framework names the encounter
-    // trial again, as before any trial began.
+    // The test's trial went with its body: the framework names the
+    // encounter trial again, as before any trial began, and then stops.
     CurrentTrial = &CombatTrials::Encounters();
+    TrialMgr::Stop();
     RArena::Get()->mLiveFlag = mSavedLive;
     RArena::Get()->mSimulationFlag = 0;
     BattleTest::TearDown();
