@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/game/Game.h"
-#include "app/shell/LayerLinks.h"
 #include "core/files/FileServices.h"
 #include "imaging/faces/FaceFactory.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -114,14 +113,3 @@ void BM_LoadVsPlainRead(benchmark::State& state) {
 BENCHMARK(BM_LoadVsPlainRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // The packed data the game reads lies in the build's run folder.
-  setenv("ORMHOLD_RUN_DIR", ORMHOLD_RUN_DIR, 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  InstallLayerLinks();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

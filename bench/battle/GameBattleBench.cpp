@@ -9,9 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
-#include "app/shell/LayerLinks.h"
 #include "support/FirstMissionBattle.h"
 
 namespace {
@@ -46,14 +44,3 @@ void GameStartedBattle(benchmark::State& state) {
 BENCHMARK(GameStartedBattle)->Arg(4)->Arg(8)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // The packed data the game reads lies in the build's run folder.
-  setenv("ORMHOLD_RUN_DIR", ORMHOLD_RUN_DIR, 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  InstallLayerLinks();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

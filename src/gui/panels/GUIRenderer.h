@@ -137,6 +137,10 @@ class GUIRenderer : public UIMode {
   bool LoadList(SArc& arc, const char* path);
   GuiPanel* SoloPanel() const { return mSoloPanel; }
   bool IsDrawn(const GuiPanel& panel) const;
+  // Makes one panel the solo panel drawn into corner..corner+size (false for
+  // an index out of range); EndSolo clears it again.
+  bool BeginSolo(int index, UIPanel* element, const Vec2& corner, const Vec2& size);
+  void EndSolo();
   void BeginSlicePass();
   void EndSlicePass();
   void DrawPanelSlices(const GuiPanel& panel);

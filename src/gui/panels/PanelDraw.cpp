@@ -218,29 +218,33 @@ void GUIRenderer::LivePass() {
   }
 }
 
-void GUIRenderer::DrawPanelCustom(int index, UIPanel* element, const Vec2& corner, const Vec2& size) {
-  if (index < 0 || size_t(index) >= mPanels.size()) return;
+bool GUIRenderer::BeginSolo(int index, UIPanel* element, const Vec2& corner, const Vec2& size) {
+  if (index < 0 || size_t(index) >= mPanels.size()) return false;
   mSolo = true;
   mSoloPanel = mPanels[size_t(index)].get();
   mTarget1 = corner;
   mTarget2 = Vec2{corner.x + size.x, corner.y + size.y};
   mTargetStyle = element ? uint32_t(element->mStyleBits) : 0;
   mTargetElement = element;
-  BeginSlicePass();
-  if (mSoloPanel->type == PANEL_POLY) DrawPanelSlices(*mSoloPanel);
-  EndSlicePass();
+  return true;
+}
+
+void GUIRenderer::EndSolo() {
   mSoloPanel = nullptr;
   mSolo = false;
   mTargetElement = nullptr;
 }
 
+void GUIRenderer::DrawPanelCustom(int index, UIPanel* element, const Vec2& corner, const Vec2& size) {
+  if (!BeginSolo(index, element, corner, size)) return;
+  BeginSlicePass();
+  if (mSoloPanel->type == PANEL_POLY) DrawPanelSlices(*mSoloPanel);
+  EndSlicePass();
+  EndSolo();
+}
+
 void GUIRenderer::DrawPanel(int index, UIPanel* element, const Vec2& corner, const Vec2& size) {
-  mSolo = true;
-  mSoloPanel = mPanels[size_t(index)].get();
-  mTarget1 = corner;
-  mTarget2 = Vec2{corner.x + size.x, corner.y + size.y};
-  mTargetStyle = element ? uint32_t(element->mStyleBits) : 0;
-  mTargetElement = element;
+  if (!BeginSolo(index, element, corner, size)) return;
   if (D3DDevice)
     for (int stage = 0; stage < 2; ++stage) {
       D3DDevice->SetSamplerState(stage, gfx::SamplerState::MagFilter, uint32_t(gfx::Filter::Linear));
@@ -252,7 +256,5 @@ void GUIRenderer::DrawPanel(int index, UIPanel* element, const Vec2& corner, con
   if (decompress.IsOn()) PlainPass();
   PortraitPass();
   LivePass();
-  mSoloPanel = nullptr;
-  mSolo = false;
-  mTargetElement = nullptr;
+  EndSolo();
 }
