@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/input/CursorRequest.h"
 #include "core/files/KeyState.h"
 #include "core/files/SArc.h"
 #include "research/RResearch.h"
@@ -241,7 +242,8 @@ bool TechItem::ToggleEquip(int mode) {
   if (mode != 2 && !IsKeyDown(kShiftKey)) return false;
   if (mType == TT_WEAPON || mType == TT_ABILITY || mType == TT_ARMOR || mType == TT_UNIT_EQUIP)
     mEquipMark = !mEquipMark;
-  // else UI tree: RequestCursor(10);
+  else
+    RequestCursor(CURSOR_REFUSE);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "screens/PageTaps.h"
 
 #include "app/commands/UIEvents.h"
+#include "app/input/CursorRequest.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "cutscenes/TutorialMgr.h"
@@ -87,7 +88,7 @@ void TapUnit(int crew, int32_t button) {
   SelectEntry(SEL_UNIT, crew);
   if (CUnit* unit = GetSelectedUnit()) {
     unit->RecalcStats();
-    // Crew: on the training page (screen 20), CrewManager::JobTexts() rebuilds the job texts;
+    // The training page's job texts are fixed tables: nothing to rebuild.
   }
   SetPageDirty();
   if (button != 4) return;
@@ -101,7 +102,7 @@ void TapGrid(int itemIndex, int32_t button) {
   TechItem* item = TechAt(itemIndex);
   if (!item) return;
   if (item->mIngredients.empty()) {
-    // UI tree: RequestCursor(10), the refusing cursor;
+    RequestCursor(CURSOR_REFUSE);
     return;
   }
   if (item->mType != TT_RESOURCE && !item->IsAvailable()) return;

@@ -284,8 +284,8 @@ bool UITraining::IsAvailable() {
 }
 
 void UITraining::OnOpen() {
-  // The crew's job texts are taken again here once the crew manager keeps
-  // them: CrewManager::JobTexts();
+  // The job names and descriptions are fixed tables (CrewStats), so there
+  // are no job texts to build again before the perk counts.
   if (CrewManager* crew = CrewManager::Get()) CountPerkHolders(crew->mPerks, CPlayer::Get().mCrew);
 }
 

@@ -8,6 +8,7 @@
 #include "AppFixture.h"
 #include "app/clock/GameClock.h"
 #include "app/game/Game.h"
+#include "app/input/CursorRequest.h"
 #include "app/shell/UIScale.h"
 #include "gui/tree/UIRouting.h"
 #include "platform/framework/VirtualKeys.h"
@@ -132,4 +133,28 @@ TEST_F(Input, GlobalKeysSetTheSpeedAndInputClearsIdle) {
   EXPECT_EQ(game.mIdleTime, 120.0f);
   OnMouseButton(1, MOUSE_LEFT);
   EXPECT_EQ(game.mIdleTime, 0.0f);
+}
+
+TEST(CursorRequests, TheHighestRequestOfTheFrameWinsAndAFrameStartsWithNone) {
+  EndCursorFrame();
+  struct Case {
+    std::vector<int> requests;
+    int shown;
+  } cases[] = {
+      {{}, CURSOR_NONE},
+      {{CURSOR_MENU}, CURSOR_MENU},
+      {{CURSOR_MENU, CURSOR_REFUSE, 3}, CURSOR_REFUSE},
+      {{CURSOR_REFUSE, CURSOR_MENU}, CURSOR_REFUSE},
+      {{CURSOR_REFUSE, -1}, CURSOR_NONE},
+      {{CURSOR_REFUSE, -1, 2}, 2},
+  };
+  for (const Case& c : cases) {
+    for (int shape : c.requests) RequestCursor(shape);
+    EXPECT_EQ(PendingCursor(), c.shown);
+    EXPECT_EQ(EndCursorFrame(), c.shown);
+    EXPECT_EQ(PendingCursor(), CURSOR_NONE);
+  }
+  RequestCursor(CURSOR_REFUSE);
+  ResetCursorRequest();  // a pan drag ended
+  EXPECT_EQ(EndCursorFrame(), CURSOR_NONE);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/input/CursorRequest.h"
 #include "platform/os/CRand.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
@@ -59,14 +60,17 @@ TEST_F(TechOpsTest, IngredientAmountsAndTheEquipToggle) {
   mMid->mIngredients = {{0, 4.0f}, {4, 2.5f}};
   EXPECT_EQ(mMid->GetIngredientAmount(1), 2.5f);
   EXPECT_EQ(mMid->GetIngredientAmount(2), 0.0f);
+  EndCursorFrame();
   EXPECT_FALSE(mMid->ToggleEquip(1));  // no Shift held
   EXPECT_FALSE(mMid->mEquipMark);
   EXPECT_TRUE(mMid->ToggleEquip(2));
   EXPECT_TRUE(mMid->mEquipMark);
   EXPECT_TRUE(mSide->ToggleEquip(2));
   EXPECT_TRUE(mSide->mEquipMark);
-  EXPECT_TRUE(mLeaf->ToggleEquip(2));  // a module: no mark
+  EXPECT_EQ(PendingCursor(), CURSOR_NONE);
+  EXPECT_TRUE(mLeaf->ToggleEquip(2));  // a module: no mark, the refusing cursor
   EXPECT_FALSE(mLeaf->mEquipMark);
+  EXPECT_EQ(EndCursorFrame(), CURSOR_REFUSE);
 }
 
 TEST_F(TechOpsTest, TheRandomOpenProjectIsTheKthCandidate) {

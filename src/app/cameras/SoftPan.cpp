@@ -6,6 +6,7 @@
 
 #include "app/cameras/CameraRig.h"
 #include "app/cameras/GameCam.h"
+#include "app/input/CursorRequest.h"
 #include "app/input/InputTranslate.h"
 #include "core/files/SArc.h"
 #include "core/math/Random.h"
@@ -82,7 +83,7 @@ void SoftPan::Update(RCamera& shot, float dt, const ShotScene& scene) {
 void SoftPan::Drag(int kind, float mouseX, float mouseY, bool rightButtonDown) {
   if (!rightButtonDown) kind = 0;
   if (kind == 0) {
-    // UI tree: when a drag was under way, ResetCursorRequest();
+    if (gDragState != 0) ResetCursorRequest();
     gDragState = 0;
   } else if (kind == 2) {
     gDragState = 2;

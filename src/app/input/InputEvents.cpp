@@ -6,6 +6,7 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "app/game/SceneView.h"
+#include "app/input/CursorRequest.h"
 #include "app/input/InputTranslate.h"
 #include "app/shell/FrameLoop.h"
 #include "battle/TacticalInput.h"
@@ -117,7 +118,7 @@ void EscapeKey() {
     return;
   }
   if (HUD* hud = HUD::Get()) hud->ToggleMenu();
-  // UI tree: cursor request 4;
+  RequestCursor(CURSOR_MENU);
 }
 
 void OnUnhandledClick(int button) {

@@ -8,6 +8,7 @@
 #include "app/clock/GameClock.h"
 #include "app/game/Game.h"
 #include "app/game/SceneView.h"
+#include "app/input/CursorRequest.h"
 #include "app/input/InputTranslate.h"
 #include "app/options/OptionsHost.h"
 #include "app/shell/LoadingStates.h"
@@ -32,6 +33,7 @@
 #include "hud/HUD.h"
 #include "hud/ScreenFlash.h"
 #include "hud/TooltipText.h"
+#include "platform/framework/Framework.h"
 #include "platform/gfx/Effect.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
@@ -47,6 +49,7 @@
 #include "screens/UIView.h"
 #include "worldmap/view/WorldMapScreen.h"
 #include "worldmap/scavenging/RScav.h"
+#include "app/input/CursorRequest.h"
 
 FrameState gFrame;
 
@@ -276,4 +279,6 @@ void FrameRender() {
     scav.mViewDrawn = false;
   }
   ResetWheelTotal();
+  // The highest cursor request of the frame is shown.
+  if (fw::Framework* framework = fw::Current()) framework->SetCursorShape(EndCursorFrame());
 }

@@ -1,6 +1,7 @@
 #include "app/shell/Main.h"
 
 #include "app/game/Game.h"
+#include "app/input/CursorRequest.h"
 #include "app/shell/ShellState.h"
 #include "battle/TacticalInput.h"
 #include "core/data/DebugOpts.h"
@@ -33,7 +34,7 @@ void Main::init() {
   if (!GameDataFaultReport().empty()) return;
   TacticalInput::Get();  // the tactical input state
   if (UIRoot* ui = UIRoot::Get()) ui->Root()->AddChild(new HUD);
-  // UI tree: the pending cursor request is cleared;
+  ResetCursorRequest();
   game->NewGame(1, -1);
   if (!IsDebugOpt(DBG_AUTO_LOAD)) game->LoadAutosave();  // Saves
   if (HUD* hud = HUD::Get()) hud->ShowMenu(Menu::MAIN);

@@ -147,6 +147,12 @@ void Framework::WriteScreenshot() {
   if (mExitCode == 0) mExitCode = 1;
 }
 
+void Framework::SetCursorShape(int shape) {
+  if (shape == mCursorShape) return;
+  mCursorShape = shape;
+  ApplyCursorShape(shape);
+}
+
 int Framework::MainLoop() {
   if (!mDevice) {
     if (mExitCode == 0) mExitCode = 1;

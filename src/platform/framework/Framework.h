@@ -94,6 +94,9 @@ class Framework {
   void SetShowErrorMessages(bool show) { mShowErrors = show; }
   // "Full screen" is a window that covers its monitor.
   void SetCursorSettings(bool showCursor, bool clipCursorWhenFullScreen);
+  // The pointer's shape: 10 the refusing sign, anything else the arrow. The
+  // window changes it only when the shape differs from the one shown.
+  void SetCursorShape(int shape);
 
   // The window is made by CreateDevice, once its size is known.
   virtual bool CreateAppWindow(const std::string& title, bool borderless) = 0;
@@ -168,6 +171,7 @@ class Framework {
   // Between frames: sleeps until the next frame may start at this rate.
   virtual void PaceFrame(int /*framesPerSecond*/) {}
   virtual void ApplyCursorSettings() {}
+  virtual void ApplyCursorShape(int /*shape*/) {}
   // After the device is gone: the window and its context go too.
   virtual void CloseWindow() {}
 
@@ -190,6 +194,7 @@ class Framework {
   DeviceSettings mSettings;
   bool mShowCursor = true;
   bool mClipCursor = false;
+  int mCursorShape = -1;
 
  private:
   void ResizeDeviceIfNeeded();

@@ -29,6 +29,8 @@ SdlFramework::SdlFramework()
 SdlFramework::~SdlFramework() {
   EndDevice();
   CloseWindow();
+  for (SDL_Cursor*& cursor : mCursors)
+    if (cursor) SDL_FreeCursor(cursor), cursor = nullptr;
   if (mSdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -318,6 +320,14 @@ void SdlFramework::Present() { SDL_GL_SwapWindow(mWindow); }
 void SdlFramework::ApplyCursorSettings() {
   SDL_ShowCursor(mShowCursor ? SDL_ENABLE : SDL_DISABLE);
   if (mWindow) SDL_SetWindowMouseGrab(mWindow, (mClipCursor && mHasFocus && CoversMonitor()) ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlFramework::ApplyCursorShape(int shape) {
+  if (!mSdlStarted) return;
+  const int which = shape == 10 ? 1 : 0;
+  if (!mCursors[which])
+    mCursors[which] = SDL_CreateSystemCursor(which == 1 ? SDL_SYSTEM_CURSOR_NO : SDL_SYSTEM_CURSOR_ARROW);
+  if (mCursors[which]) SDL_SetCursor(mCursors[which]);
 }
 
 void SdlFramework::SetBorderless(bool borderless) {

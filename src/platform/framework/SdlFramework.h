@@ -43,6 +43,7 @@ class SdlFramework : public Framework {
   void Present() override;
   void PaceFrame(int framesPerSecond) override { mPacer.Wait(framesPerSecond); }
   void ApplyCursorSettings() override;
+  void ApplyCursorShape(int shape) override;
   void CloseWindow() override;
 
  private:
@@ -66,6 +67,8 @@ class SdlFramework : public Framework {
   bool mBorderless = false;
   bool mHasFocus = false;
   bool mHiddenPaused = false;
+  // The arrow and the refusing sign, made when first shown.
+  SDL_Cursor* mCursors[2] = {nullptr, nullptr};
   SDL_Window* mWindow = nullptr;
   SDL_GLContext mContext = nullptr;
   InputTranslator mInput;
