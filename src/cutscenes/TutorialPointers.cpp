@@ -99,6 +99,7 @@ void DrawSpotlightOutlines(const float rect[4]) {
 }
 
 void DrawPulse(const Vec2& p) {
+  GameClock::NoteAnimation();
   const double r = GameClock::RealTime();
   const auto fraction = [](double x) { return float(x - std::floor(x)); };
   const float f1 = fraction(0.5 * r + 0.5), f2 = fraction(0.5 * r), f3 = fraction(0.25 * r);

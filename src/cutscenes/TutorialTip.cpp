@@ -57,6 +57,7 @@ void TutorialMgr::DrawTipAndProgress() {
   }
   const float step = 4.0f * GameClock::FrameDelta();
   mTip.fade = std::clamp(mTip.fade + (mTip.shown ? step : -step), 0.0f, 1.0f);
+  if (mTip.fade > 0.0f && mTip.fade < 1.0f) GameClock::NoteAnimation();
   if (mTip.fade > kVisible) DrawTip();
   const float opacity = TutorialDraw::NothingDrawn() ? mTip.fade : 1.0f;
   if (opacity > kVisible) DrawProgressLabel(opacity);

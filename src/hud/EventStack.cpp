@@ -240,6 +240,7 @@ void VisitorRender::Visit() {
   }
   // An unread card pulls at the eye: two markers slide right and swell.
   if (!resolved && !current) {
+    GameClock::NoteAnimation();
     const double now = GameClock::RealTime();
     for (double offset : {0.0, 0.5}) {
       const double t = now + offset;

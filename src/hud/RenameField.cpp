@@ -72,6 +72,7 @@ void UIChangeNameButton::Draw(const Vec2& p) {
   DrawRectOutline(p, Vec2{width, height});
 
   Gfx::SetColour(GetUIColour(5));
+  GameClock::NoteAnimation();  // the text cursor blinks
   DrawTextAt(RenameBoxText(HUD::Get()->Rename().GetText(), GameClock::RealTime()), Vec2{p.x + 16, p.y + 28},
              TextStyle(3, 32.0f));
   Gfx::SetColour(GetUIColour(4));

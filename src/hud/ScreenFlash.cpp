@@ -34,6 +34,7 @@ uint32_t ScreenFlash::Colour() const {
 void ScreenFlash::Draw() {
   if (!Running()) return;
   DrawFlatBackground(Colour());
+  GameClock::NoteAnimation();
   // Real time, paused or not: a fade begun before a pause (a new game's
   // fade-in under the first card) still finishes.
   mElapsed += GameClock::RealFrameDelta();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/clock/GameClock.h"
+
 namespace {
 
 TEST(FramePacing, TheCapHoldsWithoutVsyncAndMenusRunSlowly) {
@@ -25,6 +27,35 @@ TEST(FramePacing, TheCapHoldsWithoutVsyncAndMenusRunSlowly) {
   for (const Case& c : cases)
     EXPECT_EQ(WantedFrameRate(c.state), c.rate)
         << c.state.unattended << c.state.menuOpen << c.state.vsync << " cap " << c.state.cap;
+}
+
+TEST(FramePacing, APausedGameWithNothingMovingRests) {
+  // (unattended, running, menu up, paused, scripted, animated) -> interval
+  struct Case {
+    RestState state;
+    int interval;
+  } cases[] = {
+      {{false, true, false, true, false, false}, 30000},  // paused, still: rests
+      {{false, true, false, false, false, false}, 0},     // time runs
+      {{false, true, false, true, false, true}, 0},       // a pulse or the camera moved last frame
+      {{false, true, false, true, true, false}, 0},       // a cutscene holds the campaign or a trial runs
+      {{false, true, true, true, false, false}, 0},       // a menu keeps its own rate
+      {{false, false, false, true, false, false}, 0},     // loading, or a request waits for its frame
+      {{true, true, false, true, false, false}, 0},       // an unattended run never waits
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RestInterval(c.state), c.interval)
+        << c.state.unattended << c.state.running << c.state.menuOpen << c.state.paused << c.state.scripted
+        << c.state.animated;
+}
+
+TEST(FramePacing, AnAnimationNoteLastsUntilItIsTaken) {
+  GameClock::TakeAnimationNote();
+  EXPECT_FALSE(GameClock::TakeAnimationNote());
+  GameClock::NoteAnimation();
+  GameClock::NoteAnimation();
+  EXPECT_TRUE(GameClock::TakeAnimationNote());
+  EXPECT_FALSE(GameClock::TakeAnimationNote());
 }
 
 }  // namespace

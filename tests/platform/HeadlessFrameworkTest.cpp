@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "FrameworkRecorder.h"
 #include "PngTestRead.h"
@@ -60,6 +61,40 @@ TEST(HeadlessFramework, IdleRunsBeforeEachFrame) {
   f.MainLoop();
   EXPECT_EQ(r.mLog, (Log{"created 8x8", "reset 8x8", "idle", "move", "render", "idle", "move", "render", "lost",
                          "destroyed"}));
+}
+
+// A window that rests: it reports waiting for the first few calls, then
+// draws, as a window does once its interval is up.
+class RestingFramework : public fw::HeadlessFramework {
+ public:
+  int mWaitsLeft = 0;
+  std::vector<int> mAsked;
+
+ protected:
+  bool RestUntilMessage(int milliseconds) override {
+    mAsked.push_back(milliseconds);
+    if (mWaitsLeft == 0) return false;
+    --mWaitsLeft;
+    return true;
+  }
+};
+
+TEST(HeadlessFramework, AGameAtRestWaitsBeforeItsFrameAndAGameAtWorkDoesNot) {
+  RestingFramework f;
+  Recorder r(f);
+  int interval = 0;
+  f.SetCallbackRestInterval([&] { return interval; });
+  r.onMove = [&](int frame) {
+    if (frame == 1) interval = 250, f.mWaitsLeft = 2;  // the game comes to rest
+  };
+  ASSERT_TRUE(f.CreateAppWindow("test", false));
+  ASSERT_TRUE(f.CreateDevice(8, 8));
+  f.SetFrameLimit(3);
+  EXPECT_EQ(f.MainLoop(), 0);
+  // Frame 1 at work asks nothing of the window; before frame 2 it waits
+  // twice, then draws; before frame 3 it is asked and draws at once.
+  EXPECT_EQ(f.mAsked, (std::vector<int>{250, 250, 250, 250}));
+  EXPECT_EQ(r.mRenders.size(), 3u);
 }
 
 TEST(HeadlessFramework, FittingTheWindowToItsMonitorChangesNothing) {

@@ -137,6 +137,18 @@ void Step(uint32_t nowMs, bool tabDown, bool timeHeld) {
   c.angle = angle;
 }
 
+namespace {
+bool gAnimationNoted = false;
+}
+
+void NoteAnimation() { gAnimationNoted = true; }
+
+bool TakeAnimationNote() {
+  const bool noted = gAnimationNoted;
+  gAnimationNoted = false;
+  return noted;
+}
+
 float FrameDelta() { return gClock.frameStep; }
 float RealFrameDelta() { return gClock.realFrameStep; }
 float WallFrameDelta() { return gClock.wallStep; }

@@ -53,6 +53,13 @@ float RampFactor(float rampTime);
 // Once per frame, before Game::Update: reads the wall clock, Tab and the
 // holds itself.
 void Update();
+// Drawing that moves on real time while the game may be paused (a pulse, a
+// blink, a fade, notices on screen) notes it, so that a paused game keeps
+// presenting frames while it shows.
+void NoteAnimation();
+// Whether anything noted an animation since the last call; the note is
+// cleared.
+bool TakeAnimationNote();
 // The same with the readings given.
 void Step(uint32_t nowMs, bool tabDown, bool timeHeld);
 

@@ -11,6 +11,7 @@
 #include "app/input/CursorRequest.h"
 #include "app/input/InputTranslate.h"
 #include "app/options/OptionsHost.h"
+#include "app/shell/FramePacing.h"
 #include "app/shell/LoadingStates.h"
 #include "app/shell/ShellState.h"
 #include "app/shell/TrialLaunch.h"
@@ -279,6 +280,7 @@ void FrameRender() {
     scav.mViewDrawn = false;
   }
   ResetWheelTotal();
+  EndFrameActivity();
   // The highest cursor request of the frame is shown.
   if (fw::Framework* framework = fw::Current()) framework->SetCursorShape(EndCursorFrame());
 }

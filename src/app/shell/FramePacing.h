@@ -15,6 +15,28 @@ struct PacingState {
   int cap = 0;            // the setting: 0 no cap
 };
 
+// A paused game with nothing moving on screen rests: it draws when a message
+// comes, and otherwise every thirty seconds (a frame of the main view can cost
+// the software renderer a second of processor time).
+constexpr int kRestIntervalMs = 30000;
+
+struct RestState {
+  bool unattended = false;
+  bool running = false;     // the start-up is over and no request is pending
+  bool menuOpen = false;    // menus keep their own rate
+  bool paused = false;      // the game clock's speed is 1 or less
+  bool scripted = false;    // a cutscene holds the campaign or a trial runs
+  bool animated = false;    // the last frame noted an animation or the camera moved
+};
+
+// 0, or kRestIntervalMs when the game may rest.
+int RestInterval(const RestState& state);
+// The same for the game as it runs now: the framework's rest callback.
+int RestIntervalNow();
+// At the end of every drawn frame: takes the frame's animation note and
+// compares the camera with the last frame's.
+void EndFrameActivity();
+
 // The frames per second to hold the next frame to; 0 holds nothing back.
 int WantedFrameRate(const PacingState& state);
 // The same for the game as it runs now: the framework's frame-rate callback.

@@ -99,6 +99,7 @@ int CreateWindowAndDevice(fw::Framework& framework) {
   framework.SetCallbackToggleFullScreen(ToggleFitToMonitor);
   framework.SetCallbackIdle(KeepWindowFitted);
   framework.SetCallbackFrameRate(WantedFrameRateNow);
+  framework.SetCallbackRestInterval(RestIntervalNow);
   // Settings: "settings.ini" before the window, so its choices shape the first device.
   LoadSettings();
   framework.SetCursorSettings(true, true);

@@ -134,7 +134,10 @@ void GUIRenderer::PortraitPass() {
     }
     if (mTargetElement) mTargetElement->mColour1 = mTargetElement->mColour2 = 0xFFFFFFFFu;
     float top[3] = {1, 1, 1}, bottom[3] = {1, 1, 1};
-    if (crossFade) PortraitCrossFade(GameClock::RealTime(), top, bottom);
+    if (crossFade) {
+      GameClock::NoteAnimation();
+      PortraitCrossFade(GameClock::RealTime(), top, bottom);
+    }
     const int layers = crossFade ? 3 : 1;
     for (int layer = 0; layer < layers; ++layer) {
       if (crossFade) {

@@ -34,6 +34,8 @@ void Notifications::Add(const std::string& text) {
 void Notifications::Update(float) { Update(GameClock::WallFrameDelta(), GameClock::SpeedLevel()); }
 
 void Notifications::Update(float dt, int speed) {
+  // Notices on screen or waiting count the wall clock: they keep frames coming.
+  if (!mPending.empty() || !mShown.empty()) GameClock::NoteAnimation();
   mTimer += dt;
   const float interval = 1.0f - 0.25f * float(std::max(speed - 1, 0));
   if (!mPending.empty() && (mShown.empty() || mTimer > interval)) {

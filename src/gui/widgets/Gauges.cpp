@@ -110,6 +110,7 @@ void DrawArcGauge64(const Vec2& p, float fill, float scale) {
 }
 
 void DrawPulseBox(const Vec2& centre, float side) {
+  GameClock::NoteAnimation();
   const float pulse = 0.5f + 0.5f * std::sin(float(GameClock::RealTime()) * 6.0f);
   const Vec2 at{centre.x - side / 2, centre.y - side / 2};
   FillSolid(at, Vec2{side, side}, (uint32_t(0x40 + 0x80 * pulse) << 24) | (GetUIColour(4) & 0x00FFFFFFu));

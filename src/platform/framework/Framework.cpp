@@ -167,6 +167,11 @@ int Framework::MainLoop() {
     if (mQuit) break;
     if (WaitWhileHidden()) continue;
     if (mIdle) mIdle();
+    // At rest the frame waits for a message or the game's interval.
+    if (mRestInterval) {
+      const int interval = mRestInterval();
+      if (interval > 0 && RestUntilMessage(interval)) continue;
+    }
     const FrameTime t = NextFrameTime();
     if (mFrameMove) mFrameMove(mDevice.get(), t.time, t.elapsed);
     if (mFrameRender) mFrameRender(mDevice.get(), t.time, t.elapsed);

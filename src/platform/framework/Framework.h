@@ -88,6 +88,11 @@ class Framework {
   // Asked after each frame is shown; a window then sleeps until the next
   // frame may start at that rate (the headless framework never waits).
   void SetCallbackFrameRate(FrameRateFn f) { mFrameRate = std::move(f); }
+  // Asked before each frame: 0 draws it; a game at rest gives the
+  // milliseconds it may go without a new frame, and a window then waits for
+  // a message that long before it draws again, once a moment has passed
+  // since the last message (the headless framework never waits).
+  void SetCallbackRestInterval(FrameRateFn f) { mRestInterval = std::move(f); }
 
   // Failures to make the window or the device are always printed; with this
   // on they are also shown in a message box.
@@ -170,6 +175,10 @@ class Framework {
   virtual void Present() = 0;
   // Between frames: sleeps until the next frame may start at this rate.
   virtual void PaceFrame(int /*framesPerSecond*/) {}
+  // Waits until a message arrives or the last frame was presented
+  // milliseconds ago; false when it did not wait at all (a message came a
+  // moment ago: what it started, a hover glow or a fade, plays out).
+  virtual bool RestUntilMessage(int /*milliseconds*/) { return false; }
   virtual void ApplyCursorSettings() {}
   virtual void ApplyCursorShape(int /*shape*/) {}
   // After the device is gone: the window and its context go too.
@@ -211,6 +220,7 @@ class Framework {
   IdleFn mIdle;
   ToggleFn mToggle;
   FrameRateFn mFrameRate;
+  FrameRateFn mRestInterval;
 
   std::unique_ptr<gfx::Device> mDevice;
   BackBufferDesc mBackBuffer;

@@ -209,6 +209,7 @@ void SdlFramework::CloseWindow() {
 void SdlFramework::PumpMessages() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    mLastEventMs = SDL_GetTicks64();
     if (e.type == SDL_QUIT) {
       // Asked from outside the window (a signal): the game hears of it, but
       // the process ends whatever it answers.
@@ -315,7 +316,20 @@ bool SdlFramework::WaitWhileHidden() {
   return false;
 }
 
-void SdlFramework::Present() { SDL_GL_SwapWindow(mWindow); }
+void SdlFramework::Present() {
+  SDL_GL_SwapWindow(mWindow);
+  mLastPresentMs = SDL_GetTicks64();
+}
+
+bool SdlFramework::RestUntilMessage(int milliseconds) {
+  const uint64_t now = SDL_GetTicks64();
+  constexpr uint64_t kSettleMs = 750;
+  if (now < mLastEventMs + kSettleMs) return false;
+  const uint64_t due = mLastPresentMs + uint64_t(std::max(milliseconds, 0));
+  if (now >= due) return false;
+  SDL_WaitEventTimeout(nullptr, int(std::min<uint64_t>(due - now, 1000)));
+  return true;
+}
 
 void SdlFramework::ApplyCursorSettings() {
   SDL_ShowCursor(mShowCursor ? SDL_ENABLE : SDL_DISABLE);

@@ -42,6 +42,7 @@ class SdlFramework : public Framework {
   void ResumeClock() override { mClock.Resume(); }
   void Present() override;
   void PaceFrame(int framesPerSecond) override { mPacer.Wait(framesPerSecond); }
+  bool RestUntilMessage(int milliseconds) override;
   void ApplyCursorSettings() override;
   void ApplyCursorShape(int shape) override;
   void CloseWindow() override;
@@ -69,6 +70,8 @@ class SdlFramework : public Framework {
   bool mHiddenPaused = false;
   // The arrow and the refusing sign, made when first shown.
   SDL_Cursor* mCursors[2] = {nullptr, nullptr};
+  uint64_t mLastPresentMs = 0;
+  uint64_t mLastEventMs = 0;
   SDL_Window* mWindow = nullptr;
   SDL_GLContext mContext = nullptr;
   InputTranslator mInput;
