@@ -5,6 +5,10 @@
 
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
+#include "app/shell/DeviceEvents.h"
+#include "app/shell/UIScale.h"
+#include "platform/gfx/NullDevice.h"
+#include "render/gfx/D3DDevice.h"
 #include "core/math/ScreenCoords.h"
 #include "devtools/motortest/MotorTest.h"
 #include "events/EventCodes.h"
@@ -145,15 +149,38 @@ TEST_F(MotorTestScreen, AClickAimsBodyZeroAtThePointAndGrowsTheSpiral) {
     EXPECT_NEAR(back.y, p.py, 1e-3f);
   }
   UpdateHoverAt(362.5f, 193.0f);
-  EXPECT_FALSE(MotorTest::Get().OnClickThrough(1)) << "the click goes on to the world";
+  EXPECT_FALSE(UIModes::OnClickThrough(1));
+  EXPECT_EQ(VOSpiralTurns, 20) << "switched off, the test sees no click";
+  MotorTest::Get().mActive = true;
+  EXPECT_FALSE(UIModes::OnClickThrough(1)) << "the click goes on to the world";
   EXPECT_EQ(VOSpiralTurns, 21);
   EXPECT_NEAR(TestBodies[0].vx, 5.0f, 1e-4f);
   EXPECT_NEAR(TestBodies[0].vy, -9.0f, 1e-4f);
   EXPECT_EQ(TestBodyCount, 2);
   // The right button only resets.
-  EXPECT_FALSE(MotorTest::Get().OnClickThrough(4));
+  EXPECT_FALSE(UIModes::OnClickThrough(4));
   EXPECT_EQ(VOSpiralTurns, 21);
   EXPECT_EQ(TestBodyCount, 30);
+}
+
+// The way the game starts it: the device reset lists the test, and the
+// event the debug menu posts reaches it through the UI event road.
+TEST(MotorTestStartUp, TheDeviceResetListsTheTestAndEvent96ReachesIt) {
+  const UIScreenSizeRecord before = UIScreenSize;
+  // Out of the list, as before the game's first reset.
+  UIMode::Unregister(&MotorTest::Get());
+  gfx::NullDevice device(1280, 720);
+  ASSERT_TRUE(OnDeviceCreated(&device, {1280, 720}));
+  ASSERT_TRUE(OnDeviceReset(&device, {1280, 720}));
+  MotorTest::Get().mActive = false;
+  PostUIEvent(UIEvent{CT_TOGGLE_MOTION_TEST, 0}, 1);
+  EXPECT_TRUE(MotorTest::Get().mActive);
+  PostUIEvent(UIEvent{CT_TOGGLE_MOTION_TEST, 0}, 1);
+  EXPECT_FALSE(MotorTest::Get().mActive);
+  OnDeviceLost();
+  OnDeviceDestroyed();
+  UIScreenSize = before;
+  gUI = UIResolution{};
 }
 
 }  // namespace

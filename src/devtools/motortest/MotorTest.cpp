@@ -194,10 +194,10 @@ Vec2 MotorTest::PixelToWorld(const Vec2& pixel) {
   return Vec2{(pixel.x - v.topLeft.x) / v.scale, (pixel.y - v.topLeft.y) / v.scale};
 }
 
-bool MotorTest::OnClickThrough(int button) {
+void MotorTest::OnWorldClick(int button) {
   if (button == 4) {
     Reset();
-    return false;
+    return;
   }
   if (button == 2) VOMarkCandidates(TestBodies[0], TestBodies[1]);
   ++VOSpiralTurns;
@@ -205,11 +205,9 @@ bool MotorTest::OnClickThrough(int button) {
   TestBodies[0].vx = at.x - TestBodies[0].px;
   TestBodies[0].vy = at.y - TestBodies[0].py;
   Open();
-  return false;
 }
 
-void MotorTest::Frame() {
-  if (!mActive) return;
+void MotorTest::Render() {
   Tick();
   Draw();
 }

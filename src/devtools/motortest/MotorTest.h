@@ -46,11 +46,21 @@ class MotorTest : public UIMode {
 
   // A click over the world: button 4 resets; any other grows the spiral by
   // a turn and aims body 0 at the point (button 2 first marks body 0's
-  // candidates against body 1). Never takes the click.
-  bool OnClickThrough(int button) override;
+  // candidates against body 1).
+  void OnWorldClick(int button);
+  // Ticks the simulation and draws the field.
+  void Render();
+
+  // The mode's slots: a world click never taken, no title, and the frame
+  // rendering while the test is on.
+  bool OnClickThrough(int button) override {
+    OnWorldClick(button);
+    return false;
+  }
   std::string DebugText() override { return {}; }
-  // Steps and draws.
-  void Frame() override;
+  void Frame() override {
+    if (mActive) Render();
+  }
 
   // The world point under a UI pixel, and back, for the screen's present
   // size: the field spans (180, 120) to (width - 16, height - 16).
