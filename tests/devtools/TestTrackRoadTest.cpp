@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/DeveloperProvider.h"
+#include "app/commands/UIEvents.h"
 #include "battle/FightFixture.h"
 #include "core/files/FileServices.h"
 #include "devtools/trials/TestTrack.h"
@@ -100,7 +102,11 @@ TEST_F(TrackRoad, TheCommandFightsEveryWeaponAgainstEveryArmourAndWritesBothFile
   const std::filesystem::path folder = UserDataPath("Out/TestTrack/");
   std::filesystem::remove_all(folder);
   const int before = TestTrack::RunCount();
-  ASSERT_TRUE(TrialCommand(TEST_TRACK));
+  // The debug menu's link posts the event; the player's station hands it to
+  // the developer links the game installs.
+  InstallDeveloperLinks();
+  PostUIEvent(UIEvent{TEST_TRACK, 0}, 1);
+  RemoveDeveloperLinks();
   EXPECT_EQ(TestTrack::RunCount(), before + 1);
   EXPECT_FLOAT_EQ(TrackDistance, 35.0f);
   EXPECT_FALSE(RArena::Get()->mSimulationFlag);
