@@ -9,6 +9,7 @@
 #include "battle/RArena.h"
 #include "battle/view/CloudPuffs.h"
 #include "core/math/ScreenCoords.h"
+#include "devtools/motortest/MotorTest.h"
 #include "gui/panels/GUIRenderer.h"
 #include "imaging/faces/FaceFactory.h"
 #include "imaging/faces/FaceTexture.h"
@@ -60,6 +61,8 @@ bool OnDeviceReset(gfx::Device* device, const fw::BackBufferDesc& backBuffer) {
   CloudPuffs::Get().CreateReflectionCube();
   // Without its targets the intel page's unit view shows its backdrop only.
   UIView::GetViewState().CreateTargets();
+  // The group-steering test joins the UI modes, its toggle event 96.
+  MotorTest::Open();
   Gfx::ResetTransformCache();
   return true;
 }

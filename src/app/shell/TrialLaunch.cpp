@@ -8,6 +8,7 @@
 #include "cutscenes/TutorialMgr.h"
 #include "core/math/Random.h"
 #include "devtools/trials/CombatTrials.h"
+#include "devtools/trials/TestTrack.h"
 #include "devtools/trials/TrialCommands.h"
 #include "devtools/trials/TrialMgr.h"
 #include "events/EventCodes.h"
@@ -49,7 +50,10 @@ void TrialLaunchFrame() {
     PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
     EnableDeveloperCodes();
     CombatTrials::Encounters().mRowLimit = gLaunch.count;
+    const int tracksBefore = TestTrack::RunCount();
     PostUIEvent(UIEvent{gLaunch.code, 0}, 1);
+    // The test track runs to its end inside its command.
+    if (TestTrack::RunCount() > tracksBefore) return;
     if (!TrialMgr::Running()) {
       std::printf("Trial %d did not start\n", gLaunch.code);
       if (framework) framework->Quit(1);

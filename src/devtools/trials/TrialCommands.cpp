@@ -5,6 +5,7 @@
 #include "battle/RArena.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/GameCodeNames.h"
+#include "devtools/trials/TestTrack.h"
 #include "devtools/trials/TrialMgr.h"
 #include "events/EventCodes.h"
 
@@ -12,7 +13,8 @@ namespace {
 // The trials this build runs. The role, lockstep, simulation, balance,
 // gradient, unit, tuning and threat trials are not built: their codes are
 // refused.
-constexpr int kBuiltTrials[] = {COMBAT_TRIALS};
+constexpr int kBuiltTrials[] = {COMBAT_TRIALS,
+                                 TEST_TRACK};
 }  // namespace
 
 bool DeveloperCodesOn() { return !IsDebugOpt(DBG_ENABLE_DEBUG_KEYS); }
@@ -27,6 +29,10 @@ bool TrialCommand(int code) {
   switch (code) {
     case COMBAT_TRIALS:
       TrialMgr::StartCombatTrials();
+      return true;
+    case TEST_TRACK:
+      // Runs to its end inside the command.
+      TestTrack::Run();
       return true;
     case TEST_RANK:
     case BALANCE_THREAT:

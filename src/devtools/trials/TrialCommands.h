@@ -10,7 +10,8 @@ bool DeveloperCodesOn();
 // Turns the switch on for this run (a developer's launch of a trial).
 void EnableDeveloperCodes();
 
-// A trial event code: COMBAT_TRIALS starts the encounter trial; the rank,
+// A trial event code: COMBAT_TRIALS starts the encounter trial; TEST_TRACK
+// runs the weapons test track to its end; the rank,
 // threat-balance, gradient, unit, tuning and flat-threat codes stop the
 // running trial (their own trials are not built). False when the code is refused (the switch is off) or
 // is no trial this build runs.

@@ -127,7 +127,8 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       // HUD: a negative argument cycles the debug-button mode 0, 1, 2, otherwise the page mode becomes the argument;
       return true;
     case TEST_TRACK:
-      // Dev tools: the weapons-versus-armour test track;
+      // The weapons-versus-armour test track, run to its end at once.
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->TrialCommand(code);
       return true;
     case TEST_RANK:
     case BALANCE_THREAT:
