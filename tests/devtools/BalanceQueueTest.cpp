@@ -19,6 +19,7 @@
 #include "devtools/trials/BalanceTests.h"
 #include "devtools/trials/TestLoadout.h"
 #include "devtools/trials/TrialCommands.h"
+#include "devtools/trials/TrialMgr.h"
 #include "events/EventCodes.h"
 #include "events/TriggerRegistry.h"
 #include "research/TechItem.h"
@@ -114,6 +115,20 @@ TEST_F(Queue, TestsRunFrontFirstOnlyWhileNoTrialRuns) {
   EXPECT_EQ(log.back(), "C deleted");
   EXPECT_FALSE(mRegistry->mMuted) << "the triggers fire again";
   EXPECT_EQ(queue.mTimer, nullptr);
+}
+
+TEST_F(Queue, TheBalanceCodesAreRefusedWhileTheDeveloperSwitchIsOff) {
+  SetDebugOpt(DBG_ENABLE_DEBUG_KEYS, 1);
+  CUnit& inSquad = Crew(true);
+  for (int code : {BALANCE_THREAT, UNIVERSAL_TRIALS, SINGLE_TRIAL}) {
+    EXPECT_FALSE(TrialCommand(code)) << code;
+    EXPECT_FALSE(BalanceQueue::Get().Busy()) << code;
+    EXPECT_FALSE(TrialMgr::Running()) << code;
+  }
+  EXPECT_TRUE(inSquad.mAutoEquip);
+  EXPECT_FALSE(mRegistry->mMuted);
+  EXPECT_EQ(ReadDisk("Out/Balance/Detail.csv"), "");
+  EXPECT_EQ(ReadDisk("Out/Balance/Items.csv"), "");
 }
 
 TEST_F(Queue, TheStartTakesTheSquadOffTheAutomaticEquipment) {
