@@ -1,6 +1,6 @@
 #pragma once
 // The balance queue: balance tests run one after another, each made of runs
-// of the utility trial, one CSV line per run. The battle steps the queue at
+// of the utility trial (not built yet: no run begins), one CSV line per run. The battle steps the queue at
 // the end of every battle step; it acts only while no trial runs, and while
 // it holds tests the campaign's triggers stay silent.
 
@@ -47,7 +47,8 @@ class BalanceQueue {
   void Clear();
 
   // Begins one utility-trial run into the slot; false when none began. The
-  // program's starter is the utility trial itself.
+  // program's starter is to begin the utility trial, which is not built yet:
+  // it begins none, so each test ends at its first step.
   using RunStarter = bool (*)(BalanceResultSlot& slot);
   static RunStarter& Starter();
   static bool BeginRun(BalanceResultSlot& slot);
