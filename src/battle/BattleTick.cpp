@@ -157,7 +157,7 @@ void RBattlefield::Tick(float dt, bool trialStep) {
       trials.nextBattle();
     }
   }
-  // BalanceQueue::Update();
+  if (const auto queueStep = GetTrialStepLinks().queueStep) queueStep();
 }
 
 bool RBattlefield::sNeighbourGrid = true;

@@ -2,7 +2,8 @@
 // What the battle asks of the trial framework, which sits above the
 // battle: whether a running trial goes on before each step, whether its
 // battle is over after one, the next battle, and the balance trackers'
-// record of every ended battle. The trials install the
+// record of every ended battle, and the balance queue's step at the end of
+// every battle step. The trials install the
 // links when the game creates them; without them a trial battle steps as
 // an ordinary one.
 
@@ -14,6 +15,8 @@ struct TrialStepLinks {
   void (*nextBattle)() = nullptr;    // scores the battle and starts the next
   // A battle of the encounter has ended (the aspect trackers).
   void (*recordAspects)(const EncImp* encounter) = nullptr;
+  // The balance queue: starts its next test's run while no trial runs.
+  void (*queueStep)() = nullptr;
 };
 
 void SetTrialStepLinks(const TrialStepLinks& links);

@@ -239,6 +239,9 @@ float WeaponState::CloudDuration(float base) {
   return sCloud.Apply(base, query);
 }
 
+bool TestSwitchArmed = false;
+bool TestSwitchValue = false;
+
 float EncounterLight() {
   const RArena* arena = RArena::Get();
   const EncImp* e = arena ? EncTable::Get().At(arena->mEncounterIndex) : nullptr;
@@ -258,7 +261,7 @@ float Visibility(RActor* unit, const RActor* target) {
   if (target && !unit->StatSet(AS_GOGGLES))
     if (RBattlefield* field = RBattlefield::Get())
       if (field->LineThroughClouds(unit->Position(), target->Position())) light *= 0.5f;
-  // The balance switches of the instrumentation are off in play.
+  if (unit->mEnemy ? TestSwitchArmed : TestSwitchValue) light *= 0.75f;
   float h = base + light;
   if (target && target->StatSet(AS_CLOAKED)) h *= 0.5f;
   if (unit->mVisibilityRule.mAdd < 0.0f) {

@@ -101,5 +101,10 @@ class WeaponState : public FXShotOwner {
 // visibility percentage over 100 (each of the site's weather conditions
 // takes a tenth off), 1 without an encounter.
 float EncounterLight();
+// The balance tests' visibility switches, both off in play: while armed,
+// enemy units see with the light term x 0.75; player units do so while the
+// value is set.
+extern bool TestSwitchArmed;
+extern bool TestSwitchValue;
 // How well the unit sees (the target, when given): 0.5 .. 1.0.
 float Visibility(RActor* unit, const RActor* target);

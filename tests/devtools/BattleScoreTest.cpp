@@ -50,6 +50,24 @@ TEST_F(Score, EmptySidesHaveNoStrengthAndUntouchedSidesAreEven) {
   EXPECT_FLOAT_EQ(BattleScore::Balance(), 1.0f);
 }
 
+TEST_F(Score, SideStrengthCountsLeadersAndSingleUnitsNotTheFirstFollower) {
+  // Side 1: a whole leader (100 of 100), its first follower fallen, which
+  // does not count, and a second follower at 50 of 100, which does:
+  // h 150, H 200, no armour: 150 x 150 / (200 x 200) = 0.5625.
+  Add(1, Vec3(1, 1, 0), 100.0f, 0);
+  RActor* first = Add(1, Vec3(2, 1, 0), 0.0f, 1);
+  first->mAlive = false;
+  Add(1, Vec3(3, 1, 0), 50.0f, 2);
+  // Side 2: one single unit at 30 of 100 with armour 10 of 40:
+  // 30 x 40 / (100 x 140).
+  RActor* single = Add(2, Vec3(9, 9, 0), 30.0f, 0);
+  single->mArmourDurabilityMax = 40.0f;
+  single->mArmourDurability = 10.0f;
+  EXPECT_FLOAT_EQ(BattleScore::SideStrength(1), 0.5625f);
+  EXPECT_NEAR(BattleScore::SideStrength(2), 1200.0f / 14000.0f, 1e-6f);
+  EXPECT_NEAR(BattleScore::Balance(), 0.5625f + 1.0f - 1200.0f / 14000.0f, 1e-6f);
+}
+
 TEST(AspectBands, ThreatBandsAndCsvFields) {
   const struct {
     float threat;

@@ -38,7 +38,9 @@ TEST_F(TrialCommands, TheCommandLineNamesATrialByItsCode) {
   EXPECT_EQ(TrialCodeByName("ROLE_TRIALS"), -1) << "not built";
   EXPECT_EQ(TrialCodeByName("SHOW_MENU"), -1) << "no trial";
   EXPECT_EQ(TrialCodeByName(""), -1);
-  EXPECT_EQ(TrialCodeNames(), "COMBAT_TRIALS TEST_TRACK");
+  EXPECT_EQ(TrialCodeByName("BALANCE_THREAT"), BALANCE_THREAT);
+  EXPECT_EQ(BALANCE_THREAT, 109);
+  EXPECT_EQ(TrialCodeNames(), "COMBAT_TRIALS TEST_TRACK BALANCE_THREAT");
 }
 
 TEST_F(TrialCommands, TheToggleCodesStopARunningTrial) {

@@ -31,6 +31,7 @@
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialMgr.h"
+#include "devtools/trials/RangeTest.h"
 #include "devtools/trials/TrialMgr.h"
 #include "events/StoryDB.h"
 #include "events/TriggerRegistry.h"
@@ -143,7 +144,7 @@ Game::Game() {
   new TriggerRegistry;
   WireCampaignScript();
   // Dev tools: new AutoPlay;
-  // Dev tools: new RangeTest;
+  new RangeTest;
   new TutorialMgr;  // reads its task script and its splash cards
 }
 
@@ -151,7 +152,7 @@ Game::~Game() {
   delete TutorialMgr::Get();
   // Dev tools: delete AutoPlay;
   delete GetTriggerRegistry();
-  // Dev tools: delete RangeTest;
+  delete RangeTest::Get();
   TrialMgr::DeleteAll();
   delete ProductionQueue::Get();
   mCameraRig.reset();

@@ -7,6 +7,7 @@
 #include "battle/TrialStepLinks.h"
 #include "cutscenes/TutorialMgr.h"
 #include "core/math/Random.h"
+#include "devtools/trials/BalanceQueue.h"
 #include "devtools/trials/CombatTrials.h"
 #include "devtools/trials/TestTrack.h"
 #include "devtools/trials/TrialCommands.h"
@@ -54,14 +55,15 @@ void TrialLaunchFrame() {
     PostUIEvent(UIEvent{gLaunch.code, 0}, 1);
     // The test track runs to its end inside its command.
     if (TestTrack::RunCount() > tracksBefore) return;
-    if (!TrialMgr::Running()) {
+    if (!TrialMgr::Running() && !BalanceQueue::Get().Busy()) {
       std::printf("Trial %d did not start\n", gLaunch.code);
       if (framework) framework->Quit(1);
       gLaunch.code = -1;
     }
     return;
   }
-  if (TrialMgr::Running()) return;
+  // The balance queue runs its tests' trials one after another.
+  if (TrialMgr::Running() || BalanceQueue::Get().Busy()) return;
   std::printf("Trial finished\n");
   if (framework) framework->Quit(0);
   gLaunch.code = -1;

@@ -72,6 +72,15 @@ UnitTrial& Units() {
 
 int SoldierGroups(int row) { return (row * 25) / 200 + 5; }
 
+bool StartEncounterAtSite(int index) {
+  EncImp* e = EncTable::Get().At(index);
+  if (!e) return false;
+  const BattleRequestLinks& links = GetBattleRequestLinks();
+  const GenCtx* site = links.siteSettings ? links.siteSettings(e->mCell) : nullptr;
+  StartEncounter(site ? *site : e->SiteGenCtx(), index);
+  return true;
+}
+
 int PickUnitWeapon(const RActor& unit) {
   const int kind = unit.mClassIndex < 0 ? 0 : unit.mClassIndex % BattleWeaponPicks::kKinds;
   return BattleWeaponPicks::Get().mItems[kind];
@@ -101,13 +110,7 @@ void EncTrial::Start() {
   EncWins = 0;
 }
 
-void EncTrial::BeginRow(int row) {
-  EncImp* e = EncTable::Get().At(row);
-  if (!e) return;
-  const BattleRequestLinks& links = GetBattleRequestLinks();
-  const GenCtx* site = links.siteSettings ? links.siteSettings(e->mCell) : nullptr;
-  StartEncounter(site ? *site : e->SiteGenCtx(), row);
-}
+void EncTrial::BeginRow(int row) { CombatTrials::StartEncounterAtSite(row); }
 
 void EncTrial::PopulateSide(int side, int) {
   int row, a, b, repeat;

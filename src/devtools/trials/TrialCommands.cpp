@@ -5,16 +5,18 @@
 #include "battle/RArena.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/GameCodeNames.h"
+#include "devtools/trials/BalanceQueue.h"
+#include "devtools/trials/BalanceTests.h"
+#include "devtools/trials/BalanceThreat.h"
 #include "devtools/trials/TestTrack.h"
 #include "devtools/trials/TrialMgr.h"
 #include "events/EventCodes.h"
 
 namespace {
-// The trials this build runs. The role, lockstep, simulation, balance,
-// gradient, unit, tuning and threat trials are not built: their codes are
-// refused.
-constexpr int kBuiltTrials[] = {COMBAT_TRIALS,
-                                 TEST_TRACK};
+// The trials this build runs from the command line. The balance queue's
+// codes queue their tests, but the utility trial their runs need is not
+// built, so they are not offered here.
+constexpr int kBuiltTrials[] = {COMBAT_TRIALS, TEST_TRACK, BALANCE_THREAT};
 }  // namespace
 
 bool DeveloperCodesOn() { return !IsDebugOpt(DBG_ENABLE_DEBUG_KEYS); }
@@ -34,8 +36,22 @@ bool TrialCommand(int code) {
       // Runs to its end inside the command.
       TestTrack::Run();
       return true;
-    case TEST_RANK:
     case BALANCE_THREAT:
+      // Given while any trial runs it stops that trial; else the threat
+      // balance trial begins.
+      if (const RArena* arena = RArena::Get(); arena && arena->mSimulationFlag) {
+        TrialMgr::Stop();
+        return true;
+      }
+      BalanceThreat::Start();
+      return TrialMgr::Running();
+    case UNIVERSAL_TRIALS:
+      BalanceEnc::Queue(BalanceQueue::Get());
+      return true;
+    case SINGLE_TRIAL:
+      BalanceXY::Queue(BalanceQueue::Get());
+      return true;
+    case TEST_RANK:
     case GRADIENT_TRIALS:
     case UNITIMPACT_TRIALS:
     case UNITEQUIP_TRIALS:

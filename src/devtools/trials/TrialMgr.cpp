@@ -11,6 +11,8 @@
 #include "core/data/DebugOpts.h"
 #include "devtools/deploy/BattleDeployment.h"
 #include "devtools/trials/AspectTrackers.h"
+#include "devtools/trials/BalanceQueue.h"
+#include "devtools/trials/BalanceThreat.h"
 #include "devtools/trials/CombatTrials.h"
 #include "events/TriggerRegistry.h"
 #include "strategy/base/PlayerUtilities.h"
@@ -212,16 +214,20 @@ bool TrialMgr::Running() { return gRunning; }
 void TrialMgr::CreateAll() {
   // The heap trials of the other families are not built; the combat trials
   // are static objects.
+  BalanceThreat::CreateTrial();
   TrialStepLinks links;
   links.checkEnd = &TrialMgr::CheckEnd;
   links.isBattleOver = [] { return CurrentTrial ? CurrentTrial->IsBattleOver() : BaseIsBattleOver(); };
   links.nextBattle = &TrialMgr::NextBattle;
   links.recordAspects = &AspectTracker::Record;
+  links.queueStep = &BalanceQueue::Update;
   SetTrialStepLinks(links);
 }
 
 void TrialMgr::DeleteAll() {
   Stop();
+  BalanceQueue::Get().Clear();
+  BalanceThreat::DeleteTrial();
   SetTrialStepLinks(TrialStepLinks{});
 }
 
