@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "app/clock/GameClock.h"
 #include "core/files/SArc.h"
@@ -18,10 +19,9 @@ namespace {
 
 // A turn without counters: its counter count, time stamp, month and insight.
 constexpr size_t kMinTurnBytes = 4 + 8 + 4 + 4;
-// A counter: its type, item, sub and count.
+// A counter: its type, item, sub and count. A turn's counters are bounded
+// only by the bytes the file still holds.
 constexpr size_t kCounterBytes = 4 * 4;
-// More counters than a turn of any campaign holds.
-constexpr int32_t kMaxTurnCounters = 1000000;
 
 const char* const kActionNames[kProgressActionCount] = {"RES", "RESU", "BUILD", "MODU", "CRYO", "RESUS"};
 
@@ -112,13 +112,15 @@ void ProgressLog::Dump() const {
 
 void ProgressLog::Serialise(SArc& arc) {
   const bool loading = arc.IsLoading();
-  // Each count is checked against the bytes left before anything is made.
+  // Each count is checked against the bytes left before anything is made,
+  // and a load replaces the turns only once the whole log has read.
   int32_t turns = TurnCount();
   if (!arc.SerialiseCount(turns, kMaxProgressTurns, kMinTurnBytes)) return;
-  if (loading) mTurns.assign(static_cast<size_t>(turns), ProgressTurn{});
-  for (ProgressTurn& turn : mTurns) {
+  std::vector<ProgressTurn> loaded;
+  if (loading) loaded.assign(static_cast<size_t>(turns), ProgressTurn{});
+  for (ProgressTurn& turn : loading ? loaded : mTurns) {
     int32_t counters = static_cast<int32_t>(turn.mCounters.size());
-    if (!arc.SerialiseCount(counters, kMaxTurnCounters, kCounterBytes)) return;
+    if (!arc.SerialiseCount(counters, std::numeric_limits<int32_t>::max(), kCounterBytes)) return;
     if (loading) turn.mCounters.assign(static_cast<size_t>(counters), ProgressCounter{});
     for (ProgressCounter& counter : turn.mCounters) {
       arc.SerialiseInt(counter.mType);
@@ -131,4 +133,5 @@ void ProgressLog::Serialise(SArc& arc) {
     arc.SerialiseInt(turn.mInsight);
     if (arc.Failed()) return;
   }
+  if (loading) mTurns = std::move(loaded);
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "strategy/links/ProgressLinks.h"  // the action types
+
 class SArc;
 
 struct ProgressCounter {
