@@ -32,15 +32,7 @@ class ProgressRoadTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterScratchRunFolder();
-    TutorialMgr::SetEnabled(false);
-  }
-  void StartCampaign() {
-    mMain = std::make_unique<Main>();
-    PostUIEvent(UIEvent{START_GAME, -1}, 1);
-    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 1}, 1);
-    LoadingFrame();
-    ASSERT_FALSE(Game::Get()->mStopped);
+    TutorialMgr::SetEnabled(false);  // free play; the road fixture puts the switch back
   }
   // The first tech item the test may take for the role, past the ones taken.
   static TechItem* FindItem(bool (*fits)(const TechItem&), const std::vector<const TechItem*>& taken) {
@@ -67,7 +59,7 @@ bool Researchable(const TechItem& item) { return !item.mResearched && !item.IsMo
 bool Buildable(const TechItem& item) { return item.mResearched && !item.IsModule() && item.mType != TT_RESOURCE; }
 
 TEST_F(ProgressRoadTest, ACampaignsActionsAreCountedPerTurnAndReported) {
-  StartCampaign();
+  StartGameFromMenus();
   ASSERT_FALSE(HasFatalFailure());
   CPlayer& player = CPlayer::Get();
 
@@ -188,7 +180,7 @@ TEST_F(ProgressRoadTest, ACampaignsActionsAreCountedPerTurnAndReported) {
   EXPECT_EQ(ProgressStats::EncounterCount(), 1);
 
   // A new game sets the log up anew.
-  Game::Get()->NewGame(0, 1);
+  Game::Get()->NewGame(0, 2);
   ASSERT_EQ(ProgressLog::Get().TurnCount(), 1);
   EXPECT_TRUE(ProgressLog::Get().Turns()[0].mCounters.empty());
   EXPECT_EQ(ProgressStats::EncounterCount(), 0);
