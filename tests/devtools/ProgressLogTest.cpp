@@ -190,6 +190,16 @@ TEST_F(ProgressLogTest, StartingATurnMakesEveryTurnUpToIt) {
   EXPECT_TRUE(log.Turns()[0].mCounters.empty());
   EXPECT_EQ(log.Turns()[0].mTimeStamp, 9000);
   EXPECT_EQ(log.Turns()[0].mMonth, 10);
+
+  // A finished count no campaign reaches (a hostile save's) makes no more
+  // turns than a log may hold; the stamp of a clock past every second and
+  // of an insight past every integer is held at the largest.
+  Stamp(1.0e300, 2, 1.0e20f);
+  gEncountersFinished = INT32_MAX;
+  log.StartTurn();
+  ASSERT_EQ(log.TurnCount(), kMaxProgressTurns);
+  EXPECT_EQ(log.Turns().back().mTimeStamp, INT64_MAX);
+  EXPECT_EQ(log.Turns().back().mInsight, INT32_MAX);
 }
 
 // A counter is one (type, item, sub): the same three add up, any one of
