@@ -215,6 +215,11 @@ TEST_F(ProgressLogTest, CountsOfTheSameTypeItemAndSubAddUp) {
   EXPECT_EQ(log.Turns().back().mCounters,
             (std::vector<ProgressCounter>{{0, 7, -1, 2}, {3, 7, -1, 3}, {0, 7, 2, 1}, {0, 8, -1, 3}}));
 
+  // A loaded count at the end of its range stays there.
+  ASSERT_TRUE(Load(log, Bytes().I32(1).I32(1).I32(2).I32(6).I32(-1).I32(INT32_MAX - 1).I64(0).I32(0).I32(0).data));
+  log.Count(PROGRESS_BUILD, 3, 6, -1);
+  EXPECT_EQ(log.Turns()[0].mCounters, (std::vector<ProgressCounter>{{2, 6, -1, INT32_MAX}}));
+
   // A loaded log of no turns counts into a new turn 0.
   ASSERT_TRUE(Load(log, Bytes().I32(0).data));
   EXPECT_EQ(log.TurnCount(), 0);

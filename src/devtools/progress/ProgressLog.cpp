@@ -1,6 +1,6 @@
 #include "devtools/progress/ProgressLog.h"
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <utility>
@@ -78,7 +78,10 @@ void ProgressLog::Count(int32_t type, int32_t count, int32_t item, int32_t sub) 
   std::vector<ProgressCounter>& counters = mTurns.back().mCounters;
   for (ProgressCounter& counter : counters) {
     if (counter.mType == type && counter.mItem == item && counter.mSub == sub) {
-      counter.mCount += count;
+      // A loaded count may already be near the end of its range: it stops there.
+      const int64_t sum = int64_t{counter.mCount} + count;
+      counter.mCount = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                                std::numeric_limits<int32_t>::max()));
       return;
     }
   }
