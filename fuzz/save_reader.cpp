@@ -23,6 +23,7 @@
 #include "core/data/NamePool.h"
 #include "core/files/PakFile.h"
 #include "core/files/SArc.h"
+#include "devtools/progress/PlayerProgress.h"
 #include "hud/SaveSlots.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -60,6 +61,9 @@ Game& RunningGame() {
     gShell.mNamePool = std::make_unique<NamePool>();
     gShell.mLibrary = std::make_unique<CSLibrary>();
     GameClock::Reset();
+    // The player's progress log is made with the maker the shell installs
+    // at start-up; without it no player section is read.
+    InstallProgressRecords();
     Game* made = new Game;
     std::filesystem::current_path(started);
     // Registered after the pools the game allocates from came into use, so

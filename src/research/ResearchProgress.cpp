@@ -16,6 +16,7 @@
 #include "strategy/insights/Insight.h"
 #include "strategy/links/AchievementLinks.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/ProgressLinks.h"
 #include "strategy/rules/Rule.h"
 
 namespace {
@@ -90,7 +91,7 @@ void TechItem::AddResearch(float points) {
   if (mResearchProgress >= 1.0f) {
     mResearchProgress = 1.0f;
     CompleteResearch();
-    // Dev tools: ProgressLog::Count(0, 1, mIndex, -1);
+    CountProgress(PROGRESS_RES, mIndex, -1);
   }
   if (mResearched)
     if (RResearch* research = RResearch::Get()) ++research->mResearchCompletions;

@@ -6,6 +6,7 @@
 
 #include "research/RResearch.h"
 #include "research/TechItem.h"
+#include "strategy/links/ProgressLinks.h"
 #include "strategy/rules/RuleLinks.h"
 
 const char* const kFlowRowNames[FLOW_ROW_COUNT] = {"GAIN_MISC",     "GAIN_SCAV", "GAIN_OPS", "SPEND_BUILD",
@@ -68,7 +69,7 @@ void TechItem::Complete() {
   if (mType == TT_RESOURCE)
     if (RResearch* research = RResearch::Get()) research->AddFlow(FLOW_BUILD, mIndex, 1.0f);
   ++mBuiltCount;
-  // ProgressLog::Get().Count(2, 1, mIndex, -1);  (the developer progress log is not built yet)
+  CountProgress(PROGRESS_BUILD, mIndex, -1);
   if (BaseLinks* base = BaseLinks::Get()) base->UnitProduced();
 }
 

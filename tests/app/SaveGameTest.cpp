@@ -929,11 +929,12 @@ TEST_F(SaveGameTest, HostileFilesAreRefusedAndTheGameGoesOn) {
 }
 
 // Sections whose owners keep nothing yet are read through in full and their
-// contents dropped: a file whose progress log has a counter, whose tactical input has two slot words past its ten and whose event
-// screen section holds a reference without a message loads, and saves the same
-// bytes as the file without them does once loaded (that is, the saved game
-// after the load's step of time). (The scheduler's queues hold messages: an
-// empty place in one is refused.)
+// contents dropped: a file whose tactical input has two slot words past its
+// ten and whose event screen section holds a reference without a message
+// loads, and saves the same bytes as the file without them does once loaded
+// (that is, the saved game after the load's step of time). The progress log
+// keeps what it reads: the file's counter in turn 0 is saved again. (The
+// scheduler's queues hold messages: an empty place in one is refused.)
 TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   Game game;
   const std::string good = SaveGood(game);
@@ -953,8 +954,11 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   other.replace(tacticalAt, 4, word(12));
   other.insert(tacticalAt + 4 + 40, word(7) + word(8));
   // One counter in turn 0.
-  other.replace(playerAt + kProgressLogAt + 4, 4, word(1) + word(2) + word(5) + word(-1) + word(3));
+  const std::string counter = word(1) + word(2) + word(5) + word(-1) + word(3);
+  other.replace(playerAt + kProgressLogAt + 4, 4, counter);
   ASSERT_EQ(other.size(), good.size() + 8 + 16);
+  std::string expected = loadedGood;
+  expected.replace(playerAt + kProgressLogAt + 4, 4, counter);
   testsupport::WriteFile(Slot(5), other);
 
   game.NewGame(0, -1);
@@ -962,7 +966,7 @@ TEST_F(SaveGameTest, SectionsKeptByNoOwnerYetAreReadAndDropped) {
   EXPECT_EQ(CPlayer::Get().mSlots[20].mSpare, 9);  // after the log
   EXPECT_EQ(NameBank::Get()->mCounter, 301);        // before the tactical input
   ASSERT_TRUE(game.SaveSlot(4, "Good"));
-  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(4))), Hex(loadedGood));
+  EXPECT_EQ(Hex(testsupport::ReadFile(Slot(4))), Hex(expected));
 }
 
 TEST_F(SaveGameTest, ASaveThatCannotBeWrittenKeepsTheOldSlotAndSaysSo) {

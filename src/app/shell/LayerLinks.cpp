@@ -69,6 +69,7 @@
 #include "core/data/DebugOpts.h"
 #include "devtools/animeditor/AnimEditor.h"
 #include "devtools/animeditor/SkinnedActor.h"
+#include "devtools/progress/PlayerProgress.h"
 #include "battle/view/AnimEditorLinks.h"
 #include "imaging/faces/FaceFactory.h"
 #include "imaging/faces/FaceTexture.h"
@@ -534,6 +535,8 @@ void InstallLayerLinks() {
   PickingView::Install();
   InstallWorldLabelLinks();
   SetGaitTweakRegistration(&RegisterGaitTweaks);
+  // The player makes its progress statistics and log with this maker.
+  InstallProgressRecords();
   TutorialLinks tutorial;
   tutorial.reset = [] {
     if (TutorialMgr* manager = TutorialMgr::Get()) manager->Reset();

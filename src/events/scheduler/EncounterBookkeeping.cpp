@@ -17,6 +17,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/insights/Insight.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/ProgressLinks.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
@@ -129,6 +130,6 @@ void EventScheduler::FinishEncounter(int32_t encounter) {
   // squad and the crew gain the mission's experience.
   if (RResearch* research = RResearch::Get()) research->RevealByProgress(encounter);
   player.MissionExperience();
-  // Dev tools: the progress log starts a new turn;
+  if (ProgressRecords* progress = player.Progress()) progress->StartTurn();
   PostUIEvent(UIEvent{FINISHED_ENC, encounter}, -1);
 }

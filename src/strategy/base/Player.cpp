@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "imaging/faces/FaceFactory.h"
 #include "research/TechItem.h"
@@ -12,6 +13,7 @@
 #include "strategy/crew/CrewStats.h"
 #include "strategy/difficulty/Difficulty.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/ProgressLinks.h"
 #include "strategy/links/TutorialLinks.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
@@ -24,7 +26,7 @@ CPlayer& CPlayer::Get() {
 
 CPlayer::CPlayer() {
   mCryo.mOwner = mAugs.mOwner = mMods.mOwner = mRepairs.mOwner = this;
-  // Dev tools: the progress statistics and the progress log are built;
+  Progress();  // the progress statistics and the progress log, each new
   mDifficulty = CurrentDifficulty();
   for (int i = 0; i < kModuleCount; ++i) {
     mModules[i].mProductionCode = ProductionCodeOfModule(i);
@@ -50,6 +52,15 @@ CPlayer::CPlayer() {
   mRage.SetNemesisDelta([this] { return mNemesis.mDelta; });
   // The game makes the queue after the player and installs the base then.
   if (ProductionQueue* queue = ProductionQueue::Get()) queue->SetBase(this);
+}
+
+ProgressRecords* CPlayer::Progress() {
+  if (!mProgress) mProgress = MakeProgressRecords();
+  return mProgress.get();
+}
+
+void CPlayer::AdoptProgress(std::unique_ptr<ProgressRecords> records) {
+  if (records) mProgress = std::move(records);
 }
 
 CPlayer::~CPlayer() {
@@ -90,7 +101,7 @@ void CPlayer::NewPlayer(bool keepFaces) {
   SetupStartingCrew();
   // Events: nobody is awake; the story opens the cryo tab (flag 1, "MISSION STARTED:O1") where the player wakes crew;
   RecalcBase();
-  // Dev tools: the progress log is reset;
+  if (ProgressRecords* progress = Progress()) progress->Reset();
   // Battle: the current battlefield's records are reset;
   HighestFinishedEncounter = 0;
   gEncountersFinished = 0;

@@ -20,6 +20,7 @@
 
 class BigPanel;
 class CUnit;
+class ProgressRecords;
 
 constexpr int kModuleCount = 50;
 constexpr int kFirstModuleId = 21;
@@ -64,6 +65,13 @@ class CPlayer : public ProductionBase {
   void AllocateJobs();
   void SetupStartingCrew();
   void InstallModule(int id, const char* name);
+
+  // ---- developer progress records
+  // The statistics and the progress log, made with the installed maker the
+  // first time they are asked for; null while no maker is installed.
+  ProgressRecords* Progress();
+  // A loaded game's records replace the player's.
+  void AdoptProgress(std::unique_ptr<ProgressRecords> records);
 
   // ---- flags and counters
   bool IsFlag(int bit) const { return bit >= 0 && bit < 64 && (mFlags >> bit) & 1u; }
@@ -205,6 +213,9 @@ class CPlayer : public ProductionBase {
   float mRepairSpending = 0.0f;
   // Frame time spent in battles of kind <= 1, 2 and >= 3.
   float mBattleTime[3] = {};
+
+ private:
+  std::unique_ptr<ProgressRecords> mProgress;
 };
 
 bool IsScavengingResearched();

@@ -17,6 +17,7 @@
 #include "strategy/links/CutsceneLinks.h"
 #include "strategy/links/DeveloperLinks.h"
 #include "strategy/links/EncounterCommandLinks.h"
+#include "strategy/links/ProgressLinks.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
@@ -163,7 +164,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       Lander::Live().QueueEngage();
       return true;
     case DUMP_PROGRESS:
-      // Dev tools: ProgressLog::Dump and ProgressStats::Dump come first;
+      if (ProgressRecords* progress = Progress()) progress->Dump();
       ExportTechDependencies();
       return true;
     case PLAY_TRACK:

@@ -37,6 +37,7 @@ class PlayerCampaignLinks : public PlayerLinks {
   void SetInsightPoints(float points) override { CPlayer::Get().mInsightPoints = points; }
   void MarkDirty() override { CPlayer::Get().SetDirty(); }
   void MonthlyOps(float period) override { CPlayer::Get().MonthlyOps(period); }
+  ProgressRecords* Progress() override { return CPlayer::Get().Progress(); }
 };
 
 PlayerBaseLinks gBaseLinks;

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "core/files/SArc.h"
-#include "devtools/ProgressLogRecord.h"
 #include "gui/pages/PageSelection.h"
 #include "gui/pages/ProtoPage.h"
 #include "hud/Loadouts.h"
@@ -16,6 +15,7 @@
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/ProgressLinks.h"
 #include "strategy/links/TutorialLinks.h"
 #include "worldmap/Lander.h"
 
@@ -87,7 +87,8 @@ std::unique_ptr<CUnit> CopyCrewMember(CUnit& unit) {
 PlayerSave::PlayerSave()
     : mModules(std::make_unique<RModule[]>(kModuleCount)),
       mMorale(std::make_unique<RMorale>()),
-      mRage(std::make_unique<RRage>()) {
+      mRage(std::make_unique<RRage>()),
+      mProgress(MakeProgressRecords()) {
   for (int i = 0; i < kModuleCount; ++i) {
     mModules[i].mProductionCode = ProductionCodeOfModule(i);
     mModules[i].mBatch = false;
@@ -135,6 +136,8 @@ PlayerSave PlayerSave::Capture(CPlayer& player) {
   s.mResearch = ResearchSaved::Capture();
   s.mAtlas = FaceAtlas::CapturePixels();
   s.mLander = Lander::Live();
+  if (const ProgressRecords* progress = player.Progress()) s.mProgress = progress->Copy();
+  else s.mProgress.reset();
   const TutorialLinks& tutorial = GetTutorialLinks();
   if (!tutorial.capture || !tutorial.capture(s.mTutorial)) s.mTutorial = NewGameTutorialState();
   s.mStartTime = player.mStartTime;
@@ -228,7 +231,13 @@ void PlayerSave::Serialise(SArc& arc) {
   mFate.Serialise(arc);
   if (arc.Failed()) return;
   mLander.Serialise(arc);
-  SerialiseProgressLogRecord(arc);
+  // The section always holds the log: without records to write it from or
+  // read it into, the archive fails rather than leave it out.
+  if (!mProgress) {
+    arc.Reject();
+    return;
+  }
+  mProgress->Serialise(arc);
 
   int32_t slots = kSlotTableSize;
   if (!arc.SerialiseCount(slots, kSlotTableSize, kSlotBytes)) return;
@@ -296,7 +305,7 @@ void PlayerSave::Apply(CPlayer& player) {
   player.mNemesis = mNemesis;
   player.mFate = mFate;
   Lander::Live() = mLander;
-  // Dev tools: the progress log;
+  player.AdoptProgress(std::move(mProgress));
   for (int i = 0; i < kSlotTableSize; ++i) player.mSlots[i] = mSlots[i];
   if (ProductionQueue* queue = ProductionQueue::Get()) queue->SetCodes(mQueue);
   mResearch.Apply();

@@ -19,6 +19,7 @@
 #include "worldmap/Lander.h"
 
 class CUnit;
+class ProgressRecords;
 class SArc;
 
 // Limits of a loaded section: a crew index must fit a content code's index,
@@ -80,6 +81,9 @@ struct PlayerSave {
   ResearchSaved mResearch;
   std::vector<uint32_t> mAtlas;  // empty when the game had no face atlas
   Lander mLander;
+  // The progress statistics and log (a new campaign's, a copy of the
+  // player's, or the loaded ones); null when no maker of them is installed.
+  std::unique_ptr<ProgressRecords> mProgress;
   TutorialState mTutorial;
   int64_t mStartTime = 0;
   LoadoutCollection mLoadouts;  // seven empty slots until a file's replace them

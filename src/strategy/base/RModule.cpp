@@ -4,6 +4,7 @@
 #include "strategy/base/Player.h"
 #include "strategy/links/AchievementLinks.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/ProgressLinks.h"
 
 RModule::RModule() {
   mProductionCode = -1;
@@ -48,7 +49,7 @@ void RModule::OnComplete() {
   Notify("Module Complete: " + item->mName);
   item->UnlockChildren();
   ++item->mBuiltCount;
-  // Dev tools: ProgressLog counts (2, 1, item, -1);
+  CountProgress(PROGRESS_BUILD, item->mIndex, -1);
   CPlayer& player = CPlayer::Get();
   player.SetDirty();
   if (item->HasFlag(TF_CORE) && item->HasFlag(TF_MED)) player.SetFlag(4);
@@ -87,8 +88,10 @@ void RModule::AdvanceUpgrade(float amount) {
   if (mStepProgress < 1.0f) return;
   mStepProgress = 1.0f;
   ++mLevel;
-  if (TechItem* item = Tech()) ++item->mModificationCount;
-  // Dev tools: ProgressLog counts (3, 1, item, new level);
+  if (TechItem* item = Tech()) {
+    ++item->mModificationCount;
+    CountProgress(PROGRESS_MODU, item->mIndex, mLevel);
+  }
 }
 
 int RModule::TechValue() const {

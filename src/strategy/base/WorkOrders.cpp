@@ -8,6 +8,7 @@
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/AchievementLinks.h"
 #include "strategy/links/CampaignLinks.h"
+#include "strategy/links/ProgressLinks.h"
 
 // ---- cryo
 
@@ -23,7 +24,8 @@ void CryoMgr::Advance(int i, float amount) {
   if (!unit || unit->mState == unit->mTargetState) return;
   unit->mTransition += amount / (unit->mState == CS_DEAD ? 10.0f : 2.0f);
   if (unit->mTransition < 1.0f) return;
-  // Dev tools: ProgressLog counts (5, 1, -1, -1) for a revival, (4, 1, -1, -1) for a wake from cryo;
+  if (unit->mState == CS_DEAD) CountProgress(PROGRESS_RESUS, -1, -1);
+  else if (unit->mState == CS_CRYO) CountProgress(PROGRESS_CRYO, -1, -1);
   unit->SetState(unit->mTargetState, true);
   Notify("Cryo Transition Complete");
   mOwner->SetDirty();
@@ -61,7 +63,7 @@ void AugsMgr::Advance(int i, float amount) {
   unit->mDirty = true;  // the item's stats come back with the next recalculation
   // Screens: the shown crew states are refreshed and the pages marked for refresh;
   ++item->mBuiltCount;
-  // Dev tools: ProgressLog counts (2, 1, item, -1);
+  CountProgress(PROGRESS_BUILD, item->mIndex, -1);
   mOwner->SetDirty();
   mOwner->SetFlag(21);
   ReportAugmentation(*unit);

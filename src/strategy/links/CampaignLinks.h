@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class ProgressRecords;
+
 class PlayerLinks {
  public:
   virtual ~PlayerLinks() = default;
@@ -25,6 +27,8 @@ class PlayerLinks {
   virtual void MarkDirty() = 0;
   // The base's monthly operations over the period in days.
   virtual void MonthlyOps(float period) = 0;
+  // The player's developer progress records; null while none are made.
+  virtual ProgressRecords* Progress() { return nullptr; }
 };
 
 class CampaignLinks {
