@@ -38,7 +38,11 @@ TEST_F(TrialCommands, TheCommandLineNamesATrialByItsCode) {
   EXPECT_EQ(TrialCodeByName("ROLE_TRIALS"), -1) << "not built";
   EXPECT_EQ(TrialCodeByName("SHOW_MENU"), -1) << "no trial";
   EXPECT_EQ(TrialCodeByName(""), -1);
-  EXPECT_EQ(TrialCodeNames(), "COMBAT_TRIALS");
+  EXPECT_EQ(TrialCodeByName("GRADIENT_TRIALS"), GRADIENT_TRIALS);
+  EXPECT_EQ(GRADIENT_TRIALS, 138);
+  EXPECT_EQ(TrialCodeByName("THREATFLAT_TRIALS"), 142);
+  EXPECT_EQ(TrialCodeNames(),
+            "COMBAT_TRIALS GRADIENT_TRIALS UNITIMPACT_TRIALS UNITEQUIP_TRIALS TUNEENC_TRIALS THREATFLAT_TRIALS");
 }
 
 TEST_F(TrialCommands, TheToggleCodesStopARunningTrial) {

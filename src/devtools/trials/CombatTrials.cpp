@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "battle/ActorBrain.h"
-#include "battle/BattleRequestLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/DeedSet.h"
 #include "battle/EncounterStart.h"
@@ -11,8 +10,8 @@
 #include "battle/RBattlefield.h"
 #include "battle/Spawning.h"
 #include "battle/encounters/EncTable.h"
+#include "devtools/trials/TrialEncounters.h"
 #include "strategy/base/OutputFile.h"
-#include "terrain/GenCtx.h"
 
 int32_t EncWins = 0;
 
@@ -101,13 +100,7 @@ void EncTrial::Start() {
   EncWins = 0;
 }
 
-void EncTrial::BeginRow(int row) {
-  EncImp* e = EncTable::Get().At(row);
-  if (!e) return;
-  const BattleRequestLinks& links = GetBattleRequestLinks();
-  const GenCtx* site = links.siteSettings ? links.siteSettings(e->mCell) : nullptr;
-  StartEncounter(site ? *site : e->SiteGenCtx(), row);
-}
+void EncTrial::BeginRow(int row) { StartEncounterAtSite(row); }
 
 void EncTrial::PopulateSide(int side, int) {
   int row, a, b, repeat;

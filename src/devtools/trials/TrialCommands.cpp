@@ -5,14 +5,27 @@
 #include "battle/RArena.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/GameCodeNames.h"
+#include "devtools/trials/GradientTrial.h"
 #include "devtools/trials/TrialMgr.h"
+#include "devtools/trials/TuningTrials.h"
+#include "devtools/trials/UnitTrials.h"
 #include "events/EventCodes.h"
 
 namespace {
-// The trials this build runs. The role, lockstep, simulation, balance,
-// gradient, unit, tuning and threat trials are not built: their codes are
-// refused.
-constexpr int kBuiltTrials[] = {COMBAT_TRIALS};
+// The trials this build runs. The role, lockstep, simulation, balance and
+// threat-balance trials are not built: their codes are refused.
+constexpr int kBuiltTrials[] = {COMBAT_TRIALS,
+                                GRADIENT_TRIALS, UNITIMPACT_TRIALS, UNITEQUIP_TRIALS, TUNEENC_TRIALS, THREATFLAT_TRIALS};
+
+// The encounter trials' start commands; while a trial runs their codes stop it.
+bool StartOrStop(void (*start)()) {
+  if (const RArena* arena = RArena::Get(); arena && arena->mSimulationFlag) {
+    TrialMgr::Stop();
+    return true;
+  }
+  start();
+  return true;
+}
 }  // namespace
 
 bool DeveloperCodesOn() { return !IsDebugOpt(DBG_ENABLE_DEBUG_KEYS); }
@@ -28,13 +41,18 @@ bool TrialCommand(int code) {
     case COMBAT_TRIALS:
       TrialMgr::StartCombatTrials();
       return true;
+    case GRADIENT_TRIALS:
+      return StartOrStop(&Gradient::Start);
+    case UNITIMPACT_TRIALS:
+      return StartOrStop(&UnitImpact::Start);
+    case UNITEQUIP_TRIALS:
+      return StartOrStop(&UnitEquip::Start);
+    case TUNEENC_TRIALS:
+      return StartOrStop(&TuneEnc::Start);
+    case THREATFLAT_TRIALS:
+      return StartOrStop(&ThreatFlat::Start);
     case TEST_RANK:
     case BALANCE_THREAT:
-    case GRADIENT_TRIALS:
-    case UNITIMPACT_TRIALS:
-    case UNITEQUIP_TRIALS:
-    case TUNEENC_TRIALS:
-    case THREATFLAT_TRIALS:
       // Given while a trial runs these stop it (the rank trial's damage log
       // is not built); their own trials are not built.
       if (const RArena* arena = RArena::Get(); arena && arena->mSimulationFlag) {

@@ -10,10 +10,12 @@ bool DeveloperCodesOn();
 // Turns the switch on for this run (a developer's launch of a trial).
 void EnableDeveloperCodes();
 
-// A trial event code: COMBAT_TRIALS starts the encounter trial; the rank,
-// threat-balance, gradient, unit, tuning and flat-threat codes stop the
-// running trial (their own trials are not built). False when the code is refused (the switch is off) or
-// is no trial this build runs.
+// A trial event code: COMBAT_TRIALS starts the encounter trial; the
+// gradient, unit impact, unit equipment, tuning and flat threat codes start
+// their trials, or stop the running trial when one runs; the rank and
+// threat-balance codes only stop the running trial (their own trials are
+// not built). False when the code is refused (the switch is off) or is no
+// trial this build runs.
 bool TrialCommand(int code);
 // The event code of a trial this build runs, by its code name
 // ("COMBAT_TRIALS"); -1 for any other name.

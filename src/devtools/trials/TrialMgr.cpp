@@ -12,6 +12,7 @@
 #include "devtools/deploy/BattleDeployment.h"
 #include "devtools/trials/AspectTrackers.h"
 #include "devtools/trials/CombatTrials.h"
+#include "devtools/trials/TrialEncounters.h"
 #include "events/TriggerRegistry.h"
 #include "strategy/base/PlayerUtilities.h"
 
@@ -45,6 +46,8 @@ void EndStep() {
     if (TriggerRegistry* registry = GetTriggerRegistry()) registry->mMuted = false;
   gMutedTriggers = false;
   gRunning = false;
+  // A trial that loaded saves gives the player's game back.
+  ReturnHeldGame();
 }
 
 void ClearHeatRecord() {
@@ -210,8 +213,9 @@ void TrialMgr::Stop() {
 bool TrialMgr::Running() { return gRunning; }
 
 void TrialMgr::CreateAll() {
-  // The heap trials of the other families are not built; the combat trials
-  // are static objects.
+  // The trials are static objects, each made on first use (the combat,
+  // gradient, tuning and unit trials); those of the other families are not
+  // built.
   TrialStepLinks links;
   links.checkEnd = &TrialMgr::CheckEnd;
   links.isBattleOver = [] { return CurrentTrial ? CurrentTrial->IsBattleOver() : BaseIsBattleOver(); };
@@ -221,6 +225,8 @@ void TrialMgr::CreateAll() {
 }
 
 void TrialMgr::DeleteAll() {
+  // The game is going away: a held game stays in its file, unloaded.
+  DropHeldGame();
   Stop();
   SetTrialStepLinks(TrialStepLinks{});
 }

@@ -1,0 +1,45 @@
+#pragma once
+// The utility trial: the trial a balance test runs, over a grid that
+// UTrialMode selects: mode 0 fights 21 encounters spread evenly over the
+// encounter table once each; mode 2 fights the battle the test started ten
+// times in each of the chapter saves 2 to 6. Each battle is rated 0..1 from
+// the two sides' damage; the result slot gathers the mean rating x 10000,
+// the column text one value per cell.
+//
+// The balance queue that owns the result slots, sets the mode and writes
+// the front test's line at the grid end is not built: nothing in the game
+// begins this trial yet, and its column text waits in mColumnText.
+
+#include <cstdint>
+#include <string>
+
+#include "devtools/trials/TrialMgr.h"
+
+extern int32_t UTrialMode;
+
+class UTrial : public TrialMgr {
+ public:
+  void Start() override;
+  void BeginRow(int row) override;
+  void Report() override;
+  bool IsBattleOver() override;
+  void OnGridEnd() override;
+
+  // Not owned; the float the result gathers in (none: nothing gathers).
+  float* mResult = nullptr;
+  float mCellSum = 0.0f;
+  std::string mColumnText;
+
+  static UTrial& Get();
+};
+
+// Points the utility trial's result at the slot and begins it. A grid that
+// loads chapter saves holds the player's game first.
+void BeginUniversalTrial(float* resultSlot);
+// "Save\TestChapters2\Chapter" + chapter + ".sav".
+std::string TestChapterPath(int chapter);
+// The encounter of a mode-0 row: floor(E (row + 1) / (rows + 1)).
+int SpreadEncounter(int encounters, int row, int rows);
+// 0..1 from the damage ratios of the two sides: (r2 - r1) x 0.5 / 0.75 +
+// 0.5, 0.5 an even exchange.
+float DamageRating(float ratio1, float ratio2);
