@@ -1,0 +1,150 @@
+// The encounter trials started as the developer's debug-menu link starts
+// them, in the program's own Main on the packed data: the trial fights the
+// play-test save while the player's game waits in its hold file, and
+// however the trial ends the player's game comes back, no save slot written
+// and no trial item left in a squad that has none in stock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/BattleStatScale.h"
+#include "battle/RArena.h"
+#include "core/files/FileServices.h"
+#include "devtools/trials/GradientTrial.h"
+#include "devtools/trials/TrialCommands.h"
+#include "devtools/trials/TrialEncounters.h"
+#include "devtools/trials/TrialMgr.h"
+#include "hud/MainRoadFixture.h"
+#include "research/TechItem.h"
+#include "strategy/crew/AutoEquip.h"
+#include "devtools/trials/UnitTrials.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TrialRoadTest : public MainRoadTest {
+ protected:
+  void SetUp() override {
+    MainRoadTest::SetUp();
+    StartGameFromMenus();
+    ManTheSquad();
+    EnableDeveloperCodes();
+  }
+  void TearDown() override {
+    if (TrialMgr::Running()) TrialMgr::Stop();
+    MainRoadTest::TearDown();
+  }
+  // Every file of the per-user save folder outside the trials' own folders,
+  // with its time of writing; the profile (the player's statistics, which
+  // every write of a game brings up to date) is no save.
+  static std::map<std::string, fs::file_time_type> PlayerSaves() {
+    std::map<std::string, fs::file_time_type> files;
+    std::error_code error;
+    const fs::path root = UserDataPath("Save");
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+      const std::string relative = fs::relative(it->path(), root).string();
+      if (relative.rfind("Playtest", 0) == 0 || relative.rfind("Trials", 0) == 0 || relative == "Profile.prf" ||
+          !it->is_regular_file())
+        continue;
+      files[relative] = it->last_write_time();
+    }
+    return files;
+  }
+  // Crew member 7, off the squad, carries the mark of the game it is in.
+  static CUnit& Marked() { return *CPlayer::Get().Unit(7); }
+  static std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(TrialRoadTest, TheEquipmentTrialFightsThePlaytestSaveAndGivesThePlayersGameBack) {
+  Marked().mWounds = 0x5;
+  ASSERT_TRUE(Game::Get()->SaveLoad(PlaytestSavePath(100), false));
+  Marked().mWounds = 0;
+  const auto saves = PlayerSaves();
+  const int fire = FindTechIndex("Fire");
+  ASSERT_GE(fire, 0);
+
+  PostUIEvent(UIEvent{UNITEQUIP_TRIALS, 0}, 1);
+  ASSERT_TRUE(TrialMgr::Running());
+  EXPECT_TRUE(HoldingGame());
+  EXPECT_TRUE(fs::exists(UserDataPath(kHeldGamePath)));
+  EXPECT_EQ(Marked().mWounds, 0x5u) << "the battle is fought from the play-test save";
+  int armed = 0;
+  for (CUnit* member : CPlayer::Get().mCrew)
+    if (member->mDeployed) {
+      EXPECT_EQ(member->SlotItem(TechAt(fire)->mSlotClass), fire);
+      ++armed;
+    }
+  EXPECT_EQ(armed, 2);
+  EXPECT_NE(RunningBattle(), nullptr);
+  EXPECT_EQ(RArena::Get()->mEncounterIndex, 100);
+
+  // A few frames of the battle as the game steps it, then the battle's end.
+  Play(10);
+  for (int i = 0; i < 3 && TrialMgr::Running(); ++i) TrialMgr::NextBattle();
+  ASSERT_FALSE(TrialMgr::Running());
+
+  EXPECT_FALSE(HoldingGame());
+  EXPECT_EQ(Marked().mWounds, 0u) << "the player's game is back";
+  EXPECT_EQ(PlayerSaves(), saves) << "no save slot written";
+  if (!AutoEquipUsable(*TechAt(fire)))
+    for (CUnit* member : CPlayer::Get().mCrew)
+      for (int n = 0; n < kCrewSlotCount; ++n) EXPECT_NE(member->SlotItem(n), fire) << "no stock, no trial item";
+  const std::vector<std::string> table = Lines("Out/UnitEquipTrials.csv");
+  ASSERT_EQ(table.size(), 2u);
+  EXPECT_EQ(table[0], "TECH,SCORE");
+  EXPECT_NE(table[1].find(",Fire,"), std::string::npos) << table[1];
+}
+
+TEST_F(TrialRoadTest, AGradientTrialStoppedByItsCodeGivesThePlayersGameBack) {
+  const auto saves = PlayerSaves();
+  const uint32_t wounds = Marked().mWounds;
+  PostUIEvent(UIEvent{GRADIENT_TRIALS, 0}, 1);
+  ASSERT_TRUE(TrialMgr::Running());
+  ASSERT_TRUE(HoldingGame());
+  Play(20);
+  EXPECT_TRUE(TrialMgr::Running()) << "the trial's battle runs";
+  // What the trial does to the game in memory goes with it.
+  Marked().mWounds = wounds ^ 0x3u;
+  PostUIEvent(UIEvent{GRADIENT_TRIALS, 0}, 1);
+  EXPECT_FALSE(TrialMgr::Running());
+  EXPECT_FALSE(HoldingGame());
+  EXPECT_EQ(Marked().mWounds, wounds);
+  EXPECT_EQ(PlayerSaves(), saves);
+  // And the stopped trial scales no battle of the game's.
+  EXPECT_FLOAT_EQ(ScaleBattleStat(120.0f, BSS_HP, 2), 120.0f);
+}
+
+TEST_F(TrialRoadTest, ATrialItemTheBaseHasNoneOfLeavesTheSquad) {
+  const int fire = FindTechIndex("Fire");
+  ASSERT_GE(fire, 0);
+  ASSERT_FALSE(AutoEquipUsable(*TechAt(fire))) << "a new campaign has no Fire in stock";
+  UnitEquip::EquipTrialItem(fire);
+  std::vector<CUnit*> squad;
+  for (CUnit* member : CPlayer::Get().mCrew)
+    if (member->mDeployed) squad.push_back(member);
+  ASSERT_EQ(squad.size(), 2u);
+  for (CUnit* member : squad) {
+    EXPECT_EQ(member->SlotItem(TechAt(fire)->mSlotClass), fire);
+    EXPECT_FALSE(member->mAutoEquip) << "no re-equip takes the item back during the trial";
+  }
+  EXPECT_EQ(UnitEquip::TakeBackTrialItems({-1, fire}), 2);
+  for (CUnit* member : squad) {
+    for (int n = 0; n < kCrewSlotCount; ++n) EXPECT_NE(member->SlotItem(n), fire);
+    EXPECT_TRUE(member->mAutoEquip);
+  }
+  EXPECT_EQ(UnitEquip::TakeBackTrialItems({fire}), 0) << "nothing left to take";
+}
+
+}  // namespace
