@@ -69,7 +69,13 @@ void TrialTriggersOn() {
 std::string PlaytestSavePath(int index) { return "Save\\Playtest\\Enc" + std::to_string(index) + ".sav"; }
 
 void LoadPlaytestSave(int index) {
-  if (DeveloperLinks* links = DeveloperLinks::Get()) links->GameFile(PlaytestSavePath(index), true);
+  DeveloperLinks* links = DeveloperLinks::Get();
+  if (!links) return;
+  // The encounter is then fought with the game as it is: said once a row,
+  // so that a table of a missing save's battles is not taken for the save's.
+  if (!links->GameFile(PlaytestSavePath(index), true))
+    std::printf("Trials: no play-test save %s; encounter %d is fought with the game as it is\n",
+                PlaytestSavePath(index).c_str(), index);
 }
 
 void PrepareTrialEncounter(int index) {
