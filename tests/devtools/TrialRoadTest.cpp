@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "battle/BattleStatScale.h"
+#include "battle/CritterClass.h"
 #include "battle/RArena.h"
+#include "battle/RBattlefield.h"
 #include "core/files/FileServices.h"
 #include "devtools/trials/GradientTrial.h"
 #include "devtools/trials/TrialCommands.h"
@@ -145,6 +147,57 @@ TEST_F(TrialRoadTest, ATrialItemTheBaseHasNoneOfLeavesTheSquad) {
     EXPECT_TRUE(member->mAutoEquip);
   }
   EXPECT_EQ(UnitEquip::TakeBackTrialItems({fire}), 0) << "nothing left to take";
+}
+
+TEST_F(TrialRoadTest, TheImpactTrialAddsOneGroupOfEachUnitToEveryEncounterOfItsSample) {
+  PostUIEvent(UIEvent{UNITIMPACT_TRIALS, 0}, 1);
+  ASSERT_TRUE(TrialMgr::Running());
+  const UnitImpact::UnitImpactTrial& trial = UnitImpact::Get();
+  const std::vector<int32_t> sample = TrialEncounterSample(4);
+  ASSERT_FALSE(sample.empty());
+  EXPECT_LE(sample.size(), 20u);
+  ASSERT_GT(trial.mUnits.size(), 1u);
+  EXPECT_EQ(trial.mUnits[0], -1) << "the baseline first";
+  EXPECT_EQ(TrialRows, static_cast<int>(sample.size()));
+  EXPECT_EQ(TrialVariantsB, static_cast<int>(trial.mUnits.size()));
+  // The enemy side of the first row without a unit added, and with the first
+  // unit's group (a leader and two followers, or one structure).
+  auto enemies = [] { return static_cast<int>(RBattlefield::Get()->List(2).size()); };
+  const int baseline = enemies();
+  TrialMgr::NextBattle();
+  const CritterUnit* first = CritterUnit::Get(trial.mUnits[1]);
+  ASSERT_NE(first, nullptr);
+  const int group = first->mCritter == CritterClass::kCityTurret || first->mCritter == CritterClass::kFortification ? 1 : 3;
+  EXPECT_EQ(enemies(), baseline + group);
+  int battles = 1;  // the battles ended: each NextBattle ends one
+  for (; TrialMgr::Running() && battles < 5000; ++battles) TrialMgr::NextBattle();
+  EXPECT_FALSE(TrialMgr::Running());
+  EXPECT_EQ(battles, static_cast<int>(sample.size() * trial.mUnits.size()));
+  const std::vector<std::string> table = Lines("Out/UnitImpactTrials.csv");
+  ASSERT_EQ(table.size(), 2 + trial.mUnits.size() + UnitImpact::kClasses);
+  EXPECT_EQ(table[0], "UNIT,SCORE");
+  EXPECT_EQ(table[1].rfind("NULL:NULL,", 0), 0u) << table[1];
+  EXPECT_EQ(table[1 + trial.mUnits.size()], "");
+  // Every battle is scored as it starts, both sides whole: a balance of 1,
+  // so 100 for every unit, and for a class the mean over its units.
+  for (size_t i = 1; i <= trial.mUnits.size(); ++i) EXPECT_EQ(table[i].substr(table[i].find(',')), ",100.000");
+  int classesWithUnits = 0;
+  for (int j = 0; j < UnitImpact::kClasses; ++j) {
+    const std::string& line = table[size_t(2 + trial.mUnits.size() + size_t(j))];
+    EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+    const CritterClass* c = CritterClass::Get(j);
+    if (!c) continue;
+    int listed = 0;
+    for (int32_t u : trial.mUnits)
+      if (const CritterUnit* row = CritterUnit::Get(u); row && row->mCritter == j) ++listed;
+    if (c->UnitCount() == 0) {
+      EXPECT_EQ(line, c->mName + ":,0.000," + std::to_string(static_cast<int>(c->mThreat)));
+    } else if (listed == c->UnitCount()) {
+      EXPECT_EQ(line, c->mName + ":,100.000," + std::to_string(static_cast<int>(c->mThreat)));
+      ++classesWithUnits;
+    }
+  }
+  EXPECT_GT(classesWithUnits, 0);
 }
 
 }  // namespace
