@@ -25,6 +25,7 @@
 #include "research/TechItem.h"
 #include "strategy/crew/AutoEquip.h"
 #include "devtools/trials/UnitTrials.h"
+#include "devtools/trials/UTrial.h"
 
 namespace {
 
@@ -198,6 +199,46 @@ TEST_F(TrialRoadTest, TheImpactTrialAddsOneGroupOfEachUnitToEveryEncounterOfItsS
     }
   }
   EXPECT_GT(classesWithUnits, 0);
+}
+
+TEST_F(TrialRoadTest, TheChapterGridFightsTheTestsEncounterInEachChapterSave) {
+  // Chapter saves 2 to 6, each marked with its number.
+  const uint32_t wounds = Marked().mWounds;
+  for (int chapter = 2; chapter <= 6; ++chapter) {
+    Marked().mWounds = 0x100u * uint32_t(chapter);
+    ASSERT_TRUE(Game::Get()->SaveLoad(TestChapterPath(chapter), false));
+  }
+  Marked().mWounds = wounds;
+  StartEncounterAtSite(57);
+  ASSERT_EQ(RArena::Get()->mEncounterIndex, 57);
+  const int32_t savedMode = UTrialMode;
+  UTrialMode = 2;
+  float result = -1.0f;
+  BeginUniversalTrial(&result);
+  ASSERT_TRUE(TrialMgr::Running());
+  EXPECT_EQ(TrialRows, 5);
+  EXPECT_EQ(TrialRepeats, 10);
+  std::vector<uint32_t> marks;
+  int battles = 1;  // the battles ended: each NextBattle ends one
+  for (; TrialMgr::Running() && battles <= 60; ++battles) {
+    int row, a, b, repeat;
+    TrialMgr::CellOf(row, a, b, repeat);
+    if (repeat == 0) {
+      marks.push_back(Marked().mWounds);
+      EXPECT_EQ(RArena::Get()->mEncounterIndex, 57) << "chapter " << row + 2;
+      EXPECT_FALSE(RBattlefield::Get()->List(2).empty()) << "the encounter's units, chapter " << row + 2;
+    }
+    TrialMgr::NextBattle();
+  }
+  UTrialMode = savedMode;
+  EXPECT_FALSE(TrialMgr::Running());
+  EXPECT_EQ(battles - 1, 50);
+  EXPECT_EQ(marks, (std::vector<uint32_t>{0x200u, 0x300u, 0x400u, 0x500u, 0x600u}));
+  int values = 0;
+  for (char c : UTrial::Get().mColumnText) values += c == ',';
+  EXPECT_EQ(values, 5);
+  EXPECT_EQ(Marked().mWounds, wounds) << "the player's game is back";
+  UTrial::Get().mResult = nullptr;
 }
 
 }  // namespace

@@ -57,12 +57,15 @@ void UTrial::Start() {
   mTimer.reset();
   mColumnText.clear();
   mCellSum = 0.0f;
+  const RArena* arena = RArena::Get();
+  mEncounter = arena ? arena->mEncounterIndex : -1;
 }
 
 void UTrial::BeginRow(int row) {
   if (UTrialMode == 2) {
     // The battle keeps the encounter the balance test started.
-    if (DeveloperLinks* links = DeveloperLinks::Get()) links->GameFile(TestChapterPath(row + 2), true);
+    DeveloperLinks* links = DeveloperLinks::Get();
+    if (links && links->GameFile(TestChapterPath(row + 2), true) && mEncounter >= 0) StartEncounterAtSite(mEncounter);
     return;
   }
   StartEncounterAtSite(SpreadEncounter(EncTable::Get().Size(), row, TrialRows));

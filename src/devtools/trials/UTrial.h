@@ -29,6 +29,10 @@ class UTrial : public TrialMgr {
   float* mResult = nullptr;
   float mCellSum = 0.0f;
   std::string mColumnText;
+  // The encounter the balance test started before the trial (the arena's at
+  // Start, -1 none): a chapter save replaces the campaign and lets the
+  // arena's battle go, so each chapter starts this encounter again.
+  int32_t mEncounter = -1;
 
   static UTrial& Get();
 };
