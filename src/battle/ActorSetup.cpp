@@ -5,6 +5,7 @@
 
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
+#include "battle/BattleStatScale.h"
 #include "battle/CritterClass.h"
 #include "battle/DeedSet.h"
 #include "battle/FactionTable.h"
@@ -38,9 +39,15 @@ void RActor::InitStats() {
   mResolution = MakeStatResolution(*this).release();
   mResolution->ApplyItems(*this);
   mBrain->mDeeds->RefreshWeights();
-  mHealthMax = mHealth = mResolution->Health() * mStrength;
+  // A developer's scale of this side's numbers (none outside a trial that sets one).
+  const int side = GetSide();
+  mShield = ScaleBattleStat(mShield, BSS_SHIELDS, side);
+  mShieldMax = ScaleBattleStat(mShieldMax, BSS_SHIELDS, side);
+  mArmourDurability = ScaleBattleStat(mArmourDurability, BSS_ARMORHP, side);
+  mArmourDurabilityMax = ScaleBattleStat(mArmourDurabilityMax, BSS_ARMORHP, side);
+  mHealthMax = mHealth = ScaleBattleStat(mResolution->Health() * mStrength, BSS_HP, side);
   mHealPool = mResolution->HealPool();
-  mEvasion = mResolution->Evasion();
+  mEvasion = ScaleBattleStat(mResolution->Evasion(), BSS_EVADE, side);
   mMoveSpeed = mResolution->Speed(mCanSprint);
   RuleQuery query;
   query.mValid = mEnemy ? 0 : 1;

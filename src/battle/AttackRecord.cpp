@@ -6,6 +6,7 @@
 #include "battle/ActorBrain.h"
 #include "battle/ActorStats.h"
 #include "battle/ActorVisual.h"
+#include "battle/BattleStatScale.h"
 #include "battle/BattleStats.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
@@ -88,7 +89,9 @@ void AttackRecord::Setup() {
   mAttacker = mShot->mOwner;
   mScatter = mShot->mScatter;
   const int item = mShot->mItem;
-  mSkill = mAttacker && mAttacker->mResolution ? mAttacker->mResolution->Skill(item) : 0.0f;
+  mSkill = mAttacker && mAttacker->mResolution
+               ? ScaleBattleStat(mAttacker->mResolution->Skill(item), BSS_WEAPONSKILL, mAttacker->GetSide())
+               : 0.0f;
   if (Has(TF_BOMB)) mSkill += mTarget->Stat(AS_BOMB_EXPOSURE);
   mAttackerQuery.SetBattleUnit(mAttacker);
   mAttackerQuery.mOpponent = mTarget;
@@ -181,7 +184,10 @@ float AttackRecord::BaseDamage() {
     const float p = sPerEnemy.Apply(1.0f, own);
     damage *= p > 1.01f ? std::pow(p, static_cast<float>(CountEnemyUnits())) : p;
   }
-  if (mAttacker) damage *= 1.0f + mAttacker->Stat(AS_DAMAGE_DEALT) / 100.0f;
+  if (mAttacker) {
+    damage *= 1.0f + mAttacker->Stat(AS_DAMAGE_DEALT) / 100.0f;
+    damage = ScaleBattleStat(damage, BSS_DAMAGE, mAttacker->GetSide());
+  }
   if (Has(TF_STORM)) damage *= 1.0f + mTarget->Stat(AS_STORM_DAMAGE_TAKEN) / 100.0f;
   damage *= RandGameRange(0.8f, 1.2f);
   return damage;

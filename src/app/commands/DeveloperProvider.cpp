@@ -47,6 +47,13 @@ class GameDeveloperLinks : public DeveloperLinks {
     return game->SaveLoad(ChapterSavePath(chapter), loading, &title);
   }
   bool TrialCommand(int code) override { return ::TrialCommand(code); }
+  bool GameFile(const std::string& path, bool loading) override {
+    Game* game = Game::Get();
+    return game && game->SaveLoad(path, loading);
+  }
+  void HideBigPanelPage() override {
+    if (HUD* hud = HUD::Get()) hud->ShowScreen(-1);
+  }
 };
 
 GameDeveloperLinks gProvider;

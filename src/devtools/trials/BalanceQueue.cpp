@@ -1,15 +1,12 @@
 #include "devtools/trials/BalanceQueue.h"
 
-#include <cstdio>
-
 #include "battle/RArena.h"
+#include "devtools/trials/UTrial.h"
 #include "events/TriggerRegistry.h"
 #include "events/story/StoryLinks.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
-
-int32_t UTrialMode = 0;
 
 namespace {
 
@@ -22,13 +19,10 @@ void MuteTriggers(bool muted) {
   if (TriggerRegistry* registry = GetTriggerRegistry()) registry->mMuted = muted;
 }
 
-// The utility trial is not built in this program yet: no run can begin, so
-// every test ends at its first step and writes nothing more than its header.
-// Its start is BeginUniversalTrial(slot), which then answers true.
-bool StartUtilityTrial(BalanceResultSlot&) {
-  // BeginUniversalTrial(slot);
-  std::printf("Balance: the utility trial is not built; the test ends without a run\n");
-  return false;
+// A run is one utility trial gathering into the slot's result.
+bool StartUtilityTrial(BalanceResultSlot& slot) {
+  BeginUniversalTrial(&slot.mResult);
+  return TrialMgr::Running();
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ class BalanceQueue {
   void Clear();
 
   // Begins one utility-trial run into the slot; false when none began. The
-  // program's starter is to begin the utility trial, which is not built yet:
-  // it begins none, so each test ends at its first step.
+  // program's starter begins the utility trial; tests may put their own.
   using RunStarter = bool (*)(BalanceResultSlot& slot);
   static RunStarter& Starter();
   static bool BeginRun(BalanceResultSlot& slot);
@@ -64,7 +63,3 @@ class BalanceQueue {
   BalanceQueue() = default;
   void Finish();
 };
-
-// The utility trial's grid: 0 its 21 encounters, 2 its five chapter saves
-// of ten repeats.
-extern int32_t UTrialMode;

@@ -6,6 +6,7 @@
 #include "devtools/trials/CombatTrials.h"
 #include "devtools/trials/DamageTally.h"
 #include "devtools/trials/TestLoadout.h"
+#include "devtools/trials/TrialEncounters.h"
 #include "research/TechItem.h"
 #include "strategy/base/OutputFile.h"
 
@@ -46,7 +47,7 @@ void BalanceEnc::Queue(BalanceQueue& queue) {
 
 bool BalanceEnc::Step() {
   if (mDone) return false;
-  if (!CombatTrials::StartEncounterAtSite(mEncounter)) return false;
+  if (!StartEncounterAtSite(mEncounter)) return false;
   return BalanceQueue::BeginRun(*BalanceQueue::Get().mResultSlot);
 }
 

@@ -15,6 +15,7 @@
 #include "devtools/trials/AspectTrackers.h"
 #include "devtools/trials/CombatTrials.h"
 #include "devtools/trials/RankRating.h"
+#include "devtools/trials/TrialEncounters.h"
 #include "events/story/StoryLinks.h"
 #include "platform/os/CRand.h"
 #include "strategy/base/OutputFile.h"
@@ -192,7 +193,7 @@ void BalanceTrial::Start() {
   // Without encounters the battles are fought on the arena's own map.
   if (encounters > 0) {
     mEncounter = os::CRand() % encounters;
-    CombatTrials::StartEncounterAtSite(mEncounter);
+    StartEncounterAtSite(mEncounter);
   }
 }
 
@@ -227,7 +228,7 @@ void BalanceTrial::StartPassEncounter() {
   if (encounters <= 0) return;
   mEncounter = (mEncounter + 1) % encounters;
   if (mEncounter < 0) mEncounter += encounters;
-  CombatTrials::StartEncounterAtSite(mEncounter);
+  StartEncounterAtSite(mEncounter);
 }
 
 void BalanceTrial::PopulateSide(int side, int) {

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "battle/ActorBrain.h"
-#include "battle/BattleRequestLinks.h"
 #include "battle/CritterClass.h"
 #include "battle/DeedSet.h"
 #include "battle/EncounterStart.h"
@@ -11,8 +10,8 @@
 #include "battle/RBattlefield.h"
 #include "battle/Spawning.h"
 #include "battle/encounters/EncTable.h"
+#include "devtools/trials/TrialEncounters.h"
 #include "strategy/base/OutputFile.h"
-#include "terrain/GenCtx.h"
 
 int32_t EncWins = 0;
 
@@ -72,15 +71,6 @@ UnitTrial& Units() {
 
 int SoldierGroups(int row) { return (row * 25) / 200 + 5; }
 
-bool StartEncounterAtSite(int index) {
-  EncImp* e = EncTable::Get().At(index);
-  if (!e) return false;
-  const BattleRequestLinks& links = GetBattleRequestLinks();
-  const GenCtx* site = links.siteSettings ? links.siteSettings(e->mCell) : nullptr;
-  StartEncounter(site ? *site : e->SiteGenCtx(), index);
-  return true;
-}
-
 int PickUnitWeapon(const RActor& unit) {
   const int kind = unit.mClassIndex < 0 ? 0 : unit.mClassIndex % BattleWeaponPicks::kKinds;
   return BattleWeaponPicks::Get().mItems[kind];
@@ -110,7 +100,7 @@ void EncTrial::Start() {
   EncWins = 0;
 }
 
-void EncTrial::BeginRow(int row) { CombatTrials::StartEncounterAtSite(row); }
+void EncTrial::BeginRow(int row) { StartEncounterAtSite(row); }
 
 void EncTrial::PopulateSide(int side, int) {
   int row, a, b, repeat;

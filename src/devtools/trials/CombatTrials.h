@@ -69,9 +69,6 @@ TimeTrial& Time();
 UnitTrial& Units();
 // Side 1's groups of soldiers against encounter row: 5, one more every 8.
 int SoldierGroups(int row);
-// Starts the encounter with the battle settings of its site (its own
-// settings without the world map); false for an index that is no encounter.
-bool StartEncounterAtSite(int index);
 // The weapon a trial soldier is given: the battle's primary pick for the
 // weapon kind of its class (class mod 10), -1 when the battle drew none.
 int PickUnitWeapon(const RActor& unit);

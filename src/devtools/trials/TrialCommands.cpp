@@ -8,15 +8,28 @@
 #include "devtools/trials/BalanceQueue.h"
 #include "devtools/trials/BalanceTests.h"
 #include "devtools/trials/BalanceThreat.h"
+#include "devtools/trials/GradientTrial.h"
 #include "devtools/trials/TestTrack.h"
 #include "devtools/trials/TrialMgr.h"
+#include "devtools/trials/TuningTrials.h"
+#include "devtools/trials/UnitTrials.h"
 #include "events/EventCodes.h"
 
 namespace {
-// The trials this build runs from the command line. The balance queue's
-// codes queue their tests, but the utility trial their runs need is not
-// built, so they are not offered here.
-constexpr int kBuiltTrials[] = {COMBAT_TRIALS, TEST_TRACK, BALANCE_THREAT};
+// The trials this build runs from the command line.
+constexpr int kBuiltTrials[] = {COMBAT_TRIALS,   TEST_TRACK,        BALANCE_THREAT,   UNIVERSAL_TRIALS,
+                                SINGLE_TRIAL,    GRADIENT_TRIALS,   UNITIMPACT_TRIALS, UNITEQUIP_TRIALS,
+                                TUNEENC_TRIALS,  THREATFLAT_TRIALS};
+
+// The encounter trials' start commands; while a trial runs their codes stop it.
+bool StartOrStop(void (*start)()) {
+  if (const RArena* arena = RArena::Get(); arena && arena->mSimulationFlag) {
+    TrialMgr::Stop();
+    return true;
+  }
+  start();
+  return true;
+}
 }  // namespace
 
 bool DeveloperCodesOn() { return !IsDebugOpt(DBG_ENABLE_DEBUG_KEYS); }
@@ -51,12 +64,17 @@ bool TrialCommand(int code) {
     case SINGLE_TRIAL:
       BalanceXY::Queue(BalanceQueue::Get());
       return true;
-    case TEST_RANK:
     case GRADIENT_TRIALS:
+      return StartOrStop(&Gradient::Start);
     case UNITIMPACT_TRIALS:
+      return StartOrStop(&UnitImpact::Start);
     case UNITEQUIP_TRIALS:
+      return StartOrStop(&UnitEquip::Start);
     case TUNEENC_TRIALS:
+      return StartOrStop(&TuneEnc::Start);
     case THREATFLAT_TRIALS:
+      return StartOrStop(&ThreatFlat::Start);
+    case TEST_RANK:
       // Given while a trial runs these stop it (the rank trial's damage log
       // is not built); their own trials are not built.
       if (const RArena* arena = RArena::Get(); arena && arena->mSimulationFlag) {

@@ -12,11 +12,12 @@ void EnableDeveloperCodes();
 
 // A trial event code: COMBAT_TRIALS starts the encounter trial; TEST_TRACK
 // runs the weapons test track to its end; BALANCE_THREAT starts the threat
-// balance trial, or stops any trial that runs; UNIVERSAL_TRIALS and
-// SINGLE_TRIAL queue their balance tests; the rank, gradient, unit, tuning
-// and flat-threat codes stop the running trial (their own trials are not
-// built). False when the code is refused (the switch is off) or is no trial
-// this build runs.
+// balance trial; UNIVERSAL_TRIALS and SINGLE_TRIAL queue their balance
+// tests; the gradient, unit impact, unit equipment, tuning and flat threat
+// codes start their trials. Given while a trial runs, the trial codes stop
+// it instead (the rank code only stops it: its own trial is not built).
+// False when the code is refused (the switch is off) or is no trial this
+// build runs.
 bool TrialCommand(int code);
 // The event code of a trial this build runs, by its code name
 // ("COMBAT_TRIALS"); -1 for any other name.

@@ -14,6 +14,7 @@
 #include "devtools/trials/BalanceQueue.h"
 #include "devtools/trials/BalanceThreat.h"
 #include "devtools/trials/CombatTrials.h"
+#include "devtools/trials/TrialEncounters.h"
 #include "events/TriggerRegistry.h"
 #include "strategy/base/PlayerUtilities.h"
 
@@ -47,6 +48,8 @@ void EndStep() {
     if (TriggerRegistry* registry = GetTriggerRegistry()) registry->mMuted = false;
   gMutedTriggers = false;
   gRunning = false;
+  // A trial that loaded saves gives the player's game back.
+  ReturnHeldGame();
 }
 
 void ClearHeatRecord() {
@@ -212,8 +215,8 @@ void TrialMgr::Stop() {
 bool TrialMgr::Running() { return gRunning; }
 
 void TrialMgr::CreateAll() {
-  // The heap trials of the other families are not built; the combat trials
-  // are static objects.
+  // The threat balance trial is made here; the others are static objects,
+  // each made on first use (the combat, gradient, tuning and unit trials).
   BalanceThreat::CreateTrial();
   TrialStepLinks links;
   links.checkEnd = &TrialMgr::CheckEnd;
@@ -225,6 +228,8 @@ void TrialMgr::CreateAll() {
 }
 
 void TrialMgr::DeleteAll() {
+  // The game is going away: a held game stays in its file, unloaded.
+  DropHeldGame();
   Stop();
   BalanceQueue::Get().Clear();
   BalanceThreat::DeleteTrial();

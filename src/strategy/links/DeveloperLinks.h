@@ -4,6 +4,8 @@
 // scavenging page and the game's save routine. The game installs its
 // provider at start-up; until then the commands do nothing.
 
+#include <string>
+
 class DeveloperLinks {
  public:
   virtual ~DeveloperLinks() = default;
@@ -34,4 +36,10 @@ class DeveloperLinks {
   // A trial's developer command; false when it was refused or runs no
   // trial of this build.
   virtual bool TrialCommand(int code) { (void)code; return false; }
+  // Writes the running game to a file of the per-user folder, or loads the
+  // whole game from one (a file that is missing or refused leaves the game
+  // as it was); false when it failed.
+  virtual bool GameFile(const std::string& path, bool loading) { (void)path; (void)loading; return false; }
+  // The big panel's page is hidden.
+  virtual void HideBigPanelPage() {}
 };
