@@ -24,6 +24,8 @@
 #include "cutscenes/CutsceneControl.h"
 #include "cutscenes/PlayScript.h"
 #include "cutscenes/TutorialMgr.h"
+#include "devtools/devmenu/DevMenu.h"
+#include "devtools/trials/TrialCommands.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/tree/UIRoot.h"
@@ -256,6 +258,8 @@ void FrameRender() {
   if ((!IsInterfaceHidden() || menuOpen) && IsDebugOpt(DBG_UI)) {
     if (UIRoot* ui = UIRoot::Get()) ui->Update();
   }
+  // The developer menu over the interface, while the developer switch is on.
+  if (!menuOpen && !IsInterfaceHidden() && DeveloperCodesOn()) DevMenu::Build();
   Gfx::SetColour(kWhite);
   if (HUD* hud = HUD::Get()) TooltipText::Build(hud->Tooltip());
   if (!menuOpen) {

@@ -34,4 +34,8 @@ class DeveloperLinks {
   // A trial's developer command; false when it was refused or runs no
   // trial of this build.
   virtual bool TrialCommand(int code) { (void)code; return false; }
+  // DEBUG_BUTTONS: the developer menu's tab (argument 0 or more) or its
+  // next visibility mode (a negative argument); refused while the
+  // developer switch is off.
+  virtual void SetDevMenuTab(int argument) { (void)argument; }
 };
