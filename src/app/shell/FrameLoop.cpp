@@ -258,8 +258,6 @@ void FrameRender() {
   if ((!IsInterfaceHidden() || menuOpen) && IsDebugOpt(DBG_UI)) {
     if (UIRoot* ui = UIRoot::Get()) ui->Update();
   }
-  // The developer menu over the interface, while the developer switch is on.
-  if (!menuOpen && !IsInterfaceHidden() && DeveloperCodesOn()) DevMenu::Build();
   Gfx::SetColour(kWhite);
   if (HUD* hud = HUD::Get()) TooltipText::Build(hud->Tooltip());
   if (!menuOpen) {
@@ -267,6 +265,12 @@ void FrameRender() {
     ScreenFlash::Over().Draw();
   }
   if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->DrawTipAndProgress();
+  // The developer menu over everything, while the developer switch is on:
+  // its links take the click before the tutorial's boxes under them.
+  if (!menuOpen && !IsInterfaceHidden() && DeveloperCodesOn()) {
+    Gfx::SetColour(kWhite);
+    DevMenu::Build();
+  }
   if (GfxRoot* root = GfxRoot::Get()) root->Render();
   // The research tree and the sphere map take the mouse next frame only when
   // drawn in this one (so never from behind a menu).

@@ -1,7 +1,8 @@
 #pragma once
 // The developer menu: marked-up text whose lines are command links (a click
-// posts the link's UI event), drawn in white with font 8 at pixel (176, 16)
-// while the developer switch is on. Its visibility mode (0 "H", 1 "T",
+// posts the link's UI event), drawn in white with font 8 from pixel
+// (176, 16) while the developer switch is on; a text taller than the screen
+// goes on in further columns. Its visibility mode (0 "H", 1 "T",
 // 2 "S") and open tab (0 "Default", 1 "Cutscene", 2 "Misc") are the module
 // state of gui/pages/DevMenuMode, which the DEBUG_BUTTONS (106) command
 // changes.
