@@ -28,7 +28,7 @@ struct View {
   std::string scorePaths[13];
   std::string battleText;
   bool sceneFlag = false;
-  // The active UI modes' debug menus, and whether any was appended.
+  // The active UI modes' debug menus, and whether any text was appended.
   std::string modeMenus;
   bool anyModeMenu = false;
   int cameraShot = -1;
