@@ -14,6 +14,7 @@
 #include "devtools/devmenu/DevMenuLinks.h"
 #include "devtools/trials/TrialCommands.h"
 #include "gui/pages/DevMenuMode.h"
+#include "gui/tree/UIMode.h"
 #include "gui/tree/UIRouting.h"
 
 namespace {
@@ -312,6 +313,42 @@ TEST_F(DevMenuCommands, TheGameShowsItsMusicAndCameraThroughTheInstalledLinks) {
   EXPECT_NE(text.find("\n</102>FX: "), std::string::npos);
   RemoveDeveloperLinks();
   EXPECT_EQ(GetDevMenuLinks().scorePath, nullptr);
+}
+
+// A tool's mode that may bring a debug menu of its own.
+class ToolMode : public UIMode {
+ public:
+  std::string DebugText() override { return mMenu; }
+  std::string mMenu;
+};
+
+TEST_F(DevMenuCommands, AnOpenToolsMenuTakesThePlaceOfTheFirstTrialLinks) {
+  static ToolMode tool;
+  UIMode::Register(&tool, -1);
+  EnableDeveloperCodes();
+  Click(2);
+  Click(-1);
+  Click(-1);  // "S"
+  struct Case {
+    bool active;
+    const char* menu;
+    bool trialLinks;
+  } const cases[] = {
+      {false, "\n</221>Load Tech<!>", true},
+      {true, "", true},  // an active mode without a menu appends nothing
+      {true, "\n</221>Load Tech<!>", false},
+  };
+  for (const Case& c : cases) {
+    tool.mActive = c.active;
+    tool.mMenu = c.menu;
+    const std::string text = DevMenu::Build();
+    SCOPED_TRACE(std::string(c.active ? "active " : "inactive ") + c.menu);
+    EXPECT_EQ(text.find("\n</131>Reset Combat<!>") != std::string::npos, c.trialLinks);
+    EXPECT_EQ(text.find("</221>Load Tech<!>") != std::string::npos, !c.trialLinks);
+    EXPECT_NE(text.find("\n</136>Universal Trials<!>"), std::string::npos) << "the other trials stay";
+  }
+  tool.mActive = false;
+  UIMode::Unregister(&tool);
 }
 
 }  // namespace
