@@ -39,7 +39,9 @@ struct View {
 };
 
 // Whether the header with the tab line, and the body of the open tab, show
-// for the mode and the pointer.
+// for the mode and the pointer: mode "H" only the header, at the top edge;
+// "T" everything over the column from 160 to 340 pixels or at the top edge
+// (a further column's links are reached in "S"); "S" everything.
 bool ShowsHeader(int mode, float x, float y);
 bool ShowsBody(int mode, float x, float y);
 
