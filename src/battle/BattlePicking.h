@@ -60,9 +60,8 @@ extern int DevSoundIndex;
 FXControl* CyclePreviewEffect(int argument);
 int CyclePreviewSound(int argument);
 // The developer menu's two link lines for the choices: the effect type's
-// name and the sound cue's. The developer menu's builder, which would list
-// them, is not in the game yet; the commands 102 and 103 the lines post
-// already step the choices (the player's command handler).
+// name and the sound cue's (its Misc tab lists them); the commands 102 and
+// 103 the lines post step the choices (the player's command handler).
 std::string DevMenuPreviewEntries();
 // Called by the tactical command handler before it handles a command.
 void OnTacticalCommandHook(int kind, int data);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "battle/UnitGrid.h"
@@ -211,3 +212,7 @@ float BattleSideStrength(int side);
 float BattleSideMeanBravery(int side);
 RActor* BattleSideNearestUnit(int side, const Vec3& point, float radius);
 void BattleSideKillAll(int side);
+// The battle's line of the developer menu: the current arena's encounter,
+// its battle record's state (-1 while none runs) and the living units of
+// each side, as "\nBattle: Enc 12  State 2  Units 6 v 9\n".
+std::string BattleDebugText();

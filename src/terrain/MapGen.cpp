@@ -13,6 +13,8 @@
 
 namespace MapGen {
 
+bool sBatchFlag = false;
+
 void Generate(const char* fileName, const GenCtx& ctx) {
   MapGrid grid;
   GenerateGrid(grid, ctx);

@@ -38,6 +38,9 @@ constexpr int32_t kSize = 128;
 constexpr int32_t kEntrances = 5;  // per side; entry 0 is the main entrance
 // The most curve strokes a template paints, whatever the settings ask.
 constexpr int32_t kMaxCurves = 16;
+// The batch flag: set while maps are made one after another by a tool run,
+// which no tool of this build does; the developer menu shows it.
+extern bool sBatchFlag;
 
 // Builds the map for these settings and writes its image to the file; a file
 // that cannot be written is skipped without a message.

@@ -2,11 +2,14 @@
 
 #include "app/audio/Music.h"
 #include "app/cameras/CameraRig.h"
+#include "app/cameras/GameCam.h"
 #include "app/game/Game.h"
 #include "battle/BattlePicking.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "devtools/devmenu/DevMenuLinks.h"
 #include "devtools/trials/TrialCommands.h"
+#include "gui/pages/DevMenuMode.h"
 #include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "strategy/links/DeveloperLinks.h"
@@ -54,14 +57,43 @@ class GameDeveloperLinks : public DeveloperLinks {
   void HideBigPanelPage() override {
     if (HUD* hud = HUD::Get()) hud->ShowScreen(-1);
   }
+  void SetDevMenuTab(int argument) override {
+    if (DeveloperCodesOn()) ::SetDevMenuTab(argument);
+  }
 };
+
+Vec3 ToVec3(const xm::Vector3& v) { return Vec3(v.x, v.y, v.z); }
+
+// What the developer menu shows of the music and the cameras.
+void InstallDevMenuLinks(bool on) {
+  DevMenuLinks& links = GetDevMenuLinks();
+  if (!on) {
+    links = DevMenuLinks{};
+    return;
+  }
+  links.scorePath = &Music::ScorePath;
+  links.currentShot = [] {
+    const CameraRig* rig = CameraRig::Get();
+    return rig ? rig->Current() : -1;
+  };
+  links.shotName = [](int shot) {
+    const CameraRig* rig = CameraRig::Get();
+    return rig ? rig->ShotName(shot) : std::string();
+  };
+  links.cameraEye = [] { return ToVec3(CLocCam::Eye()); };
+  links.cameraLook = [] { return ToVec3(CLocCam::Look()); };
+}
 
 GameDeveloperLinks gProvider;
 
 }  // namespace
 
-void InstallDeveloperLinks() { DeveloperLinks::Install(&gProvider); }
+void InstallDeveloperLinks() {
+  DeveloperLinks::Install(&gProvider);
+  InstallDevMenuLinks(true);
+}
 
 void RemoveDeveloperLinks() {
   if (DeveloperLinks::Get() == &gProvider) DeveloperLinks::Install(nullptr);
+  InstallDevMenuLinks(false);
 }

@@ -26,6 +26,8 @@
 #include "cutscenes/CutsceneControl.h"
 #include "cutscenes/PlayScript.h"
 #include "cutscenes/TutorialMgr.h"
+#include "devtools/devmenu/DevMenu.h"
+#include "devtools/trials/TrialCommands.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/tree/UIRoot.h"
@@ -267,6 +269,12 @@ void FrameRender() {
     ScreenFlash::Over().Draw();
   }
   if (TutorialMgr* tutorial = TutorialMgr::Get()) tutorial->DrawTipAndProgress();
+  // The developer menu over everything, while the developer switch is on:
+  // its links take the click before the tutorial's boxes under them.
+  if (!menuOpen && !IsInterfaceHidden() && DeveloperCodesOn()) {
+    Gfx::SetColour(kWhite);
+    DevMenu::Build();
+  }
   if (GfxRoot* root = GfxRoot::Get()) root->Render();
   // The research tree and the sphere map take the mouse next frame only when
   // drawn in this one (so never from behind a menu).

@@ -10,3 +10,7 @@ int SetMode(int n);
 int Mode();
 int Category();
 }  // namespace DevMenu
+
+// The DEBUG_BUTTONS (106) handler: an argument of 0 or more opens that tab,
+// a negative one steps the mode.
+inline void SetDevMenuTab(int argument) { DevMenu::SetMode(argument); }

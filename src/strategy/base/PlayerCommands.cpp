@@ -125,7 +125,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       if (DeveloperLinks* links = DeveloperLinks::Get()) links->CyclePreviewSound(button);
       return true;
     case DEBUG_BUTTONS:
-      // HUD: a negative argument cycles the debug-button mode 0, 1, 2, otherwise the page mode becomes the argument;
+      if (DeveloperLinks* links = DeveloperLinks::Get()) links->SetDevMenuTab(argument);
       return true;
     case TEST_TRACK:
       // The weapons-versus-armour test track, run to its end at once.

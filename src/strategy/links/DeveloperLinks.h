@@ -42,4 +42,8 @@ class DeveloperLinks {
   virtual bool GameFile(const std::string& path, bool loading) { (void)path; (void)loading; return false; }
   // The big panel's page is hidden.
   virtual void HideBigPanelPage() {}
+  // DEBUG_BUTTONS: the developer menu's tab (argument 0 or more) or its
+  // next visibility mode (a negative argument); refused while the
+  // developer switch is off.
+  virtual void SetDevMenuTab(int argument) { (void)argument; }
 };
