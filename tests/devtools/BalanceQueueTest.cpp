@@ -20,6 +20,7 @@
 #include "devtools/trials/TestLoadout.h"
 #include "devtools/trials/TrialCommands.h"
 #include "devtools/trials/TrialMgr.h"
+#include "devtools/trials/UTrial.h"
 #include "events/EventCodes.h"
 #include "events/TriggerRegistry.h"
 #include "research/TechItem.h"

@@ -7,6 +7,7 @@
 #include "devtools/trials/DamageTally.h"
 #include "devtools/trials/TestLoadout.h"
 #include "devtools/trials/TrialEncounters.h"
+#include "devtools/trials/UTrial.h"
 #include "research/TechItem.h"
 #include "strategy/base/OutputFile.h"
 
