@@ -199,7 +199,11 @@ void RBattle::SetState(int state) {
       EndBattleTrip();
       if (arena && arena->mLiveFlag) StartEncounter(StaticDefaultSetup(), -1);
       if (gLinks.resetStrategicShot) gLinks.resetStrategicShot();
-      LinkStartCutscene(-1);
+      // A scene in the background or dressing the battle stops with it; one
+      // that holds the campaign plays on (the launch that a won raid's story
+      // starts before its report is closed must reach its end, or the base
+      // never lifts off).
+      if (!LinkCutsceneBlocking()) LinkStartCutscene(-1);
       CloseBigPanel();
       GameClock::SetSpeedLevel(3);
       break;

@@ -38,6 +38,7 @@
 #include "support/TestFiles.h"
 #include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
+#include "strategy/links/CutsceneLinks.h"
 
 namespace {
 
@@ -916,3 +917,30 @@ TEST_F(CrewWoundsTest, TheTutorialHearsOfItsFirstV1BattleAndItsFirstAidOnce) {
 }
 
 }  // namespace
+
+// Ending a battle stops a scene that runs in the background or dresses the
+// battle, but not one that holds the campaign: a won raid's story starts the
+// launch before the report is closed, and the report's hand-off ends the
+// battle at once.
+TEST_F(BattleRequestTest, EndingARaidLetsTheSceneThatHoldsTheCampaignPlayOn) {
+  static bool blocking = false;
+  static std::vector<int> started;
+  const CutsceneLinks saved = GetCutsceneLinks();
+  CutsceneLinks links;
+  links.start = [](int id) { started.push_back(id); };
+  links.blocking = [] { return blocking; };
+  SetCutsceneLinks(links);
+  for (const bool holds : {true, false}) {
+    blocking = holds;
+    started.clear();
+    RBattle& b = Fighting(7);
+    b.mFlags = BF_RAID;
+    b.mState = 4;
+    b.HandOffScavenge();
+    EXPECT_EQ(b.mState, -1);
+    EXPECT_EQ(started, holds ? std::vector<int>{} : std::vector<int>{-1}) << holds;
+    Arena().mBattle = nullptr;
+  }
+  SetCutsceneLinks(saved);
+}
+
