@@ -1,7 +1,6 @@
 #include "app/commands/UIEvents.h"
 
 #include "app/commands/Observers.h"
-#include "core/dev/StepEcho.h"
 
 namespace {
 
@@ -12,7 +11,7 @@ UIEventReceivers gReceivers;
 void SetUIEventReceivers(const UIEventReceivers& receivers) { gReceivers = receivers; }
 
 void PostUIEvent(const UIEvent& event, int32_t button) {
-  EchoEvent(event.code, event.parameter);
+  if (gReceivers.echo) gReceivers.echo(event, button);
   // Receivers, in order: the UI event observers, the player's command
   // handler, the UI mode layers, then the game's own handler.
   UIEventObservers::Notify(event, button);
