@@ -3,10 +3,11 @@
 # plays it. New Game and a difficulty; the welcome card closed and the
 # opening skipped; the story's cards read until the first mission's card
 # ("First Landing"), whose "Launch the lander." opens the cryo page; two
-# sleepers woken; both dragged into the squad; the mission tab's Map page,
-# the first mission's site and "Launch"; when the lander has arrived its
-# "Engage!"; in the battle the fireteam picked from its bar, a move order on
-# the ground, the fireteam's target chooser, pause and resume; the fight to
+# sleepers woken; both dragged into the squad; the squad page's mission
+# button ("Deploy"), the first mission's site being its target; the lander's
+# battle from the envelope and its intro; in the battle the fireteam picked
+# from its bar, a move order on the ground, the fireteam's target chooser,
+# pause and resume; the fight to
 # its result card; on the site's expedition a room explored and the site
 # abandoned; back at the base the in-game menu's save to slot 1; the game
 # quit from the title menu, started again and slot 1 loaded: the campaign
@@ -152,8 +153,8 @@ shot squad
 # ---- The squad page's mission button and the lander's arrival -----------
 # The first mission's site is the squad page's target: its mission button
 # ("Deploy", under the mission figures) sends the lander down. The Map page
-# opens later in the campaign (with the story's first faction mission), so
-# the first mission is launched from here.
+# opens later in the campaign (player flag 7; the third story card, "Safe
+# Harbour", opens it on its site), so the first mission is launched here.
 deploy() { click 1090 468; }
 step "Event LAUNCHER_LAUNCH" deploy || fail "the squad page's Deploy did not launch the lander"
 # The lander's arrival waits behind the envelope; it opens the battle's
