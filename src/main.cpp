@@ -13,6 +13,7 @@
 #include "app/shell/Shell.h"
 #include "app/shell/ShellState.h"
 #include "app/shell/TrialLaunch.h"
+#include "core/dev/StepEcho.h"
 #include "core/files/PakFile.h"
 #include "devtools/trials/TrialCommands.h"
 #include "platform/framework/CommandLine.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   launch.seeded = options.seedGiven;
   launch.seed = options.seed;
   SetTrialLaunch(launch);
+  SetStepEcho(options.logEvents);
   if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0)
     return Usage("cannot use \"" + options.dataDir + "\" as the working folder");
   if (!options.headless && !fw::DisplayAvailable()) {

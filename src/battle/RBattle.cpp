@@ -16,6 +16,7 @@
 #include "battle/TrialStepLinks.h"
 #include "battle/encounters/EncTable.h"
 #include "core/data/DebugOpts.h"
+#include "core/dev/StepEcho.h"
 #include "core/math/Random.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -193,6 +194,7 @@ bool RBattle::PrepareStoryBattle(const std::string& mission) {
 
 void RBattle::SetState(int state) {
   mState = state;
+  EchoStep("Battle state " + std::to_string(state) + (state == 3 || state == 4 ? " result " + std::to_string(mResult) : ""));
   RArena* arena = RArena::Get();
   switch (state) {
     case -1:

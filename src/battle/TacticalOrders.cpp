@@ -9,6 +9,7 @@
 #include "battle/RBattlefield.h"
 #include "battle/RMotor.h"
 #include "battle/TacticalInput.h"
+#include "core/dev/StepEcho.h"
 #include "gui/tree/UIRouting.h"
 #include "terrain/CCubeMap.h"
 
@@ -76,7 +77,11 @@ void IssueSquadMove(bool attack, bool silent) {
   FocusedSquad(members);
   PlaceFormation(input.mOrderDestination, input.mOrderFacing, members, false);
   if (!input.mPlacementFound) return;
-  if (!silent) RActor::GetFocused()->Bark(3);
+  if (!silent) {
+    RActor::GetFocused()->Bark(3);
+    EchoStep("Order " + std::string(attack ? "attack" : "move") + " squad " + std::to_string(members[0]->GetSquad()) +
+             " of " + std::to_string(members.size()));
+  }
   for (RActor* unit : members) {
     ActorBrain& brain = *unit->mBrain;
     // The motor takes the ordered point while the unit may still move on its own.

@@ -66,6 +66,12 @@ TEST(CommandLine, LinuxOptions) {
   EXPECT_TRUE(trial.seedGiven);
   EXPECT_EQ(trial.seed, 4000000000u);
   EXPECT_EQ(trial.trialCount, 3);
+  EXPECT_FALSE(trial.logEvents);
+  LaunchOptions echo;
+  ASSERT_TRUE(fw::ParseCommandLine({"--frames", "9", "--log-events"}, echo, &error)) << error;
+  EXPECT_TRUE(echo.logEvents);
+  EXPECT_EQ(echo.frames, 9);
+  EXPECT_NE(fw::UsageText().find("--log-events"), std::string::npos);
   LaunchOptions zero;
   ASSERT_TRUE(fw::ParseCommandLine({"--seed", "0"}, zero, &error)) << error;
   EXPECT_TRUE(zero.seedGiven);
@@ -77,6 +83,7 @@ TEST(CommandLine, LinuxOptions) {
   EXPECT_FALSE(none.seedGiven);
   EXPECT_EQ(none.trialCount, 0);
   EXPECT_FALSE(none.headless);
+  EXPECT_FALSE(none.logEvents);
   EXPECT_EQ(none.frames, 0) << "no limit";
   EXPECT_TRUE(none.screenshot.empty());
   EXPECT_TRUE(none.dataDir.empty());

@@ -11,6 +11,7 @@ UIEventReceivers gReceivers;
 void SetUIEventReceivers(const UIEventReceivers& receivers) { gReceivers = receivers; }
 
 void PostUIEvent(const UIEvent& event, int32_t button) {
+  if (gReceivers.echo) gReceivers.echo(event, button);
   // Receivers, in order: the UI event observers, the player's command
   // handler, the UI mode layers, then the game's own handler.
   UIEventObservers::Notify(event, button);

@@ -14,6 +14,7 @@ struct UIEvent {
 // (app/shell/LayerLinks.cpp).
 using UIEventReceiver = void (*)(const UIEvent& event, int32_t button);
 struct UIEventReceivers {
+  UIEventReceiver echo = nullptr;    // the --log-events line (core/dev/StepEcho.h), before all
   UIEventReceiver player = nullptr;  // CPlayer::HandleCommand
   UIEventReceiver modes = nullptr;   // UIModes::OnUIEvent
   UIEventReceiver game = nullptr;    // Game::OnUIEvent, while the game exists

@@ -11,6 +11,7 @@
 #include "app/profile/Profile.h"
 #include "app/saves/AtomicFile.h"
 #include "app/saves/SaveContents.h"
+#include "core/dev/StepEcho.h"
 #include "battle/EncounterStart.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
@@ -287,6 +288,15 @@ bool Game::LoadSlot(int slot) {
   if (path.empty() || !SaveLoad(path, true)) return false;
   std::printf("Loaded %s\n", path.c_str());
   std::fflush(stdout);
+  if (StepEchoOn()) {
+    // What the campaign brought back of its battles: their count and the last one's result and encounter.
+    const std::vector<NemesisEntry>& battles = CPlayer::Get().mNemesis.mBattles;
+    std::string line = "Campaign battles " + std::to_string(battles.size());
+    if (!battles.empty())
+      line += ", last result " + std::to_string(static_cast<int>(battles.back().mResult)) + " at encounter " +
+              std::to_string(battles.back().mEncounter);
+    EchoStep(line);
+  }
   return true;
 }
 

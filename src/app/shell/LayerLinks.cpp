@@ -26,6 +26,7 @@
 #include "battle/RBattlefield.h"
 #include "battle/TacticalInput.h"
 #include "battle/view/PickingView.h"
+#include "core/dev/StepEcho.h"
 #include "core/math/Colour.h"
 #include "core/math/ScreenCoords.h"
 #include "battle/view/CloudPuffs.h"
@@ -212,6 +213,7 @@ void InstallWorldLabelLinks() {
 
 void InstallCommandReceivers() {
   UIEventReceivers receivers;
+  receivers.echo = [](const UIEvent& event, int32_t) { EchoEvent(event.code, event.parameter); };
   receivers.player = [](const UIEvent& event, int32_t button) {
     CPlayer::Get().HandleCommand(event.code, event.parameter, button);
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/dev/StepEcho.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventMessage.h"
 #include "events/scheduler/EventLinks.h"
@@ -52,6 +53,7 @@ void REvents::Show(EventMessage* message) {
     if (mCur.message) RefCount::Release(mCur.message, mCur.tag);
     mCur.message = message;
   }
+  EchoStep("Message " + message->Title());
   EventShowMessage(message);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/commands/UIEvents.h"
 #include "events/EventCodes.h"
+#include "core/dev/StepEcho.h"
 #include "gui/pages/PageLayout.h"
 #include "gui/pages/Slots.h"
 #include "gui/text/Tag.h"
@@ -89,6 +90,12 @@ UIRect* ProtoPage::FindEntry(int slot) {
 }
 
 void ProtoPage::DropOnSlot(int target, int kind, int id) {
+  DropContent(target, kind, id);
+  EchoStep("Page " + std::to_string(mPageId) + " slot " + std::to_string(target) + " holds " +
+           std::to_string(SlotContent(target)));
+}
+
+void ProtoPage::DropContent(int target, int kind, int id) {
   if (kind == DRAGITEM || kind == SLOTSET) {
     AssignSlot(target, id);
     return;

@@ -61,6 +61,8 @@ class ProtoPage : public UIRect {
 
   // The slot widget of the page's strip with this id, or null.
   UIRect* FindEntry(int slot);
+  // A drop from a list (DRAGITEM, SLOTSET) or from another slot (DRAGSLOT),
+  // the slot's new content then told to the --log-events echo.
   void DropOnSlot(int target, int kind, int id);
   // The four header panels into the header area.
   void BuildHeader();
@@ -74,6 +76,9 @@ class ProtoPage : public UIRect {
   UIRect* mHeaderArea = nullptr;
   UIPanel* mHeaderTitle = nullptr;
   UIPanel* mHeaderSub = nullptr;
+
+ private:
+  void DropContent(int target, int kind, int id);
 };
 
 // ---- the drag kinds are the UI event codes DRAGITEM, SLOTSET and DRAGSLOT

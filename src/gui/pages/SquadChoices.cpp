@@ -9,6 +9,7 @@
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "battle/TacticalInput.h"
+#include "core/dev/StepEcho.h"
 #include "core/files/KeyState.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/EventCodes.h"
@@ -174,6 +175,7 @@ void ComboButtonTactic::Select(int choice) {
       mCategory > 2)
     return;
   RBattlefield::SquadRow(mSquad)[mCategory] = mFirst + choice;
+  EchoStep("Fireteam " + std::to_string(mSquad) + " tactic " + std::to_string(mCategory) + " " + OptionLabel(choice));
   RaiseTutorialTrigger(15 + mCategory);  // style, attack, target priority
   // The squad takes its new tactics where it stands; the focus goes back to
   // where it was.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/clock/GameClock.h"
+#include "core/dev/StepEcho.h"
 
 namespace {
 Notifications* gNotifications = nullptr;
@@ -24,6 +25,7 @@ void Notify(const char* text) {
 }
 
 void Notifications::Add(const std::string& text) {
+  EchoStep("Notice " + text);
   NotificationEntry entry;
   entry.mText = text;
   mPending.push_back(std::move(entry));

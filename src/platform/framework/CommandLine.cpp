@@ -92,6 +92,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& optio
       if (a == "-V" && i + 1 < args.size() && StartsWithNumber(args[i + 1])) ++i;
     } else if (a == "--headless") {
       options.headless = true;
+    } else if (a == "--log-events") {
+      options.logEvents = true;
     } else if (a == "--frames") {
       std::string v;
       if (!value(v)) return fail("--frames needs a number of frames");
@@ -130,7 +132,8 @@ std::string UsageText() {
          "  --data DIR         run in DIR, the game's working folder\n"
          "  --trial NAME       run the developer trial NAME (e.g. COMBAT_TRIALS) and stop when it ends\n"
          "  --trial-count N    a short trial: its first N encounters\n"
-         "  --seed N           seed every random start with N, so that runs repeat\n";
+         "  --seed N           seed every random start with N, so that runs repeat\n"
+         "  --log-events       print each command, notice, message card and battle step as the game takes it\n";
 }
 
 }  // namespace fw

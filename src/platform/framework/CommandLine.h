@@ -28,6 +28,9 @@ struct LaunchOptions {
   // seeded from N, so that two runs give the same results.
   bool seedGiven = false;
   unsigned seed = 0;
+  // --log-events: a line on standard output for each command, notice,
+  // message card and battle step (core/dev/StepEcho.h).
+  bool logEvents = false;
 };
 
 // The first "-V" anywhere in the text; the text two characters after it is

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 
+#include "core/dev/StepEcho.h"
 #include "gui/text/MarkupStyles.h"
 #include "gui/text/Tag.h"
 #include "platform/os/CRand.h"
@@ -357,7 +358,10 @@ void RScav::RebuildCollectedText() {
   ScavLinks::Get().MarkScavTextDirty();
 }
 
-void RScav::AddMessage(const std::string& text, float timer) { mLog.push_back({text, timer, 0}); }
+void RScav::AddMessage(const std::string& text, float timer) {
+  EchoStep("Scavenge " + text);
+  mLog.push_back({text, timer, 0});
+}
 
 void RScav::AgeMessages() {
   for (ScavMessage& m : mLog) ++m.count;

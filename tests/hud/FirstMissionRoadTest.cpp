@@ -1,0 +1,199 @@
+// The first mission through the program's own Main, headless, on the road a
+// player takes by mouse (the X-server smoke road firstmission_run.sh takes
+// the same one): each step posts the event its button carries or drops on
+// the slot its drag ends on. New Game; the story's cards read up to the
+// first mission's, whose first choice opens the cryo page; two sleepers
+// woken with the cryo button; both dropped into the squad; the squad page's
+// mission button; the lander's battle from the envelope; the fight with its
+// fireteam picked, its target priority chosen, paused and resumed; the
+// result card; the site's expedition, a room explored and the site left;
+// the save from the in-game menu's slot list; a new game and the load: the
+// campaign comes back with its won battle.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "MainRoadFixture.h"
+#include "battle/RActor.h"
+#include "effects/weapons/FXMgr.h"
+#include "battle/RArena.h"
+#include "battle/RBattlefield.h"
+#include "events/StoryDB.h"
+#include "events/scheduler/EventScheduler.h"
+#include "hud/BigPanel.h"
+#include "gui/pages/ComboButton.h"
+#include "hud/TacticalUI.h"
+#include "screens/PageTaps.h"
+#include "screens/UnitPages.h"
+#include "worldmap/Lander.h"
+
+namespace {
+
+class FirstMissionRoadTest : public MainRoadTest {
+ protected:
+  void SetUp() override {
+    MainRoadTest::SetUp();
+    EnterScratchRunFolder();
+    // The weapon-effect manager, which the game makes at its graphics start
+    // (the null device has none): it holds the weapons' ranges and bursts.
+    mEffects = std::make_unique<FXMgr>();
+    // Free play: the tutorial's tip cards would hold time until clicked.
+    TutorialMgr::SetEnabled(false);
+  }
+  void TearDown() override {
+    if (RBattle* battle = RunningBattle()) battle->SetState(-1);
+    MainRoadTest::TearDown();
+    mEffects.reset();
+  }
+  // The crew members in cryo, in crew order.
+  static std::vector<int> Sleepers() {
+    std::vector<int> out;
+    for (int i = 0; i < CPlayer::Get().CrewCount(); ++i)
+      if (CPlayer::Get().Unit(i)->mState == CS_CRYO) out.push_back(i);
+    return out;
+  }
+
+  std::unique_ptr<FXMgr> mEffects;
+};
+
+TEST_F(FirstMissionRoadTest, TheFirstMissionFromTheTitleMenuToTheLoadedCampaignWithItsWonBattle) {
+  mMain = std::make_unique<Main>();
+  Game* game = Game::Get();
+  PostUIEvent(UIEvent{START_GAME, -1}, 1);
+  PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 1}, 1);
+  LoadingFrame();
+  ASSERT_FALSE(game->mStopped);
+  HUD* hud = HUD::Get();
+  CPlayer& player = CPlayer::Get();
+
+  // Before the first mission no page offers the cryo bay: twelve sleep.
+  EXPECT_FALSE(player.IsFlag(1));
+  const std::vector<int> asleep = Sleepers();
+  ASSERT_EQ(asleep.size(), 12u);
+
+  // The story's cards, each answered with its first choice: the first
+  // mission's "Launch the lander." starts it, which opens the cryo bay.
+  StoryEntry& mission = *StoryDB::Get()->FindEntry("O1");
+  PlayUntilStoryRuns(mission);
+  ASSERT_EQ(mission.mStatus, STORY_RUNNING);
+  EXPECT_TRUE(player.IsFlag(1));
+  PostUIEvent(UIEvent{HIT_TOP, 0}, 1);  // the cryo tab
+  ASSERT_EQ(hud->CurrentScreenIndex(), kCryoPageScreen);
+
+  // Two sleepers, each picked from the cryo list and woken by the button;
+  // they leave the cryo list for the crew once the thaw is done.
+  const int first = asleep[0], second = asleep[1];
+  for (const int crew : {first, second}) {
+    PostUIEvent(UIEvent{TAP_UNIT, crew}, 1);
+    PostUIEvent(UIEvent{CRYO_THAW, -1}, 1);
+  }
+  // The thaw runs while time does: the time bar's play button.
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+  for (int frame = 0; frame < 400 && player.Unit(second)->mState != CS_AWAKE; ++frame) Play(1);
+  EXPECT_EQ(player.Unit(first)->mState, CS_AWAKE);
+  EXPECT_EQ(player.Unit(second)->mState, CS_AWAKE);
+  EXPECT_EQ(Sleepers().size(), 10u);
+  const std::vector<int> still = Sleepers();
+  EXPECT_EQ(std::count(still.begin(), still.end(), first), 0);
+
+  // The mission tab opens the squad page; each crew member is dropped from
+  // the crew list onto a squad slot (78 and 79), as the drag ends.
+  PostUIEvent(UIEvent{HIT_TOP, 6}, 1);
+  ASSERT_EQ(hud->CurrentScreenIndex(), kSquadPageScreen);
+  auto* squad = dynamic_cast<UISquad*>(hud->GetBigPanel()->Page(22));
+  ASSERT_NE(squad, nullptr);
+  squad->DropOnSlot(78, DRAGITEM, 1000 + first);
+  squad->DropOnSlot(79, DRAGITEM, 1000 + second);
+  EXPECT_EQ(squad->SlotContent(78), 1000 + first);
+  EXPECT_EQ(squad->SlotContent(79), 1000 + second);
+
+  // The page's mission button ("Deploy") launches the lander to the first
+  // mission's site.
+  // The button shows once the lander stands ready for the site, frames of
+  // play after the page first lays it out (the HUD may build its pages anew
+  // meanwhile: the button is looked up each frame).
+  const auto deployButton = [hud]() -> UIOption* {
+    auto* page = dynamic_cast<UISquad*>(hud->GetBigPanel()->Page(22));
+    return page ? page->mMission.mOption1 : nullptr;
+  };
+  const auto ready = [&] {
+    const UIOption* b = deployButton();
+    return b && b->visible && b->mEvent.code == LAUNCHER_LAUNCH;
+  };
+  for (int frame = 0; frame < 200 && !ready(); ++frame) {
+    Play(1);
+    DrawFrames(1);
+  }
+  ASSERT_TRUE(ready()) << "the squad page offers its mission button";
+  const UIOption* deploy = deployButton();
+  EXPECT_NE(deploy->mLabel.find("Deploy"), std::string::npos) << deploy->mLabel;
+  PostUIEvent(UIEvent{deploy->mEvent.code, deploy->mEvent.argument}, 1);
+  // The envelope opens the lander's battle: its intro holds the fight until
+  // the squad is ready.
+  for (int frame = 0; frame < 200 && !RunningBattle(); ++frame) {
+    Play(1);
+    if (!RunningBattle()) PostUIEvent(UIEvent{TAP_MENU_MESSAGE, 0}, 1);
+  }
+  RBattle* battle = RunningBattle();
+  ASSERT_NE(battle, nullptr);
+  EventScheduler::Get().mCountdown = 0.0f;  // the intro's click: the squad is ready
+  for (int frame = 0; frame < 20 && battle->mState < 2; ++frame) Play(1);
+  ASSERT_EQ(battle->mState, 2);
+
+  // The fireteam's header picks its leader; its target-priority chooser
+  // takes "Weak"; the time bar pauses the fight and lets it run again.
+  const RActor* leader = RArena::Get()->mField.List(1)[0];
+  PostUIEvent(UIEvent{HUD_TAP_UNIT_HEADER, leader->mSerial}, 1);
+  ASSERT_NE(RActor::GetFocused(), nullptr);
+  EXPECT_EQ(RActor::GetFocused()->GetSquad(), 0);
+  // Fireteam 0's third chooser lists the target priorities Proximity,
+  // Weak, Strong, Wounded, Healthy (tactic ids 8..12).
+  ASSERT_NE(hud->Tactical(), nullptr);
+  ComboButtonFormation* target = hud->Tactical()->Chooser(0, 2);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->OptionLabel(1), "Weak");
+  target->Select(1);
+  EXPECT_EQ(RBattlefield::SquadRow(0)[2], 9);
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 1}, 1);
+  EXPECT_EQ(GameClock::StoredLevel(), 1);
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+  EXPECT_EQ(GameClock::StoredLevel(), 3);
+
+  // The fight to its result card: the first mission always counts as a
+  // mission complete.
+  for (int frame = 0; battle->mState != 4 && frame < 20000; ++frame) Play(1);
+  ASSERT_EQ(battle->mState, 4);
+  EXPECT_EQ(battle->mResult, BR_COMPLETE);
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  EXPECT_EQ(REvents::Get()->Current()->Title(), "Battle Won");
+  ChooseEventOption(0);
+  Play(3);
+
+  // The site's expedition: its first room explored (the click's action on
+  // the hovered node), then the page's button leaves the site.
+  RScav& scav = RScav::Get();
+  ASSERT_TRUE(scav.Running());
+  EXPECT_EQ(hud->CurrentScreenIndex(), HUD::kScavenge);
+  const size_t logged = scav.mLog.size();
+  scav.UseAction(scav.BestAction());
+  EXPECT_GT(scav.mLog.size(), logged) << "the action wrote its line";
+  LeaveTheSite();
+  EXPECT_EQ(RunningBattle(), nullptr);
+  EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
+
+  // The in-game menu's "Save Game", slot 1; a new game; the load of slot 1.
+  ASSERT_EQ(player.mNemesis.mBattles.size(), 1u);
+  PostUIEvent(UIEvent{SAVE_GAME, 1}, 1);
+  ASSERT_TRUE(std::filesystem::exists(UserPath("Save/Game1.sav")));
+  game->NewGame(0, -1);
+  EXPECT_TRUE(player.mNemesis.mBattles.empty());
+  PostUIEvent(UIEvent{LOAD_GAME, 1}, 1);
+  ASSERT_EQ(player.mNemesis.mBattles.size(), 1u) << "the loaded campaign holds its battle";
+  EXPECT_EQ(player.mNemesis.mBattles[0].mResult, static_cast<float>(BR_COMPLETE));
+  EXPECT_EQ(player.Unit(first)->mState, CS_AWAKE);
+  EXPECT_EQ(player.Unit(second)->mState, CS_AWAKE);
+}
+
+}  // namespace
