@@ -12,6 +12,7 @@
 #include "app/shell/FatalStop.h"
 #include "app/shell/Shell.h"
 #include "app/shell/ShellState.h"
+#include "app/shell/AutoPlayLaunch.h"
 #include "app/shell/TrialLaunch.h"
 #include "core/files/PakFile.h"
 #include "devtools/trials/TrialCommands.h"
@@ -50,6 +51,20 @@ int main(int argc, char** argv) {
   launch.seeded = options.seedGiven;
   launch.seed = options.seed;
   SetTrialLaunch(launch);
+  AutoPlayLaunch autoplay;
+  if (!options.autoplay.empty()) {
+    autoplay.code = AutoPlayCodeByName(options.autoplay);
+    if (autoplay.code < 0)
+      return Usage("no auto-play command \"" + options.autoplay + "\" (it runs: " + AutoPlayCodeNames() + ")");
+  }
+  if (!options.autoplaySave.empty() && !IsPlainSaveName(options.autoplaySave))
+    return Usage("--autoplay-save needs a plain file name (letters, digits, '.', '_', '-'), not \"" +
+                 options.autoplaySave + "\"");
+  autoplay.days = options.autoplayDays;
+  autoplay.save = options.autoplaySave;
+  autoplay.seeded = options.seedGiven;
+  autoplay.seed = options.seed;
+  SetAutoPlayLaunch(autoplay);
   if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0)
     return Usage("cannot use \"" + options.dataDir + "\" as the working folder");
   if (!options.headless && !fw::DisplayAvailable()) {
@@ -71,7 +86,7 @@ int main(int argc, char** argv) {
   ApplyLaunchSeed();
   // A run of a set number of frames has nobody to press a key: the logo and
   // title waits are cut short as a key press would.
-  gShell.mUnattended = options.frames > 0 || launch.code >= 0;
+  gShell.mUnattended = options.frames > 0 || launch.code >= 0 || autoplay.code >= 0;
 
   std::unique_ptr<fw::Framework> framework;
   if (options.headless)

@@ -5,6 +5,7 @@
 
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventMessage.h"
+#include "events/scheduler/AutoPlayLinks.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "strategy/links/CutsceneLinks.h"
@@ -103,7 +104,7 @@ bool REvents::OnMouseButton(int, bool released) {
   if (!released) return false;
   EventMessage* card = EventHoveredCard();
   if (!card) return false;
-  // Dev tools: AutoPlay::Stop();
+  LinkAutoPlayStop();
   LinkClearCutsceneSkipTimer();
   if (card == EventScheduler::Get().PendingLanderEvent()) {
     if (const auto prepare = GetEventLinks().prepareBattle) prepare();

@@ -28,6 +28,15 @@ struct LaunchOptions {
   // seeded from N, so that two runs give the same results.
   bool seedGiven = false;
   unsigned seed = 0;
+  // --autoplay NAME: a new campaign played by the auto-play strategy of that
+  // event code's name (FULL_AUTOPLAY, MACRO_EXPANSION); the game ends when
+  // it does. The name is checked by the game.
+  std::string autoplay;
+  // --autoplay-days N: the run stops once the campaign reaches day N.
+  int autoplayDays = 0;
+  // --autoplay-save FILE: the campaign saved there when the run stops, then
+  // loaded back and saved again as FILE + ".reloaded".
+  std::string autoplaySave;
 };
 
 // The first "-V" anywhere in the text; the text two characters after it is
