@@ -4,6 +4,8 @@
 
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "battle/TrialStepLinks.h"
+#include "core/math/Random.h"
 #include "core/dev/GameCodeNames.h"
 #include "cutscenes/TutorialMgr.h"
 #include "devtools/autoplay/AutoPlay.h"
@@ -11,6 +13,7 @@
 #include "events/EventCodes.h"
 #include "hud/HUD.h"
 #include "platform/framework/Framework.h"
+#include "platform/os/CRand.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/links/CutsceneLinks.h"
 
@@ -109,8 +112,17 @@ void AutoPlayLaunchFrame() {
     if (HUD* hud = HUD::Get()) hud->ShowMenu(-1);
     TutorialMgr::SetEnabled(false);
     PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+    // The loading and title frames draw from the generators as many times
+    // as the machine's speed lets them: a seeded run starts its campaign
+    // from the seed again, so that the same seed plays the same campaign.
+    if (gLaunch.seeded) {
+      os::CSRand(gLaunch.seed);
+      SeedGameRand(static_cast<int32_t>(gLaunch.seed));
+      SeedFxRand(static_cast<int32_t>(gLaunch.seed));
+      SetFixedBattleSeed(true, gLaunch.seed);
+      SeedAutoRandom(gLaunch.seed);
+    }
     PostUIEvent(UIEvent{NEW_GAME_SLOW, kLaunchDifficulty}, 1);
-    if (gLaunch.seeded) SeedAutoRandom(gLaunch.seed);
     return;
   }
   if (gStage == 1) {
