@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -26,7 +28,10 @@
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
+#include "app/commands/Observers.h"
+#include "devtools/autoplay/AutoReports.h"
 #include "support/ClearPlayer.h"
+#include "support/ScratchFolder.h"
 #include "support/RuleWorld.h"
 #include "support/ShipHull.h"
 #include "worldmap/WorldFixture.h"
@@ -380,6 +385,7 @@ class AutoGameplay : public AutoWorld {
   }
   static inline int sScreen = -1;
   testsupport::ShipHull mHull;
+  TechListBuilder mTech;
 };
 
 TEST_F(AutoGameplay, TheVaultIsClosedBeforeAnythingElse) {
@@ -439,6 +445,114 @@ TEST_F(AutoGameplay, AnActionThatChangesNothingGivesWayInTheEnd) {
   EXPECT_EQ(chosen[kStuckRepeats], "Send the lander to encounter 0") << "the refused action gives way";
   // Once something else has been done it is tried again.
   EXPECT_EQ(chosen[kStuckRepeats + 1], "Fill a squad slot");
+}
+
+
+TEST_F(AutoWorld, TheGotoRunEndsAtItsTagOrWhenTheTagCanNeverComeUp) {
+  StoryDB db;
+  StoryEntry* other = db.AddEntry(0, 0, "other", "", "");
+  other->mName = "O4";
+  other->mStatus = STORY_INTRO_QUEUED;
+  other->mNumber = 2;
+  StoryEntry* tagged = db.AddEntry(0, 1, "tagged", "", "");
+  tagged->mName = "D10";
+  AutoStrategyComponents::TerminateOnTag lifetime;
+  lifetime.mTag = "D10";
+  const struct {
+    int status, number;
+    const char* name;
+    bool over;
+  } cases[] = {
+      {STORY_LOCKED, -1, "D10", false},        // another entry comes first; D10 may come later
+      {STORY_INTRO_QUEUED, 5, "D10", false},   // queued after O4
+      {STORY_INTRO_QUEUED, 1, "D10", true},    // next: the run is over
+      {STORY_INTRO_READ, 1, "d10", true},      // no entry named D10 at all: it never comes
+      {STORY_DONE, -1, "D10", true},           // D10 finished already
+  };
+  for (const auto& c : cases) {
+    tagged->mName = c.name;
+    tagged->mStatus = c.status;
+    tagged->mNumber = c.number;
+    EXPECT_EQ(lifetime.IsOver(), c.over) << c.name << " status " << c.status << " number " << c.number;
+  }
+}
+
+TEST(AutoReports, TheDamageRecordListsDealtThenAbsorbedForEachSide) {
+  testsupport::ScratchFolder folder;
+  ASSERT_TRUE(folder.MakeAndEnter("autoplay-damage"));
+  TechListBuilder tech;
+  TechListBuilder::Clear();
+  TechItem& rifle = tech.Add("Rifle", TT_WEAPON);
+  TechItem& vest = tech.Add("Vest", TT_ARMOR);
+  // Dealt by side 0, by side 1; absorbed for side 0, for side 1.
+  rifle.AddFlow(false, 0, 12.5f);
+  rifle.AddFlow(false, 1, 3.25f);
+  vest.AddFlow(true, 0, 7.0f);
+  vest.AddFlow(true, 1, 1.125f);
+  WriteDamageRecord();
+  WriteDamageRecord();  // written afresh, not appended
+  std::ifstream in("Out/DamageRecord.csv");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "TECH,Atk0,Pro0,Atk1,Pro1,\nRifle,12.50,0.00,3.25,0.00\nVest,0.00,7.00,0.00,1.12\n");
+  TechListBuilder::Clear();
+}
+
+TEST_F(AutoGameplay, MessagesAreAnsweredWithTheFirstChoiceOrPagedThenClosed) {
+  static int taps = 0, chosen = -1, paged = 0;
+  static bool choices = false, ready = false, moves = true;
+  taps = paged = 0;
+  chosen = -1;
+  UIEventObservers::AddFn(TAP_EXIT, [] { ++taps; });
+  AutoPlayHost host;
+  host.currentScreen = [] { return kMessageScreen; };
+  host.messageHasChoices = [] { return choices; };
+  host.firstChoiceReady = [] { return ready; };
+  host.chooseOption = [](int option) { chosen = option; };
+  host.nextPage = [] {
+    ++paged;
+    return moves;
+  };
+  SetAutoPlayHost(host);
+  auto take = [] {
+    const std::unique_ptr<AutoAction> action(ChooseGameplayAction());
+    action->Act();
+    return action->Describe();
+  };
+  // An enabled first choice is taken.
+  choices = ready = true;
+  EXPECT_EQ(take(), "Answer the message");
+  EXPECT_EQ(chosen, 0);
+  // Pages go forward while there are pages.
+  ready = false;
+  EXPECT_EQ(take(), "Page the message");
+  EXPECT_EQ(paged, 1);
+  EXPECT_EQ(taps, 0);
+  // At the end a message without choices is closed at once.
+  choices = false;
+  moves = false;
+  EXPECT_EQ(take(), "Page the message");
+  EXPECT_EQ(taps, 1);
+  // One whose first choice never comes up is closed after the wait.
+  choices = true;
+  for (int i = 0; i < 240; ++i) take();
+  EXPECT_EQ(taps, 1);
+  take();
+  EXPECT_EQ(taps, 2);
+  EXPECT_EQ(chosen, 0);
+  UIEventObservers::Get().ListFor(TAP_EXIT).DeleteAll();
+}
+
+TEST_F(AutoGameplay, AnAuxiliarySlotTakesADroneInStock) {
+  mHull.mTier = 1;
+  mTech.Add("Cedar", TT_SHIP).mPrimary = 1;  // the hull flown: one auxiliary slot
+  TechItem& empty = mTech.Add("Empty Drone", TT_DRONE);
+  TechItem& drone = mTech.Add("Drone", TT_DRONE);
+  drone.mStock = 2.0f;
+  (void)empty;
+  EXPECT_EQ(PickAuxItem(), drone.mIndex) << "the one in stock, from any start";
+  EXPECT_EQ(FreeAuxSlot(), kFirstAuxId);
+  EXPECT_EQ(Next(), "Fill an auxiliary slot");
 }
 
 // ---- the controller

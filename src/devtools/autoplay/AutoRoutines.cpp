@@ -103,10 +103,15 @@ void ClearSquad() {
 }
 
 int PickAuxItem() {
+  // Built on the first call and kept (again only when the tech list has
+  // changed under it).
   static std::vector<int> list;
   static bool built = false;
-  if (!built) {
+  static size_t listSize = 0;
+  if (!built || listSize != GetTechList().size()) {
     built = true;
+    listSize = GetTechList().size();
+    list.clear();
     for (const TechItem* item : GetTechList())
       if (item->mType == TT_DRONE || item->mType == TT_CREATURE) list.push_back(item->mIndex);
   }
