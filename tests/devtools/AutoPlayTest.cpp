@@ -674,6 +674,23 @@ TEST_F(AutoController, TheCommandsReachTheirPresets) {
   EXPECT_EQ(AutoPlay::Preset(SHOW_MENU), nullptr);
 }
 
+TEST_F(AutoController, TheCampaignRunPausesAndWritesTheDamageRecordWhenItStops) {
+  testsupport::ScratchFolder folder;
+  ASSERT_TRUE(folder.MakeAndEnter("autoplay-full"));
+  PostUIEvent(UIEvent{FULL_AUTOPLAY, 0}, 1);
+  EXPECT_EQ(mPlay->Running(), AutoPlay::Preset(FULL_AUTOPLAY));
+  EXPECT_EQ(GameClock::SpeedLevel(), 5);
+  EXPECT_TRUE(sAwake);
+  EXPECT_FALSE(std::ifstream("Out/DamageRecord.csv").good());
+  AutoPlay::Stop();
+  EXPECT_EQ(GameClock::SpeedLevel(), 1);
+  EXPECT_FALSE(sAwake);
+  std::ifstream in("Out/DamageRecord.csv");
+  std::string header;
+  std::getline(in, header);
+  EXPECT_EQ(header, "TECH,Atk0,Pro0,Atk1,Pro1,");
+}
+
 TEST(AutoAction, IsDeletedThroughItsBase) {
   EXPECT_TRUE(std::has_virtual_destructor_v<AutoAction>);
   EXPECT_TRUE(std::has_virtual_destructor_v<AutoStrategy>);

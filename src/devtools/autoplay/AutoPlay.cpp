@@ -41,12 +41,12 @@ void KeepAwake(bool on) {
   if (const auto keep = GetAutoPlayHost().keepAwake) keep(on);
 }
 
-AutoStrategyImp* Make(StrategyCtx& context, ChooseAction& chooser, TakeAction& taker, Lifetime& lifetime) {
-  auto* s = new AutoStrategyImp;
-  s->mContext = &context;
-  s->mChooser = &chooser;
-  s->mTaker = &taker;
-  s->mLifetime = &lifetime;
+AutoStrategyImp Make(StrategyCtx& context, ChooseAction& chooser, TakeAction& taker, Lifetime& lifetime) {
+  AutoStrategyImp s;
+  s.mContext = &context;
+  s.mChooser = &chooser;
+  s.mTaker = &taker;
+  s.mLifetime = &lifetime;
   return s;
 }
 
@@ -97,20 +97,19 @@ void AutoStrategyImp::Stop() { mContext->Restore(); }
 
 AutoStrategyImp* AutoPlay::Preset(int code) {
   // Built on first use and kept for the program's run, so that each keeps its components.
-  static AutoStrategyImp* const micro = Make(SkipAllContext(), ForcedChooser(true), ForcedTaker(), ForeverLifetime());
-  static AutoStrategyImp* const progression =
-      Make(SkipAllContext(), ForcedChooser(false), ForcedTaker(), ForeverLifetime());
-  static AutoStrategyImp* const macro = Make(SkipAllContext(), ForcedChooser(true), ForcedTaker(), UntilNoActionLifetime());
-  static AutoStrategyImp* const gotoTag = Make(SkipAllContext(), ForcedChooser(true), ForcedTaker(), GotoTag());
-  static AutoStrategyImp* const step = Make(BaseContext(), GameplayChooser(), GameplayTaker(), OnceLifetime());
-  static AutoStrategyImp* const full = Make(SpeedyContext(), GameplayChooser(), GameplayTaker(), CreditsLifetime());
+  static AutoStrategyImp micro = Make(SkipAllContext(), ForcedChooser(true), ForcedTaker(), ForeverLifetime());
+  static AutoStrategyImp progression = Make(SkipAllContext(), ForcedChooser(false), ForcedTaker(), ForeverLifetime());
+  static AutoStrategyImp macro = Make(SkipAllContext(), ForcedChooser(true), ForcedTaker(), UntilNoActionLifetime());
+  static AutoStrategyImp gotoTag = Make(SkipAllContext(), ForcedChooser(true), ForcedTaker(), GotoTag());
+  static AutoStrategyImp step = Make(BaseContext(), GameplayChooser(), GameplayTaker(), OnceLifetime());
+  static AutoStrategyImp full = Make(SpeedyContext(), GameplayChooser(), GameplayTaker(), CreditsLifetime());
   switch (code) {
-    case MICRO_EXPANSION: return micro;
-    case STEP_PROGRESSION: return progression;
-    case MACRO_EXPANSION: return macro;
-    case GOTO_EXPANSION: return gotoTag;
-    case STEP_AUTOPLAY: return step;
-    case FULL_AUTOPLAY: return full;
+    case MICRO_EXPANSION: return &micro;
+    case STEP_PROGRESSION: return &progression;
+    case MACRO_EXPANSION: return &macro;
+    case GOTO_EXPANSION: return &gotoTag;
+    case STEP_AUTOPLAY: return &step;
+    case FULL_AUTOPLAY: return &full;
     default: return nullptr;
   }
 }
