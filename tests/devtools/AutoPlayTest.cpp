@@ -29,6 +29,7 @@
 #include "strategy/crew/CUnit.h"
 #include "strategy/links/CampaignLinks.h"
 #include "app/commands/Observers.h"
+#include "battle/BattleStats.h"
 #include "devtools/autoplay/AutoReports.h"
 #include "support/ClearPlayer.h"
 #include "support/ScratchFolder.h"
@@ -247,6 +248,40 @@ TEST_F(AutoSquadTest, AnEmptyJobListIsSkippedAndTheSquadIsNoBiggerThanTheCandida
   EXPECT_EQ(player.SquadSlotContent(kFirstSquadId + 3), -1);
   EXPECT_EQ(player.SquadSlotContent(kFirstSquadId + 4), -1);
   EXPECT_EQ(FreeSquadSlot(), kFirstSquadId + 3);
+}
+
+TEST_F(AutoSquadTest, FirstAidGoesToTheWorstUntreatedLivingCrewFirst) {
+  BattleStats& stats = CurrentBattleStats();
+  const std::vector<BattleUnitRecord> saved = stats.mRecords;
+  CUnit& healthy = Crew(JOB_SOLDIER, 1.0f, "Healthy");
+  CUnit& wounded = Crew(JOB_SOLDIER, 1.0f, "Wounded");
+  CUnit& critical = Crew(JOB_SOLDIER, 1.0f, "Critical");
+  CUnit& treated = Crew(JOB_SOLDIER, 1.0f, "Treated");
+  CUnit& dead = Crew(JOB_SOLDIER, 1.0f, "Dead");
+  healthy.mWoundGrade = healthy.mFinalGrade = 3;
+  wounded.mWoundGrade = wounded.mFinalGrade = 2;
+  critical.mWoundGrade = critical.mFinalGrade = 1;
+  treated.mWoundGrade = 0;
+  treated.mFinalGrade = 1;  // already given an action
+  dead.mWoundGrade = dead.mFinalGrade = 0;
+  dead.SetState(CS_DEAD, true);
+  stats.mRecords.clear();
+  for (CUnit* crew : {&healthy, &wounded, &treated, &dead, &critical}) {
+    BattleUnitRecord r;
+    r.mCrew = crew;
+    stats.mRecords.push_back(r);
+  }
+  BattleUnitRecord enemy;
+  enemy.mCrew = &critical;
+  enemy.mEnemy = 1;
+  stats.mRecords.insert(stats.mRecords.begin(), enemy);
+  // Records: 0 enemy, 1 healthy, 2 wounded, 3 treated, 4 dead, 5 critical.
+  EXPECT_EQ(NextInjuredCombatant(), 5) << "grade 1 before grade 2; the treated and the dead are passed over";
+  critical.mFinalGrade = 2;
+  EXPECT_EQ(NextInjuredCombatant(), 2);
+  wounded.mFinalGrade = 3;
+  EXPECT_EQ(NextInjuredCombatant(), -1);
+  stats.mRecords = saved;
 }
 
 // ---- encounters and the forced source
