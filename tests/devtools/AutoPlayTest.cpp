@@ -250,6 +250,32 @@ TEST_F(AutoSquadTest, AnEmptyJobListIsSkippedAndTheSquadIsNoBiggerThanTheCandida
   EXPECT_EQ(FreeSquadSlot(), kFirstSquadId + 3);
 }
 
+TEST_F(AutoSquadTest, JobsAreDealtTurnByTurnToTheBestOfThoseWhoCanWork) {
+  CPlayer& player = CPlayer::Get();
+  // Demand: medical 0, engineers 2 (a claimed site of kind 2), researchers 2
+  // (one of kind 5). Five workers: shares 0, 2, 3; the engineers' 2 split 1, 0, 1.
+  player.mClaimedSites[2] = 1;
+  player.mClaimedSites[5] = 1;
+  ASSERT_EQ(player.mStaff[1]->Capacity(), 2);
+  ASSERT_EQ(player.mStaff[2]->Capacity(), 2);
+  CUnit& a = Crew(JOB_MEDICAL, 10.0f, "A");
+  CUnit& asleep = Crew(JOB_SCAVENGER, 90.0f, "Asleep");
+  asleep.SetState(CS_CRYO, true);
+  CUnit& e = Crew(JOB_MEDICAL, 50.0f, "E");
+  CUnit& c = Crew(JOB_SOLDIER, 30.0f, "C");
+  CUnit& d = Crew(JOB_RESEARCH, 40.0f, "D");
+  CUnit& b = Crew(JOB_ENGINEER, 20.0f, "B");
+  AssignJobs();
+  // Turn 1 a soldier (the best, E); job 1 wants none, so turn 2 an engineer
+  // (D); then research takes C, and the turns of the full jobs pass to it: B, A.
+  EXPECT_EQ(e.mJob, JOB_SOLDIER);
+  EXPECT_EQ(d.mJob, JOB_ENGINEER);
+  EXPECT_EQ(c.mJob, JOB_RESEARCH);
+  EXPECT_EQ(b.mJob, JOB_RESEARCH);
+  EXPECT_EQ(a.mJob, JOB_RESEARCH);
+  EXPECT_EQ(asleep.mJob, JOB_SCAVENGER) << "asleep in cryo: no job is given";
+}
+
 TEST_F(AutoSquadTest, FirstAidGoesToTheWorstUntreatedLivingCrewFirst) {
   BattleStats& stats = CurrentBattleStats();
   const std::vector<BattleUnitRecord> saved = stats.mRecords;
