@@ -66,6 +66,16 @@ TEST(CommandLine, LinuxOptions) {
   EXPECT_TRUE(trial.seedGiven);
   EXPECT_EQ(trial.seed, 4000000000u);
   EXPECT_EQ(trial.trialCount, 3);
+  LaunchOptions autoplay;
+  ASSERT_TRUE(fw::ParseCommandLine({"--headless", "--autoplay", "FULL_AUTOPLAY", "--seed", "7", "--autoplay-days", "365",
+                                    "--autoplay-save", "year.sav"},
+                                   autoplay, &error))
+      << error;
+  EXPECT_EQ(autoplay.autoplay, "FULL_AUTOPLAY") << "the name is the game's to check";
+  EXPECT_EQ(autoplay.autoplayDays, 365);
+  EXPECT_EQ(autoplay.autoplaySave, "year.sav");
+  EXPECT_EQ(autoplay.seed, 7u);
+  EXPECT_TRUE(autoplay.trial.empty());
   LaunchOptions zero;
   ASSERT_TRUE(fw::ParseCommandLine({"--seed", "0"}, zero, &error)) << error;
   EXPECT_TRUE(zero.seedGiven);
@@ -76,6 +86,9 @@ TEST(CommandLine, LinuxOptions) {
   EXPECT_TRUE(none.trial.empty());
   EXPECT_FALSE(none.seedGiven);
   EXPECT_EQ(none.trialCount, 0);
+  EXPECT_TRUE(none.autoplay.empty());
+  EXPECT_EQ(none.autoplayDays, 0) << "until the strategy ends";
+  EXPECT_TRUE(none.autoplaySave.empty());
   EXPECT_FALSE(none.headless);
   EXPECT_EQ(none.frames, 0) << "no limit";
   EXPECT_TRUE(none.screenshot.empty());
@@ -108,6 +121,14 @@ TEST(CommandLine, UnknownOptionsAndBadValuesAreRefused) {
       {"--seed", "4294967296"},
       {"--trial", "COMBAT_TRIALS", "--trial-count", "0"},
       {"--trial-count", "3"},
+      {"--autoplay"},
+      {"--autoplay", ""},
+      {"--autoplay", "FULL_AUTOPLAY", "--autoplay-days", "0"},
+      {"--autoplay", "FULL_AUTOPLAY", "--autoplay-days", "soon"},
+      {"--autoplay", "FULL_AUTOPLAY", "--autoplay-save"},
+      {"--autoplay-days", "30"},
+      {"--autoplay-save", "x.sav"},
+      {"--autoplay", "FULL_AUTOPLAY", "--trial", "COMBAT_TRIALS"},
   };
   for (const Args& args : cases) {
     LaunchOptions o;
