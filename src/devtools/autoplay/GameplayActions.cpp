@@ -158,6 +158,9 @@ bool DeployMission::IsAvailable() {
   // Every unlocked squad slot filled, or nobody left to fill one.
   return FreeSquadSlot() < 0 || FirstCrew(&IdleOutOfSquad) < 0;
 }
+// The mission panel's launch, as the player gives it: the lander takes off
+// and flies to its target at the campaign's speed, rather than arriving at
+// once.
 void DeployMission::Act() { Tap(LAUNCHER_LAUNCH, 0); }
 std::string DeployMission::Describe() const { return "Launch the lander"; }
 
@@ -330,6 +333,8 @@ bool AdvanceUpgrades::IsAvailable() {
   }
   return false;
 }
+// The module page's upgrade button: the next level's step starts (its
+// parts are used) and completes with the engineers' work.
 void AdvanceUpgrades::Act() {
   if (RModule* module = CPlayer::Get().ModuleById(mModule)) module->StartUpgradeStep();
 }
