@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shell/AutoPlayLaunch.h"
 #include "app/shell/FatalStop.h"
 #include "app/shell/Shell.h"
 #include "app/shell/ShellState.h"
@@ -52,6 +53,20 @@ int main(int argc, char** argv) {
   launch.seed = options.seed;
   SetTrialLaunch(launch);
   SetStepEcho(options.logEvents);
+  AutoPlayLaunch autoplay;
+  if (!options.autoplay.empty()) {
+    autoplay.code = AutoPlayCodeByName(options.autoplay);
+    if (autoplay.code < 0)
+      return Usage("no auto-play command \"" + options.autoplay + "\" (it runs: " + AutoPlayCodeNames() + ")");
+  }
+  if (!options.autoplaySave.empty() && !IsPlainSaveName(options.autoplaySave))
+    return Usage("--autoplay-save needs a plain file name (letters, digits, '.', '_', '-'), not \"" +
+                 options.autoplaySave + "\"");
+  autoplay.days = options.autoplayDays;
+  autoplay.save = options.autoplaySave;
+  autoplay.seeded = options.seedGiven;
+  autoplay.seed = options.seed;
+  SetAutoPlayLaunch(autoplay);
   if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0)
     return Usage("cannot use \"" + options.dataDir + "\" as the working folder");
   if (!options.headless && !fw::DisplayAvailable()) {
@@ -73,7 +88,7 @@ int main(int argc, char** argv) {
   ApplyLaunchSeed();
   // A run of a set number of frames has nobody to press a key: the logo and
   // title waits are cut short as a key press would.
-  gShell.mUnattended = options.frames > 0 || launch.code >= 0;
+  gShell.mUnattended = options.frames > 0 || launch.code >= 0 || autoplay.code >= 0;
 
   std::unique_ptr<fw::Framework> framework;
   if (options.headless)

@@ -1,10 +1,10 @@
 #include "terrain/GenCtx.h"
 
-#include <ctime>
 
 #include "core/data/DebugOpts.h"
 #include "core/math/Random.h"
 #include "platform/os/CRand.h"
+#include "platform/os/OsTime.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ GenCtx& GenCtx::Default() {
     ctx.Terrain = true;
     return ctx;
   }();
-  os::CSRand(static_cast<unsigned>(std::time(nullptr)));
+  os::CSRand(static_cast<unsigned>(os::WallClockSeconds()));
   shared.Randomise(10, false);
   return shared;
 }

@@ -72,6 +72,16 @@ TEST(CommandLine, LinuxOptions) {
   EXPECT_TRUE(echo.logEvents);
   EXPECT_EQ(echo.frames, 9);
   EXPECT_NE(fw::UsageText().find("--log-events"), std::string::npos);
+  LaunchOptions autoplay;
+  ASSERT_TRUE(fw::ParseCommandLine({"--headless", "--autoplay", "FULL_AUTOPLAY", "--seed", "7", "--autoplay-days", "365",
+                                    "--autoplay-save", "year.sav"},
+                                   autoplay, &error))
+      << error;
+  EXPECT_EQ(autoplay.autoplay, "FULL_AUTOPLAY") << "the name is the game's to check";
+  EXPECT_EQ(autoplay.autoplayDays, 365);
+  EXPECT_EQ(autoplay.autoplaySave, "year.sav");
+  EXPECT_EQ(autoplay.seed, 7u);
+  EXPECT_TRUE(autoplay.trial.empty());
   LaunchOptions zero;
   ASSERT_TRUE(fw::ParseCommandLine({"--seed", "0"}, zero, &error)) << error;
   EXPECT_TRUE(zero.seedGiven);
@@ -82,6 +92,9 @@ TEST(CommandLine, LinuxOptions) {
   EXPECT_TRUE(none.trial.empty());
   EXPECT_FALSE(none.seedGiven);
   EXPECT_EQ(none.trialCount, 0);
+  EXPECT_TRUE(none.autoplay.empty());
+  EXPECT_EQ(none.autoplayDays, 0) << "until the strategy ends";
+  EXPECT_TRUE(none.autoplaySave.empty());
   EXPECT_FALSE(none.headless);
   EXPECT_FALSE(none.logEvents);
   EXPECT_EQ(none.frames, 0) << "no limit";
@@ -115,6 +128,14 @@ TEST(CommandLine, UnknownOptionsAndBadValuesAreRefused) {
       {"--seed", "4294967296"},
       {"--trial", "COMBAT_TRIALS", "--trial-count", "0"},
       {"--trial-count", "3"},
+      {"--autoplay"},
+      {"--autoplay", ""},
+      {"--autoplay", "FULL_AUTOPLAY", "--autoplay-days", "0"},
+      {"--autoplay", "FULL_AUTOPLAY", "--autoplay-days", "soon"},
+      {"--autoplay", "FULL_AUTOPLAY", "--autoplay-save"},
+      {"--autoplay-days", "30"},
+      {"--autoplay-save", "x.sav"},
+      {"--autoplay", "FULL_AUTOPLAY", "--trial", "COMBAT_TRIALS"},
   };
   for (const Args& args : cases) {
     LaunchOptions o;

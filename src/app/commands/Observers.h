@@ -49,8 +49,7 @@ class UIEventObserverFnEventButton : public UIEventObserver {
   Fn mFn;
 };
 
-// A member function, no arguments, on its object (the auto-play driver and
-// its strategy components).
+// A member function, no arguments, on its object.
 template <class T>
 class MemberFnObserver : public UIEventObserver {
  public:

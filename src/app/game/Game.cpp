@@ -9,7 +9,9 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/DeveloperProvider.h"
 #include "devtools/animeditor/AnimEditor.h"
+#include "devtools/autoplay/AutoPlay.h"
 #include "app/game/ArenaLocationProvider.h"
+#include "app/game/AutoPlayHostProvider.h"
 #include "app/game/BattleRequestProvider.h"
 #include "app/game/EncounterLinksProvider.h"
 #include "app/game/EventLinksProvider.h"
@@ -143,14 +145,16 @@ Game::Game() {
   TrialMgr::CreateAll();
   new TriggerRegistry;
   WireCampaignScript();
-  // Dev tools: new AutoPlay;
+  InstallAutoPlayHost();
+  new AutoPlay;
   new RangeTest;
   new TutorialMgr;  // reads its task script and its splash cards
 }
 
 Game::~Game() {
   delete TutorialMgr::Get();
-  // Dev tools: delete AutoPlay;
+  delete AutoPlay::Get();
+  RemoveAutoPlayHost();
   delete GetTriggerRegistry();
   delete RangeTest::Get();
   TrialMgr::DeleteAll();
@@ -257,7 +261,7 @@ void Game::NewGame(int keepFaces, int difficulty) {
     if (StoryDB* story = StoryDB::Get()) story->Reset();
     // An expedition of the last campaign's site is no part of the new one.
     RScav::Get().Abandon();
-    // Dev tools: AutoPlay::Stop();
+    AutoPlay::Stop();
     // The world map is reset: the lander home, the reach of a new game, and
     // of it the encounters' progress cleared.
     Lander::Live() = Lander{};

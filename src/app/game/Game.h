@@ -73,6 +73,8 @@ class Game {
   int64_t mPlaySeconds = 0;
   float mPlayCarry = 0.0f;  // the fraction of a second not yet counted
   float mIdleTime = 0.0f;   // seconds since the last input
+  // The end credits have rolled; auto-play's campaign run reads and clears it. Not saved.
+  bool mCreditsRolled = false;
 
   // After this long without input play time stops counting.
   static constexpr float kIdleLimit = 300.0f;

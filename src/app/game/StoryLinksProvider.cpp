@@ -27,6 +27,7 @@ bool ShowCredits() {
   if (!credits) return false;
   if (HUD* hud = HUD::Get()) hud->ShowMenuReturnTo(4, 0);
   InterfaceHelp::ShowTopic(credits->mIndex);
+  if (Game* game = Game::Get()) game->mCreditsRolled = true;
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "app/shell/FramePacing.h"
 #include "app/shell/LoadingStates.h"
 #include "app/shell/ShellState.h"
+#include "app/shell/AutoPlayLaunch.h"
 #include "app/shell/TrialLaunch.h"
 #include "app/stats/StatsAndAchievements.h"
 #include "battle/RArena.h"
@@ -189,6 +190,7 @@ void OnFrameMove(gfx::Device*, double, float elapsed) {
 
 void FrameUpdate() {
   TrialLaunchFrame();
+  AutoPlayLaunchFrame();
   CStatsAndAchievements::Get().RunFrame();
   if (AchievementStore* store = AchievementStore::Get()) store->RunCallbacks();
   GameClock::Update();

@@ -16,6 +16,7 @@
 #include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 #include "platform/os/CRand.h"
+#include "platform/os/OsTime.h"
 
 namespace {
 // A seeded run's frames pass at 60 a second on the game clock.
@@ -32,6 +33,7 @@ void SetTrialLaunch(const TrialLaunch& launch) {
 void ApplyLaunchSeed() {
   if (!gLaunch.seeded) return;
   os::CSRand(gLaunch.seed);
+  os::HoldWallClock(true, static_cast<int64_t>(gLaunch.seed));
   SeedGameRand(static_cast<int32_t>(gLaunch.seed));
   SetFixedBattleSeed(true, gLaunch.seed);
   GameClock::SetFixedFrameTime(kSeededFrameMs);

@@ -5,6 +5,7 @@
 
 #include "app/clock/GameClock.h"
 #include "events/messages/EventMessage.h"
+#include "events/scheduler/AutoPlayLinks.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/screen/REvents.h"
 #include "events/story/StoryProgress.h"
@@ -182,7 +183,7 @@ void EventScheduler::DebugText(std::string& text) const {
 }
 
 void EventScheduler::Update() {
-  // Dev tools: AutoPlay::Step;
+  LinkAutoPlayStep();
   const EventLinks& links = GetEventLinks();
   if (links.trialRunning && links.trialRunning()) return;
   LinkCutsceneSkipTick(GameClock::FrameDelta());

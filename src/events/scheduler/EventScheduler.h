@@ -10,7 +10,8 @@
 // While a tactical battle is active, Update steps the battle (through the
 // event links the shell installs) in place of messages and campaign time.
 // Not built yet, each left as a commented line at its call: the arena's
-// modes, cutscenes and the auto-play driver. The campaign bookkeeping over
+// modes and cutscenes. The auto-play driver steps first, through
+// events/scheduler/AutoPlayLinks.h. The campaign bookkeeping over
 // the encounter table (ActivateEncounter, the encounter half of
 // SetStatusText, OnBattleWon, FinishEncounter) is in
 // EncounterBookkeeping.cpp, under the quota of EncounterQuota.h. The story's

@@ -6,6 +6,7 @@
 #include "core/dev/StepEcho.h"
 #include "events/builders/EventsGeneric.h"
 #include "events/messages/EventMessage.h"
+#include "events/scheduler/AutoPlayLinks.h"
 #include "events/scheduler/EventLinks.h"
 #include "events/scheduler/EventScheduler.h"
 #include "strategy/links/CutsceneLinks.h"
@@ -105,7 +106,7 @@ bool REvents::OnMouseButton(int, bool released) {
   if (!released) return false;
   EventMessage* card = EventHoveredCard();
   if (!card) return false;
-  // Dev tools: AutoPlay::Stop();
+  LinkAutoPlayStop();
   LinkClearCutsceneSkipTimer();
   if (card == EventScheduler::Get().PendingLanderEvent()) {
     if (const auto prepare = GetEventLinks().prepareBattle) prepare();

@@ -114,11 +114,23 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& optio
       if (!value(v)) return fail("--seed needs a number");
       if (!ParseSeed(v, options.seed)) return fail("--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"");
       options.seedGiven = true;
+    } else if (a == "--autoplay") {
+      if (!value(options.autoplay)) return fail("--autoplay needs the name of an auto-play command");
+    } else if (a == "--autoplay-days") {
+      std::string v;
+      if (!value(v)) return fail("--autoplay-days needs a number");
+      if (!ParsePositive(v, options.autoplayDays))
+        return fail("--autoplay-days needs a whole number of 1 or more, not \"" + v + "\"");
+    } else if (a == "--autoplay-save") {
+      if (!value(options.autoplaySave)) return fail("--autoplay-save needs a file name");
     } else {
       return fail("unknown option \"" + a + "\"");
     }
   }
   if (options.trialCount > 0 && options.trial.empty()) return fail("--trial-count needs --trial");
+  if ((options.autoplayDays > 0 || !options.autoplaySave.empty()) && options.autoplay.empty())
+    return fail("--autoplay-days and --autoplay-save need --autoplay");
+  if (!options.autoplay.empty() && !options.trial.empty()) return fail("--autoplay and --trial cannot run together");
   ParseSizeOption(JoinArguments(args), options);
   return true;
 }
@@ -133,7 +145,10 @@ std::string UsageText() {
          "  --trial NAME       run the developer trial NAME (e.g. COMBAT_TRIALS) and stop when it ends\n"
          "  --trial-count N    a short trial: its first N encounters\n"
          "  --seed N           seed every random start with N, so that runs repeat\n"
-         "  --log-events       print each command, notice, message card and battle step as the game takes it\n";
+         "  --log-events       print each command, notice, message card and battle step as the game takes it\n"
+         "  --autoplay NAME    a new campaign played by auto-play (FULL_AUTOPLAY or MACRO_EXPANSION)\n"
+         "  --autoplay-days N  stop the auto-play run at campaign day N\n"
+         "  --autoplay-save F  save the campaign to F when the run stops, load it and save F.reloaded\n";
 }
 
 }  // namespace fw

@@ -31,6 +31,15 @@ struct LaunchOptions {
   // --log-events: a line on standard output for each command, notice,
   // message card and battle step (core/dev/StepEcho.h).
   bool logEvents = false;
+  // --autoplay NAME: a new campaign played by the auto-play strategy of that
+  // event code's name (FULL_AUTOPLAY, MACRO_EXPANSION); the game ends when
+  // it does. The name is checked by the game.
+  std::string autoplay;
+  // --autoplay-days N: the run stops once the campaign reaches day N.
+  int autoplayDays = 0;
+  // --autoplay-save FILE: the campaign saved there when the run stops, then
+  // loaded back and saved again as FILE + ".reloaded".
+  std::string autoplaySave;
 };
 
 // The first "-V" anywhere in the text; the text two characters after it is

@@ -13,4 +13,16 @@ int64_t HighResCounter() {
 
 int64_t HighResFrequency() { return 1000000000; }
 
+namespace {
+bool gHeld = false;
+int64_t gHeldSeconds = 0;
+}  // namespace
+
+int64_t WallClockSeconds() { return gHeld ? gHeldSeconds : static_cast<int64_t>(time(nullptr)); }
+
+void HoldWallClock(bool hold, int64_t seconds) {
+  gHeld = hold;
+  gHeldSeconds = seconds;
+}
+
 }  // namespace os

@@ -1,10 +1,10 @@
 #include "strategy/base/Player.h"
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 #include "imaging/faces/FaceFactory.h"
+#include "platform/os/OsTime.h"
 #include "research/TechItem.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
@@ -72,7 +72,7 @@ CPlayer::~CPlayer() {
 // ---- campaign set-up
 
 void CPlayer::NewPlayer(bool keepFaces) {
-  mStartTime = static_cast<int64_t>(std::time(nullptr));
+  mStartTime = os::WallClockSeconds();
   mSequence = 0;
   mFlags = 0;
   if (GetTutorialLinks().reset) GetTutorialLinks().reset();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 
 #include "core/data/DebugOpts.h"
@@ -11,6 +10,7 @@
 #include "core/files/FileServices.h"
 #include "core/files/UnreadableFiles.h"
 #include "platform/os/CRand.h"
+#include "platform/os/OsTime.h"
 #include "strategy/crew/CrewLinksProvider.h"
 #include "strategy/crew/CrewStats.h"
 #include "strategy/crew/Identity.h"
@@ -412,7 +412,7 @@ void CrewManager::GenerateIdentities() {
 
 void CrewManager::DrawRecruits(std::vector<int32_t>& out) {
   out.clear();
-  os::CSRand(static_cast<unsigned>(std::time(nullptr)));
+  os::CSRand(static_cast<unsigned>(os::WallClockSeconds()));
   for (Perk* perk : mPerks) perk->mTraitUses = 0;
   const std::vector<IdentityRow>& table = IdentityTable();
   std::vector<int32_t> with[5], without[5];

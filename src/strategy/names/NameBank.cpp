@@ -1,10 +1,10 @@
 #include "strategy/names/NameBank.h"
 
-#include <ctime>
 
 #include "core/files/PakFile.h"
 #include "core/files/SArc.h"
 #include "platform/os/CRand.h"
+#include "platform/os/OsTime.h"
 
 namespace {
 NameBank* gNameBank = nullptr;
@@ -12,7 +12,7 @@ NameBank* gNameBank = nullptr;
 
 NameBank::NameBank() {
   gNameBank = this;
-  os::CSRand(static_cast<unsigned>(std::time(nullptr)));
+  os::CSRand(static_cast<unsigned>(os::WallClockSeconds()));
   mCounter = os::CRand() % 512;
 }
 

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A campaign year played by auto-play from the command line, twice with the
+# same seed:
+#   autoplay_run.sh GAME DAYS
+# Each run starts a new campaign, plays it with FULL_AUTOPLAY to day DAYS,
+# saves it, loads the save and saves again. Both runs must end by
+# themselves with exit code 0, both saves of the first run must be
+# byte-identical to those of the second, and the loaded campaign must stand
+# on the day it was saved. Run from the game's run folder by smoke_run.sh,
+# which gives it a per-user folder of its own.
+set -uo pipefail
+game=$1 days=$2
+fail() { echo "FAIL: $*"; exit 1; }
+base=${XDG_DATA_HOME:?}
+for run in 1 2; do
+  export XDG_DATA_HOME=$base/run$run
+  mkdir -p "$XDG_DATA_HOME"
+  # A run that never ends fails here rather than holding the test.
+  out=$(timeout 600 "$game" --headless --autoplay FULL_AUTOPLAY --seed 1 --autoplay-days "$days" \
+        --autoplay-save autoplay.sav 2>&1); rc=$?
+  printf '%s\n' "$out" | tail -n 6
+  [ "$rc" -eq 0 ] || fail "run $run ended with exit code $rc"
+  grep -q "Auto-play: FULL_AUTOPLAY from day " <<<"$out" || fail "run $run did not start auto-play"
+  grep -q "^Auto-play finished on day $days\$" <<<"$out" || fail "run $run did not stop on day $days"
+  grep -q "^Auto-play: saved autoplay.sav, loaded it and saved autoplay.sav.reloaded\$" <<<"$out" ||
+    fail "run $run did not save, load and save again"
+  saves[$run]=$(find "$XDG_DATA_HOME" -name autoplay.sav)
+  reloaded[$run]=$(find "$XDG_DATA_HOME" -name autoplay.sav.reloaded)
+  [ -s "${saves[$run]}" ] && [ -s "${reloaded[$run]}" ] || fail "run $run left no saves"
+done
+cmp -s "${saves[1]}" "${saves[2]}" || fail "the two runs with seed 1 saved different campaigns"
+cmp -s "${reloaded[1]}" "${reloaded[2]}" || fail "the two runs with seed 1 loaded their saves differently"
+# The save's description is the campaign's date; the load keeps it.
+head -c 64 "${saves[1]}" | cmp -s - <(head -c 64 "${reloaded[1]}") || fail "the loaded campaign's date is not the saved one"
+echo "autoplay: day $days reached twice, the same saves on both runs"
