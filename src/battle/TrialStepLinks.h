@@ -14,6 +14,12 @@ struct TrialStepLinks {
   void (*nextBattle)() = nullptr;    // scores the battle and starts the next
   // A battle of the encounter has ended (the aspect trackers).
   void (*recordAspects)(const EncImp* encounter) = nullptr;
+  // Whether the running trial seeded its battle itself: the restart then
+  // keeps those seeds rather than reseeding from the clock.
+  bool (*keepsSeeds)() = nullptr;
+  // Every applied hit: the attacker's battle serial and the damage done
+  // (at most the target's health).
+  void (*addDamage)(int serial, float amount) = nullptr;
 };
 
 void SetTrialStepLinks(const TrialStepLinks& links);

@@ -77,6 +77,23 @@ int PickUnitWeapon(const RActor& unit) {
   return BattleWeaponPicks::Get().mItems[kind];
 }
 
+void StartEncounterAtSite(int index) {
+  EncImp* e = EncTable::Get().At(index);
+  if (!e) return;
+  const BattleRequestLinks& links = GetBattleRequestLinks();
+  const GenCtx* site = links.siteSettings ? links.siteSettings(e->mCell) : nullptr;
+  StartEncounter(site ? *site : e->SiteGenCtx(), index);
+}
+
+void SpawnArmedSquad(int side, int tech) {
+  SpawnActorGroups(8, side, kSoldierClass, 0);
+  if (tech < 0) return;
+  SideIter it;
+  it.Begin(0, side);
+  while (RActor* unit = it.Next())
+    if (unit->mBrain && unit->mBrain->mDeeds) unit->mBrain->mDeeds->AddWeapon(tech, -1);
+}
+
 }  // namespace CombatTrials
 
 // ---- the encounter trial
@@ -101,13 +118,7 @@ void EncTrial::Start() {
   EncWins = 0;
 }
 
-void EncTrial::BeginRow(int row) {
-  EncImp* e = EncTable::Get().At(row);
-  if (!e) return;
-  const BattleRequestLinks& links = GetBattleRequestLinks();
-  const GenCtx* site = links.siteSettings ? links.siteSettings(e->mCell) : nullptr;
-  StartEncounter(site ? *site : e->SiteGenCtx(), row);
-}
+void EncTrial::BeginRow(int row) { CombatTrials::StartEncounterAtSite(row); }
 
 void EncTrial::PopulateSide(int side, int) {
   int row, a, b, repeat;

@@ -12,6 +12,8 @@
 #include "devtools/deploy/BattleDeployment.h"
 #include "devtools/trials/AspectTrackers.h"
 #include "devtools/trials/CombatTrials.h"
+#include "devtools/trials/RankTrial.h"
+#include "devtools/trials/SimulationTrial.h"
 #include "events/TriggerRegistry.h"
 #include "strategy/base/PlayerUtilities.h"
 
@@ -210,19 +212,27 @@ void TrialMgr::Stop() {
 bool TrialMgr::Running() { return gRunning; }
 
 void TrialMgr::CreateAll() {
-  // The heap trials of the other families are not built; the combat trials
-  // are static objects.
+  // The heap trials of the other families are not built; the combat, role
+  // and lockstep trials are static objects.
+  SimulationTrials::Create();
+  Rank::Create();
   TrialStepLinks links;
   links.checkEnd = &TrialMgr::CheckEnd;
   links.isBattleOver = [] { return CurrentTrial ? CurrentTrial->IsBattleOver() : BaseIsBattleOver(); };
   links.nextBattle = &TrialMgr::NextBattle;
   links.recordAspects = &AspectTracker::Record;
+  links.keepsSeeds = [] { return CurrentTrial && CurrentTrial->KeepsSeeds(); };
+  links.addDamage = &SimulationTrial::AddDamage;
   SetTrialStepLinks(links);
 }
 
 void TrialMgr::DeleteAll() {
   Stop();
   SetTrialStepLinks(TrialStepLinks{});
+  // A deleted trial is named by nobody.
+  if (CurrentTrial == Rank::Get() || CurrentTrial == SimulationTrials::Get()) CurrentTrial = &CombatTrials::Encounters();
+  Rank::Destroy();
+  SimulationTrials::Destroy();
 }
 
 void TrialMgr::StartCombatTrials() { Begin(&CombatTrials::Encounters()); }
