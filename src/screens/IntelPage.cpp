@@ -11,6 +11,7 @@
 #include "battle/encounters/EncTable.h"
 #include "app/clock/GameClock.h"
 #include "core/math/Random.h"
+#include "devtools/trials/SimulationTrial.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/pages/PageSelection.h"
 #include "gui/text/TextDraw.h"
@@ -81,13 +82,6 @@ void Quad(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom)
 }
 
 }  // namespace
-
-int GetSelectedCellSite() {
-  const int32_t cell = GetSelectedCell();
-  const RWorldMap& map = RWorldMap::Get();
-  if (cell < 0 || cell >= map.Width() * map.Height()) return -1;
-  return map.Cell(cell).mSite;
-}
 
 RBattle IntelScanRequest() {
   RBattle request;
@@ -202,8 +196,8 @@ void UIIntel::OnOpen() {
   RArena::SetCurrent(0);
   GetViewGlobals().mFrameDelay = 1;
   OpenIntelGroups();
-  // The previous simulation's result goes with the simulation trial:
-  // SimulationTrial::Clear();
+  // The previous simulation's result goes.
+  SimulationTrial::Clear();
 }
 
 void UIIntel::Draw(const Vec2& position) {
@@ -215,7 +209,7 @@ void UIIntel::Draw(const Vec2& position) {
 }
 
 void UIIntel::DrawOver() {
-  // The chart of the simulation trial's outcomes, once that trial keeps them:
-  // DrawSimulationChart(SimulationTrial::Histogram(), SimulationTrial::ResultText());
+  // The chart of the simulation trial's outcomes.
+  DrawSimulationChart(SimulationTrial::HistogramCopy(), SimulationTrial::ResultText());
   UILayoutFullscreenQuad::DrawOver();
 }

@@ -6,6 +6,7 @@
 #include "battle/BattlePicking.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "core/files/FileServices.h"
 #include "devtools/trials/TrialCommands.h"
 #include "hud/HUD.h"
 #include "research/RResearch.h"
@@ -47,6 +48,15 @@ class GameDeveloperLinks : public DeveloperLinks {
     return game->SaveLoad(ChapterSavePath(chapter), loading, &title);
   }
   bool TrialCommand(int code) override { return ::TrialCommand(code); }
+  bool GameFile(const std::string& path, bool loading) override {
+    Game* game = Game::Get();
+    if (!game) return false;
+    if (!loading) CreatePathFolders(UserDataPath(path));
+    return game->SaveLoad(path, loading);
+  }
+  void SelectShot(int shot) override {
+    if (CameraRig* rig = CameraRig::Get()) rig->SetCurrent(shot);
+  }
 };
 
 GameDeveloperLinks gProvider;

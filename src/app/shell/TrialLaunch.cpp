@@ -8,6 +8,8 @@
 #include "cutscenes/TutorialMgr.h"
 #include "core/math/Random.h"
 #include "devtools/trials/CombatTrials.h"
+#include "devtools/trials/LockstepTrial.h"
+#include "devtools/trials/RankTrial.h"
 #include "devtools/trials/TrialCommands.h"
 #include "devtools/trials/TrialMgr.h"
 #include "events/EventCodes.h"
@@ -49,6 +51,8 @@ void TrialLaunchFrame() {
     PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
     EnableDeveloperCodes();
     CombatTrials::Encounters().mRowLimit = gLaunch.count;
+    if (Rank::RankTrial* rank = Rank::Get()) rank->mRowLimit = gLaunch.count;
+    LockstepStepLimit = gLaunch.count;
     PostUIEvent(UIEvent{gLaunch.code, 0}, 1);
     if (!TrialMgr::Running()) {
       std::printf("Trial %d did not start\n", gLaunch.code);

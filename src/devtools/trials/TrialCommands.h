@@ -10,10 +10,16 @@ bool DeveloperCodesOn();
 // Turns the switch on for this run (a developer's launch of a trial).
 void EnableDeveloperCodes();
 
-// A trial event code: COMBAT_TRIALS starts the encounter trial; the rank,
-// threat-balance, gradient, unit, tuning and flat-threat codes stop the
-// running trial (their own trials are not built). False when the code is refused (the switch is off) or
-// is no trial this build runs.
+// A trial event code, refused while the developer switch is off:
+// COMBAT_TRIALS starts the encounter trial, ROLE_TRIALS the role trial,
+// LOCKSTEP_TRIALS the lockstep trial (with the step limit as it stands);
+// TEST_RANK starts the rank trial, or stops the running trial and writes the
+// damage log; the threat-balance, gradient, unit, tuning and flat-threat
+// codes stop the running trial (their own trials are not built).
+// SIMULATION_TRIALS, the intel page's option and so the player's, is taken
+// with the switch off too: it runs the page's simulation, or finishes it
+// while it runs. False when the code is refused or is no trial this build
+// runs.
 bool TrialCommand(int code);
 // The event code of a trial this build runs, by its code name
 // ("COMBAT_TRIALS"); -1 for any other name.

@@ -4,6 +4,8 @@
 // scavenging page and the game's save routine. The game installs its
 // provider at start-up; until then the commands do nothing.
 
+#include <string>
+
 class DeveloperLinks {
  public:
   virtual ~DeveloperLinks() = default;
@@ -34,4 +36,12 @@ class DeveloperLinks {
   // A trial's developer command; false when it was refused or runs no
   // trial of this build.
   virtual bool TrialCommand(int code) { (void)code; return false; }
+  // Writes (loading false) or reads the game file at a path of the per-user
+  // folder, through the game's own save routine; false when it failed.
+  virtual bool GameFile(const std::string& path, bool loading) {
+    (void)path, (void)loading;
+    return false;
+  }
+  // The battle camera rig's shot becomes the given one.
+  virtual void SelectShot(int shot) { (void)shot; }
 };

@@ -1,0 +1,71 @@
+#pragma once
+// The rank trial: how the crew of each of the eight campaign chapters fares
+// against every encounter. For each encounter (a row) and each chapter save
+// (side-1 variant) it fights 5 battles filled from the encounter and the
+// loaded crew, ending each once either side has lost half its health, and
+// writes the mean battle rating per chapter to
+// "RankTrial\\out\\RankTrials.csv"; at its end it writes the damage log.
+//
+// Loading a chapter replaces the whole game; the player's own game is kept
+// aside in "Save\\TestChapters1\\Kept.sav" before the first chapter loads
+// and comes back however the trial ends, so no save of the player's (slots
+// or autosave) is ever written with a chapter's state.
+
+#include <string>
+
+#include "devtools/trials/TrialMgr.h"
+
+namespace Rank {
+
+class RankTrial : public TrialMgr {
+ public:
+  static constexpr int kChapters = 8;
+  static constexpr int kRepeats = 5;
+
+  void Start() override;
+  void BeginRow(int row) override;
+  void BeginVariantA(int a) override;
+  bool IsBattleOver() override;
+  void Report() override;
+  void OnGridEnd() override;
+
+  // The chapter save of chapter a.
+  static std::string ChapterPath(int a);
+
+  std::string mOutPath;
+  float mCellSum = 0.0f;
+  // When above 0, the number of encounters fought from the first (a short
+  // run from the command line).
+  int32_t mRowLimit = 0;
+};
+
+// The heap trial made by TrialMgr::CreateAll; null before and after.
+RankTrial* Get();
+void Create();
+void Destroy();
+
+// TEST_RANK when no trial runs: the big panel closes, the crew is equipped
+// by role and the rank trial begins.
+void Start();
+// TEST_RANK while a trial runs: it stops, the damage log is written and the
+// player's game comes back if the rank trial had put it aside.
+void Stop();
+// The player's kept game back, once; false when none was kept.
+bool RestorePlayerGame();
+
+// The trial's progress for the developer's info text, appended while the
+// rank trial runs: its encounter, duration, time per encounter and the time
+// left.
+void ProgressText(std::string& text);
+
+// Set while the rank trial loads a chapter save.
+extern bool ChapterLoading;
+
+}  // namespace Rank
+
+// The rating of a rank battle from the damage ratios of the two sides:
+// (r2 - r1) x 0.5 / 0.75 + 0.5 held to [0, 1]; 0.5 an even exchange, 1 a
+// clear win of side 1.
+float RankBattleRating(float r1, float r2);
+// The same from the current battle's sides.
+float RankBattleRating();
