@@ -96,6 +96,15 @@ TEST(RankProgress, NothingIsAddedWhileTheRankTrialDoesNotRun) {
   EXPECT_EQ(text, "Frame 12");
 }
 
+TEST(RankProgress, TheEncounterTheDurationAndTheTimeLeft) {
+  EXPECT_EQ(Rank::ProgressLines(2500, 0, 80), "\n\nTrial Enc: 0\nDuration: 2\n") << "no estimate before the first row";
+  // 1 846 000 ms an encounter, 96 encounters left: 177 216 s.
+  EXPECT_EQ(Rank::ProgressLines(7384000, 4, 100),
+            "\n\nTrial Enc: 4\nDuration: 7384\nms/enc: 1846000\n\n\nETA 49h13m36s\n");
+  EXPECT_EQ(Rank::ProgressLines(61999, 1, 2), "\n\nTrial Enc: 1\nDuration: 61\nms/enc: 61999\n\n\nETA 0h1m1s\n");
+  EXPECT_EQ(Rank::ProgressLines(5000, 3, 3), "\n\nTrial Enc: 3\nDuration: 5\nms/enc: 1666\n\n\nETA 0h0m0s\n");
+}
+
 TEST(RankChapters, TheChapterSavesOfTheTrial) {
   EXPECT_EQ(Rank::RankTrial::ChapterPath(0), "Save\\TestChapters1\\Chapter0.sav");
   EXPECT_EQ(Rank::RankTrial::ChapterPath(7), "Save\\TestChapters1\\Chapter7.sav");

@@ -43,15 +43,9 @@ class RankTrialRoadTest : public MainRoadTest {
 };
 
 TEST_F(RankTrialRoadTest, ChaptersAreFoughtAndThePlayersGameComesBackUntouched) {
-  EnterScratchRunFolder();
+  StartCampaignWithoutTutorial();
+  ASSERT_FALSE(HasFatalFailure());
   mEffects = std::make_unique<FXMgr>();
-  TutorialMgr::SetEnabled(false);
-  mMain = std::make_unique<Main>();
-  PostUIEvent(UIEvent{START_GAME, -1}, 1);
-  PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
-  LoadingFrame();
-  ASSERT_FALSE(Game::Get()->mStopped);
-  ASSERT_FALSE(HUD::Get()->IsMenuOpen());
   ManTheSquad();
   Game& game = *Game::Get();
   // The player's campaign in slot 1, and eight chapter saves told apart

@@ -33,15 +33,9 @@ class SimulationRoadTest : public MainRoadTest {
     MainRoadTest::SetUp();
     mDebugKeys = DebugOptValue(DBG_ENABLE_DEBUG_KEYS);
     SetDebugOpt(DBG_ENABLE_DEBUG_KEYS, 1);  // the shipped value: no developer codes
-    EnterScratchRunFolder();
+    StartCampaignWithoutTutorial();
+    ASSERT_FALSE(HasFatalFailure());
     mEffects = std::make_unique<FXMgr>();
-    TutorialMgr::SetEnabled(false);
-    mMain = std::make_unique<Main>();
-    PostUIEvent(UIEvent{START_GAME, -1}, 1);
-    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
-    LoadingFrame();
-    ASSERT_FALSE(Game::Get()->mStopped);
-    ASSERT_FALSE(HUD::Get()->IsMenuOpen());
     ManTheSquad();
   }
   void TearDown() override {

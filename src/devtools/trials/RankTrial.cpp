@@ -135,23 +135,27 @@ void Stop() {
   RestorePlayerGame();
 }
 
+std::string ProgressLines(int64_t ms, int row, int rows) {
+  std::string text = "\n\n";
+  text += "Trial Enc: " + std::to_string(row) + "\n";
+  text += "Duration: " + std::to_string(ms / 1000) + "\n";
+  if (row < 1) return text;
+  const int64_t perEncounter = ms / row;
+  text += "ms/enc: " + std::to_string(perEncounter) + "\n";
+  const int64_t seconds = perEncounter * std::max<int64_t>(rows - row, 0) / 1000;
+  text += "\n\n";
+  text += "ETA " + std::to_string(seconds / 3600) + "h" + std::to_string((seconds / 60) % 60) + "m" +
+          std::to_string(seconds % 60) + "s\n";
+  return text;
+}
+
 void ProgressText(std::string& text) {
   const RArena* arena = RArena::Get();
   if (!arena || !arena->mSimulationFlag || !gTrial || CurrentTrial != gTrial.get()) return;
   int row, a, b, repeat;
   TrialMgr::CellOf(row, a, b, repeat);
   const int64_t ms = gTrial->mTimer ? static_cast<int64_t>(gTrial->mTimer->ElapsedMs()) : 0;
-  text += "\n\n";
-  text += "Trial Enc: " + std::to_string(row) + "\n";
-  text += "Duration: " + std::to_string(ms / 1000) + "\n";
-  if (row < 1) return;
-  const int64_t perEncounter = ms / row;
-  text += "ms/enc: " + std::to_string(perEncounter) + "\n";
-  const int64_t left = std::max<int64_t>(TrialRows - row, 0);
-  const int64_t seconds = perEncounter * left / 1000;
-  text += "\n\n";
-  text += "ETA " + std::to_string(seconds / 3600) + "h" + std::to_string((seconds / 60) % 60) + "m" +
-          std::to_string(seconds % 60) + "s\n";
+  text += ProgressLines(ms, row, TrialRows);
 }
 
 }  // namespace Rank

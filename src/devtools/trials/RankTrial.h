@@ -11,6 +11,7 @@
 // and comes back however the trial ends, so no save of the player's (slots
 // or autosave) is ever written with a chapter's state.
 
+#include <cstdint>
 #include <string>
 
 #include "devtools/trials/TrialMgr.h"
@@ -53,10 +54,12 @@ void Stop();
 // The player's kept game back, once; false when none was kept.
 bool RestorePlayerGame();
 
-// The trial's progress for the developer's info text, appended while the
+// The trial's progress for a developer's info text, appended while the
 // rank trial runs: its encounter, duration, time per encounter and the time
-// left.
+// left. No text of the game shows it yet.
 void ProgressText(std::string& text);
+// Those lines after ms milliseconds at encounter row of rows.
+std::string ProgressLines(int64_t ms, int row, int rows);
 
 // Set while the rank trial loads a chapter save.
 extern bool ChapterLoading;

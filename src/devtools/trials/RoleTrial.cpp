@@ -85,6 +85,7 @@ void RoleTrial::PopulateSide(int side, int) {
     SeedGameRand(repeat + 123);
     SeedFxRand(123);
   }
+  // The units keep no mark of the role they fight for: nothing reads one.
   const int role = SideRole(side, a, b, repeat);
   CombatTrials::SpawnArmedSquad(side, role < int(mRoles.size()) ? mRoles[size_t(role)].tech : -1);
 }
