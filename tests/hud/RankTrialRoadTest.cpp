@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -36,6 +37,28 @@ class RankTrialRoadTest : public MainRoadTest {
     MainRoadTest::TearDown();
     mEffects.reset();
   }
+  // A running campaign with its squad; the player's campaign in slot 1 and
+  // eight chapter saves told apart from it by their play time (777 against
+  // the player's 1234). The slot's bytes in mMine.
+  void PrepareChapters() {
+    StartCampaignWithoutTutorial();
+    ASSERT_FALSE(HasFatalFailure());
+    mEffects = std::make_unique<FXMgr>();
+    ManTheSquad();
+    Game& game = *Game::Get();
+    game.mPlaySeconds = 1234;
+    ASSERT_TRUE(game.SaveSlot(1, "Mine"));
+    mSlot = UserDataPath(SaveSlotName(1));
+    mMine = testsupport::ReadFile(mSlot);
+    ASSERT_FALSE(mMine.empty());
+    game.mPlaySeconds = 777;
+    for (int chapter = 0; chapter < Rank::RankTrial::kChapters; ++chapter) {
+      CreatePathFolders(UserDataPath(Rank::RankTrial::ChapterPath(chapter)));
+      ASSERT_TRUE(game.SaveLoad(Rank::RankTrial::ChapterPath(chapter), false));
+    }
+    game.mPlaySeconds = 1234;
+  }
+  std::string mSlot, mMine;
   int32_t mDebugKeys = 1;
   // The weapon-effect manager, which the game makes at its graphics start
   // (the null device has none): it holds the weapons' ranges and bursts.
@@ -43,25 +66,8 @@ class RankTrialRoadTest : public MainRoadTest {
 };
 
 TEST_F(RankTrialRoadTest, ChaptersAreFoughtAndThePlayersGameComesBackUntouched) {
-  StartCampaignWithoutTutorial();
+  PrepareChapters();
   ASSERT_FALSE(HasFatalFailure());
-  mEffects = std::make_unique<FXMgr>();
-  ManTheSquad();
-  Game& game = *Game::Get();
-  // The player's campaign in slot 1, and eight chapter saves told apart
-  // from it by their play time.
-  game.mPlaySeconds = 1234;
-  ASSERT_TRUE(game.SaveSlot(1, "Mine"));
-  const std::string slot = UserDataPath(SaveSlotName(1));
-  const std::string mine = testsupport::ReadFile(slot);
-  ASSERT_FALSE(mine.empty());
-  game.mPlaySeconds = 777;
-  for (int chapter = 0; chapter < Rank::RankTrial::kChapters; ++chapter) {
-    CreatePathFolders(UserDataPath(Rank::RankTrial::ChapterPath(chapter)));
-    ASSERT_TRUE(game.SaveLoad(Rank::RankTrial::ChapterPath(chapter), false));
-  }
-  game.mPlaySeconds = 1234;
-
   EnableDeveloperCodes();
   Rank::Get()->mRowLimit = 1;
   PostUIEvent(UIEvent{TEST_RANK, 0}, 1);
@@ -78,7 +84,7 @@ TEST_F(RankTrialRoadTest, ChaptersAreFoughtAndThePlayersGameComesBackUntouched) 
   ASSERT_FALSE(TrialMgr::Running()) << "the trial ends by itself";
 
   EXPECT_EQ(Game::Get()->mPlaySeconds, 1234) << "the player's own game is back";
-  EXPECT_EQ(testsupport::ReadFile(slot), mine) << "the player's slot is untouched";
+  EXPECT_EQ(testsupport::ReadFile(mSlot), mMine) << "the player's slot is untouched";
   // Beside the chapters and slot 1 the per-user folder holds no save.
   int saves = 0;
   for (const auto& entry : fs::recursive_directory_iterator(fs::path(UserDataPath("Save")).parent_path()))
@@ -104,6 +110,26 @@ TEST_F(RankTrialRoadTest, ChaptersAreFoughtAndThePlayersGameComesBackUntouched) 
   EXPECT_EQ(table.substr(end + 1, 7), ",,,,,,,");
   EXPECT_EQ(testsupport::ReadFile("Out/DamageLog.csv").rfind("ID,Tech,Dmg A,Dmg B, Pro A, Pro B\n", 0), 0u);
   EXPECT_FALSE(RArena::Get()->mSimulationFlag);
+}
+
+TEST_F(RankTrialRoadTest, AStoppedTrialGivesThePlayersGameBackToo) {
+  PrepareChapters();
+  ASSERT_FALSE(HasFatalFailure());
+  EnableDeveloperCodes();
+  // Stopped by another trial's code, and by its own code, which also writes
+  // the damage log.
+  for (int stop : {GRADIENT_TRIALS, TEST_RANK}) {
+    PostUIEvent(UIEvent{TEST_RANK, 0}, 1);
+    ASSERT_TRUE(TrialMgr::Running());
+    Play(3);
+    EXPECT_EQ(Game::Get()->mPlaySeconds, 777) << "a chapter is fought";
+    std::remove("Out/DamageLog.csv");
+    PostUIEvent(UIEvent{stop, 0}, 1);
+    EXPECT_FALSE(TrialMgr::Running());
+    EXPECT_EQ(Game::Get()->mPlaySeconds, 1234) << "the player's game is back after code " << stop;
+    EXPECT_EQ(testsupport::ReadFile(mSlot), mMine);
+    EXPECT_EQ(std::filesystem::exists("Out/DamageLog.csv"), stop == TEST_RANK);
+  }
 }
 
 }  // namespace

@@ -119,8 +119,9 @@ void RankTrial::OnGridEnd() {
   if (mTimer) AppendToFile(mOutPath, ",,,,,,,%ds\n", static_cast<int>(mTimer->ElapsedMs() / 1000.0f));
   mTimer.reset();
   DamageLog::Dump();
-  RestorePlayerGame();
 }
+
+void RankTrial::OnEnded() { RestorePlayerGame(); }
 
 void Start() {
   if (!gTrial) return;
@@ -132,7 +133,6 @@ void Start() {
 void Stop() {
   TrialMgr::Stop();
   DamageLog::Dump();
-  RestorePlayerGame();
 }
 
 std::string ProgressLines(int64_t ms, int row, int rows) {

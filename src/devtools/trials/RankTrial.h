@@ -7,9 +7,11 @@
 // "RankTrial\\out\\RankTrials.csv"; at its end it writes the damage log.
 //
 // Loading a chapter replaces the whole game; the player's own game is kept
-// aside in "Save\\TestChapters1\\Kept.sav" before the first chapter loads
-// and comes back however the trial ends, so no save of the player's (slots
-// or autosave) is ever written with a chapter's state.
+// aside in "Save\\RankTrial\\Player.sav" (per-user) before the first chapter
+// loads and comes back when the trial ends or is stopped, the file then
+// removed; so no save of the player's (slots or autosave) is ever written
+// with a chapter's state. A chapter save that is missing leaves the crew
+// as it is.
 
 #include <cstdint>
 #include <string>
@@ -29,6 +31,8 @@ class RankTrial : public TrialMgr {
   bool IsBattleOver() override;
   void Report() override;
   void OnGridEnd() override;
+  // The player's kept game comes back.
+  void OnEnded() override;
 
   // The chapter save of chapter a.
   static std::string ChapterPath(int a);
@@ -48,8 +52,8 @@ void Destroy();
 // TEST_RANK when no trial runs: the big panel closes, the crew is equipped
 // by role and the rank trial begins.
 void Start();
-// TEST_RANK while a trial runs: it stops, the damage log is written and the
-// player's game comes back if the rank trial had put it aside.
+// TEST_RANK while a trial runs: it stops and the damage log is written (a
+// stopped rank trial gives the player's game back as it ends).
 void Stop();
 // The player's kept game back, once; false when none was kept.
 bool RestorePlayerGame();

@@ -46,7 +46,9 @@ void EndStep() {
   if (gMutedTriggers)
     if (TriggerRegistry* registry = GetTriggerRegistry()) registry->mMuted = false;
   gMutedTriggers = false;
+  const bool wasRunning = gRunning;
   gRunning = false;
+  if (wasRunning && CurrentTrial) CurrentTrial->OnEnded();
 }
 
 void ClearHeatRecord() {
@@ -77,6 +79,7 @@ void TrialMgr::Report() {}
 bool TrialMgr::KeepRunning() { return true; }
 bool TrialMgr::IsBattleOver() { return BaseIsBattleOver(); }
 void TrialMgr::OnFinished() {}
+void TrialMgr::OnEnded() {}
 
 float TrialMgr::ScoreOf(int alive1, int alive2, int dead1, int dead2) {
   if (alive1 <= 0) {
