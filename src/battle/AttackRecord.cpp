@@ -13,6 +13,7 @@
 #include "battle/RBattlefield.h"
 #include "battle/RMotor.h"
 #include "battle/StatResolution.h"
+#include "battle/TrialStepLinks.h"
 #include "battle/WeaponState.h"
 #include "core/math/Random.h"
 #include "effects/labels/WorldLabels.h"
@@ -304,6 +305,8 @@ void AttackRecord::Apply() {
   if (TechItem* item = TechAt(mShot->mItem); item && mAttacker) item->AddFlow(false, mAttacker->mEnemy ? 1 : 0, mDamage);
   // The battle report's record of the hit; the balance statistics are not built yet.
   CurrentBattleStats().AddWeaponDamage(mAttacker ? mAttacker->mReportSlot : -1, mShot->mItem, mDamage);
+  if (const auto addDamage = GetTrialStepLinks().addDamage; addDamage && mAttacker)
+    addDamage(mAttacker->mSerial, std::min(mDamage, std::max(mTarget->mHealth, 0.0f)));
   mTarget->ChangeHealth(-mDamage, false);
   if (mCritical && mTarget->mVisual) mTarget->mVisual->AddCritical(mDamage);
   if (BattleClock::sElapsed > 1.0f && mAttacker) mAttacker->Bark(BARK_ENGAGING);

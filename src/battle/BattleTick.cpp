@@ -88,7 +88,9 @@ void RBattlefield::Begin(bool full) {
   // A battle on a location is deployed: a battle request's, or a trial's
   // (which may run without one).
   if (arena && arena->mLiveFlag && (arena->mBattle || arena->mSimulationFlag)) DeployBattleUnits();
-  if (arena && arena->mSimulationFlag) {
+  const TrialStepLinks& trialLinks = GetTrialStepLinks();
+  const bool seeded = trialLinks.keepsSeeds && trialLinks.keepsSeeds();
+  if (arena && arena->mSimulationFlag && !seeded) {
     os::CSRand(BattleSeedClock() + gSimulationSeed);
     gSimulationSeed = static_cast<unsigned>(os::CRand());
     SeedGameRand(os::CRand());

@@ -17,6 +17,12 @@ struct TrialStepLinks {
   void (*recordAspects)(const EncImp* encounter) = nullptr;
   // The balance queue: starts its next test's run while no trial runs.
   void (*queueStep)() = nullptr;
+  // Whether the running trial seeded its battle itself: the restart then
+  // keeps those seeds rather than reseeding from the clock.
+  bool (*keepsSeeds)() = nullptr;
+  // Every applied hit: the attacker's battle serial and the damage done
+  // (at most the target's health).
+  void (*addDamage)(int serial, float amount) = nullptr;
 };
 
 void SetTrialStepLinks(const TrialStepLinks& links);

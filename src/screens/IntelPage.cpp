@@ -11,6 +11,7 @@
 #include "battle/encounters/EncTable.h"
 #include "app/clock/GameClock.h"
 #include "core/math/Random.h"
+#include "devtools/trials/SimulationTrial.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/pages/PageSelection.h"
 #include "gui/text/TextDraw.h"
@@ -69,25 +70,23 @@ std::vector<float> Double(const std::vector<float>& v) {
 
 uint32_t HalfBright(uint32_t argb) { return (argb & 0xFF000000u) | ((argb >> 1) & 0x007F7F7Fu); }
 
+// A vertex at a point in UI pixels in the colour.
+void Corner(float x, float y, uint32_t colour) {
+  Vec2 s;
+  PixelToScreen(s, Vec2{x, y});
+  Gfx::SetColour(colour);
+  Gfx::Vertex2(s.x, s.y);
+}
+
 // A quad in UI pixels: the top corners in one colour, the bottom ones in another.
 void Quad(float x0, float y0, float x1, float y1, uint32_t top, uint32_t bottom) {
-  const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  for (int i = 0; i < 4; ++i) {
-    Vec2 s;
-    PixelToScreen(s, corners[i]);
-    Gfx::SetColour(i < 2 ? top : bottom);
-    Gfx::Vertex2(s.x, s.y);
-  }
+  Corner(x0, y0, top);
+  Corner(x1, y0, top);
+  Corner(x1, y1, bottom);
+  Corner(x0, y1, bottom);
 }
 
 }  // namespace
-
-int GetSelectedCellSite() {
-  const int32_t cell = GetSelectedCell();
-  const RWorldMap& map = RWorldMap::Get();
-  if (cell < 0 || cell >= map.Width() * map.Height()) return -1;
-  return map.Cell(cell).mSite;
-}
 
 RBattle IntelScanRequest() {
   RBattle request;
@@ -134,11 +133,10 @@ void DrawSimulationChart(const std::vector<float>& buckets, const std::string& r
   for (int i = 1; i < count; ++i) {
     const uint32_t colour = GetUIColour(i <= count / 2 ? 9 : 10);
     const float x = left + float(i) * step;
-    Vec2 s;
-    Gfx::SetColour(colour), Gfx::Vertex2(PixelToScreen(s, Vec2{x, base - v[size_t(i - 1)] * scale}).x, s.y);
-    Gfx::SetColour(colour), Gfx::Vertex2(PixelToScreen(s, Vec2{x + step, base - v[size_t(i)] * scale}).x, s.y);
-    Gfx::SetColour(HalfBright(colour)), Gfx::Vertex2(PixelToScreen(s, Vec2{x + step, base}).x, s.y);
-    Gfx::SetColour(HalfBright(colour)), Gfx::Vertex2(PixelToScreen(s, Vec2{x, base}).x, s.y);
+    Corner(x, base - v[size_t(i - 1)] * scale, colour);
+    Corner(x + step, base - v[size_t(i)] * scale, colour);
+    Corner(x + step, base, HalfBright(colour));
+    Corner(x, base, HalfBright(colour));
   }
   Gfx::End();
   Gfx::SetColour(GetUIColour(5));
@@ -202,8 +200,8 @@ void UIIntel::OnOpen() {
   RArena::SetCurrent(0);
   GetViewGlobals().mFrameDelay = 1;
   OpenIntelGroups();
-  // The previous simulation's result goes with the simulation trial:
-  // SimulationTrial::Clear();
+  // The previous simulation's result goes.
+  SimulationTrial::Clear();
 }
 
 void UIIntel::Draw(const Vec2& position) {
@@ -215,7 +213,7 @@ void UIIntel::Draw(const Vec2& position) {
 }
 
 void UIIntel::DrawOver() {
-  // The chart of the simulation trial's outcomes, once that trial keeps them:
-  // DrawSimulationChart(SimulationTrial::Histogram(), SimulationTrial::ResultText());
+  // The chart of the simulation trial's outcomes.
+  DrawSimulationChart(SimulationTrial::HistogramCopy(), SimulationTrial::ResultText());
   UILayoutFullscreenQuad::DrawOver();
 }

@@ -31,9 +31,6 @@ class UIIntel : public UILayoutFullscreenQuad {
   UIView* mView = nullptr;
 };
 
-// The site index of the selected world-map cell; -1 without a selected cell
-// or when that index lies outside the map's width x height.
-int GetSelectedCellSite();
 // The scan's battle request from the player's lander: a fixed encounter as
 // a raid (flag 4), a pending intercept (flag 8), else the encounter of the
 // target cell, whose cell is then selected and whose site's threat gives

@@ -6,6 +6,7 @@
 #include "battle/Deeds.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
+#include "devtools/trials/SimulationTrial.h"
 #include "gui/pages/PageSelection.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/text/TextDraw.h"
@@ -58,9 +59,11 @@ void UIListIntel::DrawContents(const Vec2& p) {
     Gfx::SetColour(selected ? GetUIColour(4) : TextColour());
     DrawTextRight("x" + std::to_string(mCount), Vec2{p.x + width - 4, p.y + 17}, style);
   }
-  // The damage share of the last battle simulation goes at (width - 34, 17)
-  // in palette 9 once the simulation trial keeps one per unit:
-  // const int share = int(SimulationTrial::UnitDamageShare(mKey) * 1000);
+  // The enemy's damage share of the last battle simulation, in thousandths.
+  if (const int share = int(SimulationTrial::UnitDamageShare(mKey) * 1000); share > 0) {
+    Gfx::SetColour(GetUIColour(9));
+    DrawTextRight(std::to_string(share), Vec2{p.x + width - 34, p.y + 17}, style);
+  }
   const CritterClass* critter = enemy->GetClass();
   const CritterUnit* unit = enemy->GetCritterUnit();
   const Vec2 o{p.x - 7, p.y - 6};

@@ -283,4 +283,7 @@ void RequestMapViewReset();
 
 // The selected cell of the map view; selecting clears the pending focus.
 int32_t GetSelectedCell();
+// The site index of the selected world-map cell; -1 without a selected cell
+// or when that index lies outside the map's width x height.
+int GetSelectedCellSite();
 void SelectCell(int32_t cell);

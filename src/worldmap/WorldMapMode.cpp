@@ -7,6 +7,7 @@
 #include "app/commands/UIEvents.h"
 #include "events/EventCodes.h"
 #include "worldmap/Lander.h"
+#include "worldmap/MapCell.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/SiteBookkeeping.h"
 #include "worldmap/Sites.h"
@@ -34,6 +35,13 @@ RWorldMap::~RWorldMap() {
 }
 
 int32_t GetSelectedCell() { return WorldMapView::Get().mSelectedCell; }
+
+int GetSelectedCellSite() {
+  const int32_t cell = GetSelectedCell();
+  const RWorldMap& map = RWorldMap::Get();
+  if (cell < 0 || cell >= map.Width() * map.Height()) return -1;
+  return map.Cell(cell).mSite;
+}
 
 void SelectCell(int32_t cell) {
   WorldMapView& view = WorldMapView::Get();

@@ -4,11 +4,14 @@
 // case changes.
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "FightFixture.h"
 #include "battle/AttackRecord.h"
 #include "battle/ActorVisual.h"
 #include "battle/BattleStats.h"
+#include "battle/TrialStepLinks.h"
 #include "effects/particles/Particle.h"
 #include "effects/particles/ParticleSystem.h"
 #include "strategy/base/Player.h"
@@ -186,6 +189,27 @@ TEST_F(AttackTest, TheBattleReportCountsTheDamageDealtAndWhatDefencesTook) {
   EXPECT_EQ(Loss("Rifle", mTarget), 0.0f);
   EXPECT_NEAR(stats.mDefence[plate].mSide[1], dealt, 1e-4f * dealt);
   EXPECT_NEAR(stats.mWeapons[rifle].mSide[0], dealt, 1e-4f * dealt);
+}
+
+TEST_F(AttackTest, EveryAppliedHitIsReportedToTheTrialsCappedAtTheTargetsHealth) {
+  static std::vector<std::pair<int, float>> reported;
+  reported.clear();
+  const TrialStepLinks saved = GetTrialStepLinks();
+  TrialStepLinks links = saved;
+  links.addDamage = [](int serial, float amount) { reported.emplace_back(serial, amount); };
+  SetTrialStepLinks(links);
+  mShooter->mSerial = 3;
+  const float dealt = Loss("Rifle", mTarget);
+  ASSERT_GT(dealt, 1.0f);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].first, 3) << "the attacker's serial";
+  EXPECT_NEAR(reported[0].second, dealt, 1e-4f * dealt);
+  // A target with less health left than the hit counts only what it had.
+  mTarget->mHealth = 0.75f;
+  Loss("Rifle", mTarget);
+  ASSERT_EQ(reported.size(), 2u);
+  EXPECT_FLOAT_EQ(reported[1].second, 0.75f);
+  SetTrialStepLinks(saved);
 }
 
 // The health one attack of the enemy's rifle takes from a unit of ours.

@@ -27,7 +27,7 @@ TEST_F(TrialCommands, TrialCodesAreRefusedWhileTheDeveloperSwitchIsOff) {
   EnableDeveloperCodes();
   EXPECT_TRUE(DeveloperCodesOn());
   // A trial this build does not run is refused with the switch on.
-  EXPECT_FALSE(TrialCommand(ROLE_TRIALS));
+  EXPECT_FALSE(TrialCommand(UNIVERSAL_TRIALS));
   EXPECT_FALSE(TrialMgr::Running());
 }
 
@@ -35,7 +35,10 @@ TEST_F(TrialCommands, TheCommandLineNamesATrialByItsCode) {
   EXPECT_EQ(TrialCodeByName("COMBAT_TRIALS"), COMBAT_TRIALS);
   EXPECT_EQ(COMBAT_TRIALS, 132);
   EXPECT_EQ(TrialCodeByName("combat_trials"), -1) << "names are exact";
-  EXPECT_EQ(TrialCodeByName("ROLE_TRIALS"), -1) << "not built";
+  EXPECT_EQ(TrialCodeByName("ROLE_TRIALS"), ROLE_TRIALS);
+  EXPECT_EQ(TrialCodeByName("LOCKSTEP_TRIALS"), 134);
+  EXPECT_EQ(TrialCodeByName("SIMULATION_TRIALS"), 135);
+  EXPECT_EQ(TrialCodeByName("TEST_RANK"), 108);
   EXPECT_EQ(TrialCodeByName("SHOW_MENU"), -1) << "no trial";
   EXPECT_EQ(TrialCodeByName(""), -1);
   EXPECT_EQ(TrialCodeByName("BALANCE_THREAT"), BALANCE_THREAT);
@@ -43,16 +46,16 @@ TEST_F(TrialCommands, TheCommandLineNamesATrialByItsCode) {
   EXPECT_EQ(TrialCodeByName("GRADIENT_TRIALS"), GRADIENT_TRIALS);
   EXPECT_EQ(GRADIENT_TRIALS, 138);
   EXPECT_EQ(TrialCodeByName("THREATFLAT_TRIALS"), 142);
-  EXPECT_EQ(TrialCodeNames(), "COMBAT_TRIALS TEST_TRACK BALANCE_THREAT UNIVERSAL_TRIALS SINGLE_TRIAL "
-                              "GRADIENT_TRIALS UNITIMPACT_TRIALS UNITEQUIP_TRIALS TUNEENC_TRIALS THREATFLAT_TRIALS");
+  EXPECT_EQ(TrialCodeNames(),
+            "COMBAT_TRIALS TEST_RANK ROLE_TRIALS LOCKSTEP_TRIALS SIMULATION_TRIALS TEST_TRACK BALANCE_THREAT "
+            "UNIVERSAL_TRIALS SINGLE_TRIAL GRADIENT_TRIALS UNITIMPACT_TRIALS UNITEQUIP_TRIALS TUNEENC_TRIALS "
+            "THREATFLAT_TRIALS");
 }
 
 TEST_F(TrialCommands, TheToggleCodesStopARunningTrial) {
   EnableDeveloperCodes();
   RArena::SetCurrent(0);
   RArena* arena = RArena::Get();
-  arena->mSimulationFlag = 0;
-  EXPECT_FALSE(TrialCommand(TEST_RANK)) << "no trial runs, and the rank trial is not built";
   arena->mSimulationFlag = 1;
   EXPECT_TRUE(TrialCommand(GRADIENT_TRIALS));
   EXPECT_FALSE(arena->mSimulationFlag);

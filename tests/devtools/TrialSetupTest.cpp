@@ -11,6 +11,7 @@
 #include "TrialGridFixture.h"
 #include "battle/RBattle.h"
 #include "battle/RBattlefield.h"
+#include "devtools/trials/RankRating.h"
 #include "devtools/trials/TrialEncounters.h"
 #include "devtools/trials/UTrial.h"
 #include "events/TriggerRegistry.h"
@@ -126,7 +127,7 @@ TEST(UtilityTrialRating, AnEvenExchangeIsAHalfAndAClearWinIsOne) {
   } cases[] = {{0.0f, 0.0f, 0.5f},  {0.3f, 0.3f, 0.5f}, {0.0f, 0.75f, 1.0f}, {0.75f, 0.0f, 0.0f},
                {0.0f, 0.375f, 0.75f}, {0.6f, 0.3f, 0.3f}, {0.0f, 1.0f, 1.0f}};
   for (const auto& c : cases)
-    EXPECT_NEAR(DamageRating(c.r1, c.r2), c.rating, 1e-6f) << c.r1 << " against " << c.r2;
+    EXPECT_NEAR(RankBattleRating(c.r1, c.r2), c.rating, 1e-6f) << c.r1 << " against " << c.r2;
 }
 
 class UtilityTrial : public EncounterTrialTest {

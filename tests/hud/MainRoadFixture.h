@@ -91,6 +91,19 @@ class MainRoadTest : public AppTest {
     ASSERT_EQ(CPlayer::Get().CrewCount(), 100);
     ASSERT_NE(HUD::Get(), nullptr);
   }
+  // The program's Main in a scratch run folder with the tutorial off, and a
+  // new campaign started from the menus through its loading frame, the
+  // opening cutscene skipped: the campaign runs with no menu up.
+  void StartCampaignWithoutTutorial() {
+    EnterScratchRunFolder();
+    TutorialMgr::SetEnabled(false);
+    mMain = std::make_unique<Main>();
+    PostUIEvent(UIEvent{START_GAME, -1}, 1);
+    PostUIEvent(UIEvent{CHOOSE_DIFFICULTY, 2}, 1);
+    LoadingFrame();
+    ASSERT_FALSE(Game::Get()->mStopped);
+    ASSERT_FALSE(HUD::Get()->IsMenuOpen());
+  }
   // Frames of play: the clock, then the game's post-update while no menu is up.
   void Play(int frames) {
     for (int frame = 0; frame < frames; ++frame) {

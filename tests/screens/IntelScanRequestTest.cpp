@@ -59,4 +59,37 @@ TEST(SimulationChart, TwentyOneBucketsRefineToEightyOneAndTheEndsAndMiddleKeepTh
   for (float x : v) EXPECT_GE(x, 0.0f);
 }
 
+TEST(SimulationChart, ASpikeOffTheMiddleSpreadsByTheSmoothingAndDoublingRules) {
+  // One bucket of 4 at index 5: smoothed to 1, 2, 1 at 4 to 6; doubled, the
+  // values between become max(0.65 a - 0.15 b, 0.5625 a - 0.0625 b); and so
+  // once more.
+  std::vector<float> buckets(21, 0.0f);
+  buckets[5] = 4.0f;
+  const std::vector<float> v = RefineHistogram(buckets);
+  ASSERT_EQ(v.size(), 81u);
+  const struct {
+    int index;
+    float value;
+  } cases[] = {
+      {20, 1.9f},         // the second smoothing of the first doubling's peak
+      {19, 1.90109375f},  // a = 1.65 + 1.9, b = 1.059375 + 1.65: the first rule
+      {21, 1.90109375f},
+      {18, 1.65f},
+      {16, 1.059375f},
+      {14, 0.46875f},
+      {12, 0.109375f},
+      {11, 0.0322265625f},  // a = 0.109375, b = 0.46875: the second rule
+      {10, 0.0f},
+      {40, 0.0f},
+      {30, 0.0f},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(v[size_t(c.index)], c.value, 1e-5f) << "value " << c.index;
+  // Both smoothings leave the middle value: a spike in the middle bucket
+  // keeps its height.
+  std::vector<float> middle(21, 0.0f);
+  middle[10] = 4.0f;
+  const std::vector<float> m = RefineHistogram(middle);
+  EXPECT_NEAR(m[40], 4.0f, 1e-5f);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "battle/BattlePicking.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "core/files/FileServices.h"
 #include "devtools/devmenu/DevMenuLinks.h"
 #include "devtools/trials/TrialCommands.h"
 #include "gui/pages/DevMenuMode.h"
@@ -52,13 +53,18 @@ class GameDeveloperLinks : public DeveloperLinks {
   bool TrialCommand(int code) override { return ::TrialCommand(code); }
   bool GameFile(const std::string& path, bool loading) override {
     Game* game = Game::Get();
-    return game && game->SaveLoad(path, loading);
+    if (!game) return false;
+    if (!loading) CreatePathFolders(UserDataPath(path));
+    return game->SaveLoad(path, loading);
   }
   void HideBigPanelPage() override {
     if (HUD* hud = HUD::Get()) hud->ShowScreen(-1);
   }
   void SetDevMenuTab(int argument) override {
     if (DeveloperCodesOn()) ::SetDevMenuTab(argument);
+  }
+  void SelectShot(int shot) override {
+    if (CameraRig* rig = CameraRig::Get()) rig->SetCurrent(shot);
   }
 };
 

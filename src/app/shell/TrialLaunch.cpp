@@ -9,6 +9,8 @@
 #include "core/math/Random.h"
 #include "devtools/trials/BalanceQueue.h"
 #include "devtools/trials/CombatTrials.h"
+#include "devtools/trials/LockstepTrial.h"
+#include "devtools/trials/RankTrial.h"
 #include "devtools/trials/TestTrack.h"
 #include "devtools/trials/TrialCommands.h"
 #include "devtools/trials/TrialMgr.h"
@@ -53,6 +55,8 @@ void TrialLaunchFrame() {
     PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
     EnableDeveloperCodes();
     CombatTrials::Encounters().mRowLimit = gLaunch.count;
+    if (Rank::RankTrial* rank = Rank::Get()) rank->mRowLimit = gLaunch.count;
+    LockstepStepLimit = gLaunch.count;
     const int tracksBefore = TestTrack::RunCount();
     PostUIEvent(UIEvent{gLaunch.code, 0}, 1);
     // The test track runs to its end inside its command.

@@ -6,7 +6,8 @@
 
 struct TrialLaunch {
   int code = -1;       // the trial's event code; -1 none
-  int count = 0;       // --trial-count, 0 the whole trial
+  int count = 0;       // --trial-count: encounters of the encounter and rank
+                       // trials (0 all), steps of the lockstep trial
   bool seeded = false; // --seed given
   unsigned seed = 0;
 };

@@ -76,6 +76,15 @@ int PickUnitWeapon(const RActor& unit) {
   return BattleWeaponPicks::Get().mItems[kind];
 }
 
+void SpawnArmedSquad(int side, int tech) {
+  SpawnActorGroups(8, side, kSoldierClass, 0);
+  if (tech < 0) return;
+  SideIter it;
+  it.Begin(0, side);
+  while (RActor* unit = it.Next())
+    if (unit->mBrain && unit->mBrain->mDeeds) unit->mBrain->mDeeds->AddWeapon(tech, -1);
+}
+
 }  // namespace CombatTrials
 
 // ---- the encounter trial

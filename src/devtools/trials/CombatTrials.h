@@ -72,4 +72,7 @@ int SoldierGroups(int row);
 // The weapon a trial soldier is given: the battle's primary pick for the
 // weapon kind of its class (class mod 10), -1 when the battle drew none.
 int PickUnitWeapon(const RActor& unit);
+// Eight groups of soldiers for the side, every unit of the side given the
+// tech item of that index (none when it is below 0).
+void SpawnArmedSquad(int side, int tech);
 }  // namespace CombatTrials

@@ -9,6 +9,10 @@
 #include "devtools/trials/BalanceTests.h"
 #include "devtools/trials/BalanceThreat.h"
 #include "devtools/trials/GradientTrial.h"
+#include "devtools/trials/LockstepTrial.h"
+#include "devtools/trials/RankTrial.h"
+#include "devtools/trials/RoleTrial.h"
+#include "devtools/trials/SimulationTrial.h"
 #include "devtools/trials/TestTrack.h"
 #include "devtools/trials/TrialMgr.h"
 #include "devtools/trials/TuningTrials.h"
@@ -17,9 +21,10 @@
 
 namespace {
 // The trials this build runs from the command line.
-constexpr int kBuiltTrials[] = {COMBAT_TRIALS,   TEST_TRACK,        BALANCE_THREAT,   UNIVERSAL_TRIALS,
-                                SINGLE_TRIAL,    GRADIENT_TRIALS,   UNITIMPACT_TRIALS, UNITEQUIP_TRIALS,
-                                TUNEENC_TRIALS,  THREATFLAT_TRIALS};
+constexpr int kBuiltTrials[] = {COMBAT_TRIALS,     TEST_RANK,        ROLE_TRIALS,     LOCKSTEP_TRIALS,
+                                SIMULATION_TRIALS, TEST_TRACK,       BALANCE_THREAT,  UNIVERSAL_TRIALS,
+                                SINGLE_TRIAL,      GRADIENT_TRIALS,  UNITIMPACT_TRIALS, UNITEQUIP_TRIALS,
+                                TUNEENC_TRIALS,    THREATFLAT_TRIALS};
 
 // The encounter trials' start commands; while a trial runs their codes stop it.
 bool StartOrStop(void (*start)()) {
@@ -37,6 +42,12 @@ bool DeveloperCodesOn() { return !IsDebugOpt(DBG_ENABLE_DEBUG_KEYS); }
 void EnableDeveloperCodes() { SetDebugOpt(DBG_ENABLE_DEBUG_KEYS, 0); }
 
 bool TrialCommand(int code) {
+  // The intel page's "Run Simulation" is the player's: it needs no switch.
+  if (code == SIMULATION_TRIALS) {
+    if (const RArena* scan = RArena::GetAt(1); scan && scan->mSimulationFlag) SimulationTrial::Finish();
+    else SimulationTrial::Run();
+    return true;
+  }
   if (!DeveloperCodesOn()) {
     std::printf("Trials: developer command %d refused (the developer switch _ENABLE_DEBUG_KEYS is off)\n", code);
     return false;
@@ -48,6 +59,18 @@ bool TrialCommand(int code) {
     case TEST_TRACK:
       // Runs to its end inside the command.
       TestTrack::Run();
+      return true;
+    case TEST_RANK:
+      // The rank trial begins when no trial runs; given while one runs, it
+      // stops that trial and writes the damage log.
+      if (const RArena* arena = RArena::Get(); arena && arena->mSimulationFlag) Rank::Stop();
+      else Rank::Start();
+      return true;
+    case ROLE_TRIALS:
+      TrialMgr::Begin(&RoleTrials::Get());
+      return true;
+    case LOCKSTEP_TRIALS:
+      TrialMgr::Begin(&LockstepTrials::Get());
       return true;
     case BALANCE_THREAT:
       // Given while any trial runs it stops that trial; else the threat
@@ -74,9 +97,6 @@ bool TrialCommand(int code) {
       return StartOrStop(&TuneEnc::Start);
     case THREATFLAT_TRIALS:
       return StartOrStop(&ThreatFlat::Start);
-    case TEST_RANK:
-      // Given while a trial runs these stop it (the rank trial's damage log
-      // is not built); their own trials are not built.
       if (const RArena* arena = RArena::Get(); arena && arena->mSimulationFlag) {
         TrialMgr::Stop();
         return true;

@@ -7,6 +7,7 @@
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
 #include "battle/encounters/EncTable.h"
+#include "core/files/FileServices.h"
 #include "devtools/deploy/BattleDeployment.h"
 #include "devtools/trials/TrialMgr.h"
 #include "events/TriggerRegistry.h"
@@ -153,7 +154,9 @@ bool HoldPlayerGame() {
 void ReturnHeldGame() {
   if (!gHolding) return;
   gHolding = false;
-  if (DeveloperLinks* links = DeveloperLinks::Get()) links->GameFile(kHeldGamePath, true);
+  DeveloperLinks* links = DeveloperLinks::Get();
+  // Held only for the trial's length: the folder keeps no save afterwards.
+  if (links && links->GameFile(kHeldGamePath, true)) std::remove(UserDataPath(kHeldGamePath).c_str());
 }
 
 void DropHeldGame() { gHolding = false; }

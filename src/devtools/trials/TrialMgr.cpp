@@ -14,6 +14,8 @@
 #include "devtools/trials/BalanceQueue.h"
 #include "devtools/trials/BalanceThreat.h"
 #include "devtools/trials/CombatTrials.h"
+#include "devtools/trials/RankTrial.h"
+#include "devtools/trials/SimulationTrial.h"
 #include "devtools/trials/TrialEncounters.h"
 #include "events/TriggerRegistry.h"
 #include "strategy/base/PlayerUtilities.h"
@@ -215,15 +217,19 @@ void TrialMgr::Stop() {
 bool TrialMgr::Running() { return gRunning; }
 
 void TrialMgr::CreateAll() {
-  // The threat balance trial is made here; the others are static objects,
-  // each made on first use (the combat, gradient, tuning and unit trials).
+  // The threat balance, simulation and rank trials are made here; the
+  // others are static objects, each made on first use.
   BalanceThreat::CreateTrial();
+  SimulationTrials::Create();
+  Rank::Create();
   TrialStepLinks links;
   links.checkEnd = &TrialMgr::CheckEnd;
   links.isBattleOver = [] { return CurrentTrial ? CurrentTrial->IsBattleOver() : BaseIsBattleOver(); };
   links.nextBattle = &TrialMgr::NextBattle;
   links.recordAspects = &AspectTracker::Record;
   links.queueStep = &BalanceQueue::Update;
+  links.keepsSeeds = [] { return CurrentTrial && CurrentTrial->KeepsSeeds(); };
+  links.addDamage = &SimulationTrial::AddDamage;
   SetTrialStepLinks(links);
 }
 
@@ -234,6 +240,10 @@ void TrialMgr::DeleteAll() {
   BalanceQueue::Get().Clear();
   BalanceThreat::DeleteTrial();
   SetTrialStepLinks(TrialStepLinks{});
+  // A deleted trial is named by nobody.
+  if (CurrentTrial == Rank::Get() || CurrentTrial == SimulationTrials::Get()) CurrentTrial = &CombatTrials::Encounters();
+  Rank::Destroy();
+  SimulationTrials::Destroy();
 }
 
 void TrialMgr::StartCombatTrials() { Begin(&CombatTrials::Encounters()); }

@@ -42,6 +42,10 @@ class TrialMgr {
   virtual bool KeepRunning();
   virtual bool IsBattleOver();
   virtual void OnFinished();
+  // Whether the trial seeds its battles itself in PopulateSide: the
+  // battle's restart then keeps those seeds instead of reseeding from the
+  // clock, so that the trial repeats exactly.
+  virtual bool KeepsSeeds() const { return false; }
 
   // The arena (0 or 1) current when the trial began.
   int32_t mArenaIndex = 0;

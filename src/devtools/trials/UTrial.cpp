@@ -8,6 +8,7 @@
 #include "core/math/NumberText.h"
 #include "devtools/deploy/BattleDeployment.h"
 #include "devtools/trials/BalanceQueue.h"
+#include "devtools/trials/RankRating.h"
 #include "devtools/trials/TrialEncounters.h"
 #include "devtools/trials/TrialReport.h"
 #include "strategy/links/DeveloperLinks.h"
@@ -33,7 +34,6 @@ int SpreadEncounter(int encounters, int row, int rows) {
   return static_cast<int>(int64_t(encounters) * (row + 1) / std::max(rows + 1, 1));
 }
 
-float DamageRating(float r1, float r2) { return std::clamp((r2 - r1) * 0.5f / 0.75f + 0.5f, 0.0f, 1.0f); }
 
 void BeginUniversalTrial(float* resultSlot) {
   UTrial& trial = UTrial::Get();
@@ -78,7 +78,7 @@ bool UTrial::IsBattleOver() {
 }
 
 void UTrial::Report() {
-  const float r = DamageRating(BattleSideDamageRatio(1), BattleSideDamageRatio(2));
+  const float r = RankBattleRating();
   if (mResult) *mResult += static_cast<float>(TrialMean(double(r) * 10000.0, TrialTotal));
   mCellSum += r;
   int row, a, b, repeat;

@@ -43,6 +43,3 @@ void BeginUniversalTrial(float* resultSlot);
 std::string TestChapterPath(int chapter);
 // The encounter of a mode-0 row: floor(E (row + 1) / (rows + 1)).
 int SpreadEncounter(int encounters, int row, int rows);
-// 0..1 from the damage ratios of the two sides: (r2 - r1) x 0.5 / 0.75 +
-// 0.5, 0.5 an even exchange.
-float DamageRating(float ratio1, float ratio2);

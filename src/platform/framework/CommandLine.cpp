@@ -143,7 +143,7 @@ std::string UsageText() {
          "  --screenshot FILE  write the last frame drawn as a PNG before stopping\n"
          "  --data DIR         run in DIR, the game's working folder\n"
          "  --trial NAME       run the developer trial NAME (e.g. COMBAT_TRIALS) and stop when it ends\n"
-         "  --trial-count N    a short trial: its first N encounters\n"
+         "  --trial-count N    a short trial: its first N encounters (LOCKSTEP_TRIALS: N steps)\n"
          "  --seed N           seed every random start with N, so that runs repeat\n"
          "  --log-events       print each command, notice, message card and battle step as the game takes it\n"
          "  --autoplay NAME    a new campaign played by auto-play (FULL_AUTOPLAY or MACRO_EXPANSION)\n"

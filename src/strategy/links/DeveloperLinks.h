@@ -46,4 +46,6 @@ class DeveloperLinks {
   // next visibility mode (a negative argument); refused while the
   // developer switch is off.
   virtual void SetDevMenuTab(int argument) { (void)argument; }
+  // The battle camera rig's shot becomes the given one.
+  virtual void SelectShot(int shot) { (void)shot; }
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "PageScreenTest.h"
 #include "app/shell/DeviceEvents.h"
@@ -14,6 +15,8 @@
 #include "battle/RArena.h"
 #include "battle/encounters/EncImp.h"
 #include "battle/encounters/EncTable.h"
+#include "devtools/trials/SimulationTrial.h"
+#include "gui/tree/UIColours.h"
 #include "gui/pages/PageSelection.h"
 #include "render/gfx/D3DDevice.h"
 #include "screens/IntelPage.h"
@@ -159,4 +162,54 @@ TEST_F(IntelPageScreenTest, TheScanListsAnalysesAndShowsTheTargetsEnemies) {
   ASSERT_TRUE(mScreen.Device().ReadTargetPixels(view.mTarget.get(), pixels));
   EXPECT_EQ(pixels.size(), size_t(512 * 512 * 4));
   UIScreenSize = {kW, kH};
+}
+
+TEST_F(IntelPageScreenTest, AFinishedSimulationDrawsItsChartAndChanceAtTheBottomRight) {
+  const Site* site = SiteWithEncounter();
+  ASSERT_NE(site, nullptr);
+  CPlayer::Get().mFlags |= (uint64_t{1} << 12) | (uint64_t{1} << 8);
+  Lander::Live().mState = LANDER_ARRIVED;
+  Lander::Live().mTargetCell = site->mCell;
+  ASSERT_EQ(UIView::GetViewState().CreateTargets(), 0);
+  auto* page = dynamic_cast<UIIntel*>(Show(UIIntel::kPageId));
+  ASSERT_NE(page, nullptr);
+  page->OnOpen();
+  SimulationTrial* trial = SimulationTrials::Get();
+  ASSERT_NE(trial, nullptr) << "the game made the simulation trial";
+  // Defeats around bucket 6, a larger crowd of victories around bucket 15.
+  trial->Start();
+  for (int i = 0; i < 20; ++i) SimulationTrial::AddSample(0.55f, 1.0f);
+  for (int i = 0; i < 60; ++i) SimulationTrial::AddSample(1.4f, 1.0f);
+  trial->mResultText = SimulationTrial::ResultFor(trial->mWinWeight, trial->mTotalWeight, 2);
+  EXPECT_EQ(trial->mResultText, "SIM RESULTS\n\r75% Chance of Victory\n\r");
+  Frames(2);
+  const gfx::ReadbackImage img = mScreen.Snapshot("IntelSimulation", "screens");
+  // The curve over the 64 pixels above the baseline (y 592 to 656): the
+  // defeats in palette 9 left of the middle (x 1000 to 1120), the victories
+  // in palette 10 right of it.
+  auto near = [](const testsupport::Rgba& p, uint32_t argb) {
+    return std::abs(int(p.r) - int((argb >> 16) & 0xFF)) < 24 && std::abs(int(p.g) - int((argb >> 8) & 0xFF)) < 24 &&
+           std::abs(int(p.b) - int(argb & 0xFF)) < 24;
+  };
+  const uint32_t loss = GetUIColour(9), win = GetUIColour(10);
+  int lossLeft = 0, winLeft = 0, lossRight = 0, winRight = 0;
+  for (int y = 592; y < 656; ++y)
+    for (int x = 1000; x < 1240; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      (x < 1120 ? lossLeft : lossRight) += near(p, loss);
+      (x < 1120 ? winLeft : winRight) += near(p, win);
+    }
+  EXPECT_GT(lossLeft, 100);
+  EXPECT_GT(winRight, 3 * lossLeft / 2) << "three times the victories, drawn taller";
+  EXPECT_EQ(lossRight, 0);
+  EXPECT_EQ(winLeft, 0);
+  // The result text in the cream of palette 5 from y 560.
+  int text = 0;
+  for (int y = 560; y < 600; ++y)
+    for (int x = 1000; x < 1280; ++x) text += near(testsupport::At(img, x, y), GetUIColour(5));
+  EXPECT_GT(text, 40);
+  // Opening the page again forgets the chart.
+  page->OnOpen();
+  EXPECT_EQ(SimulationTrial::ResultText(), "");
+  Lander::Live().mState = LANDER_HOME;
 }
