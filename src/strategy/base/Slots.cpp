@@ -119,6 +119,14 @@ int32_t CPlayer::SquadSlotContent(int id) const {
   return entry >= 0 && entry < kSlotTableSize ? mSlots[entry].mRef.Code() : -1;
 }
 
+bool CPlayer::InDecoySquad(const CUnit& unit) const {
+  const int32_t code = ItemRef::Encode(IK_CREW, IndexOf(&unit));
+  if (code < 0) return false;
+  for (int id = kFirstDecoyId; id <= 99; ++id)
+    if (SquadSlotContent(id) == code) return true;
+  return false;
+}
+
 void CPlayer::SetSquadSlot(int id, int32_t code) {
   const int entry = id - kFirstSquadId;
   if (entry < 0 || entry >= kSlotTableSize) return;

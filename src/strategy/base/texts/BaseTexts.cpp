@@ -138,14 +138,6 @@ std::string ModuleItemName(int id) {
   return tech ? tech->mName : "None";
 }
 
-bool CPlayer::InDecoySquad(const CUnit& unit) const {
-  const int32_t code = ItemRef::Encode(IK_CREW, IndexOf(&unit));
-  if (code < 0) return false;
-  for (int id = kFirstDecoyId; id <= 99; ++id)
-    if (SquadSlotContent(id) == code) return true;
-  return false;
-}
-
 void CPlayer::SquadButton(int i, std::string* text) {
   CUnit* unit = Unit(i);
   if (!unit) return;
