@@ -8,33 +8,22 @@
 // throughput.
 
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "support/BenchSupport.h"
+#include "support/RunGame.h"
 
 namespace {
 
 constexpr int kShort = 2, kLong = 12, kRepeats = 10;
 
-// One run of the program in the run folder, its output dropped; false when
-// it did not end with exit code 0.
+// One run of the trial over the first encounters; false when the program
+// did not end with exit code 0.
 bool RunTrial(int encounters) {
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (chdir(ORMHOLD_RUN_DIR) != 0) _exit(127);
-    const std::string count = std::to_string(encounters);
-    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(127);
-    execl(ORMHOLD_GAME, ORMHOLD_GAME, "--headless", "--trial", "COMBAT_TRIALS", "--seed", "1", "--trial-count",
-          count.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return benchsupport::RunGame(ORMHOLD_GAME, ORMHOLD_RUN_DIR,
+                               {"--headless", "--trial", "COMBAT_TRIALS", "--seed", "1", "--trial-count",
+                                std::to_string(encounters)});
 }
 
 void CombatTrialBattles(benchmark::State& state) {
