@@ -75,6 +75,9 @@ class OptionsDisplayTest : public AppTest {
     ASSERT_TRUE(mFramework->CreateDevice(1280, 720));
     mOldSize = UIScreenSize;
     UIScreenSize = {1280, 720};
+    // Another test of the process may have left the screen open: each case
+    // starts from a closed one, as the game does.
+    OptionsScreen::Get().Destroy();
     OptionsScreen::Get().Init();
   }
   void TearDown() override {
