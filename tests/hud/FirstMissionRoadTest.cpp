@@ -17,7 +17,6 @@
 
 #include "MainRoadFixture.h"
 #include "battle/RActor.h"
-#include "effects/weapons/FXMgr.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "events/StoryDB.h"
@@ -35,17 +34,11 @@ class FirstMissionRoadTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterScratchRunFolder();
-    // The weapon-effect manager, which the game makes at its graphics start
-    // (the null device has none): it holds the weapons' ranges and bursts.
-    mEffects = std::make_unique<FXMgr>();
-    // Free play: the tutorial's tip cards would hold time until clicked.
-    TutorialMgr::SetEnabled(false);
+    EnterFreePlay();
   }
   void TearDown() override {
     if (RBattle* battle = RunningBattle()) battle->SetState(-1);
     MainRoadTest::TearDown();
-    mEffects.reset();
   }
   // The crew members in cryo, in crew order.
   static std::vector<int> Sleepers() {
@@ -55,7 +48,6 @@ class FirstMissionRoadTest : public MainRoadTest {
     return out;
   }
 
-  std::unique_ptr<FXMgr> mEffects;
 };
 
 TEST_F(FirstMissionRoadTest, TheFirstMissionFromTheTitleMenuToTheLoadedCampaignWithItsWonBattle) {

@@ -28,6 +28,7 @@
 #include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialMgr.h"
 #include "platform/framework/VirtualKeys.h"
+#include "effects/weapons/FXMgr.h"
 #include "events/EventCodes.h"
 #include "events/messages/EventMessage.h"
 #include "events/screen/REvents.h"
@@ -57,7 +58,19 @@ class MainRoadTest : public AppTest {
     mRoot.reset();
     DeferredEvent::Get().Reset();
     mScreen.Close();
+    mEffects.reset();
     AppTest::TearDown();
+  }
+  // The weapon-effect manager, which the game makes at its graphics start
+  // (the null device has none): it holds the weapons' ranges and bursts, so
+  // a battle without it fires no shots.
+  void MakeWeaponEffects() { mEffects = std::make_unique<FXMgr>(); }
+  // Free play in a scratch run folder: the tutorial's tip cards would hold
+  // time until clicked.
+  void EnterFreePlay() {
+    EnterScratchRunFolder();
+    MakeWeaponEffects();
+    TutorialMgr::SetEnabled(false);
   }
   // Presses and releases the left button over the middle of the element, as
   // the mouse would: the hit test decides what is clicked.
@@ -223,6 +236,7 @@ class MainRoadTest : public AppTest {
   NullScreen mScreen;
   std::unique_ptr<UIRoot> mRoot;
   std::unique_ptr<Main> mMain;
+  std::unique_ptr<FXMgr> mEffects;
   uint32_t mNow = 1000;
   std::set<std::string> mAnswered;  // the story cards read so far
   bool mTutorialSwitch = true;

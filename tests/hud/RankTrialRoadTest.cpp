@@ -14,7 +14,6 @@
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "core/data/DebugOpts.h"
-#include "effects/weapons/FXMgr.h"
 #include "core/files/FileServices.h"
 #include "devtools/trials/RankTrial.h"
 #include "devtools/trials/TrialCommands.h"
@@ -35,7 +34,6 @@ class RankTrialRoadTest : public MainRoadTest {
     if (Rank::RankTrial* rank = Rank::Get()) rank->mRowLimit = 0;
     SetDebugOpt(DBG_ENABLE_DEBUG_KEYS, mDebugKeys);
     MainRoadTest::TearDown();
-    mEffects.reset();
   }
   // A running campaign with its squad; the player's campaign in slot 1 and
   // eight chapter saves told apart from it by their play time (777 against
@@ -43,7 +41,7 @@ class RankTrialRoadTest : public MainRoadTest {
   void PrepareChapters() {
     StartCampaignWithoutTutorial();
     ASSERT_FALSE(HasFatalFailure());
-    mEffects = std::make_unique<FXMgr>();
+    MakeWeaponEffects();
     ManTheSquad();
     Game& game = *Game::Get();
     game.mPlaySeconds = 1234;
@@ -62,7 +60,6 @@ class RankTrialRoadTest : public MainRoadTest {
   int32_t mDebugKeys = 1;
   // The weapon-effect manager, which the game makes at its graphics start
   // (the null device has none): it holds the weapons' ranges and bursts.
-  std::unique_ptr<FXMgr> mEffects;
 };
 
 TEST_F(RankTrialRoadTest, ChaptersAreFoughtAndThePlayersGameComesBackUntouched) {

@@ -15,7 +15,6 @@
 #include "battle/encounters/EncImp.h"
 #include "battle/encounters/EncTable.h"
 #include "core/data/DebugOpts.h"
-#include "effects/weapons/FXMgr.h"
 #include "devtools/trials/SimulationTrial.h"
 #include "devtools/trials/TrialMgr.h"
 #include "hud/Loadouts.h"
@@ -35,13 +34,12 @@ class SimulationRoadTest : public MainRoadTest {
     SetDebugOpt(DBG_ENABLE_DEBUG_KEYS, 1);  // the shipped value: no developer codes
     StartCampaignWithoutTutorial();
     ASSERT_FALSE(HasFatalFailure());
-    mEffects = std::make_unique<FXMgr>();
+    MakeWeaponEffects();
     ManTheSquad();
   }
   void TearDown() override {
     SetDebugOpt(DBG_ENABLE_DEBUG_KEYS, mDebugKeys);
     MainRoadTest::TearDown();
-    mEffects.reset();
   }
   // The lander landed at the first site with an active encounter, and the
   // intel page opened as its tab opens it.
@@ -71,7 +69,6 @@ class SimulationRoadTest : public MainRoadTest {
   int32_t mDebugKeys = 1;
   // The weapon-effect manager, which the game makes at its graphics start
   // (the null device has none): it holds the weapons' ranges and bursts.
-  std::unique_ptr<FXMgr> mEffects;
 };
 
 bool Same(const std::vector<LoadoutPair>& a, const std::vector<LoadoutPair>& b) {

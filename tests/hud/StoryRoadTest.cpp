@@ -33,7 +33,6 @@
 #include "events/screen/REvents.h"
 #include "events/story/EventStory.h"
 #include "cutscenes/TutorialMgr.h"
-#include "effects/weapons/FXMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/MissionButtons.h"
 #include "hud/DeferredEvent.h"
@@ -57,16 +56,7 @@ class StoryRoadTest : public MainRoadTest {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
-    EnterScratchRunFolder();
-    // The weapon-effect manager, which the game makes at its graphics start
-    // (the null device has none): it holds the weapons' ranges and bursts.
-    mEffects = std::make_unique<FXMgr>();
-    // Free play: the tutorial's tip cards would hold time until clicked.
-    TutorialMgr::SetEnabled(false);
-  }
-  void TearDown() override {
-    MainRoadTest::TearDown();
-    mEffects.reset();
+    EnterFreePlay();
   }
   // The bytes a load of the game just saved must save again: the game's
   // own after the load's step of time (taken through slot 3).
@@ -80,7 +70,6 @@ class StoryRoadTest : public MainRoadTest {
     return TabVisible(tab, static_cast<uint32_t>(player.mFlags), player.CrewCount());
   }
 
-  std::unique_ptr<FXMgr> mEffects;
 };
 
 TEST_F(StoryRoadTest, AHundredAndEightyDaysOfANewCampaign) {

@@ -70,6 +70,8 @@ void SetFixedFrameTime(uint32_t milliseconds) {
   gFixedNow = 0;
 }
 
+uint32_t FixedFrameTime() { return gFixedFrameMs; }
+
 void Update() {
   if (gFixedFrameMs > 0) {
     gFixedNow += gFixedFrameMs;

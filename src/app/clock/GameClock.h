@@ -89,6 +89,7 @@ float RampTime();
 // of the wall clock's step (0 goes back to the wall clock): the frames of a
 // seeded run take the same time each run.
 void SetFixedFrameTime(uint32_t milliseconds);
+uint32_t FixedFrameTime();
 // Battle simulations and trials step the battle with their own step.
 void SetGameDelta(float step);
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/clock/GameClock.h"
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
 #include "core/math/Random.h"
@@ -15,6 +16,8 @@ std::string LockstepFightLog;
 
 namespace {
 constexpr int kSeed = 123;
+// The game-clock time of one frame while the trial runs.
+constexpr uint32_t kFrameMs = 50;
 // The unit the camera follows: the seventh of the battle.
 constexpr size_t kFocusedUnit = 6;
 
@@ -62,6 +65,8 @@ void LockstepTrial::Start() {
   TrialMgr::AllocResults();
   PrepareOutputFile(mOutPath, "LockstepTrials.csv", false);
   AppendToFile(mOutPath, "%s", "Battle,Steps,Clock,Alive A,Health A,Alive B,Health B\n");
+  mSavedFrameMs = GameClock::FixedFrameTime();
+  GameClock::SetFixedFrameTime(kFrameMs);
   RoleTrials::StartDuelMap();
   mFightTime = 0.0f;
   mStepCount = 0;
@@ -98,3 +103,5 @@ void LockstepTrial::Report() {
   CellOf(row, a, b, repeat);
   if (repeat == TrialRepeats - 1) mFightTime = 0.0f;
 }
+
+void LockstepTrial::OnEnded() { GameClock::SetFixedFrameTime(mSavedFrameMs); }

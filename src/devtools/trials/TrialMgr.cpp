@@ -49,9 +49,11 @@ void EndStep() {
   if (gMutedTriggers)
     if (TriggerRegistry* registry = GetTriggerRegistry()) registry->mMuted = false;
   gMutedTriggers = false;
+  const bool wasRunning = gRunning;
   gRunning = false;
   // A trial that loaded saves gives the player's game back.
   ReturnHeldGame();
+  if (wasRunning && CurrentTrial) CurrentTrial->OnEnded();
 }
 
 void ClearHeatRecord() {
@@ -82,6 +84,8 @@ void TrialMgr::Report() {}
 bool TrialMgr::KeepRunning() { return true; }
 bool TrialMgr::IsBattleOver() { return BaseIsBattleOver(); }
 void TrialMgr::OnFinished() {}
+
+void TrialMgr::OnEnded() {}
 
 float TrialMgr::ScoreOf(int alive1, int alive2, int dead1, int dead2) {
   if (alive1 <= 0) {

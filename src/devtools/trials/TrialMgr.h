@@ -42,6 +42,9 @@ class TrialMgr {
   virtual bool KeepRunning();
   virtual bool IsBattleOver();
   virtual void OnFinished();
+  // After every way out of the trial (finished, stopped by KeepRunning or by
+  // a developer command), once its battles are ordinary again.
+  virtual void OnEnded();
   // Whether the trial seeds its battles itself in PopulateSide: the
   // battle's restart then keeps those seeds instead of reseeding from the
   // clock, so that the trial repeats exactly.
