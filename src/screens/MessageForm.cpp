@@ -410,8 +410,10 @@ void UIMessageForm::Draw(const Vec2& position) {
   // the title.
   if (mPanels[kTitleSide] && (mType == 3 || mType == 6)) mPanels[kTitleSide]->visible = false;
   const float shift = SideTitleShift(mType, mPanels[kTitleSide] ? mPanels[kTitleSide]->mLabel : std::string());
+  // Never beyond the form's backdrop: this skin's title bar spans nearly
+  // all of it, and a long title would push the bar and its footer off it.
   for (int i : {int(kTitleSide), int(kTitleSideFooter), int(kLilIco)})
-    if (mPanels[i]) mPanels[i]->x += shift;
+    if (UIPanel* panel = mPanels[i]) panel->x = std::min(panel->x + shift, std::max(panel->x, mw - panel->width));
   mFade = std::clamp(mFade + 2 * dt, 0.0f, 1.0f);
   mShown += dt;
   const bool revealed = m && Revealed(*m);
@@ -476,8 +478,11 @@ void UIMessageForm::DrawText() {
   const TextPage* page = ShownPage(*m);
   // The text's plate: the lines are dark (palette 2) on the form's light paper.
   if (mType != 6) {
-    Gfx::SetColour(WithAlpha(GetUIColour(5), int(0xE0 * mFade)));
+    // Untextured: drawn outside the fade technique, faded by its own alpha.
+    Gfx::SuspendTechnique();
+    Gfx::SetColour(WithAlpha(GetUIColour(5), int(0xE0 * FormFader(mFade))));
     FillRect(Vec2{p.x + x0, p.y + y0}, Vec2{x1 - x0, y1 - y0});
+    Gfx::ResumeTechnique();
   }
   float before = 0;
   if (page && mType != 6)

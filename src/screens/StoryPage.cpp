@@ -15,6 +15,7 @@
 #include "gui/tree/UIRouting.h"
 #include "hud/HUD.h"
 #include "render/gfx/Gfx.h"
+#include "render/textures/Texturehandler.h"
 #include "research/TechItem.h"
 #include "screens/TextSources.h"
 #include "worldmap/MapCell.h"
@@ -66,12 +67,24 @@ bool InTechRow(const TechItem& t, int row) {
 
 Vec2 TechMark(const TechItem& t, int row) { return Vec2{StoryTimelineX(float(t.mEnc)), 998.0f + 86.0f * float(row)}; }
 
+// The canvas is drawn under the view's soft mask, a textured technique:
+// lines and outlines take the icon sheet's solid white texel.
+void SolidTexel() {
+  if (Texturehandler* th = Texturehandler::Get()) {
+    Gfx::Enable(Gfx::GFX_TEXTURE_2D);
+    th->Bind(th->gettextureid(TEX_ICONS), 0);
+  }
+  Gfx::SetTexCoord(0.109375f, 0.0234375f);
+}
+
 void CanvasOutline(const RScav& scav, Vec2 a, Vec2 b) {
+  SolidTexel();
   const Vec2 p = scav.MapToScreen(a), q = scav.MapToScreen(b);
   DrawRectOutline(Vec2{std::min(p.x, q.x), std::min(p.y, q.y)}, Vec2{std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
 }
 
 void CanvasLine(const RScav& scav, Vec2 a, Vec2 b) {
+  SolidTexel();
   const Vec2 p = scav.MapToScreen(a), q = scav.MapToScreen(b);
   Vec2 s, t;
   PixelToScreen(s, p);
@@ -85,10 +98,17 @@ void CanvasLine(const RScav& scav, Vec2 a, Vec2 b) {
 void CanvasText(const RScav& scav, const std::string& text, Vec2 at, int font, float size) {
   if (text.empty()) return;
   const float zoom = scav.mScale;
-  DrawTextAt(text, scav.MapToScreen(at), TextStyle(font, std::max(4.0f, size * zoom)));
+  const Vec2 p = scav.MapToScreen(at);
+  // The soft mask does not reach text: texts starting outside the view are left out.
+  const ScavViewRecord& view = scav.mView;
+  if (view.size.x > 0 && (p.x < view.position.x || p.x > view.position.x + view.size.x - 24 || p.y < view.position.y ||
+                          p.y > view.position.y + view.size.y))
+    return;
+  DrawTextAt(text, p, TextStyle(font, std::max(4.0f, size * zoom)));
 }
 
 void CanvasFill(const RScav& scav, Vec2 a, Vec2 b) {
+  SolidTexel();
   const Vec2 p = scav.MapToScreen(a), q = scav.MapToScreen(b);
   FillRect(Vec2{std::min(p.x, q.x), std::min(p.y, q.y)}, Vec2{std::fabs(q.x - p.x), std::fabs(q.y - p.y)});
 }
@@ -96,6 +116,7 @@ void CanvasFill(const RScav& scav, Vec2 a, Vec2 b) {
 void CanvasCurve(const RScav& scav, Vec2 a, Vec2 b) {
   Vec2 points[kStoryCurvePoints];
   StoryLinkCurve(a, b, points);
+  SolidTexel();
   Gfx::Begin(Gfx::GFX_LINE_STRIP);
   for (const Vec2& point : points) {
     Vec2 s;

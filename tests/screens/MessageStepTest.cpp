@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "../gui/TextFixture.h"
@@ -181,12 +182,14 @@ TEST_F(MessageStepTest, TheSideTitlesPanelsFollowTheTitlesWidth) {
     EXPECT_FLOAT_EQ(form->mPanels[UIMessageForm::kTitleSideFooter]->x, r.footer);
     EXPECT_FLOAT_EQ(form->mPanels[UIMessageForm::kLilIco]->x, r.icon);
   }
-  // A titled form's footer stands the title's width beyond its place.
+  // A titled form's footer stands the title's width beyond its place, but
+  // never past the backdrop's right edge (740 wide, the footer 660).
   EventStub* titled = Paged(kFormChat);
   mPage->SetMessage(titled);
   UIMessageForm* form = mPage->Form(1);
   form->Draw(Vec2{0, 0});
   form->DrawOver();
-  EXPECT_FLOAT_EQ(form->mPanels[UIMessageForm::kTitleSideFooter]->x,
-                  40 + UIMessageForm::SideTitleShift(1, form->mPanels[UIMessageForm::kTitleSide]->mLabel));
+  const float shift = UIMessageForm::SideTitleShift(1, form->mPanels[UIMessageForm::kTitleSide]->mLabel);
+  EXPECT_FLOAT_EQ(form->mPanels[UIMessageForm::kTitleSideFooter]->x, std::min(40 + shift, 80.0f));
+  EXPECT_FLOAT_EQ(form->mPanels[UIMessageForm::kLilIco]->x, std::min(46 + shift, 740.0f - 20));
 }

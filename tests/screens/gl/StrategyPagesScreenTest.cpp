@@ -27,6 +27,7 @@
 #include "screens/CardPuzzleView.h"
 #include "screens/MessageForm.h"
 #include "screens/StoryPage.h"
+#include "worldmap/scavenging/RScav.h"
 #include "screens/VaultPage.h"
 #include "strategy/base/Player.h"
 #include "support/GLContext.h"
@@ -139,6 +140,20 @@ TEST_F(StrategyPagesScreenTest, TheStoryPageDrawsItsTimeline) {
   Frames(3);
   const gfx::ReadbackImage img = Shot("StoryPacing");
   EXPECT_GT(Lit(img, 320, 130, 1000, 700), 50);
+  // Zoomed in on the campaign's start: the first entries with their links
+  // and sub-texts, the encounter strip's boxes and slot numbers above them.
+  RScav& canvas = RScav::Get();
+  canvas.mScale = 0.6f;
+  const Vec2 start{StoryTimelineX(12), 60};
+  canvas.mPan = Vec2{-start.x * canvas.mScale, -start.y * canvas.mScale};
+  Frames(2);
+  const gfx::ReadbackImage zoomed = Shot("StoryPacingStart");
+  EXPECT_GT(Lit(zoomed, 20, 220, 950, 700), Lit(img, 20, 220, 950, 700));
+  // And on the tech rows.
+  const Vec2 rows{StoryTimelineX(60), 1100};
+  canvas.mPan = Vec2{-rows.x * canvas.mScale, -rows.y * canvas.mScale};
+  Frames(2);
+  Shot("StoryPacingTechRows");
 }
 
 TEST_F(StrategyPagesScreenTest, TheCardPuzzleShowsItsBoardPaletteAndScore) {
