@@ -18,6 +18,7 @@
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/TextElements.h"
+#include "gui/widgets/WidgetDraw.h"
 #include "hud/BigPanel.h"
 #include "hud/EventStack.h"
 #include "hud/HudAtlas.h"
@@ -26,6 +27,7 @@
 #include "hud/TopBar.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
+#include "render/textures/Texturehandler.h"
 #include "platform/gfx/Effect.h"
 #include "strategy/calendar/GameCalendar.h"
 
@@ -478,11 +480,16 @@ void UIMessageForm::DrawText() {
   const TextPage* page = ShownPage(*m);
   // The text's plate: the lines are dark (palette 2) on the form's light paper.
   if (mType != 6) {
-    // Untextured: drawn outside the fade technique, faded by its own alpha.
-    Gfx::SuspendTechnique();
-    Gfx::SetColour(WithAlpha(GetUIColour(5), int(0xE0 * FormFader(mFade))));
-    FillRect(Vec2{p.x + x0, p.y + y0}, Vec2{x1 - x0, y1 - y0});
-    Gfx::ResumeTechnique();
+    // On the icon sheet's solid texel, so that the fade technique fades it
+    // too (no sheet without a device: the plain rectangle then).
+    const Vec2 at{p.x + x0, p.y + y0}, size{x1 - x0, y1 - y0};
+    const uint32_t paper = WithAlpha(GetUIColour(5), 0xE0);
+    if (Texturehandler::Get()) {
+      FillSolid(at, size, paper);
+    } else {
+      Gfx::SetColour(paper);
+      FillRect(at, size);
+    }
   }
   float before = 0;
   if (page && mType != 6)
