@@ -26,6 +26,7 @@
 #include "screens/CardPuzzle.h"
 #include "screens/CardPuzzleView.h"
 #include "screens/MessageForm.h"
+#include "research/TechItem.h"
 #include "screens/StoryPage.h"
 #include "worldmap/scavenging/RScav.h"
 #include "screens/VaultPage.h"
@@ -149,11 +150,25 @@ TEST_F(StrategyPagesScreenTest, TheStoryPageDrawsItsTimeline) {
   Frames(2);
   const gfx::ReadbackImage zoomed = Shot("StoryPacingStart");
   EXPECT_GT(Lit(zoomed, 20, 220, 950, 700), Lit(img, 20, 220, 950, 700));
-  // And on the tech rows.
-  const Vec2 rows{StoryTimelineX(60), 1100};
+  // And on the tech rows. The shipped techs carry no sequence weights: a
+  // few of the campaign's weapons and armour get some here, spread over
+  // the first levels.
+  std::vector<std::pair<TechItem*, float>> weighted;
+  int level = 20;
+  for (TechItem* t : GetTechList())
+    if ((t->mType == TT_WEAPON || t->mType == TT_ARMOR) && weighted.size() < 8) {
+      weighted.emplace_back(t, t->mSequence);
+      t->mSequence = 1.0f;
+      t->mEnc = level;
+      level += 2;
+    }
+  ASSERT_FALSE(weighted.empty());
+  canvas.mScale = 2.0f;  // the names are 8 pixels at zoom 1
+  const Vec2 rows{StoryTimelineX(26), 1080};
   canvas.mPan = Vec2{-rows.x * canvas.mScale, -rows.y * canvas.mScale};
   Frames(2);
   Shot("StoryPacingTechRows");
+  for (auto& [tech, weight] : weighted) tech->mSequence = weight;
 }
 
 TEST_F(StrategyPagesScreenTest, TheCardPuzzleShowsItsBoardPaletteAndScore) {
