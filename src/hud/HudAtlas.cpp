@@ -1,5 +1,7 @@
 #include "hud/HudAtlas.h"
 
+#include <algorithm>
+
 #include "core/math/ScreenCoords.h"
 #include "gui/text/TextServices.h"
 #include "render/gfx/Gfx.h"
@@ -60,6 +62,23 @@ TexCorner Second(int n) { return TexCorner{Rect(n).texU1, Rect(n).texV1}; }
 void Draw(int n, const Vec2& position, const Vec2& size) {
   if (n < 0 || n >= kCount) return;
   Draw2D::IconQuad(position, size, First(n), Second(n));
+}
+
+int CapPieces(TexCorner a, TexCorner b, const Vec2& p, const Vec2& s, float cap, CapPiece out[3]) {
+  const float mid = (a.u + b.u) / 2;
+  const float end = std::min(cap, s.x / 2);
+  int n = 0;
+  out[n++] = {p, Vec2{end, s.y}, a, TexCorner{mid, b.v}};
+  if (s.x > 2 * end) out[n++] = {Vec2{p.x + end, p.y}, Vec2{s.x - 2 * end, s.y}, TexCorner{mid, a.v}, TexCorner{mid, b.v}};
+  out[n++] = {Vec2{p.x + s.x - end, p.y}, Vec2{end, s.y}, TexCorner{mid, a.v}, b};
+  return n;
+}
+
+void DrawCapped(int n, const Vec2& position, const Vec2& size, float cap) {
+  if (n < 0 || n >= kCount) return;
+  CapPiece pieces[3];
+  const int count = CapPieces(First(n), Second(n), position, size, cap, pieces);
+  for (int i = 0; i < count; ++i) Draw2D::IconQuad(pieces[i].position, pieces[i].size, pieces[i].first, pieces[i].second);
 }
 
 void DrawNative(int n, const Vec2& position) { Draw(n, position, Size(n)); }

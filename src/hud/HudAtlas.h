@@ -31,6 +31,17 @@ void DrawNative(int n, const Vec2& position);
 void AddQuad(int n, const Vec2& position, const Vec2& size);
 // Sprite n with its top in the current colour and its bottom in `bottom`.
 void DrawGradient(int n, const Vec2& position, const Vec2& size, uint32_t bottom);
+// A bar of sprite n over a rectangle: a left end cap `cap` pixels wide cut
+// from the sprite's left half, a middle stretched from its centre column and
+// a right end cap from its right half. A bar narrower than two caps is two
+// halves without a middle.
+struct CapPiece {
+  Vec2 position, size;
+  TexCorner first, second;
+};
+int CapPieces(TexCorner first, TexCorner second, const Vec2& position, const Vec2& size, float cap,
+              CapPiece out[3]);
+void DrawCapped(int n, const Vec2& position, const Vec2& size, float cap);
 // The sprite's first and second texture corners.
 TexCorner First(int n);
 TexCorner Second(int n);

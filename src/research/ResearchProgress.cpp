@@ -141,6 +141,26 @@ void TechItem::UnlockChildren() {
   SetPageDirty();  // the research screen's lists show the change
 }
 
+namespace {
+
+void HandDown(const TechItem& from, std::vector<const TechItem*>& path) {
+  path.push_back(&from);
+  for (TechItem* child : from.mChildren) {
+    if (!child || child->mSequence > 1e-9f) continue;
+    if (std::find(path.begin(), path.end(), child) != path.end()) continue;
+    child->mEnc = from.mEnc;
+    HandDown(*child, path);
+  }
+  path.pop_back();
+}
+
+}  // namespace
+
+void TechItem::HandDownEncounterLevel() {
+  std::vector<const TechItem*> path;
+  HandDown(*this, path);
+}
+
 void TechItem::AnnounceAvailable() {
   if (mAvailable) return;
   FireTrigger("RESEARCH AVAIL:" + mName);

@@ -108,6 +108,10 @@ class TechItem : public Project {
   void CompleteResearch();
   void SetResearched(bool researched);
   void UnlockChildren();
+  // The encounter level handed down to the children without a sequence
+  // weight of their own, and from them to theirs; a child met again on the
+  // way (a loop in the tree data) is passed over.
+  void HandDownEncounterLevel();
   void AnnounceAvailable();
   // Encounters until the item is revealed; -1 when it waits on no delay.
   int RevealDelay() const;

@@ -18,6 +18,7 @@
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/TextElements.h"
+#include "gui/widgets/WidgetDraw.h"
 #include "hud/BigPanel.h"
 #include "hud/EventStack.h"
 #include "hud/HudAtlas.h"
@@ -26,6 +27,8 @@
 #include "hud/TopBar.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
+#include "render/textures/Texturehandler.h"
+#include "platform/gfx/Effect.h"
 #include "strategy/calendar/GameCalendar.h"
 
 namespace {
@@ -77,6 +80,13 @@ bool SkinRect(const char* name, float& x0, float& y0, float& x1, float& y1) {
 }
 
 uint32_t WithAlpha(uint32_t colour, int alpha) { return (colour & 0x00ffffffu) | (uint32_t(alpha) << 24); }
+
+// A text's width in UI pixels in a font at a size (0 or below: the font's own).
+float TextWidthPixels(const std::string& text, int font, float size) {
+  TextStyle style(font, size);
+  style.UpdateScale();
+  return MeasureTextWidth(text, style) * float(UIScreenSize.h) * 0.5f;
+}
 
 EventMessage* LastMessageShown() { return LastMessage().message; }
 
@@ -349,7 +359,7 @@ void UIMessageForm::LayoutRows(float dt, EventMessage* m) {
     text->mColour1 = text->mColour2 = WithAlpha(GetUIColour(row->hover ? 4 : 3), alpha);
     // The text's backing fitted to the label: narrower than 320 pixels pulls
     // its right edge in, wider pushes it out by at most 42.
-    const float w = MeasureTextWidth(text->mLabel, TextStyle(3, -1.0f)) * float(UIScreenSize.h) * 0.5f;
+    const float w = TextWidthPixels(text->mLabel, 3, -1.0f);
     bk->width -= 0.5f - std::min(std::trunc(w - 320.0f), 42.0f);
     bk->width = std::max(bk->width, 8.0f);
     // Types 1 and 2 take clicks 160 pixels beside their rows. (Not 80
@@ -398,12 +408,14 @@ void UIMessageForm::Draw(const Vec2& position) {
     float x0, y0, x1, y1;
     if (SkinRect("Backdrop", x0, y0, x1, y1)) mBodyList->SetRect(x0 - bx0 + 200, y0 - by0 + 50, x1 - x0 - 220, 220);
   }
-  // Types 3 and 6 hide the title. Not built yet: the side title panels
-  // ("TitleSide", "TitleSideFooter", "LilIco") shifted by the title's width
-  // in font 12 at 45 pixels, and the form's fade through the shader's
-  // "gUIFader" with technique "FadeUI" (the fade tints the portrait and
-  // the text's paper only).
+  // The side title's panels follow the title's width; types 3 and 6 hide
+  // the title.
   if (mPanels[kTitleSide] && (mType == 3 || mType == 6)) mPanels[kTitleSide]->visible = false;
+  const float shift = SideTitleShift(mType, mPanels[kTitleSide] ? mPanels[kTitleSide]->mLabel : std::string());
+  // Never beyond the form's backdrop: this skin's title bar spans nearly
+  // all of it, and a long title would push the bar and its footer off it.
+  for (int i : {int(kTitleSide), int(kTitleSideFooter), int(kLilIco)})
+    if (UIPanel* panel = mPanels[i]) panel->x = std::min(panel->x + shift, std::max(panel->x, mw - panel->width));
   mFade = std::clamp(mFade + 2 * dt, 0.0f, 1.0f);
   mShown += dt;
   const bool revealed = m && Revealed(*m);
@@ -425,6 +437,10 @@ void UIMessageForm::Draw(const Vec2& position) {
     click->SetRect(x0, y0, x1 - x0, y1 - y0);
   }
   if (mFullScreen) mFullScreen->SetRect(0, 0, width, height);
+  // The form and its panels fade in through the shader until DrawOver.
+  Gfx::PushTechnique("FadeUI");
+  mFadeOpen = true;
+  if (gfx::Effect* fx = Gfx::GetEffect()) fx->SetFloat("gUIFader", FormFader(mFade));
   if (mPageButtons[0]) {
     mPageButtons[0]->SetRect(x1 - 38, y0 + 6, 32, 32);
     mPageButtons[1]->SetRect(x1 - 38, y1 - 38, 32, 32);
@@ -434,6 +450,20 @@ void UIMessageForm::Draw(const Vec2& position) {
 }
 
 void UIMessageForm::DrawOver() {
+  DrawText();
+  if (!mFadeOpen) return;
+  mFadeOpen = false;
+  if (gfx::Effect* fx = Gfx::GetEffect()) fx->SetFloat("gUIFader", 1.0f);
+  Gfx::PopTechnique();
+  // The closing message's banner after the fade.
+  if (mType == 6 && LastMessageShown()) {
+    const FactionRow* row = FactionTable::Row(mFaction);
+    const uint32_t colour = row ? (row->mColour | 0xFF000000u) : GetUIColour(4);
+    DrawResultBanner(mShown, colour, row ? row->mIcon : -1, mBannerFaction, mBannerLine);
+  }
+}
+
+void UIMessageForm::DrawText() {
   EventMessage* m = LastMessageShown();
   if (!m) return;
   const Vec2 p = AbsolutePosition(*this);
@@ -450,8 +480,16 @@ void UIMessageForm::DrawOver() {
   const TextPage* page = ShownPage(*m);
   // The text's plate: the lines are dark (palette 2) on the form's light paper.
   if (mType != 6) {
-    Gfx::SetColour(WithAlpha(GetUIColour(5), int(0xE0 * mFade)));
-    FillRect(Vec2{p.x + x0, p.y + y0}, Vec2{x1 - x0, y1 - y0});
+    // On the icon sheet's solid texel, so that the fade technique fades it
+    // too (no sheet without a device: the plain rectangle then).
+    const Vec2 at{p.x + x0, p.y + y0}, size{x1 - x0, y1 - y0};
+    const uint32_t paper = WithAlpha(GetUIColour(5), 0xE0);
+    if (Texturehandler::Get()) {
+      FillSolid(at, size, paper);
+    } else {
+      Gfx::SetColour(paper);
+      FillRect(at, size);
+    }
   }
   float before = 0;
   if (page && mType != 6)
@@ -467,11 +505,16 @@ void UIMessageForm::DrawOver() {
     Gfx::SetColour(GetUIColour(mType == 6 ? 3 : 2));
     DrawTextRight(prompt, Vec2{p.x + x1 - 16, p.y + y1 - 16}, mType == 6 ? TextStyle(4, 20.0f) : body);
   }
-  if (mType == 6) {
-    const FactionRow* row = FactionTable::Row(mFaction);
-    const uint32_t colour = row ? (row->mColour | 0xFF000000u) : GetUIColour(4);
-    DrawResultBanner(mShown, colour, row ? row->mIcon : -1, mBannerFaction, mBannerLine);
-  }
+}
+
+float UIMessageForm::FormFader(float fade) {
+  const float f = std::clamp(fade, 0.0f, 1.0f);
+  return 3 * f * f - 2 * f * f * f;
+}
+
+float UIMessageForm::SideTitleShift(int type, const std::string& title) {
+  if (type == 3 || type == 6) return -7.0f;
+  return TextWidthPixels(title, 12, 45.0f);
 }
 
 void UIMessageForm::Settle(EventMessage& m) const {

@@ -79,6 +79,11 @@ class UIMessageForm : public UIPanel {
   static std::string RevealLine(const std::string& line, float reveal);
   // Characters of a line, markup tags not counted.
   static int CountChars(const std::string& line);
+  // The shader's fader for the form's fade value: 3f^2 - 2f^3 of it clamped to 0..1.
+  static float FormFader(float fade);
+  // How far the side title's panels move from their skin places: the
+  // title's width in font 12 at 45 pixels; -7 for types 3 and 6, which hide it.
+  static float SideTitleShift(int type, const std::string& title);
   // Alpha of row i with the option fade f and k rows shown up to and with it.
   static int RowAlpha(float fade, int k, int row);
 
@@ -91,6 +96,8 @@ class UIMessageForm : public UIPanel {
   std::string mBody, mClosing;
   TextPageList mBodyPages, mClosingPages;
   bool mPagesMade = false;
+  // The fade technique is pushed by Draw and popped by DrawOver.
+  bool mFadeOpen = false;
   int mFaction = -1;
   std::string mBannerFaction, mBannerLine;
   int mSpeaker = -1;
@@ -107,6 +114,8 @@ class UIMessageForm : public UIPanel {
   UIPanel* AddSkin(int index, const char* skin);
   void PlaceFromSkin(UIRect* panel, const char* skin);
   void LayoutRows(float dt, EventMessage* message);
+  // The page's lines with the typewriter, the prompt once it is read.
+  void DrawText();
   // The click panel's rectangle in the form's coordinates.
   void ClickRect(float& x0, float& y0, float& x1, float& y1) const;
   bool HasSide() const { return mType <= 3 || mType == 5; }

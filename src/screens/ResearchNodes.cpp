@@ -16,6 +16,7 @@
 #include "gui/widgets/Gauges.h"
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/WidgetDraw.h"
+#include "hud/HudAtlas.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
 #include "research/NodeCards.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr float kButtonSide = 36;
 const int kViewIcons[3] = {977, 1007, 106};
+
+constexpr float kBackdropCap = 32.0f;
 
 uint32_t Half(uint32_t argb) { return 0xff000000u | ((argb >> 1) & 0x007f7f7fu); }
 
@@ -137,12 +140,9 @@ void ResSphereButton::Draw(const Vec2& p) {
   if (hover) Halo(Vec2{Q.x, Q.y - 0.21f * S.y}, 2.5f * S.x, GetUIColour(5));
   const bool ringed = current && ResearchSphere::IsResearching(mSphere);
   if (ringed) {
-    // The ring turns with the real-time clock; the atlas draw has no
-    // rotation, so it stands still here.
-    const float side = (1 + 0.75f * k) * S.x;
+    const ResearchRing ring = PlaceResearchRing(Q, S, k, float(GameClock::RealTime()));
     Gfx::SetColour(GetUIColour(5));
-    DrawHudSprite(258, Vec2{Q.x - (0.5f + 0.375f * k) * S.x, Q.y - (0.5f + 0.375f * k) * S.y - 0.13f * S.y},
-                  Vec2{side, side});
+    DrawAtlasSpriteRotated(258, ring.topLeft, ring.angle, ring.scale);
   }
   if (!own) {
     Gfx::SetColour(ringed ? GetUIColour(c) : GetUIColour(c) & 0x88ffffffu);
@@ -221,19 +221,23 @@ void UINode::Layout() {
   mShownSphere = selected->mSphere;
 }
 
+ResearchRing PlaceResearchRing(const Vec2& Q, const Vec2& S, float k, float time) {
+  const float grow = 0.5f + 0.375f * k;
+  return ResearchRing{Vec2{Q.x - grow * S.x, Q.y - grow * S.y - 0.13f * S.y}, (1 + 0.75f * k) * S.x / 64.0f, time};
+}
+
 void UINode::DrawBackdrop(const Vec2& p) {
   const TechItem* selected = TechAt(GetSelectedTech());
   if (!selected || mBox[2] < mBox[0]) return;
   const int state = ResearchSphere::GetState(selected->mSphere);
   const uint32_t colour = Half(GetUIColour(state == 0 ? 3 : state == 1 ? 7 : 4));
   const float x0 = p.x + mBox[0], y0 = p.y + mBox[1], w = mBox[2] - mBox[0], h = mBox[3] - mBox[1];
-  // The shadow and the bar are stretched whole; their 32 pixel end caps are
-  // not cut from the sprites.
+  // The shadow and the bar, each with 32 pixel end caps.
   Gfx::SetColour(0xff000000u);
-  DrawHudSprite(1, Vec2{x0 - 8, y0 + 7}, Vec2{w + 16, h + 28});
+  HudAtlas::DrawCapped(1, Vec2{x0 - 8, y0 + 7}, Vec2{w + 16, h + 28}, kBackdropCap);
   Gfx::SetColour(colour);
   const float barTop = y0 - 9, barHeight = h + 12;
-  DrawHudSprite(325, Vec2{x0, barTop}, Vec2{w, barHeight});
+  HudAtlas::DrawCapped(325, Vec2{x0, barTop}, Vec2{w, barHeight}, kBackdropCap);
   if (TutorialMgr::IsEnabled()) {
     const std::string hint = MakeSmallIconTag(434) + " Click to preview Research Projects " + MakeSmallIconTag(434);
     Gfx::SetColour(FadeAlphaByCounter(GetUIColour(3), 1));

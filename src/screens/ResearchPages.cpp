@@ -22,6 +22,7 @@
 #include "screens/TextSources.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/links/TimeNudge.h"
 
 namespace {
 
@@ -185,8 +186,7 @@ void UILayoutResearch::OnOpen() {
   if (hud && hud->CurrentScreenIndex() == HUD::kFirstPage + kArchivePage) SelectTech(SelectLatestResearch());
   CPlayer& player = CPlayer::Get();
   if (mVariant == -1) player.mArchiveSeenPrevious = player.mArchiveSeen;
-  // The event scheduler's state refresh is asked for here once it offers one:
-  // RequestStateRefresh();
+  RequestStateRefresh();
 }
 
 void UILayoutResearch::Draw(const Vec2& position) {

@@ -71,6 +71,15 @@ Vec2 AnimateNodeCentre(const Vec2& target, float middle, float t);
 // the others a percentage of the complexity (0 when it is 0).
 std::string PurchaseRowValue(int row, const int32_t breakdown[5]);
 
+// The ring around the project a sphere is researching, for a button's
+// centre Q, half size S and growth k: its box's top-left corner, its scale
+// of the 64 pixel sprite and its turn (radians, the real-time clock).
+struct ResearchRing {
+  Vec2 topLeft;
+  float scale = 1, angle = 0;
+};
+ResearchRing PlaceResearchRing(const Vec2& centre, const Vec2& half, float k, float time);
+
 class ResViewButton : public UIPanel {
  public:
   explicit ResViewButton(int index);

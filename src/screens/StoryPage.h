@@ -7,7 +7,10 @@
 // picked tech dragged along the timeline takes the level where the button
 // is released, and the levels are handed down again.
 
+#include <cstdint>
 #include <string>
+
+#include "core/math/Vec3.h"
 
 #include "screens/ScavPage.h"
 
@@ -46,6 +49,34 @@ bool StoryProgressPlace(float progress, StoryPlace& place);
 
 // The canvas row of a story entry's type 0..4 (-2, 2, 3, 2, 0; 0 outside).
 int StoryEntryRow(int type);
+
+// A link between two entries, as a line strip of 33 points from a to b.
+inline constexpr int kStoryCurvePoints = 33;
+void StoryLinkCurve(Vec2 a, Vec2 b, Vec2 out[kStoryCurvePoints]);
+// An entry's first link by its link state (1 white, 2 olive, else dark
+// red); its second link, grey once the entry it waits on is done, else blue.
+uint32_t StoryFirstLinkColour(int state);
+uint32_t StorySecondLinkColour(bool flagged);
+// The faint band before an entry that names its target encounter.
+struct StoryBand {
+  Vec2 from, to;
+};
+StoryBand StoryTargetBand(float x);
+// An entry's line to an encounter of its list is drawn unless the
+// encounter's faction is 1, 7 or 8.
+bool StoryListLineShown(int faction);
+// The level of the k-th of n reference marks spread evenly from the lowest
+// to the highest level of a tech row.
+int StoryReferenceLevel(int lowest, int highest, int k, int n);
+// An encounter's box on the strip along the top, by its slot and faction,
+// with its centre; the highlight of a tower or spire cell under it.
+struct StoryStripBox {
+  Vec2 from, to, centre;
+};
+StoryStripBox PlaceStripBox(int slot, int faction);
+StoryStripBox StripHighlight(const StoryStripBox& box);
+// The slot number over a box, in brackets for factions above 6.
+std::string StripSlotLabel(int slot, int faction);
 
 // The story page's picks (none: null).
 struct StoryPicks {

@@ -18,6 +18,7 @@
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/WidgetDraw.h"
 #include "hud/HUD.h"
+#include "hud/HudTextPieces.h"
 #include "hud/HudAtlas.h"
 #include "hud/PulseBox.h"
 #include "render/gfx/Gfx.h"
@@ -178,7 +179,6 @@ UIVault::UIVault() {
   mRightTitle->mLabel = "Details";
   mCollection = new UIRect;
   mCentreImage->AddChild(mCollection);
-  // Pages: the header shows region 5 (the quad's header-region hook);
 }
 
 UIVault::~UIVault() {
@@ -338,8 +338,10 @@ void VaultReport::Draw(const Vec2& p) {
   const float areaWidth = parent ? parent->width : 0.0f;
   // Below the area's title plate (78 pixels deep), light on the dark area.
   Gfx::SetColour(GetUIColour(5));
-  // Text: the global text scale 1.0 while it draws, then back to 0.75 (SetSmallTextScale);
+  // Wrapped at full line spacing, then back to the dense text's.
+  GetTextSwitches().mLineSpacing = 1.0f;
   DrawTextWrapped(text, Vec2{p.x + 30, p.y + 104}, TextStyle(10, 20.0f), int(areaWidth - 60));
+  ResetTextLineSpacing();
 }
 
 // ---- the sources

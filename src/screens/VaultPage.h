@@ -29,6 +29,8 @@ class UIVault : public UILayoutFullscreenQuad {
   // Player flag bit 2.
   bool IsAvailable() override;
   bool WideRight() override { return true; }
+  // The header shows the research department (region 5).
+  int SelectionKind() override { return 5; }
   void Draw(const Vec2& position) override;
   void DrawOver() override;
 

@@ -2,16 +2,20 @@
 // half-typed page shown whole by the first step and turned by the next,
 // the step back and the replay, the right button's run to the end, the long
 // form that scrolls instead, and a message read before opening at its
-// closing text.
+// closing text; the form's fade through the shader and the side title's
+// panels that follow the title.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "../gui/TextFixture.h"
 #include "events/messages/EventStub.h"
 #include "events/screen/REvents.h"
 #include "hud/MessagePage.h"
 #include "screens/MessageForm.h"
+#include "render/gfx/Technique.h"
 
 namespace {
 
@@ -122,4 +126,70 @@ TEST_F(MessageStepTest, AMessageReadBeforeOpensAtItsClosingTextAndRowsFadeInOnce
   const std::string half = UIMessageForm::RevealLine("ABCDEFGH", 4.0f);
   EXPECT_NE(half.find('D'), std::string::npos);
   EXPECT_EQ(half.find('E'), std::string::npos);
+}
+
+TEST_F(MessageStepTest, TheFormFadesInSmoothlyThroughTheShaderAndLeavesItAsItWas) {
+  const struct {
+    float fade, fader;
+  } rows[] = {{0.0f, 0.0f}, {0.25f, 0.15625f}, {0.5f, 0.5f}, {0.75f, 0.84375f}, {1.0f, 1.0f}, {1.7f, 1.0f}, {-0.3f, 0.0f}};
+  for (const auto& r : rows) EXPECT_NEAR(UIMessageForm::FormFader(r.fade), r.fader, 1e-6f) << r.fade;
+
+  // Drawing a form pushes the fade technique and its DrawOver takes it off.
+  mPage->SetMessage(Paged(kFormChat));
+  UIMessageForm* form = mPage->VisibleForm();
+  ASSERT_NE(form, nullptr);
+  mPage->SetRect(0, 0, 1280, 720);
+  const int depth = Gfx::GetTechniqueDepth();
+  form->Draw(Vec2{0, 0});
+  EXPECT_EQ(Gfx::GetTechniqueDepth(), depth + 1);
+  EXPECT_STREQ(Gfx::GetTopTechnique(), "FadeUI");
+  form->DrawOver();
+  EXPECT_EQ(Gfx::GetTechniqueDepth(), depth);
+}
+
+// The made-up font's characters advance half a line height: 22.5 pixels
+// each at 45 pixels.
+class SideTitleTest : public TextTest {};
+
+TEST_F(SideTitleTest, TheShiftIsTheTitlesWidthInFontTwelveAtFortyFive) {
+  const struct {
+    int type;
+    const char* title;
+    float shift;
+  } rows[] = {
+      {0, "", 0.0f},       {1, "Sal", 67.5f},  {2, "Salvage Rights", 315.0f}, {5, "Ridge", 112.5f},
+      {3, "Ridge", -7.0f}, {6, "", -7.0f},     {6, "Salvage Rights", -7.0f},
+  };
+  // Within half a pixel: the measure starts at the whole pixel the text snaps to.
+  for (const auto& r : rows) EXPECT_NEAR(UIMessageForm::SideTitleShift(r.type, r.title), r.shift, 0.5f) << r.type << r.title;
+}
+
+TEST_F(MessageStepTest, TheSideTitlesPanelsFollowTheTitlesWidth) {
+  // On the form the footer and its icon move from their skin places
+  // ("TitleSideFooter" 40, "LilIco" 46 from "BackdropO").
+  const struct {
+    int form;
+    float footer, icon;
+  } rows[] = {{kFormCutsceneDialog, 40 - 7, 46 - 7}};
+  for (const auto& r : rows) {
+    EventStub* m = Paged(r.form);
+    mPage->SetMessage(m);
+    UIMessageForm* form = mPage->Form(m->Form());
+    ASSERT_NE(form, nullptr);
+    mPage->SetRect(0, 0, 1280, 720);
+    form->Draw(Vec2{0, 0});
+    form->DrawOver();
+    EXPECT_FLOAT_EQ(form->mPanels[UIMessageForm::kTitleSideFooter]->x, r.footer);
+    EXPECT_FLOAT_EQ(form->mPanels[UIMessageForm::kLilIco]->x, r.icon);
+  }
+  // A titled form's footer stands the title's width beyond its place, but
+  // never past the backdrop's right edge (740 wide, the footer 660).
+  EventStub* titled = Paged(kFormChat);
+  mPage->SetMessage(titled);
+  UIMessageForm* form = mPage->Form(1);
+  form->Draw(Vec2{0, 0});
+  form->DrawOver();
+  const float shift = UIMessageForm::SideTitleShift(1, form->mPanels[UIMessageForm::kTitleSide]->mLabel);
+  EXPECT_FLOAT_EQ(form->mPanels[UIMessageForm::kTitleSideFooter]->x, std::min(40 + shift, 80.0f));
+  EXPECT_FLOAT_EQ(form->mPanels[UIMessageForm::kLilIco]->x, std::min(46 + shift, 740.0f - 20));
 }

@@ -1,7 +1,8 @@
 // The research pages without a device: which research the archive opens
 // on, the root techs of the tree pages, the detail widget's button rows and
 // their slide, the purchase panel's cost column, the new marks cleared when
-// research is seen and the page layout around the selected tech.
+// research is seen, the page layout around the selected tech, the state
+// refresh asked for on opening, the turning ring and the backdrop's caps.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,14 @@
 #include <vector>
 
 #include "gui/pages/SimpleScroll.h"
+#include "hud/HudAtlas.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
 #include "screens/ResearchPages.h"
 #include "strategy/base/Player.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/links/TimeNudge.h"
 #include "support/ClearPlayer.h"
 #include "support/RuleWorld.h"
 
@@ -224,3 +227,65 @@ TEST_F(ResearchPagesTest, TheDetailWidgetShowsNoButtonsWithoutASphereAndHidesThe
 }
 
 }  // namespace
+
+TEST_F(ResearchPagesTest, OpeningAResearchPageAsksTheSchedulerForAStateRefresh) {
+  UILayoutResearch archive(-1), tree(2);
+  const struct {
+    UILayoutResearch* page;
+    bool research;
+    bool refresh;
+  } rows[] = {{&archive, true, true}, {&tree, true, true}, {&tree, false, false}};
+  for (const auto& r : rows) {
+    TimeNudge = false;
+    if (r.research) CPlayer::Get().SetFlag(5);
+    else CPlayer::Get().ClearFlag(5);
+    r.page->OnOpen();
+    EXPECT_EQ(TimeNudge, r.refresh) << r.page->mPageId;
+  }
+  TimeNudge = false;
+}
+
+TEST(ResearchRingTest, TheRingTurnsWithTheClockAroundTheCurrentProject) {
+  const struct {
+    Vec2 centre, half;
+    float k, time;
+    Vec2 topLeft;
+    float scale;
+  } rows[] = {
+      // k 1.43 (the current project): 0.5 + 0.375 k = 1.03625, 1 + 0.75 k = 2.0725.
+      {{200, 100}, {32, 32}, 1.43f, 0.0f, {200 - 1.03625f * 32, 100 - 1.03625f * 32 - 0.13f * 32}, 2.0725f * 32 / 64},
+      {{50, 400}, {64, 40}, 1.1f, 2.5f, {50 - 0.9125f * 64, 400 - 0.9125f * 40 - 0.13f * 40}, 1.825f * 64 / 64},
+  };
+  for (const auto& r : rows) {
+    const ResearchRing ring = PlaceResearchRing(r.centre, r.half, r.k, r.time);
+    EXPECT_NEAR(ring.topLeft.x, r.topLeft.x, 1e-3f);
+    EXPECT_NEAR(ring.topLeft.y, r.topLeft.y, 1e-3f);
+    EXPECT_NEAR(ring.scale, r.scale, 1e-5f);
+    EXPECT_FLOAT_EQ(ring.angle, r.time);  // radians of the real-time clock
+  }
+}
+
+TEST(ResearchBackdropTest, TheBarIsTwoCapsOfTheSpritesHalvesAndAStretchedMiddle) {
+  const TexCorner a{0.25f, 0.5f}, b{0.75f, 0.625f};
+  HudAtlas::CapPiece pieces[3];
+  ASSERT_EQ(HudAtlas::CapPieces(a, b, Vec2{100, 40}, Vec2{300, 50}, 32, pieces), 3);
+  const struct {
+    float x, w, u0, u1;
+  } rows[] = {{100, 32, 0.25f, 0.5f}, {132, 236, 0.5f, 0.5f}, {368, 32, 0.5f, 0.75f}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(pieces[i].position.x, rows[i].x) << i;
+    EXPECT_FLOAT_EQ(pieces[i].size.x, rows[i].w) << i;
+    EXPECT_FLOAT_EQ(pieces[i].first.u, rows[i].u0) << i;
+    EXPECT_FLOAT_EQ(pieces[i].second.u, rows[i].u1) << i;
+    EXPECT_FLOAT_EQ(pieces[i].position.y, 40) << i;
+    EXPECT_FLOAT_EQ(pieces[i].size.y, 50) << i;
+    EXPECT_FLOAT_EQ(pieces[i].first.v, 0.5f) << i;
+    EXPECT_FLOAT_EQ(pieces[i].second.v, 0.625f) << i;
+  }
+  // Narrower than two caps: two halves meet without a middle.
+  ASSERT_EQ(HudAtlas::CapPieces(a, b, Vec2{0, 0}, Vec2{40, 10}, 32, pieces), 2);
+  EXPECT_FLOAT_EQ(pieces[0].size.x, 20);
+  EXPECT_FLOAT_EQ(pieces[1].position.x, 20);
+  EXPECT_FLOAT_EQ(pieces[1].size.x, 20);
+  EXPECT_FLOAT_EQ(pieces[1].second.u, 0.75f);
+}

@@ -1,6 +1,7 @@
 // The vault page of a new campaign started through the menus: the fragment
 // list under its two orders, the map's buttons with player flag bit 20, the
-// selection shared by list, map and texts.
+// selection shared by list, map and texts, the header region and the
+// summary's line spacing.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "../hud/MainRoadFixture.h"
 #include "events/StoryDB.h"
 #include "gui/text/MarkupStyles.h"
+#include "gui/text/TextState.h"
 #include "events/story/Fragments.h"
 #include "gui/widgets/ScrollList.h"
 #include "hud/BigPanel.h"
@@ -168,4 +170,25 @@ TEST_F(VaultPageTest, PlayerFlagTwentySwapsTheAncientsForTheArcaneOnTheMap) {
                   fromCentre(PlaceVaultButton(*mech, 400, 400, false), 360),
               0.25f * aspect * 400, 0.01f);
   EXPECT_NEAR(fromCentre(PlaceVaultButton(*terraLater, 800, 400, false), 760) - fromCentre(b, 360), 0.0f, 0.01f);
+}
+
+TEST_F(VaultPageTest, TheHeaderShowsTheResearchRegionAndTheSummaryLeavesTheDenseSpacing) {
+  bool valid = false;
+  int id = -1, kind = -1;
+  mVault->GetSelection(valid, id, kind);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(kind, 5);
+  EXPECT_EQ(id, 5);
+  // The summary draws at full spacing and sets the dense text's 0.75 back,
+  // whatever stood before, with and without a fragment selected.
+  Fragment* f = Find(4, 0, 0);
+  ASSERT_NE(f, nullptr);
+  CollectOn(f, 3);
+  for (int selected : {-1, f->mIndex}) {
+    SelectVaultFragment(selected);
+    GetTextSwitches().mLineSpacing = 1.3f;
+    mVault->SetRect(0, 0, 1280, 720);
+    mVault->mReport->Draw(Vec2{0, 0});
+    EXPECT_FLOAT_EQ(GetTextSwitches().mLineSpacing, 0.75f) << selected;
+  }
 }

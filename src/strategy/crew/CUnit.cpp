@@ -71,7 +71,7 @@ void CUnit::AddXp(float amount) {
   if (mJob >= 0 && mJob < JOB_COUNT) mJobXp[mJob] += amount;
   mDirty = true;
   CPlayer::Get().SetDirty();
-  TimeNudge = true;  // the scheduler's tiny step brings a paused campaign up to date
+  RequestStateRefresh();  // the scheduler's tiny step brings a paused campaign up to date
 }
 
 int CUnit::LevelFromXp(float xp) {

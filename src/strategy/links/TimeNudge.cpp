@@ -1,3 +1,5 @@
 #include "strategy/links/TimeNudge.h"
 
 bool TimeNudge = false;
+
+void RequestStateRefresh() { TimeNudge = true; }

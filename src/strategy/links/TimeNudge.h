@@ -4,3 +4,6 @@
 // the player state brings itself up to date, and clears it.
 
 extern bool TimeNudge;
+// Asks the scheduler for that step on its next tick (a page opening whose
+// texts derive from the campaign's state).
+void RequestStateRefresh();

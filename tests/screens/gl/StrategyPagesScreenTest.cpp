@@ -26,7 +26,9 @@
 #include "screens/CardPuzzle.h"
 #include "screens/CardPuzzleView.h"
 #include "screens/MessageForm.h"
+#include "research/TechItem.h"
 #include "screens/StoryPage.h"
+#include "worldmap/scavenging/RScav.h"
 #include "screens/VaultPage.h"
 #include "strategy/base/Player.h"
 #include "support/GLContext.h"
@@ -139,6 +141,34 @@ TEST_F(StrategyPagesScreenTest, TheStoryPageDrawsItsTimeline) {
   Frames(3);
   const gfx::ReadbackImage img = Shot("StoryPacing");
   EXPECT_GT(Lit(img, 320, 130, 1000, 700), 50);
+  // Zoomed in on the campaign's start: the first entries with their links
+  // and sub-texts, the encounter strip's boxes and slot numbers above them.
+  RScav& canvas = RScav::Get();
+  canvas.mScale = 0.6f;
+  const Vec2 start{StoryTimelineX(12), 60};
+  canvas.mPan = Vec2{-start.x * canvas.mScale, -start.y * canvas.mScale};
+  Frames(2);
+  const gfx::ReadbackImage zoomed = Shot("StoryPacingStart");
+  EXPECT_GT(Lit(zoomed, 20, 220, 950, 700), Lit(img, 20, 220, 950, 700));
+  // And on the tech rows. The shipped techs carry no sequence weights: a
+  // few of the campaign's weapons and armour get some here, spread over
+  // the first levels.
+  std::vector<std::pair<TechItem*, float>> weighted;
+  int level = 20;
+  for (TechItem* t : GetTechList())
+    if ((t->mType == TT_WEAPON || t->mType == TT_ARMOR) && weighted.size() < 8) {
+      weighted.emplace_back(t, t->mSequence);
+      t->mSequence = 1.0f;
+      t->mEnc = level;
+      level += 2;
+    }
+  ASSERT_FALSE(weighted.empty());
+  canvas.mScale = 2.0f;  // the names are 8 pixels at zoom 1
+  const Vec2 rows{StoryTimelineX(26), 1080};
+  canvas.mPan = Vec2{-rows.x * canvas.mScale, -rows.y * canvas.mScale};
+  Frames(2);
+  Shot("StoryPacingTechRows");
+  for (auto& [tech, weight] : weighted) tech->mSequence = weight;
 }
 
 TEST_F(StrategyPagesScreenTest, TheCardPuzzleShowsItsBoardPaletteAndScore) {
