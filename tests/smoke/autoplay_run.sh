@@ -6,8 +6,10 @@
 # saves it, loads the save and saves again. Both runs must end by
 # themselves with exit code 0, both saves of the first run must be
 # byte-identical to those of the second, and the loaded campaign must stand
-# on the day it was saved. Run from the game's run folder by smoke_run.sh,
-# which gives it a per-user folder of its own.
+# on the day it was saved. Each run writes its progress log and statistics
+# under Out/; the first run's are kept in build/test-output/autoplay/. Run
+# from the game's run folder by smoke_run.sh, which gives it a per-user
+# folder of its own.
 set -uo pipefail
 game=$1 days=$2
 fail() { echo "FAIL: $*"; exit 1; }
@@ -24,6 +26,18 @@ for run in 1 2; do
   grep -q "^Auto-play finished on day $days\$" <<<"$out" || fail "run $run did not stop on day $days"
   grep -q "^Auto-play: saved autoplay.sav, loaded it and saved autoplay.sav.reloaded\$" <<<"$out" ||
     fail "run $run did not save, load and save again"
+  grep -q "^Auto-play: [0-9]* encounters finished, [0-9]* items researched" <<<"$out" ||
+    fail "run $run did not report its progress"
+  for report in ProgressScriptEnc.csv ProgressScriptTurn.csv GameProgress.csv; do
+    [ -s "Out/$report" ] || fail "run $run wrote no Out/$report"
+  done
+  if [ "$run" -eq 1 ]; then
+    # The first run's progress log and statistics are kept beside the other
+    # test output (CI keeps build/test-output).
+    mkdir -p ../test-output/autoplay && cp Out/ProgressScriptEnc.csv Out/ProgressScriptTurn.csv \
+      Out/GameProgress.csv ../test-output/autoplay/ || fail "the progress log could not be kept"
+    grep "^Auto-play: [0-9]* encounters finished" <<<"$out" >../test-output/autoplay/summary.txt
+  fi
   saves[$run]=$(find "$XDG_DATA_HOME" -name autoplay.sav)
   reloaded[$run]=$(find "$XDG_DATA_HOME" -name autoplay.sav.reloaded)
   [ -s "${saves[$run]}" ] && [ -s "${reloaded[$run]}" ] || fail "run $run left no saves"

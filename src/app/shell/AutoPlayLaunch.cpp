@@ -10,10 +10,13 @@
 #include "cutscenes/TutorialMgr.h"
 #include "devtools/autoplay/AutoPlay.h"
 #include "devtools/autoplay/AutoRoutines.h"
+#include "devtools/progress/ProgressLog.h"
+#include "devtools/progress/ProgressStats.h"
 #include "events/EventCodes.h"
 #include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 #include "platform/os/CRand.h"
+#include "research/TechItem.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/links/CutsceneLinks.h"
 
@@ -56,10 +59,22 @@ bool SaveAndReload() {
   return true;
 }
 
+// What the run reached, and the progress log and statistics written under
+// Out/ in the working folder.
+void ReportProgress() {
+  int researched = 0;
+  for (const TechItem* item : GetTechList()) researched += item && item->mResearched;
+  std::printf("Auto-play: %d encounters finished, %d items researched, %d turns in the progress log\n",
+              ProgressStats::EncounterCount(), researched, ProgressLog::Get().TurnCount());
+  ProgressLog::Get().Dump();
+  ProgressStats::Get().Dump();
+}
+
 void Finish() {
   AutoPlay::Stop();
   const int day = GameCalendar::Get().GetDay();
   std::printf("Auto-play finished on day %d\n", day);
+  ReportProgress();
   std::fflush(stdout);
   const bool saved = gLaunch.save.empty() || SaveAndReload();
   std::fflush(stdout);
