@@ -136,4 +136,4 @@ void DrawBlurredScreen() {
   if (Texturehandler* textures = Texturehandler::Get()) textures->Bind(-1, 0);
 }
 
-void ResetTextLineSpacing() { GetTextSwitches().mLineSpacing = 0.75f; }
+void SetSmallTextScale() { GetTextSwitches().mLineSpacing = 0.75f; }

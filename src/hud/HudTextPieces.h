@@ -33,4 +33,6 @@ uint32_t DarkenColour(uint32_t argb);
 void RefreshTooltipBlur(const Vec4& v);
 // That copy over the whole screen in the current colour.
 void DrawBlurredScreen();
-void ResetTextLineSpacing();
+// The global text scale (the wrapper's line advance) back to 0.75, the scale
+// for dense text; the wrapped labels set 1.0 while they draw.
+void SetSmallTextScale();

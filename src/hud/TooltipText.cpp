@@ -379,7 +379,7 @@ void Draw(const TooltipRequest& request, Vec2 anchor, bool flip, float wrap) {
     }
   }
   DrawWrappedTextAt(request.text, text, style, wrap);
-  ResetTextLineSpacing();
+  SetSmallTextScale();
 }
 
 }  // namespace

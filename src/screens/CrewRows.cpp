@@ -141,7 +141,7 @@ void UIListUnit::Draw(const Vec2& p) {
 void UIListUnit::DrawContents(const Vec2& p) {
   const CUnit* crew = Crew();
   if (!crew) return;
-  DrawCrewPortrait(*crew, Vec2{p.x + 5, p.y + 5}, crew->mFaceId, 41, false, PortraitTint());
+  DrawCrewPortrait(*crew, Vec2{p.x + 5, p.y + 5}, crew->mId, 41, false, PortraitTint());
   DrawJobBadge(*crew, p, 25, 25, 0);
   SlotIconLook icons[6];
   for (int kind = 0; kind < 6; ++kind) icons[kind] = CrewRowStatusIcon(*crew, kind);
@@ -160,8 +160,7 @@ void UIListUnit::DrawContents(const Vec2& p) {
     Gfx::SetColour(GetUIColour(3));
     DrawStatBarCurved(Vec2{p.x + 54, p.y}, (1.0f - crew->mTransition) * (crew->mState == CS_DEAD ? 10.0f : 2.0f), 0.4f);
   }
-  // The corner mark of a newly arrived crew member: the crew record keeps no
-  // new-arrival mark yet, so no crew row shows it.
+  if (crew->mAvailable) DrawCornerMark(Vec2{p.x + width, p.y}, Vec2{width, height});
 }
 
 // ---- UIListSquad

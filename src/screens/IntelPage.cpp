@@ -26,6 +26,7 @@
 #include "screens/MissionPanels.h"
 #include "screens/TextSources.h"
 #include "screens/UIView.h"
+#include "screens/UnitPages.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/difficulty/Difficulty.h"
@@ -163,7 +164,7 @@ UIIntel::UIIntel() {
   mSimulate = new UIOption;
   mSimulate->mEvent = {SIMULATION_TRIALS, -1};
   mRightArea->AddChild(mSimulate);
-  // The INFO area's swapper of the unit pages goes here once it exists.
+  AddCrewInfoSwapper(*mInfoArea);
 }
 
 bool UIIntel::IsAvailable() {
@@ -199,6 +200,8 @@ void UIIntel::OnOpen() {
   }
   RArena::SetCurrent(0);
   GetViewGlobals().mFrameDelay = 1;
+  // The enemy that was under the pointer went with the old scan.
+  GetViewGlobals().mHovered = nullptr;
   OpenIntelGroups();
   // The previous simulation's result goes.
   SimulationTrial::Clear();

@@ -19,6 +19,7 @@
 #include "screens/PageSelect.h"
 #include "screens/RowDraw.h"
 #include "screens/SelectionInfo.h"
+#include "screens/UnitPages.h"
 #include "strategy/crew/CUnit.h"
 #include "strategy/crew/StatBlock.h"
 
@@ -152,19 +153,8 @@ void UISwapper::Draw(const Vec2&) {
   FitToParent(*this);
   const int choice = mChooser ? mChooser() : 0;
   for (size_t i = 0; i < children.size(); ++i) children[i]->visible = static_cast<int>(i) == choice;
-  if (choice == 0) {
-    // The crew member's name, or "Info..." without one.
-    // ShowCrewInfoTitle() belongs to the unit pages; until they provide it
-    // the title is set here the same way.
-    if (UIRect* page = parent ? parent->parent : nullptr) {
-      if (ProtoPage* proto = dynamic_cast<ProtoPage*>(page); proto && proto->AsQuadLayout()) {
-        const CUnit* unit = GetSelectedUnit();
-        proto->AsQuadLayout()->mInfoTitle->mLabel = unit ? unit->mName : "Info...";
-      }
-    }
-  } else {
-    RefreshPageInfoTitle();
-  }
+  if (choice == 0) ShowCrewInfoTitle();
+  else RefreshPageInfoTitle();
 }
 
 // ---- UIAutoButton

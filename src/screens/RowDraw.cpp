@@ -174,6 +174,7 @@ void DrawCrewPortrait(const CUnit& crew, const Vec2& topLeft, int face, float si
     Gfx::Enable(Gfx::GFX_TEXTURE_2D);
     th->Bind(th->gettextureid(kFaceAtlasSlot), 0);
   }
+  Gfx::Enable(Gfx::GFX_BLEND);
   Gfx::SetColour(tint ? tint : 0xFFFFFFFFu);
   if (!octagonal) {
     Gfx::Begin(Gfx::GFX_QUADS);
@@ -245,7 +246,7 @@ void DrawCrewDragIcon(int crewIndex) {
   if (!crew) return;
   const Vec2 m = GetUIMousePosition();
   const Vec2 at{m.x - 32, m.y - 32};
-  DrawCrewPortrait(*crew, at, crew->mFaceId, 64, false, 0);
+  DrawCrewPortrait(*crew, at, crew->mId, 64, false, 0);
   const float badge = 24.975609f;
   DrawJobBadge(*crew, Vec2{at.x - 2, at.y - 2}, badge, badge, 0);
 }

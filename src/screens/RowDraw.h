@@ -35,8 +35,9 @@ float ModuleResourceRatio(const TechItem& item);
 // A colour of 0 takes the default (frame palette 1, body palette 3).
 void DrawIconFrame(const Vec2& topLeft, int icon, bool selected, bool faded, uint32_t body = 0, uint32_t frame = 0);
 void DrawResearchIconFrame(const Vec2& topLeft, int icon, bool outlined);
-// A tint of 0 is white; the portrait fades towards grey and frost as the
-// crew member dies or sleeps.
+// The face atlas tile face (a crew member's tile is its id) over a square
+// of side size. A tint of 0 is white; the portrait fades towards grey and
+// frost as the crew member dies or sleeps; an empty tile shows nothing.
 void DrawCrewPortrait(const CUnit& crew, const Vec2& topLeft, int face, float size, bool octagonal, uint32_t tint);
 // A quad batch on the HUD atlas, for DrawSlotIcon and the badges.
 void BeginAtlasQuads();

@@ -13,6 +13,7 @@
 #include "screens/PageSelect.h"
 #include "screens/PageWidgets.h"
 #include "screens/TextSources.h"
+#include "screens/UnitPages.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/AutoEquip.h"
 #include "strategy/crew/CUnit.h"
@@ -47,15 +48,7 @@ UIStatus::UIStatus(ScrollSrc* source) {
   mCentreArea->AddChild(PortraitPanel("MainPortraitBack", UIInsets{19, 52, 16, 22}, 0x100, GetUIColour(2)));
   mCentreArea->AddChild(PortraitPanel("MainPortrait", UIInsets{22, 55, 19, 25}, 0x180, 0xFF000000u));
   // The statistics, or the report of a chosen item.
-  // Below the INFO title plate (62 pixels down), so that the last stat
-  // row stays inside the area.
-  auto* stats = new StatusStats(UIInsets{20, 68, 20, 8});
-  auto* report = new UIItemReport(0);
-  report->mInsets = UIInsets{20, 78, 20, 20};
-  mInfoArea->AddChild(new UISwapper(stats, report, [] {
-    const int kind = GetPageSelection().mKind;
-    return kind == SEL_UNIT || kind == SEL_NONE ? 0 : 1;
-  }));
+  AddCrewInfoSwapper(*mInfoArea);
   mRightArea->visible = false;
   mRightTitle->visible = false;
 

@@ -12,6 +12,7 @@
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "battle/view/UnitPass.h"
 #include "core/math/ScreenCoords.h"
 #include "events/EventCodes.h"
 #include "gui/pages/PageSelection.h"
@@ -329,7 +330,17 @@ void UIView::FrameAndRender() {
   Gfx::PushMatrix();
   Gfx::LoadMatrix(s.mView);
   Gfx::MatrixMode(Gfx::GFX_WORLD);
+  // The scene draws only the selected enemy in solo mode, else all of them
+  // with markers at the hovered and the selected one; the live battle
+  // afterwards is drawn whole again.
+  UnitViewUnits& units = UnitView();
+  units.selected = GetSelectedEntry();
+  // Only an enemy still on the scan arena's field is marked.
+  const auto& listed = field->List(0);
+  units.hovered = std::find(listed.begin(), listed.end(), gView.mHovered) != listed.end() ? gView.mHovered : nullptr;
+  units.second = SelectedScanUnit();
   if (const auto draw = GetArenaSceneLinks().drawSceneView) draw();
+  units = UnitViewUnits{};
   Gfx::MatrixMode(Gfx::GFX_VIEW);
   Gfx::PopMatrix();
   Gfx::MatrixMode(Gfx::GFX_PROJECTION);

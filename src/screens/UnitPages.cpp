@@ -9,15 +9,18 @@
 #include "gui/pages/Slots.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
+#include "gui/text/TextState.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIPanel.h"
 #include "gui/widgets/WidgetDraw.h"
+#include "hud/HudTextPieces.h"
 #include "render/gfx/Gfx.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "screens/ItemReport.h"
 #include "screens/ItemSources.h"
 #include "screens/ListSources.h"
+#include "screens/PageWidgets.h"
 #include "screens/PageSelect.h"
 #include "screens/RowDraw.h"
 #include "screens/SelectionInfo.h"
@@ -100,6 +103,7 @@ void DrawLoadLine(const CUnit& unit, const Vec2& origin, float width, float heig
   Gfx::SetColour(colour);
   DrawHudSprite(icon < 0 ? 1002 : icon, Vec2{origin.x + 336 - 5, origin.y + 225 - 48}, Vec2{48, 48});
   Gfx::SetColour(GetUIColour(5));
+  GetTextSwitches().mLineSpacing = 1.0f;
   DrawTextWrapped(line, Vec2{origin.x + 336 + 48, origin.y + 225 - 32}, TextStyle(4, -1.0f), 1024);
   // The job's kit, right-aligned against the point 330 pixels in from the
   // right edge and 225 up from the bottom, the job's icon left of it.
@@ -110,8 +114,7 @@ void DrawLoadLine(const CUnit& unit, const Vec2& origin, float width, float heig
     DrawTextRight(kit, Vec2{at.x - 4 - 48, at.y - 5}, TextStyle(4, -1.0f));
     DrawHudSprite(JobIcon(unit.mJob), Vec2{at.x - 48, at.y - 48}, Vec2{48, 48});
   }
-  // The dense-text scale the wrapped labels expect comes back here once the
-  // global text scale exists: SetSmallTextScale();
+  SetSmallTextScale();
 }
 
 void AddSquadSlotLayout(Slots& strip) {
@@ -134,16 +137,29 @@ UIUnit::UIUnit(int pageId, ScrollSrc* right, const std::string& rightTitle) {
   if (right) mRightScroll = AddScroll(2, right, rightTitle);
   // Each page adds its strip once it is built, so that the strip asks the
   // page's own slot layout; the page table adds the squad pages' strips.
-  // The info area: the item report of the selection. The crew pages'
-  // swapper that shows the crew member's stats panel while a crew member is
-  // the selection comes with the page widgets; until then the report shows
-  // alone and the title names the crew member (Draw).
-  AddItemReport(*mInfoArea, 0);
+  // The info area: the squad pages show the item report of the selection
+  // alone, the crew pages swap it for the crew member's stats.
+  if (squad) AddItemReport(*mInfoArea, 0);
+  else AddCrewInfoSwapper(*mInfoArea);
+}
+
+int CrewInfoChoice() { return GetPageSelection().mKind == SEL_UNIT ? 0 : 1; }
+
+UISwapper* AddCrewInfoSwapper(UIRect& area) {
+  // Below the INFO title plate (62 pixels down), so that the last stat row
+  // and the report's first line stay inside the area.
+  auto* stats = new StatusStats(UIInsets{20, 68, 20, 8});
+  auto* report = new UIItemReport(0);
+  report->mInsets = UIInsets{20, 78, 20, 20};
+  auto* swapper = new UISwapper(stats, report, &CrewInfoChoice);
+  area.AddChild(swapper);
+  return swapper;
 }
 
 void UIUnit::AddAutoEquip() {
-  // The auto button (TAP_AUTO flips the crew member's automatic equipment)
-  // comes with the page widgets: mAutoButton = new UIAutoButton;
+  // TAP_AUTO flips the selected crew member's automatic equipment.
+  mAutoButton = new UIAutoButton;
+  AddChild(mAutoButton);
   mAutoFrame = new UIRect;
   AddChild(mAutoFrame);
   AddTitleFrame(*mAutoFrame, "Auto-Equip", false);
@@ -215,13 +231,9 @@ void UIUnit::Draw(const Vec2& position) {
     if (mRightScroll) mRightScroll->visible = !automatic;
     mRightTitle->visible = !automatic;
   }
-  // The title the info swapper gives: the crew member's name while a crew
-  // member is the selection, the selection's title otherwise.
-  // The squad pages show the report alone.
-  const int kind = GetPageSelection().mKind;
-  const bool squad = mPageId == kSquadPage || mPageId == kDecoyPage;
-  if (!squad && (kind == SEL_UNIT || kind == SEL_NONE)) ShowCrewInfoTitle();
-  else RefreshPageInfoTitle();
+  // The crew pages' swapper titles the info area; the squad pages show the
+  // report alone and title it with the selection.
+  if (mPageId == kSquadPage || mPageId == kDecoyPage) RefreshPageInfoTitle();
   (void)position;
 }
 
@@ -332,6 +344,10 @@ int UISquad::SlotContent(int slot) { return CPlayer::Get().SquadSlotContent(slot
 void UISquad::AssignSlot(int slot, int content) {
   ProtoPage::AssignSlot(slot, content);
   CPlayer::Get().SetSquadSlot(slot, content);
+  // The crew row's new-entry mark goes once the member is in a squad.
+  const ItemRef ref = ItemRef::Decode(content);
+  if (content >= 0 && ref.mKind == IK_CREW && SlotContent(slot) == content)
+    if (CUnit* unit = CPlayer::Get().Unit(ref.mIndex)) unit->mAvailable = false;
 }
 
 void UISquad::GetSlotState(SlotState& state, int slot) {

@@ -117,6 +117,12 @@ class UIDecoy : public UISquad {
 // The squad page's slots: twelve holds in four rows of three, four critter
 // slots in a column on the right. The loadouts page uses them too.
 void AddSquadSlotLayout(Slots& strip);
+// The crew pages' info area: the selected crew member's stats while a crew
+// member is the selection (choice 0), the item report of any other
+// selection (choice 1). The status and intel pages use it too.
+class UISwapper;
+int CrewInfoChoice();
+UISwapper* AddCrewInfoSwapper(UIRect& area);
 // Rebuild the equipment page's stores list.
 void MarkStoresDirty();
 // The perk slot's content goes in as the training page puts it, for any

@@ -18,8 +18,8 @@
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/WidgetDraw.h"
 #include "hud/HUD.h"
-#include "hud/HudTextPieces.h"
 #include "hud/HudAtlas.h"
+#include "hud/HudTextPieces.h"
 #include "hud/PulseBox.h"
 #include "render/gfx/Gfx.h"
 #include "render/gfx/Technique.h"
@@ -338,10 +338,10 @@ void VaultReport::Draw(const Vec2& p) {
   const float areaWidth = parent ? parent->width : 0.0f;
   // Below the area's title plate (78 pixels deep), light on the dark area.
   Gfx::SetColour(GetUIColour(5));
-  // Wrapped at full line spacing, then back to the dense text's.
+  // The global text scale is 1.0 while it draws, then back to the dense 0.75.
   GetTextSwitches().mLineSpacing = 1.0f;
   DrawTextWrapped(text, Vec2{p.x + 30, p.y + 104}, TextStyle(10, 20.0f), int(areaWidth - 60));
-  ResetTextLineSpacing();
+  SetSmallTextScale();
 }
 
 // ---- the sources

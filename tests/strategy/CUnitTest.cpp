@@ -340,6 +340,31 @@ TEST_F(CrewRecord, RoundTripsEveryField) {
   EXPECT_TRUE(loaded.mDirty);
 }
 
+TEST_F(CrewRecord, TheNewMemberMarkIsNotSavedAndLoadingTakesItFromTheSquadPick) {
+  // A member starts new; the record has no byte for the mark, so a loaded
+  // member is new exactly when it is not picked for a squad.
+  EXPECT_TRUE(CUnit(0, -1).mAvailable);
+  struct Case {
+    bool deployed, markWhenSaved, markLoaded;
+  } cases[] = {{true, false, false}, {true, true, false}, {false, false, true}, {false, true, true}};
+  std::vector<char> reference;
+  for (const Case& c : cases) {
+    CUnit saved(0, -1);
+    Fill(saved);
+    saved.mDeployed = c.deployed;
+    saved.mAvailable = c.markWhenSaved;
+    std::vector<char> bytes = Save(saved, kCurrentSaveVersion);
+    if (c.deployed) {
+      if (reference.empty()) reference = bytes;
+      else EXPECT_EQ(bytes, reference) << "the mark leaves the record unchanged";
+    }
+    CUnit loaded(0, -1);
+    loaded.mAvailable = !c.markLoaded;
+    ASSERT_TRUE(Load(loaded, bytes, kCurrentSaveVersion));
+    EXPECT_EQ(loaded.mAvailable, c.markLoaded) << c.deployed << c.markWhenSaved;
+  }
+}
+
 TEST_F(CrewRecord, OldVersionsDropFieldsTheyDidNotHave) {
   CUnit saved(0, -1);
   Fill(saved);

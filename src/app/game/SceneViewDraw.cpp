@@ -14,6 +14,7 @@
 #include "render/gfx/GfxCodes.h"
 #include "render/sky/EnvMap.h"
 #include "render/sky/SkyInputs.h"
+#include "screens/UIView.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/GroundShading.h"
 
@@ -36,14 +37,17 @@ void DrawSkyBackdrop() {
 void CRenderMap::Draw() {
   if (!D3DDevice) return;
   const RArena* arena = RArena::Get();
-  // The unit view (a strategy screen's 3D picture of one crew member) is not
-  // built, so no unit-view entry is ever selected and its green sky and its
-  // own ray never apply.
+  // While the intel page's unit view renders the scan arena, its sky is a
+  // grey-green of the same brightness; with its solo entry selected the
+  // scene stands on black and without the sky behind it.
+  const bool viewOn = GetViewGlobals().mRendering;
+  const bool entrySelected = UIView::GetSelectedEntry() != nullptr;
   const bool mapLive = arena && arena->mLiveFlag != 0;
   // The fog colour of the arena's preset clears a live battle map;
   // anything else starts from black under the sky backdrop.
-  const std::array<float, 4> sky = Env::Colour(kEnvFogCol);
-  if (mapLive)
+  std::array<float, 4> sky = Env::Colour(kEnvFogCol);
+  if (viewOn) sky = {0, (sky[0] + sky[1] + sky[2]) / 3, 0, sky[3]};
+  if (mapLive && !entrySelected)
     Gfx::SetClearColour(sky[0], sky[1], sky[2], 1.0f);
   else
     Gfx::SetClearColour(0, 0, 0, 0);
@@ -56,9 +60,12 @@ void CRenderMap::Draw() {
   Gfx::UploadTransforms();
   // The environment map's faces look from the weather centre, not from
   // the player's eye: the ray under the mouse keeps the frame's.
-  if (!IsEnvMapRendering()) UpdatePickRay();
+  if (!IsEnvMapRendering()) {
+    if (viewOn) UIView::UpdatePickRay();
+    else UpdatePickRay();
+  }
   // Outside a live battle map the sky stands behind the scene.
-  if (!mapLive) DrawSkyBackdrop();
+  if (!mapLive && !entrySelected) DrawSkyBackdrop();
   // The arena over it, blended and depth-tested: its battle, or outside one
   // its idle scene. The battle camera rig draws nothing of its own.
   Gfx::Enable(Gfx::GFX_BLEND);

@@ -60,6 +60,7 @@
 #include "gui/tree/UIRouting.h"
 #include "gui/widgets/ChoiceButtons.h"
 #include "screens/MessageForm.h"
+#include "screens/RowDraw.h"
 #include "hud/BigPanel.h"
 #include "hud/Fireteams.h"
 #include "hud/HUD.h"
@@ -434,6 +435,16 @@ void InstallWidgetLinks() {
     if (perk) out = SlotContentInfo{perk->mIcon, perk->mName};
     return perk != nullptr;
   });
+  SlotCrewDrawers crewDrawers;
+  crewDrawers.inSlot = [](int index, const Vec2& topLeft, float size, uint32_t tint) {
+    const CUnit* unit = CPlayer::Get().Unit(index);
+    if (!unit) return;
+    DrawCrewPortrait(*unit, topLeft, unit->mId, size, false, tint);
+    const float badge = 0.4f * size;
+    DrawJobBadge(*unit, Vec2{topLeft.x - 4, topLeft.y - 4}, badge, badge, 0);
+  };
+  crewDrawers.dragged = &DrawCrewDragIcon;
+  SetSlotCrewDrawers(crewDrawers);
   SetDifficultyTexts(DifficultyTexts{&DifficultyName, &DifficultyDescription});
   SetSlotDropRule([](int slot, int content, bool fromSlot) {
     return CanPlaceInSlot(slot, static_cast<int32_t>(content), fromSlot ? 1.0f : 0.0f);

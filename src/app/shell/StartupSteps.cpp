@@ -7,6 +7,7 @@
 #include "app/shell/LoadingStates.h"
 #include "app/shell/Main.h"
 #include "app/shell/ShellState.h"
+#include "app/shell/StartupTexts.h"
 #include "core/data/CSLibrary.h"
 #include "core/data/NamePool.h"
 #include "core/dev/ProfileTimer.h"
@@ -53,6 +54,7 @@ void StagedInit(int state) {
     Timed("Font::setfont(Texturehandler::gettextureid(TEX_FONT));", [textures] {
       if (textures) Font::setfont(textures->gettextureid(TEX_FONT));
     });
+    BuildStartupTexts();
   } else if (state == 5) {
     gShell.mUIRoot = std::make_unique<UIRoot>();
     Timed("new Main;", [] { new Main; });

@@ -34,13 +34,14 @@ UnitViewUnits& UnitView() {
 void DrawBattleUnits(const UnitPassOptions& given) {
   if (DebugOptValue(DBG_RENDER_ACTORS) != 1) return;
   UnitPassOptions options = given;
-  // The unit view page would set UnitView().selected to the unit it shows.
+  // The unit view sets UnitView().selected while it renders in solo mode.
   if (!options.unitViewUnit) options.unitViewUnit = UnitView().selected;
   // The dead keep their marks too, so that a fallen unit's shadow fades out
   // over the 4 to 8 seconds after its death.
   ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [](RActor* unit) { DrawActorGroundMarks(unit); });
   // The queued decals, shots and sprite particles, between the ground marks
-  // and the units.
+  // and the units. In the unit view's solo mode they are still drawn whole:
+  // keeping only the selected unit's effects is not built.
   if (FXMgr* fx = FXMgr::Get()) fx->Draw();
   RenderWeaponFX();
   ActorDrawOptions draw;

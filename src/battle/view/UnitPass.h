@@ -14,10 +14,11 @@ struct UnitPassOptions {
   RActor* unitViewUnit = nullptr;
 };
 
-// What the interface's 3D unit view shows of arena 1: its selected unit
-// (drawn alone, turning), the unit under the pointer and its second unit
-// (both highlighted). The unit view page sets them; it is not built yet,
-// so they stay null and the battle is drawn whole.
+// What the interface's 3D unit view shows of arena 1: its selected unit in
+// solo mode (drawn alone, turning), the unit under the pointer and the
+// selected unit (both highlighted). The unit view sets them only while it
+// renders the scan arena; otherwise they stay null and the battle is drawn
+// whole.
 struct UnitViewUnits {
   RActor* selected = nullptr;
   RActor* hovered = nullptr;

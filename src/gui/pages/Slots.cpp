@@ -20,6 +20,7 @@ int ContentKind(int code) { return code < 0 ? -1 : code / 1000; }
 int ContentIndex(int code) { return code < 0 ? -1 : code % 1000; }
 
 SlotContentLookup gContentLookup = nullptr;
+SlotCrewDrawers gCrewDrawers;
 
 SlotContentInfo ContentInfo(int code) {
   SlotContentInfo info;
@@ -30,6 +31,8 @@ SlotContentInfo ContentInfo(int code) {
 }  // namespace
 
 void SetSlotContentLookup(SlotContentLookup lookup) { gContentLookup = lookup; }
+
+void SetSlotCrewDrawers(const SlotCrewDrawers& drawers) { gCrewDrawers = drawers; }
 
 int SlotContentIcon(int code) { return ContentInfo(code).icon; }
 
@@ -137,8 +140,8 @@ void Slot::OnHeld() {
   ProtoPage* page = mStrip ? mStrip->mPage : nullptr;
   if (!page || !page->IsSlotUsable(mSlotId) || GetClickFocus() != this) return;
   const int content = page->SlotContent(mSlotId);
-  // Crew members draw their portrait ghost here once the strategy screens exist.
   if (ContentKind(content) == 0 || ContentKind(content) == 2) DrawDragIcon(SlotContentIcon(content));
+  else if (ContentKind(content) == 1 && gCrewDrawers.dragged) gCrewDrawers.dragged(ContentIndex(content));
 }
 
 void Slot::Draw(const Vec2& p) {
@@ -201,6 +204,10 @@ void Slot::Draw(const Vec2& p) {
     FillSolid(Vec2{p.x - size / 2, p.y + 32 * s - size / 2}, Vec2{size, size}, (alpha << 24) | 0xFFFFFFu);
     mFlashTime += GameClock::FrameDelta();
   }
+
+  // A crew member's portrait inside the socket, faded while it is dragged.
+  if (!drop && ContentKind(content) == 1 && gCrewDrawers.inSlot)
+    gCrewDrawers.inSlot(ContentIndex(content), Vec2{o.x + 6 * s, o.y + 6 * s}, w - 12 * s, tint);
 
   // The content icon.
   int icon = -1;

@@ -59,6 +59,16 @@ struct SlotContentInfo {
 // installs the lookup at start-up (app/shell/LayerLinks.cpp).
 using SlotContentLookup = bool (*)(int kind, int index, SlotContentInfo& out);
 void SetSlotContentLookup(SlotContentLookup lookup);
+// Draws crew member crewIndex (a kind 1 content code) inside a slot: its
+// portrait over the square at topLeft of side size, in the tint, and its
+// job badge; and under the pointer while it is dragged from a slot. The
+// crew sits above the framework, so the shell installs them at start-up;
+// without them a crew member's slot shows its frame only.
+struct SlotCrewDrawers {
+  void (*inSlot)(int crewIndex, const Vec2& topLeft, float size, uint32_t tint) = nullptr;
+  void (*dragged)(int crewIndex) = nullptr;
+};
+void SetSlotCrewDrawers(const SlotCrewDrawers& drawers);
 int SlotContentIcon(int code);
 std::string SlotContentName(int code);
 // The perk slot that tells a member of this level when the next perk comes,

@@ -459,6 +459,9 @@ bool CUnit::Serialise(SArc& arc) {
   arc.SerialiseString(mName);
   if (SaveVersion >= 102) arc.SerialiseBool(mSpare);
   if (SaveVersion >= 133) arc.SerialiseInt(mFireteam);
-  if (arc.IsLoading()) mDirty = true;
+  if (arc.IsLoading()) {
+    mDirty = true;
+    mAvailable = !mDeployed;
+  }
   return !arc.Failed();
 }

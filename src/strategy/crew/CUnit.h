@@ -157,4 +157,8 @@ class CUnit {
   int32_t mTraining = -1;
   // The Sign was taken out on the medical page; not saved.
   bool mSignsRemoved = false;
+  // Set for a new crew member, cleared once it is put into a squad; the crew
+  // rows mark such members. Not saved: loading derives it from the squad
+  // pick (a member picked for a squad is no longer new).
+  bool mAvailable = true;
 };

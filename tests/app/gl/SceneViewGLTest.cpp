@@ -11,6 +11,7 @@
 #include "core/math/ScreenCoords.h"
 #include "render/gfx/Gfx.h"
 #include "render/sky/EnvMap.h"
+#include "screens/UIView.h"
 #include "render/screen/ScreenInputs.h"
 #include "terrain/view/EnvPresets.h"
 
@@ -99,3 +100,38 @@ TEST_F(SceneViewGLTest, TheFrameRefreshesTheRayUnderTheMouse) {
 }
 
 }  // namespace
+
+TEST_F(SceneViewGLTest, WhileTheUnitViewRendersTheSkyIsItsGreyGreenAndTheRayItsOwn) {
+  CRenderMap view;
+  RArena::Get()->mLiveFlag = 1;
+  ViewGlobals& globals = GetViewGlobals();
+  const ViewGlobals found = globals;
+  struct Case {
+    bool viewOn;
+    Rgba clear;
+  } cases[] = {
+      {false, Rgba{51, 102, 153, 255}},
+      // The fog colour's mean brightness, (0.2 + 0.4 + 0.6) / 3, in green.
+      {true, Rgba{0, 102, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    globals.mRendering = c.viewOn;
+    CRenderMap::DrawMap();
+    EXPECT_TRUE(Area(Snapshot(), 0, 0, kSize, kSize, c.clear)) << c.viewOn;
+  }
+  // The map's own ray under the pointer is left alone while the view draws.
+  GetScreenInputs().mouseX = kSize * 3 / 4;
+  GetScreenInputs().mouseY = kSize / 4;
+  globals.mRendering = false;
+  CRenderMap::DrawMap();
+  PickRay before;
+  view.GetPickRay(before);
+  GetScreenInputs().mouseX = 0;
+  globals.mRendering = true;
+  CRenderMap::DrawMap();
+  PickRay during;
+  view.GetPickRay(during);
+  EXPECT_FLOAT_EQ(during.origin[0], before.origin[0]);
+  globals = found;
+  GetScreenInputs().mouseX = GetScreenInputs().mouseY = 0;
+}

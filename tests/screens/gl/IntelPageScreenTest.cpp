@@ -11,10 +11,12 @@
 
 #include "PageScreenTest.h"
 #include "app/shell/DeviceEvents.h"
+#include "battle/ArenaSceneLinks.h"
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/encounters/EncImp.h"
 #include "battle/encounters/EncTable.h"
+#include "battle/view/UnitPass.h"
 #include "devtools/trials/SimulationTrial.h"
 #include "gui/tree/UIColours.h"
 #include "gui/pages/PageSelection.h"
@@ -212,4 +214,86 @@ TEST_F(IntelPageScreenTest, AFinishedSimulationDrawsItsChartAndChanceAtTheBottom
   page->OnOpen();
   EXPECT_EQ(SimulationTrial::ResultText(), "");
   Lander::Live().mState = LANDER_HOME;
+}
+
+namespace {
+
+// What the scene's drawing saw of the unit view's units, once per render.
+// It stands in for the scene itself, which the test above draws.
+struct SeenUnits {
+  int draws = 0;
+  UnitViewUnits units;
+};
+SeenUnits gSeen;
+void WatchSceneDraw() {
+  ++gSeen.draws;
+  gSeen.units = UnitView();
+}
+
+}  // namespace
+
+TEST_F(IntelPageScreenTest, InSoloModeTheSceneDrawsOnlyTheSelectedEnemy) {
+  const Site* site = SiteWithEncounter();
+  ASSERT_NE(site, nullptr);
+  CPlayer::Get().mFlags |= (uint64_t{1} << 12) | (uint64_t{1} << 8);
+  Lander::Live().mState = LANDER_ARRIVED;
+  Lander::Live().mTargetCell = site->mCell;
+  ASSERT_EQ(UIView::GetViewState().CreateTargets(), 0);
+  auto* page = dynamic_cast<UIIntel*>(mPanel->Page(UIIntel::kPageId));
+  Show(UIIntel::kPageId);
+  page->OnOpen();
+  Frames(1);
+  RArena* scan = RArena::GetAt(kScanArena);
+  const auto& all = scan->mField.List(0);
+  int first = -1;
+  for (size_t i = 0; i < all.size() && first < 0; ++i)
+    if (all[i]->GetSide() == 2) first = int(i);
+  ASSERT_GE(first, 0);
+  RActor* enemy = all[size_t(first)];
+
+  // The view's framing and flags as this test found them, for the tests after.
+  ViewGlobals found = GetViewGlobals();
+  found.mHovered = nullptr;
+  const ArenaSceneLinks saved = GetArenaSceneLinks();
+  ArenaSceneLinks watching = saved;
+  watching.drawSceneView = &WatchSceneDraw;
+  SetArenaSceneLinks(watching);
+  struct Case {
+    int selected;  // SEL_INTEL_UNIT
+    bool solo;
+    RActor* drawnAlone;  // what the unit pass draws alone
+    RActor* marked;      // the selected enemy's marker
+    bool soloAfter;
+  } cases[] = {
+      {first, false, nullptr, enemy, false},
+      {first, true, enemy, enemy, true},
+      // Nothing selected: the whole army, and solo mode goes off.
+      {-1, true, nullptr, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    SCOPED_TRACE(c.solo);
+    GetPageSelection().mIndex[SEL_INTEL_UNIT] = c.selected;
+    GetViewGlobals().mSolo = c.solo;
+    gSeen = SeenUnits{};
+    UIView::RenderScan();
+    ASSERT_EQ(gSeen.draws, 1);
+    EXPECT_EQ(gSeen.units.selected, c.drawnAlone);
+    EXPECT_EQ(gSeen.units.second, c.marked);
+    EXPECT_EQ(GetViewGlobals().mSolo, c.soloAfter);
+    // The live battle afterwards is drawn whole.
+    EXPECT_EQ(UnitView().selected, nullptr);
+    EXPECT_EQ(UnitView().second, nullptr);
+    EXPECT_EQ(UnitView().hovered, nullptr);
+  }
+  SetArenaSceneLinks(saved);
+  // Solo mode with the live arena current: no selected entry.
+  GetPageSelection().mIndex[SEL_INTEL_UNIT] = first;
+  GetViewGlobals().mSolo = true;
+  ASSERT_EQ(RArena::CurrentIndex(), 0);
+  EXPECT_EQ(UIView::GetSelectedEntry(), nullptr);
+  RArena::SetCurrent(kScanArena);
+  EXPECT_EQ(UIView::GetSelectedEntry(), enemy);
+  RArena::SetCurrent(0);
+  GetViewGlobals() = found;
 }

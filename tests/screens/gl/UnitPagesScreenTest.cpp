@@ -1,22 +1,27 @@
 // The crew member's pages and the squad page of a new game on the OpenGL
 // device, worked by the mouse through the page's own tree: rows dragged onto
 // slots, slots dragged off, right clicks. The pictures are written as
-// screens/UnitPageEquip.png and screens/UnitPageSquad.png under
+// screens/UnitPageEquip.png, UnitPageSquad.png, UnitPageSquadPortraits.png
+// and UnitRowsNewMark.png under
 // $ORMHOLD_TEST_OUTPUT for a person to look at.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "PageScreenTest.h"
 #include "gui/pages/PageSelection.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/Slots.h"
+#include "gui/text/TextState.h"
 #include "gui/tree/UIRouting.h"
 #include "research/TechItem.h"
+#include "screens/ItemReport.h"
 #include "screens/ItemSources.h"
 #include "screens/ListRows.h"
 #include "screens/PageSelect.h"
+#include "screens/PageWidgets.h"
 #include "screens/UnitPages.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
@@ -251,4 +256,165 @@ TEST_F(UnitPagesScreenTest, TheSquadIsPickedOnTheCrewListByDragAndByRightClick) 
   EXPECT_EQ(player.SquadSlotContent(81), ItemRef::Encode(IK_CREW, mCrew[2]));
   Frames(2);
   mScreen.Snapshot("UnitPageSquad", "screens");
+}
+
+TEST_F(UnitPagesScreenTest, TheCrewPagesSwapTheStatsForTheItemReportByTheSelection) {
+  CUnit& unit = *CPlayer::Get().Unit(mCrew[1]);
+  TechItem* item = nullptr;
+  for (TechItem* t : GetTechList())
+    if (!item && t->mResearched && t->mIndex > 0) item = t;
+  ASSERT_NE(item, nullptr);
+  struct Case {
+    int page;
+    bool swapper;     // the stats panel swaps with the report
+    bool autoButton;  // the psi and equipment pages
+  } cases[] = {{2, true, true}, {3, true, true}, {4, true, false}, {5, true, false}, {22, false, false}, {28, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    ProtoPage* page = mPanel->Page(c.page);
+    ASSERT_NE(page, nullptr);
+    Show(c.page);
+    SelectEntry(SEL_UNIT, mCrew[1]);
+    Frames(2);
+    ASSERT_EQ(GetSelectedUnit(), &unit);
+    const auto stats = FindAll<StatusStats>(mShown);
+    const auto reports = FindAll<UIItemReport>(mShown);
+    auto* quad = mShown->AsQuadLayout();
+    if (!c.swapper) {
+      // The report alone: no stats panel anywhere on the page.
+      EXPECT_TRUE(stats.empty());
+      EXPECT_EQ(reports.size(), 1u);
+      EXPECT_TRUE(FindAll<UISwapper>(mShown).empty());
+    } else {
+      // A crew member is the selection: the stats, titled with its name.
+      ASSERT_EQ(stats.size(), 1u);
+      EXPECT_TRUE(reports.empty());
+      EXPECT_EQ(quad->mInfoTitle->mLabel, unit.mName);
+      EXPECT_TRUE(quad->mNameButton->visible);
+      // An item is the selection: the report instead, titled by the selection.
+      SelectEntry(SEL_ITEM, item->mIndex);
+      Frames(1);
+      EXPECT_TRUE(FindAll<StatusStats>(mShown).empty());
+      EXPECT_EQ(FindAll<UIItemReport>(mShown).size(), 1u);
+      // No crew member selected: "Info..." and no rename button.
+      StoreSelection(SEL_UNIT, -1);
+      ShowCrewInfoTitle();
+      EXPECT_EQ(quad->mInfoTitle->mLabel, "Info...");
+      EXPECT_FALSE(quad->mNameButton->visible);
+      SelectEntry(SEL_UNIT, mCrew[1]);
+      Frames(1);
+    }
+    const auto buttons = FindAll<UIAutoButton>(mShown);
+    ASSERT_EQ(buttons.size(), c.autoButton ? 1u : 0u);
+    if (!c.autoButton) continue;
+    // At the centre area's right edge, 177 pixels down; a click flips the
+    // crew member's automatic equipment both ways.
+    UIAutoButton* button = buttons[0];
+    const UIRect* centre = quad->mCentreArea;
+    EXPECT_FLOAT_EQ(button->x + button->width, centre->x + centre->width);
+    EXPECT_FLOAT_EQ(button->y, centre->y + 177);
+    EXPECT_FLOAT_EQ(button->width, 80);
+    for (bool start : {true, false}) {
+      unit.mAutoEquip = start;
+      Frames(1);
+      Click(Centre(button));
+      EXPECT_EQ(unit.mAutoEquip, !start);
+    }
+  }
+}
+
+TEST_F(UnitPagesScreenTest, AWokenMemberIsNewUntilPutIntoASquadSlot) {
+  CPlayer& player = CPlayer::Get();
+  for (int s = 78; s <= 99; ++s) player.SetSquadSlot(s, -1);
+  for (int k = 0; k < 4; ++k) EXPECT_TRUE(player.Unit(mCrew[k])->mAvailable) << k;
+  ProtoPage* page = Show(22);
+  page->OnOpen();
+  Frames(2);
+  // Dropped outside every slot: still new.
+  Drag(Centre(RowWithKey<UIListSquad>(mCrew[2])), Background());
+  EXPECT_TRUE(player.Unit(mCrew[2])->mAvailable);
+  // Into a hold: no longer new; the others keep their mark, also when the
+  // member is taken out of the squad again.
+  Drag(Centre(RowWithKey<UIListSquad>(mCrew[2])), Centre(SlotOf(79)));
+  ASSERT_EQ(player.SquadSlotContent(79), ItemRef::Encode(IK_CREW, mCrew[2]));
+  EXPECT_FALSE(player.Unit(mCrew[2])->mAvailable);
+  Drag(Centre(SlotOf(79)), Background());
+  EXPECT_EQ(player.SquadSlotContent(79), -1);
+  EXPECT_FALSE(player.Unit(mCrew[2])->mAvailable);
+  for (int k : {0, 1, 3}) EXPECT_TRUE(player.Unit(mCrew[k])->mAvailable) << k;
+  // The decoy squad's slots count as a squad too.
+  ProtoPage* decoy = mPanel->Page(28);
+  decoy->AssignSlot(95, ItemRef::Encode(IK_CREW, mCrew[3]));
+  EXPECT_FALSE(player.Unit(mCrew[3])->mAvailable);
+
+  // The new member's row carries the corner mark at its top-right corner,
+  // the other rows none.
+  ProtoPage* status = Show(1);
+  ASSERT_NE(status, nullptr);
+  StoreSelection(SEL_UNIT, mCrew[0]);
+  Frames(3);
+  const gfx::ReadbackImage img = mScreen.Snapshot("UnitRowsNewMark", "screens");
+  const auto cornerLight = [&](int key) {
+    const UIListUnit* row = RowWithKey<UIListUnit>(key);
+    EXPECT_NE(row, nullptr) << key;
+    if (!row) return 0;
+    const Vec2 p = ScreenPos(row);
+    const int right = int(p.x + row->width), top = int(p.y);
+    int sum = 0;
+    for (int y = top + 2; y < top + 18; ++y)
+      for (int x = right - 20; x < right - 4; ++x) {
+        const testsupport::Rgba c = testsupport::At(img, x, y);
+        sum += c.r + c.g + c.b;
+      }
+    return sum;
+  };
+  const int markedRow = cornerLight(mCrew[1]), plainRow = cornerLight(mCrew[2]);
+  EXPECT_GT(markedRow, plainRow + 16 * 16 * 60) << markedRow << " " << plainRow;
+}
+
+TEST_F(UnitPagesScreenTest, TheLoadLineLeavesTheDenseTextScaleBehind) {
+  ProtoPage* page = Show(2);
+  SelectEntry(SEL_UNIT, mCrew[1]);
+  Frames(1);
+  const CUnit& unit = *CPlayer::Get().Unit(mCrew[1]);
+  for (float before : {1.0f, 0.5f, 0.75f}) {
+    GetTextSwitches().mLineSpacing = before;
+    DrawLoadLine(unit, Vec2{0, 0}, page->width, page->height);
+    EXPECT_FLOAT_EQ(GetTextSwitches().mLineSpacing, 0.75f) << before;
+  }
+}
+
+TEST_F(UnitPagesScreenTest, AMannedHoldShowsItsMembersPortrait) {
+  CPlayer& player = CPlayer::Get();
+  for (int s = 78; s <= 93; ++s) player.SetSquadSlot(s, -1);
+  ProtoPage* page = Show(22);
+  page->AssignSlot(81, ItemRef::Encode(IK_CREW, mCrew[0]));
+  page->AssignSlot(83, ItemRef::Encode(IK_CREW, mCrew[1]));
+  // Awake for a while: the portraits have thawed (the fixture's clock does
+  // not move the blends); their faces are drawn into the atlas.
+  for (int k : {0, 1}) {
+    player.Unit(mCrew[k])->mCryoBlend = 0.0f;
+    player.Unit(mCrew[k])->mFaceTile = true;
+  }
+  Frames(3);
+  const gfx::ReadbackImage img = mScreen.Snapshot("UnitPageSquadPortraits", "screens");
+  // The inside of a socket: varied face pixels when manned, the flat socket
+  // when empty.
+  const auto spread = [&](int id) {
+    const Slot* slot = SlotOf(id);
+    EXPECT_NE(slot, nullptr) << id;
+    if (!slot) return 0;
+    const Vec2 c = Centre(slot);
+    int lo = 765, hi = 0;
+    for (int y = int(c.y) - 14; y < int(c.y) + 14; ++y)
+      for (int x = int(c.x) - 14; x < int(c.x) + 14; ++x) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        lo = std::min(lo, p.r + p.g + p.b);
+        hi = std::max(hi, p.r + p.g + p.b);
+      }
+    return hi - lo;
+  };
+  const int empty = spread(80);
+  EXPECT_GT(spread(81), empty + 60);
+  EXPECT_GT(spread(83), empty + 60);
 }
