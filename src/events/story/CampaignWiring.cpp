@@ -40,7 +40,8 @@ void WireCampaignScript() {
   On("CUTSCENE FINISHED:INTRO_1", Scene(kIntroAttack));
   On("CUTSCENE FINISHED:INTRO_ATTACK", Scene(kO1Intro));
   On("MISSION STARTED:O1", new SetPlayerFlag(1));
-  On("INIT ENC:1", SceneFlags(kO1Fight, 2));
+  // The first landing's battle is encounter 0 of this game's table.
+  On("INIT ENC:0", SceneFlags(kO1Fight, 2));
   On("BATTLE COMPLETE:O1", &ForceMissionCompleteResult);
   On("BATTLE WON:O1", Scene(kO1Raid));
   On("CUTSCENE FINISHED:O1_RAID", new ForceMessage("O1:1"));
