@@ -300,13 +300,6 @@ void CUTSCENE_O1_RAID::Start() {
   }
 }
 
-void CUTSCENE_O1_RAID::Update(float) {
-  // The raid plays over the won battle in the background: a scene in front
-  // would hold the won site's hand-off to its expedition, which this game
-  // runs after every won battle, and leave the battle open.
-  SetCutsceneFlags(0);
-}
-
 bool CUTSCENE_O1_RAID::RenderScene() {
   DrawPlayerShipPath(0);
   CameraPath(mProgress, JungleRaid());
@@ -345,9 +338,6 @@ void CUTSCENE_O1_ARRIVE::Start() {
 }
 
 void CUTSCENE_O1_ARRIVE::Update(float) {
-  // The story's start gives its flags after Start: the scene keeps to the
-  // background whatever they were.
-  SetCutsceneFlags(0);
   CameraPath(EaseOut(ClampRatio(mTime, 12.0f)), BaseArrival());
 }
 

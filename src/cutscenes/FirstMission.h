@@ -52,7 +52,6 @@ class CUTSCENE_O1_RAID : public CUTSCENE_O1_ROOT {
   float Speed() override { return 1.0f; }
   bool RenderScene() override;
   void Start() override;
-  void Update(float frameDelta) override;
   bool mEventFired[5] = {};
   bool mMessageShown = false;
 };
