@@ -105,7 +105,11 @@ void LaunchDust::Draw(float step, float progress, const Vec3& centre, const Vec3
   gfx::Effect* effect = Gfx::GetEffect();
   if (!effect || !D3DDevice) return;
   TechniqueScope technique("DustTex");
-  if (const Texturehandler* h = Texturehandler::Get()) h->Bind(LoadTexture("Particles/CloudPuffs.BMP"), 0);
+  if (const Texturehandler* h = Texturehandler::Get()) {
+    h->Bind(LoadTexture("Particles/CloudPuffs.BMP"), 0);
+    h->SetSceneTexture(LoadTexture("Particles/CloudPuffs.BMP"));
+    effect->CommitChanges();
+  }
   Gfx::Enable(Gfx::GFX_BLEND);
   Gfx::BlendFunc(Gfx::GFX_SRC_ALPHA, Gfx::GFX_ONE_MINUS_SRC_ALPHA);
   Gfx::DepthMask(false);

@@ -134,20 +134,19 @@ void LaunchScene(float progress, float step, std::array<bool, kLaunchExplosions>
   FireLaunchExplosions(armed, progress);
   if (!CanDraw()) return;
   const float c3 = c * c * c, c6 = c3 * c3;
+  // The windows light up once the base is well clear of the ground; before
+  // that the structure drawer gives them its own unlit colour.
   if (c3 > 0.5f) SetWindowLight(1.0f, 0.85f, 0.55f);
-  else SetWindowLight(0, 0, 0);
   // Not built: the UI fader (1 - c^6) that dims the interface over the
   // rising base; this build's interface has no fader of its own.
   const Vec3 start = CityRing::Centre();
   const Vec3 at(start.x, start.y, start.z + LaunchRise(progress));
   const float angle = 120.0f * c6;
   DrawOrmhold(at, angle, true);
-  // The dust pass over the same parts.
-  StructureDrawSettings& settings = GetStructureDrawSettings();
-  settings.techniqueOverride = "RenderStructureDust";
-  if (const Texturehandler* h = Texturehandler::Get()) h->Bind(LoadTexture("Particles/Trail3.BMP"), 0);
-  for (int kind : kOrmholdParts) DrawStructureModel(kind, at, kOrmholdScale, angle, 0.0f, 2.0f, false);
-  settings.techniqueOverride = nullptr;
+  // Not built: the second pass of the six parts with "RenderStructureDust"
+  // over "Particles/Trail3.BMP". This build's dust technique is opaque and
+  // takes the meshes' vertex colours, which the Ormhold's parts leave
+  // black, so the pass would black the whole base out.
   EndWindowLight();
   LaunchDust::Get().Draw(step, progress, at, start, angle);
   // The rock ring the base tears out of the ground.
