@@ -11,8 +11,10 @@
 // the two closing scenes (END, END_BEST).
 //
 // Not built: the launch outro's detached mark of the side-0 units, the UI
-// fader of the launch, a pending lander intercept resolved at the arrival,
-// and the end card's HUD atlas icons.
+// fader of the launch and its second, dust pass over the base
+// (cutscenes/SceneStructures), a pending lander intercept resolved at the
+// arrival, the lander's draw flag reaching the skinned drawer (the arena
+// draws the lander's mesh itself), and the end card's HUD atlas icons.
 
 #include <string>
 
