@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/commands/UIEvents.h"
+#include "battle/view/CutsceneHooks.h"
 #include "cutscenes/PlayScript.h"
 #include "cutscenes/Scenes.h"
 #include "events/EventCodes.h"
@@ -27,6 +28,7 @@ std::array<std::unique_ptr<PlayScript>, kCutsceneCount> gTable;
 PlayScript* gCurrent = nullptr;
 int gFlags = 1;
 float gSkipTimer = 0;
+bool gSkipping = false;
 
 // A Menu panel is up (one with an index of -1 counts as none).
 bool MenuUp(const HUD* hud) { return hud && hud->CurrentMenu() && hud->CurrentMenu()->Index() != -1; }
@@ -51,10 +53,32 @@ void CreateCutscenes() {
   links.playing = &IsCutscenePlaying;
   links.blocking = &IsCutsceneBlocking;
   SetCutsceneLinks(links);
+  // The arena's drawing asks the current cutscene through its hooks.
+  CutsceneHookLinks hooks;
+  hooks.renderScene = [] { return gCurrent && gCurrent->RenderScene(); };
+  hooks.preRender = [] {
+    if (gCurrent) gCurrent->PreRender();
+  };
+  hooks.postRender = [] {
+    if (gCurrent) gCurrent->PostRender();
+  };
+  hooks.adjustStructureAngle = [](float& degrees) {
+    if (gCurrent) gCurrent->AdjustStructureAngle(degrees);
+  };
+  hooks.showsLander = [] { return !gCurrent || gCurrent->ShowsLander(); };
+  hooks.placeLander = [](Vec3& offset, float (&rotation)[4], float& scale, bool& flag) {
+    if (gCurrent) gCurrent->PlaceLander(offset, rotation, scale, flag);
+  };
+  hooks.adjustDrift = [](Vec3& drift) {
+    if (gCurrent) gCurrent->AdjustDrift(drift);
+  };
+  hooks.trailScale = [] { return gCurrent ? gCurrent->TrailScale() : 1.0f; };
+  SetCutsceneHookLinks(hooks);
 }
 
 void DestroyCutscenes() {
   SetCutsceneLinks(CutsceneLinks{});
+  SetCutsceneHookLinks(CutsceneHookLinks{});
   gCurrent = nullptr;
   for (auto& entry : gTable) entry.reset();
 }
@@ -105,13 +129,16 @@ void AdvanceCutscene(float gameDelta, float frameDelta) {
 }
 
 void SkipCutscene() {
+  gSkipping = true;
   for (int i = 0; i < 1000; ++i) {
     const HUD* hud = HUD::Get();
-    if (MenuUp(hud) || ScreenShown(hud) || !gCurrent || gFlags == 0 || gFlags == 2 || CombatControlsShown(hud))
-      return;
+    if (MenuUp(hud) || ScreenShown(hud) || !gCurrent || gFlags == 0 || gFlags == 2 || CombatControlsShown(hud)) break;
     AdvanceCutscene(0.1f, 0.1f);
   }
+  gSkipping = false;
 }
+
+bool IsCutsceneSkipping() { return gSkipping; }
 
 void SetCutsceneSkipTimer(float seconds) { gSkipTimer = seconds; }
 bool IsCutsceneSkipTimerRunning() { return gSkipTimer > 0; }

@@ -52,6 +52,9 @@ void StartCutscene(int id);
 void AdvanceCutscene(float gameDelta, float frameDelta);
 // Fast-forward in 0.1-second steps (at most 1000) while it may be skipped.
 void SkipCutscene();
+// True while SkipCutscene fast-forwards (the player's Escape, or the
+// auto-play's skip timer).
+bool IsCutsceneSkipping();
 
 // The auto-play skip timer (seconds).
 void SetCutsceneSkipTimer(float seconds);

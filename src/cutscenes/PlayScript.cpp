@@ -111,7 +111,9 @@ Vec3 RandomUnitVector() {
   return Vec3(radius * std::cos(angle), radius * std::sin(angle), z);
 }
 
-void StartEncounterOnce(int encounter) {
+void StartEncounterOnce(int encounter) { StartEncounterAtSite(encounter, encounter); }
+
+void StartEncounterAtSite(int site, int encounter) {
   // The scene dresses this battle itself: the encounter's start does not
   // fire the campaign's actions, whose "INIT ENC:" rows would start a
   // cutscene in place of the one being started.
@@ -123,14 +125,16 @@ void StartEncounterOnce(int encounter) {
     return;
   }
   if (arena && arena->mEncounterIndex == encounter) return;
-  EncImp* e = EncTable::Get().At(encounter);
+  EncImp* e = EncTable::Get().At(site);
   if (!e) return;
   StartEncounter(e->SiteGenCtx(), encounter);
 }
 
 void ClearBattleScene() {
-  // Not built: leaving terrain mode and stopping the battle's scripted
-  // camera (the arena keeps neither as a state of its own here).
+  // The arena leaves the tactical view (the strategic clock runs again
+  // beneath the scene). The battle keeps no scripted camera shot of its own
+  // here (the rig's held shot is the cutscenes'), so there is none to stop.
+  if (RArena* arena = RArena::Get()) arena->mLiveFlag = 0;
   EventScheduler::Get().ClearFirstQueue();
   if (RArena* arena = RArena::Get()) arena->mField.Reset();
 }

@@ -5,13 +5,9 @@
 // (cutscenes/CutsceneControl) drives its clock through Start, Speed,
 // Update, IsFinished and End.
 //
-// Not built: the battle arena's calls of the scene hooks (RenderScene,
-// PreRender, PostRender, AdjustStructureAngle, ShowsLander, PlaceLander,
-// AdjustDrift, TrailScale, OnTerrainBuilt, ShowsPlanet), so no scene
-// changes what the arena draws; and the helpers that only those drawings
-// use: the explosion bursts, the placing and walking of battle actors, the
-// translucent structure pass, the lander's engine flame and the launch
-// dust cloud.
+// The battle arena calls the drawing hooks through the links the cutscene
+// table installs (battle/view/CutsceneHooks). Not built: OnTerrainBuilt is
+// not called (the terrain has no link up to the cutscenes).
 
 #include <cstdint>
 
@@ -104,7 +100,10 @@ Vec3 RandomUnitVector();
 // is there already; -1 is the default set-up with no encounter. The start
 // fires no campaign action.
 void StartEncounterOnce(int encounter);
-// The first queue of the event scheduler cleared and the battlefield reset.
+// The same with the site set-up of another encounter record.
+void StartEncounterAtSite(int site, int encounter);
+// The arena out of the tactical view, the first queue of the event
+// scheduler cleared and the battlefield reset.
 void ClearBattleScene();
 // The big panel's screen hidden.
 void HideBigPanel();

@@ -23,6 +23,9 @@ struct SceneLinks {
   // SoftPanOrmhold::SetTarget.
   void (*aimBasePan)(const xm::Vector3& current, const xm::Vector3& wanted) = nullptr;
   void (*playCue)(int cue) = nullptr;
+  // CSoundMgr::StreamCue, and a music score from its start.
+  void (*streamCue)(int cue) = nullptr;
+  void (*playScore)(int cue) = nullptr;
   // DrawLocationTitle (colour, alpha, title, subtitle).
   void (*drawTitle)(uint32_t colour, float alpha, const std::string& title, const std::string& subtitle) = nullptr;
 };

@@ -6,10 +6,17 @@
 #include "app/clock/GameClock.h"
 #include "battle/EncounterStart.h"
 #include "battle/RBattle.h"
+#include "battle/view/SkyPresets.h"
 #include "core/math/ScreenCoords.h"
+#include "effects/puffs/PuffBursts.h"
+#include "effects/weapons/FXMgr.h"
 #include "cutscenes/CutsceneControl.h"
 #include "cutscenes/EasyScript.h"
+#include "cutscenes/EngineFlame.h"
+#include "cutscenes/FirstMission.h"
+#include "cutscenes/LaunchDust.h"
 #include "cutscenes/SceneLinks.h"
+#include "cutscenes/SceneTools.h"
 #include "events/StoryDB.h"
 #include "events/StoryEntry.h"
 #include "events/scheduler/EventScheduler.h"
@@ -21,84 +28,71 @@
 #include "hud/ScreenFlash.h"
 #include "render/gfx/Gfx.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "terrain/view/ArenaShip.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
 float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+float Smooth(float x) { return x * x * (3.0f - 2.0f * x); }
 
-CameraKeys Keys(const xm::Vector3 (&look)[3], const xm::Vector3 (&eye)[3]) {
-  CameraKeys keys;
-  for (int i = 0; i < 3; ++i) keys.key[i] = CameraKey(xm::Normalise(look[i]), eye[i]);
-  return keys;
+LightningStorm gStorm;
+
+// Where the lander was last drawn.
+Vec3 ShipPoint() {
+  const xm::Matrix& m = ArenaShip::ShipMatrix();
+  return Vec3(m.m[3][0], m.m[3][1], m.m[3][2]);
+}
+
+// A bolt (effect type 38) at the ship from a point of the sky the distance away.
+void Bolt(const Vec3& ship, float distance) {
+  FXMgr* fx = FXMgr::Get();
+  if (!fx) return;
+  Vec3 d = RandomUnitVector();
+  d.z = std::fabs(d.z) * 0.5f + 0.2f;
+  d.Normalise();
+  const Vec3 from(ship.x + d.x * distance, ship.y + d.y * distance, ship.z + d.z * distance);
+  fx->Fire(38, &from, &ship, nullptr, 0);
 }
 
 // The camera paths of the scenes (look axis, eye). The arrival's are the
 // scene's own numbers; the others frame the arena's centre (64, 64) and the
 // sky above it.
 const CameraKeys& IntroPathA() {
-  static const CameraKeys k = Keys({{0.10f, 0.95f, 0.30f}, {0.20f, 0.96f, 0.18f}, {0.35f, 0.92f, 0.05f}},
+  static const CameraKeys k = SceneKeys({{0.10f, 0.95f, 0.30f}, {0.20f, 0.96f, 0.18f}, {0.35f, 0.92f, 0.05f}},
                                    {{40.0f, -160.0f, -30.0f}, {48.0f, -120.0f, -12.0f}, {52.0f, -80.0f, 4.0f}});
   return k;
 }
 const CameraKeys& IntroPathB() {
-  static const CameraKeys k = Keys({{0.35f, 0.92f, 0.05f}, {0.25f, 0.95f, -0.12f}, {0.05f, 0.97f, -0.22f}},
+  static const CameraKeys k = SceneKeys({{0.35f, 0.92f, 0.05f}, {0.25f, 0.95f, -0.12f}, {0.05f, 0.97f, -0.22f}},
                                    {{52.0f, -80.0f, 4.0f}, {58.0f, -30.0f, 12.0f}, {62.0f, 10.0f, 20.0f}});
   return k;
 }
 const CameraKeys& IntroPathC() {
-  static const CameraKeys k = Keys({{0.05f, 0.97f, -0.22f}, {0.02f, 0.90f, 0.43f}, {0.0f, 0.60f, 0.80f}},
+  static const CameraKeys k = SceneKeys({{0.05f, 0.97f, -0.22f}, {0.02f, 0.90f, 0.43f}, {0.0f, 0.60f, 0.80f}},
                                    {{62.0f, 10.0f, 20.0f}, {63.0f, 30.0f, 26.0f}, {64.0f, 50.0f, 40.0f}});
   return k;
 }
 const CameraKeys& AttackPath() {
-  static const CameraKeys k = Keys({{-0.30f, 0.90f, 0.30f}, {-0.10f, 0.97f, 0.20f}, {0.10f, 0.98f, 0.10f}},
+  static const CameraKeys k = SceneKeys({{-0.30f, 0.90f, 0.30f}, {-0.10f, 0.97f, 0.20f}, {0.10f, 0.98f, 0.10f}},
                                    {{90.0f, -60.0f, -10.0f}, {75.0f, -20.0f, 0.0f}, {66.0f, 10.0f, 6.0f}});
   return k;
 }
 const CameraKeys& LaunchPath() {
-  static const CameraKeys k = Keys({{0.30f, 0.90f, -0.30f}, {0.20f, 0.90f, 0.10f}, {0.10f, 0.80f, 0.55f}},
+  static const CameraKeys k = SceneKeys({{0.30f, 0.90f, -0.30f}, {0.20f, 0.90f, 0.10f}, {0.10f, 0.80f, 0.55f}},
                                    {{55.0f, -5.0f, 25.0f}, {60.0f, 0.0f, 30.0f}, {64.0f, 10.0f, 40.0f}});
   return k;
 }
 const CameraKeys& ArrivePath() {
-  static const CameraKeys k = Keys({{0.0401f, 0.943f, 0.329f}, {0.085f, 0.968f, -0.238f}, {0.038f, 0.984f, -0.171f}},
+  static const CameraKeys k = SceneKeys({{0.0401f, 0.943f, 0.329f}, {0.085f, 0.968f, -0.238f}, {0.038f, 0.984f, -0.171f}},
                                    {{74.3f, -107.0f, -42.6f}, {61.9f, -1.54f, -17.4f}, {63.5f, 29.8f, 10.2f}});
   return k;
 }
 const CameraKeys& EndPath() {
-  static const CameraKeys k = Keys({{0.0f, 0.60f, 0.80f}, {0.10f, 0.85f, 0.50f}, {0.20f, 0.95f, 0.20f}},
+  static const CameraKeys k = SceneKeys({{0.0f, 0.60f, 0.80f}, {0.10f, 0.85f, 0.50f}, {0.20f, 0.95f, 0.20f}},
                                    {{64.0f, 40.0f, 30.0f}, {60.0f, 0.0f, 10.0f}, {50.0f, -90.0f, -20.0f}});
   return k;
-}
-
-std::string TodayText() {
-  const GameCalendar& calendar = GameCalendar::Get();
-  return calendar.DateText(calendar.GetDay());
-}
-
-void TitleCard(float alpha, const std::string& title, const std::string& subtitle) {
-  if (!(alpha > 0)) return;
-  if (const auto draw = GetSceneLinks().drawTitle) draw(GetUIColour(4) & 0xFFFFFFu, alpha, title, subtitle);
-}
-
-void PlayCue(int cue) {
-  if (const auto play = GetSceneLinks().playCue) play(cue);
-}
-
-// The default set-up of the base's own scene, the big panel hidden and the
-// normal speed.
-void DefaultScene() {
-  StartEncounterOnce(-1);
-  HideBigPanel();
-  GameClock::SetSpeedLevel(3);
-}
-
-int EntryStatus(const char* name) {
-  const StoryDB* db = StoryDB::Get();
-  const StoryEntry* entry = db ? db->FindEntry(name) : nullptr;
-  return entry ? entry->mStatus : -1;
 }
 
 }  // namespace
@@ -107,11 +101,11 @@ PlayScript* MakeCutscene(int id) {
   switch (id) {
     case kCutIntro1: return new CUTSCENE_INTRO_1;
     case kCutIntroAttack: return new CUTSCENE_INTRO_ATTACK;
-    case kCutO1Intro: return new UnbuiltScene(6.0f, 2.0f);
-    case kCutO1Fight: return new UnbuiltScene(6.0f, 1.0f);
-    case kCutO1Raid: return new UnbuiltScene(12.0f, 1.0f);
-    case kCutO1Outro: return new UnbuiltScene(6.0f, 1.0f);
-    case kCutO1Arrive: return new UnbuiltScene(12.0f, 2.0f);
+    case kCutO1Intro: return new CUTSCENE_O1_INTRO;
+    case kCutO1Fight: return new CUTSCENE_O1_FIGHT;
+    case kCutO1Raid: return new CUTSCENE_O1_RAID;
+    case kCutO1Outro: return new CUTSCENE_O1_OUTRO;
+    case kCutO1Arrive: return new CUTSCENE_O1_ARRIVE;
     case kCutLaunchMission:
     case kCutLaunchOutro: return new CUTSCENE_ORMHOLD_LAUNCH;
     case kCutOrmholdArrive: return new CUTSCENE_ORMHOLD_ARRIVE;
@@ -134,32 +128,23 @@ PlayScript* MakeCutscene(int id) {
   }
 }
 
-bool SiegeScene(SiegeKind, bool) { return true; }
-
-void UnbuiltScene::Start() {
-  mDuration = mLength;
-  SetCutsceneFlags(0);
-}
-
-// Whatever flags its starter gave, the scene stays in the background.
-void UnbuiltScene::Update(float) { SetCutsceneFlags(0); }
-
 // ---- the opening over the planet
 
 void CUTSCENE_INTRO_1::Start() {
-  DefaultScene();
+  SceneDefaultSetUp();
+  SkyPresets::Current() = SkyPresets::kOrbit;
   mDuration = 40.0f;
   mSoundPlayed = false;
   mAccepted = false;
   mTrailResetPending = true;
-  mDate = TodayText();
+  mDate = SceneDateText();
 }
 
 void CUTSCENE_INTRO_1::Update(float) {
   // The scene waits over the planet until the true mission is done: the
   // story opens ("INTRO" unlocks, its first message shows) and the
   // campaign runs on beneath it meanwhile.
-  if (mTime >= 18.0f && EntryStatus("TRUEMISSION") != STORY_DONE) {
+  if (mTime >= 18.0f && StoryStatus("TRUEMISSION") != STORY_DONE) {
     mTime = std::min(mTime, 24.0f);
     if (!mAccepted && GetCutsceneFlags() == 1) {
       mAccepted = true;
@@ -184,16 +169,32 @@ void CUTSCENE_INTRO_1::Update(float) {
   } else {
     CameraPath(0.2f + 0.8f * Clamp01((mTime - 32.0f) / 8.0f), IntroPathC());
     CameraRoll(-1.1938052f);
+    if (mTrailResetPending) {
+      mTrailResetPending = false;
+      ResetArenaTrails();
+    }
     if (!mSoundPlayed) {
       mSoundPlayed = true;
-      PlayCue(71);
+      ScenePlayCue(71);
     }
-    // Not built: the lander trails' reset, its engine flame and its pose.
-    mTrailResetPending = false;
   }
 }
 
-void CUTSCENE_INTRO_1::RenderOverlay() { TitleCard(FadeWindow(mTime - 2.0f, 16.0f, 2.0f), "Planet Vadev", mDate); }
+void CUTSCENE_INTRO_1::PlaceLander(Vec3&, float (&rotation)[4], float& scale, bool& flag) {
+  // Between 24 and 32 s the lander shrinks to a quarter and turns away;
+  // from 32 s it is drawn in its flight pose.
+  const float k = Clamp01((mTime - 24.0f) / 8.0f);
+  scale *= 1.0f - 0.75f * k;
+  rotation[2] += 90.0f * k;
+  if (mTime >= 32.0f) flag = true;
+}
+
+void CUTSCENE_INTRO_1::PostRender() {
+  // The engine ignites over 8 s from 32 s.
+  if (mTime >= 32.0f) EngineFlame::Get().Place(ArenaShip::ShipMatrix(), Clamp01((mTime - 32.0f) / 8.0f));
+}
+
+void CUTSCENE_INTRO_1::RenderOverlay() { SceneTitleCard(FadeWindow(mTime - 2.0f, 16.0f, 2.0f), "Planet Vadev", mDate); }
 
 // ---- the storm attack on the lander
 
@@ -201,7 +202,11 @@ void CUTSCENE_INTRO_ATTACK::Start() {
   mDuration = 24.0f;
   mMusicPending = true;
   mSoundPlayed = false;
-  mDate = TodayText();
+  mDate = SceneDateText();
+  for (float& d : mLastDrift) d = 0;
+  gStorm = LightningStorm{};
+  gStorm.last = float(GameClock::EffectTime());
+  SkyPresets::Current() = SkyPresets::kNight;
   HideBigPanel();
   GameClock::SetSpeedLevel(3);
 }
@@ -210,23 +215,64 @@ void CUTSCENE_INTRO_ATTACK::Update(float) {
   if (mTime < 2.0f) ScreenFlash::FlashOver(0x00FFFFFFu, 1.0f - mTime / 2.0f);
   else if (mTime > mDuration - 3.0f) ScreenFlash::FlashOver(0x00000000u, ClampRatio(mTime - (mDuration - 3.0f), 3.0f));
   if (mTime < 16.0f) CameraPath(Clamp01(mTime / 24.0f), AttackPath());
-  if (mTime >= 16.0f && !mSoundPlayed) {
-    mSoundPlayed = true;
-    PlayCue(19);
+  if (mTime < 8.0f) return;
+  if (mMusicPending) {
+    mMusicPending = false;
+    SceneStreamCue(0);
+    ScenePlayScore(12);
   }
-  // Not built: the stream cue and score 12 from 8 s, the lightning salvos,
-  // the explosions at the ship, the sky drift and the lander's descent.
-  mMusicPending = mTime < 8.0f;
+  const float now = float(GameClock::EffectTime());
+  if (!StormSalvoDue(gStorm, mTime, now)) return;
+  const Vec3 ship = ShipPoint();
+  if (mTime < 16.0f) {
+    // Bolts from the far storm towards the ship, now and then a third.
+    const int bolts = RandomRange(0.0f, 1.0f) < 0.3f ? 3 : 2;
+    for (int k = 0; k < bolts; ++k) Bolt(ship, RandomRange(175.0f, 200.0f));
+    ScenePlayCue(57);
+    return;
+  }
+  if (!mSoundPlayed) {
+    mSoundPlayed = true;
+    ScenePlayCue(19);
+  }
+  for (int k = 0; k < 4; ++k)
+    PuffBursts::SpawnExplosion(Vec3(ship.x + RandomRange(-2.0f, 2.0f), ship.y + RandomRange(-2.0f, 2.0f),
+                                    ship.z + RandomRange(-1.0f, 1.0f)),
+                               RandomRange(0.5f, 1.5f), 32);
+  if (mTime < 17.0f)
+    for (int k = 0; k < 4; ++k) Bolt(ship, RandomRange(10.0f, 20.0f));
 }
 
-void CUTSCENE_INTRO_ATTACK::RenderOverlay() { TitleCard(FadeWindow(mTime - 2.0f, 6.0f, 2.0f), "Vadev Cloudscape", mDate); }
+void CUTSCENE_INTRO_ATTACK::AdjustDrift(Vec3& drift) {
+  // The sky rushes past, slowing from 30 times to 5 times over 16 s.
+  const float f = 30.0f + (5.0f - 30.0f) * Smooth(Clamp01(mTime / 16.0f));
+  drift = Vec3(drift.x * f, drift.y * f, drift.z * f);
+  mLastDrift[0] = drift.x, mLastDrift[1] = drift.y, mLastDrift[2] = drift.z;
+}
+
+void CUTSCENE_INTRO_ATTACK::PlaceLander(Vec3& offset, float (&rotation)[4], float&, bool&) {
+  // Down 20 over the first 16 s; from 17 s, hit, down another 20 as it tilts.
+  const float e = Clamp01((mTime - 17.0f) / 7.0f);
+  offset.z -= 20.0f * Clamp01(mTime / 16.0f) + 20.0f * e;
+  rotation[2] += 45.0f * std::pow(e, 1.5f);
+  rotation[1] += 25.0f * e;
+}
+
+void CUTSCENE_INTRO_ATTACK::PostRender() {
+  // The engine dies over the first 4 s.
+  if (mTime < 4.0f) EngineFlame::Get().Place(ArenaShip::ShipMatrix(), 1.0f - mTime / 4.0f);
+}
+
+void CUTSCENE_INTRO_ATTACK::RenderOverlay() { SceneTitleCard(FadeWindow(mTime - 2.0f, 6.0f, 2.0f), "Vadev Cloudscape", mDate); }
 
 // ---- the launch of the Ormhold
 
 void CUTSCENE_ORMHOLD_LAUNCH::Start() {
   StartEncounterOnce(3);
-  // Not built: for the launch outro every side-0 unit is marked detached,
-  // the launch explosions re-armed and the launch dust reset.
+  // Not built: for the launch outro every side-0 unit is marked detached
+  // (the battle keeps no detached mark).
+  ArmLaunchExplosions(mArmed);
+  LaunchDust::Get().Reset();
   for (int i = 0; i < 32; ++i) {
     const float a = static_cast<float>(i) * 2.0f * kPi / 32.0f;
     mRing[i][0] = std::sin(a);
@@ -240,7 +286,7 @@ void CUTSCENE_ORMHOLD_LAUNCH::Start() {
 
 bool CUTSCENE_ORMHOLD_LAUNCH::RenderScene() {
   CameraPath(mProgress, LaunchPath());
-  // Not built: the rising base, its rock ring, the dust and the explosions.
+  LaunchScene(mProgress, GameClock::EffectDelta(), mArmed);
   return true;
 }
 
@@ -307,7 +353,8 @@ bool SiegeDressing::RenderScene() {
 // ---- the closing scenes
 
 void CUTSCENE_END::Start() {
-  DefaultScene();
+  SceneDefaultSetUp();
+  SkyPresets::Current() = SkyPresets::kOrbit;
   mDuration = 64.0f;
 }
 
@@ -326,4 +373,14 @@ void CUTSCENE_END::RenderOverlay() {
   const Vec2 centre{UIScreenSize.w * 0.5f, UIScreenSize.h * 0.5f};
   DrawTextCentred("The End", Vec2{centre.x, centre.y - size * 0.25f}, TextStyle(12, size / 3.0f));
   // Not built: the HUD atlas icons of the card (228, and the ending's own).
+}
+
+bool StormSalvoDue(LightningStorm& storm, float sceneTime, float effectTime) {
+  const float s = Clamp01((sceneTime - 16.0f) / 8.0f);
+  const float b = 0.05f + 0.15f * (1.0f - s) * (1.0f - s);
+  if (storm.fraction < 0) storm.fraction = RandomRange(0.0f, 1.0f);
+  if (!(effectTime - storm.last > b + storm.fraction * b)) return false;
+  storm.last = effectTime;
+  storm.fraction = -1;
+  return true;
 }

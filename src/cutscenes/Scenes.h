@@ -1,45 +1,40 @@
 #pragma once
 // The cutscenes written in code, and the one factory of the cutscene table.
 //
-// Built: the opening over the planet (INTRO_1, with its hold for the true
-// mission), the storm attack (INTRO_ATTACK), the launch (ORMHOLD_LAUNCH,
-// both instances, whose end launches the base and starts ORMHOLD_ARRIVE),
-// the arrival (ORMHOLD_ARRIVE), the three faction sieges as frozen battle
-// dressing, and the two closing scenes (END, END_BEST) with their clocks,
-// fades, camera paths and title cards.
+// The opening over the planet (INTRO_1, with its hold for the true
+// mission, the lander's pose and engine flame), the storm attack
+// (INTRO_ATTACK: its music, lightning, sky drift, the lander's descent and
+// dying engine), the first mission's scenes (cutscenes/FirstMission), the
+// launch (ORMHOLD_LAUNCH, both instances, drawing the rising base; its end
+// launches the base and starts ORMHOLD_ARRIVE), the arrival
+// (ORMHOLD_ARRIVE), the three faction sieges as frozen battle dressing, and
+// the two closing scenes (END, END_BEST).
 //
-// Not built: the first-mission scenes (O1_INTRO, O1_FIGHT, O1_RAID,
-// O1_OUTRO, O1_ARRIVE) only run their time in the background and end, so
-// their finished triggers still fire and the story goes on; the drawing the scenes put in place of
-// the arena's (the player ship's path, the rising base with its rock ring
-// and launch dust, the siege structures, the lander's engine flame and the
-// lightning storm) is not drawn, and the arena does not call the scenes'
-// structure, lander, drift and trail hooks.
+// Not built: the launch outro's detached mark of the side-0 units, the UI
+// fader of the launch and its second, dust pass over the base
+// (cutscenes/SceneStructures), a pending lander intercept resolved at the
+// arrival, the lander's draw flag reaching the skinned drawer (the arena
+// draws the lander's mesh itself), and the end card's HUD atlas icons.
 
 #include <string>
 
 #include "cutscenes/PlayScript.h"
+#include "cutscenes/SceneStructures.h"
+
+// The storm attack's lightning: a salvo is due once the effect time since
+// the last passes b + r, b = 0.05 + 0.15 (1 - s)^2 with s = clamp((time -
+// 16) / 8), r a random value below b (its fraction of b drawn once for
+// each wait).
+struct LightningStorm {
+  float last = 0;       // effect time of the last salvo
+  float fraction = -1;  // r / b of the current wait, -1 before it is drawn
+};
+bool StormSalvoDue(LightningStorm& storm, float sceneTime, float effectTime);
 
 // The object of a table id (null for 25 and outside the table).
 PlayScript* MakeCutscene(int id);
 
-enum SiegeKind { kSiegeMechanist, kSiegeDominion, kSiegeOrder };
-// A faction's siege of the Ormhold in place of the arena's structures:
-// returns true (the arena draws none of its own). Not built: the siege
-// structures and their explosions are not drawn.
-bool SiegeScene(SiegeKind kind, bool explosions);
 
-// A scene not built in code: it only keeps its clock, in the background
-// (it holds nothing, freezes nothing and cannot be skipped), and ends when
-// its time is up, its trigger fired.
-class UnbuiltScene : public PlayScript {
- public:
-  UnbuiltScene(float duration, float speed) : mLength(duration), mRate(speed) {}
-  float Speed() override { return mRate; }
-  void Start() override;
-  void Update(float frameDelta) override;
-  float mLength, mRate;
-};
 
 class CUTSCENE_INTRO_1 : public PlayScript {
  public:
@@ -47,6 +42,8 @@ class CUTSCENE_INTRO_1 : public PlayScript {
   void Start() override;
   void Update(float frameDelta) override;
   void RenderOverlay() override;
+  void PostRender() override;
+  void PlaceLander(Vec3& offset, float (&rotation)[4], float& scale, bool& flag) override;
 
   bool mSoundPlayed = false;
   bool mAccepted = false;  // the hold's first frame has been taken
@@ -59,6 +56,9 @@ class CUTSCENE_INTRO_ATTACK : public PlayScript {
   void Start() override;
   void Update(float frameDelta) override;
   void RenderOverlay() override;
+  void PostRender() override;
+  void PlaceLander(Vec3& offset, float (&rotation)[4], float& scale, bool& flag) override;
+  void AdjustDrift(Vec3& drift) override;
 
   float mLastDrift[3] = {};
   bool mMusicPending = false;
@@ -75,6 +75,8 @@ class CUTSCENE_ORMHOLD_LAUNCH : public PlayScript {
   void End() override;
 
   float mRing[32][3] = {};
+  // The launch explosions not yet gone off in this play.
+  std::array<bool, kLaunchExplosions> mArmed{};
 };
 
 class CUTSCENE_ORMHOLD_ARRIVE : public PlayScript {

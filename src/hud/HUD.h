@@ -56,6 +56,7 @@ class HUD : public UIRect {
   TopBar* GetTopBar() const { return mTopBar; }
   UIRect* GameLayer() const { return mGameLayer; }
   TacticalUI* Tactical() const { return mTactical; }
+  DummyCombatControls* DummyControls() const { return mDummyControls; }
   UIButton* SkipButton() const { return mSkipButton; }
   UITopButton* HelpButton() const { return mHelpButton; }
   // Every element and text tag asking for a tooltip this frame comes here;

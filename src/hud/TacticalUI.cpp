@@ -124,7 +124,7 @@ void DummyCombatControls::DrawOver() {
 bool DummyCombatControls::IsShown() {
   // The panel belongs to the first mission's closing scene: shown with no
   // menu panel up, player flag 22 clear and no screen shown while that scene
-  // runs. That scene is not built (it ends at once), so this rarely shows.
+  // waits for its Evac.
   const HUD* hud = HUD::Get();
   const PlayScript* scene = GetCurrentCutscene();
   return hud && !hud->IsMenuOpen() && !CPlayer::Get().IsFlag(22) && hud->CurrentScreenIndex() < 0 && scene &&

@@ -149,7 +149,10 @@ TEST_F(CutsceneControlTest, AFrozenSceneStaysCurrentWithItsClockStillAndCannotBe
 }
 
 // The skip runs the scene to its end in 0.1-second game steps; the wiring's
-// next scene (the first landing, not built, in the background) stops it.
+// next scene (the first landing) is skipped on until it freezes at 6 s as
+// the background of the first mission (flags 2), which stops the skip. With
+// no story loaded its "O1" entry is not locked, so it never goes to the
+// background at 3 s.
 TEST_F(CutsceneControlTest, TheSkipEndsTheSceneAndStopsAtANextOneThatCannotBeSkipped) {
   StartCutscene(kCutIntroAttack);
   ASSERT_TRUE(CanSkipCutscene());
@@ -157,10 +160,9 @@ TEST_F(CutsceneControlTest, TheSkipEndsTheSceneAndStopsAtANextOneThatCannotBeSki
   ASSERT_EQ(gFired.size(), 1u);
   EXPECT_EQ(gFired[0].name, "CUTSCENE FINISHED:INTRO_ATTACK");
   EXPECT_EQ(CurrentId(), kCutO1Intro);
-  EXPECT_EQ(GetCutsceneFlags(), 0);
-  // Its time: the one 0.1-second step at speed 2 the skip gave it before
-  // the background flags stopped the loop.
-  EXPECT_FLOAT_EQ(GetCurrentCutscene()->mTime, 0.2f);
+  EXPECT_EQ(GetCutsceneFlags(), 2);
+  EXPECT_FLOAT_EQ(GetCurrentCutscene()->mTime, 6.0f);
+  EXPECT_FALSE(CanSkipCutscene());
 }
 
 // A script that never ends within the skip's thousand steps stays current.

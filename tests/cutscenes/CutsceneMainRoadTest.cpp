@@ -1,8 +1,9 @@
 // The opening cutscenes through the real program: a new campaign plays the
 // opening over the planet, which waits for the true mission while the
 // player reads the first cards, then the storm attack and the first
-// landing, and the player is left at the base with the date moving; Escape
-// skips the opening scenes as they play.
+// landing, which stays frozen as the first mission's background, and the
+// player is left at the base with the date moving; Escape skips the opening
+// scenes as they play.
 
 #include <set>
 #include <vector>
@@ -85,12 +86,19 @@ TEST_F(CutsceneMainRoadTest, ANewCampaignPlaysItsOpeningCutscenesAndReachesTheBa
 
   std::vector<int> seen{CurrentId()};
   StoryEntry& mission = *StoryDB::Get()->FindEntry("TRUEMISSION");
-  for (int frame = 0; (GetCurrentCutscene() || mission.mStatus != STORY_DONE) && frame < 20000; ++frame) {
+  const auto landed = [] { return CurrentId() == kCutO1Intro && GetCutsceneFlags() == 2; };
+  for (int frame = 0; (!landed() || mission.mStatus != STORY_DONE) && frame < 20000; ++frame) {
     PlayAndRead();
     if (CurrentId() != seen.back()) seen.push_back(CurrentId());
   }
-  // The opening, the storm attack and the first landing, in that order.
-  EXPECT_EQ(seen, (std::vector<int>{kCutIntro1, kCutIntroAttack, kCutO1Intro, -1}));
+  // The opening, the storm attack and the first landing, in that order; the
+  // landing stays at its 6 s, frozen, as the first mission's background,
+  // and it opened the first mission at 3 s.
+  EXPECT_EQ(seen, (std::vector<int>{kCutIntro1, kCutIntroAttack, kCutO1Intro}));
+  ASSERT_TRUE(landed());
+  EXPECT_FLOAT_EQ(GetCurrentCutscene()->mTime, 6.0f);
+  EXPECT_FALSE(IsCutsceneBlocking());
+  EXPECT_NE(StoryDB::Get()->FindEntry("O1")->mStatus, STORY_LOCKED);
   EXPECT_EQ(StoryDB::Get()->FindEntry("INTRO")->mStatus, STORY_DONE);
   // At the base: no cutscene, no menu, the game layer up and the date moving.
   HUD* hud = HUD::Get();
@@ -132,8 +140,11 @@ TEST_F(CutsceneMainRoadTest, EscapeSkipsTheOpeningScenes) {
   EXPECT_FALSE(IsCutscenePlaying());
   EXPECT_FALSE(HUD::Get()->IsMenuOpen());
   EXPECT_EQ(StoryDB::Get()->FindEntry("INTRO")->mStatus, STORY_DONE);
-  for (int frame = 0; GetCurrentCutscene() && frame < 400; ++frame) Play(1);
-  EXPECT_EQ(GetCurrentCutscene(), nullptr);
+  // The landing goes on in the background and freezes at 6 s.
+  for (int frame = 0; GetCutsceneFlags() != 2 && frame < 400; ++frame) Play(1);
+  EXPECT_EQ(CurrentId(), kCutO1Intro);
+  EXPECT_EQ(GetCutsceneFlags(), 2);
+  EXPECT_FLOAT_EQ(GetCurrentCutscene()->mTime, 6.0f);
 }
 
 }  // namespace

@@ -247,6 +247,9 @@ TEST_F(TutorialMainTest, TheStoryLanderAndBattleFactsFollowTheCampaign) {
   EXPECT_FALSE(EvalCondition("StoryPendingOutro(O1)"));
 
   const int32_t cell = GetSite(EncTable::Get().At(mission.GetEncounter())->mSite).mCell;
+  // The mission's start focused the map on its site; the player looks
+  // elsewhere, then selects it.
+  SelectCell(-1);
   EXPECT_FALSE(EvalCondition("SelectedLocation(O1)"));
   SelectCell(cell);
   EXPECT_TRUE(EvalCondition("SelectedLocation(O1)"));

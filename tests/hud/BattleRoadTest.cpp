@@ -290,6 +290,15 @@ TEST_F(BattleRoadTest, ASquadPickedFromItsBarDraggedToANewFireteamAndTheBattleLe
   ASSERT_TRUE(UIMessage::Get()->VisibleForm()->RowShown(0));
   HUD::Get()->OnKey('1');
   Frames(2);
+  // The won battle's raid scene, drawn over the site, brings its news of
+  // the raiders up on the message page; the player closes it and opens the
+  // expedition's page again.
+  ASSERT_EQ(HUD::Get()->CurrentScreenIndex(), HUD::kMessage);
+  ASSERT_NE(LastMessage().message, nullptr);
+  EXPECT_EQ(LastMessage().message->Title(), "MISSION UPDATE");
+  CloseMessagePage();
+  PostUIEvent(UIEvent{SHOW_PANEL, HUD::kScavenge}, 1);
+  Frames(1);
   LeaveTheSite();  // the won site's expedition, left at once
   for (int i = 0; i < 40 && RunningBattle(); ++i) Frames(1);
   EXPECT_EQ(RunningBattle(), nullptr);

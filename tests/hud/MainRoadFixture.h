@@ -18,6 +18,7 @@
 #include "gui/widgets/UIButton.h"
 #include "hud/HUD.h"
 #include "hud/DeferredEvent.h"
+#include "hud/TacticalUI.h"
 #include "support/ManSquad.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
@@ -182,6 +183,9 @@ class MainRoadTest : public AppTest {
   // mission's card stays unresolved while its battle is to come, and is
   // answered once.
   int ReadDueStoryCards() {
+    // The first mission's lift-off waits for the Evac button it offers:
+    // the player presses it, as its click posts it.
+    if (DummyCombatControls::IsShown()) PostUIEvent(UIEvent{COMBAT_ACTION, 15}, 1);
     int read = 0;
     const HUD* hud = HUD::Get();
     REvents* screen = REvents::Get();

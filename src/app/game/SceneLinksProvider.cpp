@@ -1,5 +1,6 @@
 #include "app/game/SceneLinksProvider.h"
 
+#include "app/audio/Music.h"
 #include "app/audio/SoundMgr.h"
 #include "app/cameras/CameraRig.h"
 #include "app/cameras/CameraShot.h"
@@ -38,6 +39,12 @@ void PlayCue(int cue) {
   if (CSoundMgr* sound = CSoundMgr::Get()) sound->PlayCue(cue, 0, false);
 }
 
+void StreamCue(int cue) {
+  if (CSoundMgr* sound = CSoundMgr::Get()) sound->StreamCue(cue, false, false);
+}
+
+void PlayScore(int cue) { Music::Get().PlayScore(cue, false); }
+
 }  // namespace
 
 void InstallSceneLinks() {
@@ -49,6 +56,8 @@ void InstallSceneLinks() {
   links.overviewShot = [] { return kOverviewShot; };
   links.aimBasePan = &AimBasePan;
   links.playCue = &PlayCue;
+  links.streamCue = &StreamCue;
+  links.playScore = &PlayScore;
   links.drawTitle = &DrawLocationTitle;
   SetSceneLinks(links);
 }

@@ -7,6 +7,7 @@
 #include "battle/view/ArenaScenery.h"
 #include "battle/view/BattleOverlays.h"
 #include "battle/view/CloudPuffs.h"
+#include "battle/view/CutsceneHooks.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
 #include "battle/view/StructureDraw.h"
@@ -128,6 +129,8 @@ void RenderMapScene() {
 void RenderEnemyBase() {
   const RArena* arena = RArena::Get();
   if (!arena || !arena->mTerrainFlag) return;
+  // A cutscene may draw its own structures in the site's place.
+  if (CutsceneRendersScene()) return;
   DrawEnemyBase();
 }
 
@@ -142,6 +145,8 @@ void Render() {
   Gfx::Disable(Gfx::GFX_BLEND);
   Gfx::Enable(Gfx::GFX_CULL_FACE);
   D3DDevice->SetAlphaTest(false, 1);
+  // The current cutscene's flashes, camera path and effects come first.
+  CutscenePreRender();
   // 1. The preset's constants and the eye.
   if (DataRow* row = Env::Row()) EnvPresets::BindShaderConstants(*row);
   UploadEye();
@@ -206,6 +211,8 @@ void Render() {
   // The lander's vapour trails (none while it is not drawn).
   ArenaScenery::RenderTrails();
   if (const WorldLabels* labels = WorldLabels::Get()) labels->Draw();
+  // The current cutscene's own drawing closes the scene.
+  CutscenePostRender();
   Gfx::CullFace(Gfx::GFX_CW);
 }
 

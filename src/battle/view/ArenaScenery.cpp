@@ -8,6 +8,7 @@
 #include "battle/RArena.h"
 #include "battle/view/AnimEditorLinks.h"
 #include "battle/view/ArenaScene.h"
+#include "battle/view/CutsceneHooks.h"
 #include "battle/view/FloatingBase.h"
 #include "battle/view/SkyPresets.h"
 #include "battle/view/StructureDraw.h"
@@ -84,8 +85,9 @@ void ArenaScenery::RenderStructureRow() {
 void ArenaScenery::RenderLander() {
   const RArena* arena = RArena::Get();
   if (!arena || arena->mLiveFlag || !ShipSwitch().IsOn() || AnimEditorActive()) return;
-  // Not built: the current cutscene's ShowsLander and PlaceLander are not asked here.
+  if (!CutsceneShowsLander()) return;
   ShipInputs in;
+  in.place = &CutscenePlaceLander;
   in.centre = CityRing::Centre();
   in.parked = !FloatingBase::Shown();
   in.effectDelta = GameClock::EffectDelta();
@@ -102,6 +104,7 @@ void ArenaScenery::RenderTrails() {
   ArenaShip::TrailLook look;
   look.eye = Eye();
   look.width = TrailWidth();
+  look.brightness = CutsceneTrailScale();
   const SkyRecord& sky = SkyPresets::CurrentRecord();
   for (int i = 0; i < 4; ++i) look.base[i] = sky.bcol[i], look.highlight[i] = sky.hcol[i];
   ArenaShip::DrawTrails(look);

@@ -8,6 +8,7 @@
 #include "battle/BattleRequestLinks.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
+#include "battle/view/CutsceneHooks.h"
 #include "battle/encounters/EncTable.h"
 #include "battle/view/ArenaScenery.h"
 #include "battle/view/FloatingBase.h"
@@ -126,11 +127,16 @@ void CloudPuffs::Scatter() {
 
 void CloudPuffs::Move(float dt, bool cityShown) {
   if (!(dt >= 1e-9f)) return;
-  const float drift = 5.0f * dt;
+  Vec3 d(5.0f * dt, 0.0f, 0.0f);
+  // A cutscene may scale or replace the drift.
+  CutsceneAdjustDrift(d);
+  const float drift = d.x;
   for (CloudPuff& p : mPuffs) {
     if (!cityShown) {
       p.position.x += drift;
       p.second.x += drift;
+      p.position.y += d.y;
+      p.second.y += d.y;
       p.rise += dt;
       if (p.position.x > mDriftMax) {
         p.position.x -= kSpan;

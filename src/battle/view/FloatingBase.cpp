@@ -5,6 +5,7 @@
 #include "app/clock/GameClock.h"
 #include "battle/CityRing.h"
 #include "battle/RArena.h"
+#include "battle/view/CutsceneHooks.h"
 #include "battle/view/StructureDraw.h"
 #include "core/tweaks/TweakVal.h"
 #include "platform/gfx/Effect.h"
@@ -68,7 +69,11 @@ void DrawModule(int pass, int model, const Vec3& position, float scale, float an
 
 void Render(int pass, const Vec3& cityPoint) {
   if (!Gfx::GetEffect() || !D3DDevice) return;
-  const float a = Angle(GameClock::EffectTime());
+  float a = Angle(GameClock::EffectTime());
+  // A cutscene may turn the base and move it (the drawing matrix).
+  Gfx::MatrixMode(Gfx::GFX_WORLD);
+  Gfx::PushMatrix();
+  CutsceneAdjustStructureAngle(a);
   StructureDrawSettings& settings = GetStructureDrawSettings();
   const char* technique = settings.techniqueOverride;
   if (pass == 1) settings.techniqueOverride = "RenderStructureAlpha";
@@ -97,6 +102,7 @@ void Render(int pass, const Vec3& cityPoint) {
     DrawRing(pass, cityPoint, a, kInnerSlots, kLastOuterSlot, 30.0f, kOuterOffset);
   }
   settings.techniqueOverride = technique;
+  Gfx::PopMatrix();
   if (pass == 0) CityRing::Get().PlaceMounts();
 }
 

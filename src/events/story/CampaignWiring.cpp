@@ -40,12 +40,15 @@ void WireCampaignScript() {
   On("CUTSCENE FINISHED:INTRO_1", Scene(kIntroAttack));
   On("CUTSCENE FINISHED:INTRO_ATTACK", Scene(kO1Intro));
   On("MISSION STARTED:O1", new SetPlayerFlag(1));
-  On("INIT ENC:1", SceneFlags(kO1Fight, 2));
+  // The first landing's battle is encounter 0 of this game's table.
+  On("INIT ENC:0", SceneFlags(kO1Fight, 2));
   On("BATTLE COMPLETE:O1", &ForceMissionCompleteResult);
-  On("BATTLE WON:O1", Scene(kO1Raid));
+  // The raid and the arrival run in the background: a raid in front would
+  // hold the won site's hand-off to its expedition and the card's answer.
+  On("BATTLE WON:O1", SceneFlags(kO1Raid, 0));
   On("CUTSCENE FINISHED:O1_RAID", new ForceMessage("O1:1"));
   On("MISSION COMPLETE:O1", Scene(kO1Outro));
-  On("CUTSCENE FINISHED:O1_OUTRO", Scene(kO1Arrive));
+  On("CUTSCENE FINISHED:O1_OUTRO", SceneFlags(kO1Arrive, 0));
   On("MISSION STARTED:V1", new SetPlayerFlag(7));
   On("MISSION STARTED:V1", new SetPlayerFlag(11));
   // The buried Ormhold and its launch.

@@ -19,6 +19,7 @@ float gShipPos[4] = {-2.844828f, 0.4310341f, -0.9482746f, 0.0f};
 float gShipAng[4] = {-98.53448f, -19.39656f, -10.08621f, 0.2262931f};
 float gTrailPos[4] = {1.612069f, 0.0f, 0.0f, 0.0f};
 double gClock = 0.0;
+xm::Matrix gShipMatrix = xm::Identity();
 ShipTrail gTrails[2];
 
 ArenaShip::Tweak gTweaks[3] = {
@@ -68,6 +69,7 @@ Tweak* Tweaks(int& count) {
 ShipTrail& Trail(int index) { return gTrails[index & 1]; }
 double Clock() { return gClock; }
 void ResetClock() { gClock = 0.0; }
+const xm::Matrix& ShipMatrix() { return gShipMatrix; }
 
 Vec3 OrbitOffset(double T) {
   const float px = gShipPos[0], py = gShipPos[1], pz = gShipPos[2];
@@ -100,7 +102,16 @@ void Render(const ShipInputs& in) {
     Gfx::Rotate(float(-30.0 * T), 0, 0, 1);
     Gfx::Translate(4.8f * o.x, 4.8f * o.y, 4.8f * o.z);
   }
-  const float scale = gShipAng[3] * 4.5f;
+  float scale = gShipAng[3] * 4.5f;
+  if (in.place) {
+    Vec3 offset(0, 0, 0);
+    float rotation[4] = {rx, ry, rz, gShipAng[3]};
+    // The flag picks the skinned drawer's variant; the mesh drawn here has one.
+    bool flag = false;
+    in.place(offset, rotation, scale, flag);
+    Gfx::TranslateVec(offset);
+    rx = rotation[0], ry = rotation[1], rz = rotation[2];
+  }
   // The ship model: turned about z, y and x in that order, then scaled.
   Gfx::Rotate(rz, 0, 0, 1);
   Gfx::Rotate(ry, 0, 1, 0);
@@ -119,6 +130,7 @@ void Render(const ShipInputs& in) {
   }
   // The ship's centre and axes from its world matrix.
   const xm::Matrix& S = Gfx::GetWorldMatrix();
+  gShipMatrix = S;
   auto at = [&](float x, float y, float z) { return Vec3(xm::TransformCoord({x, y, z}, S)); };
   const Vec3 xp = at(0.5f, 0, 0), xn = at(-0.5f, 0, 0), yp = at(0, 0.5f, 0), yn = at(0, -0.5f, 0);
   const Vec3 zp = at(0, 0, 0.5f), zn = at(0, 0, -0.5f);

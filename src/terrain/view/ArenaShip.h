@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/math/Vec3.h"
+#include "platform/xmath/XMath.h"
 
 struct ShipTrail {
   static constexpr int kPoints = 128;
@@ -38,6 +39,10 @@ struct ShipInputs {
   float frameDelta = 0.0f;
   int speedLevel = 2;
   int shipSlot = 17;  // rigged slot of the player's hull
+  // A cutscene's placement of the ship before it is drawn: the offset
+  // (from 0), the three angles in degrees with the tweak's size, the scale
+  // (the size times 4.5) and the draw flag (false); null leaves them.
+  void (*place)(Vec3& offset, float (&rotation)[4], float& scale, bool& flag) = nullptr;
 };
 
 namespace ArenaShip {
@@ -56,6 +61,9 @@ Tweak* Tweaks(int& count);
 Vec3 OrbitOffset(double T);
 // Moves and draws the ship and feeds the trails.
 void Render(const ShipInputs& in);
+// The world matrix the ship was last drawn with (the identity before the
+// first draw), and whether it was drawn in the frame just rendered.
+const xm::Matrix& ShipMatrix();
 // How the trails look this frame: the camera eye, the brightness (a
 // cutscene's, else 1), the width scale, and the current sky record's base
 // and highlight colours.
