@@ -26,8 +26,8 @@ TEST_F(TrialCommands, TrialCodesAreRefusedWhileTheDeveloperSwitchIsOff) {
   EXPECT_FALSE(TrialMgr::Running());
   EnableDeveloperCodes();
   EXPECT_TRUE(DeveloperCodesOn());
-  // A trial this build does not run is refused with the switch on.
-  EXPECT_FALSE(TrialCommand(UNIVERSAL_TRIALS));
+  // A code that is no trial is refused with the switch on.
+  EXPECT_FALSE(TrialCommand(SHOW_MENU));
   EXPECT_FALSE(TrialMgr::Running());
 }
 
