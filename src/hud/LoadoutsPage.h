@@ -34,6 +34,7 @@ class UILoadouts : public UILayoutFullscreenQuad {
   // Closing the big panel over the page ends the visit as leaving it does.
   void OnPanelClosed() override { OnClose(); }
   void Draw(const Vec2& position) override;
+  void Step() override { StepMissionPanels(); }
   bool IsSlotUsable(int slot) override;
   bool IsSlotShown(int slot) override { return IsSlotUsable(slot); }
   void FillSlots(Slots* strip) override;

@@ -60,7 +60,13 @@ void Describe(int32_t cell, int32_t& flags, UIEvent& event, std::string* label) 
   if (IsFinishedStation(cell)) return;
   const Lander& lander = Lander::Live();
   if (lander.mForcedEnc >= 0) {
-    if (cell != LanderCell()) return;
+    // The pending encounter is deployed from where the lander stands, or
+    // from the target site when the pending encounter is that site's own (a
+    // raid set as the mission target): the player finds the button on the
+    // site they chose as well as on the lander.
+    const bool ownSite = lander.mState != LANDER_HOME && cell == lander.mTargetCell &&
+                         EncounterOn(cell) == lander.mForcedEnc;
+    if (cell != LanderCell() && !ownSite) return;
     SetLabel(label, "Deploy");
     flags |= kShown | kAnimIcon | kHighlight | kEmphasis;
     event = UIEvent{LAUNCHER_EXPLORE, 0};

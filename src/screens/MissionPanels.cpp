@@ -158,9 +158,6 @@ void BuildMissionPanels(MissionPanels& panels, ProtoPage& page) {
 
 void LayoutMissionPanels(MissionPanels& panels, float width, float height) {
   if (!panels.mMissionArea) return;
-  // The lander follows the focus encounter: the running first mission's, or
-  // the selected cell's when it is reached without a flight.
-  RWorldMap::Get().FocusStoryStart();
   const int W = static_cast<int>(width), H = static_cast<int>(height), x2 = W - 315;
   panels.mMissionArea->SetFromCorners(x2, 127, W, H - 207);
   panels.mLocationArea->SetFromCorners(x2, H - 207, W, H + 1);
@@ -171,6 +168,12 @@ void LayoutMissionPanels(MissionPanels& panels, float width, float height) {
     panels.mOption2->SetRect(0.6f * w + 24, h - 56, 0.45f * w, 28);
     panels.mOption1->SetRect(24, h - 56, 0.666f * w, 28);
   }
+}
+
+void StepMissionPanels() {
+  // The lander follows the focus encounter: the running first mission's, or
+  // the selected cell's when it is reached without a flight.
+  RWorldMap::Get().FocusStoryStart();
 }
 
 bool UpdateMissionOptions(UIOption& option1, UIOption& option2) {

@@ -47,6 +47,10 @@ struct MissionPanels {
 
 void BuildMissionPanels(MissionPanels& panels, ProtoPage& page);
 void LayoutMissionPanels(MissionPanels& panels, float width, float height);
+// The frame step of a page that shows mission panels (ProtoPage::Step): the
+// lander takes the focus encounter as its target, so that the buttons the
+// layout reads next show the same whether the page is drawn or not.
+void StepMissionPanels();
 // The two buttons from the selected cell's mission action; true when the
 // action asks for the side-by-side layout.
 bool UpdateMissionOptions(UIOption& option1, UIOption& option2);

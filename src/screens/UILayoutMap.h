@@ -38,6 +38,7 @@ class UILayoutMap : public ProtoPage {
   void Draw(const Vec2& position) override;
   bool IsAvailable() override;
   void OnOpen() override;
+  void Step() override { StepMissionPanels(); }
   void Layout();
 
   UIRect* mBackdropArea = nullptr;

@@ -95,6 +95,7 @@ class UISquad : public UIUnit {
   void GetSlotState(SlotState& state, int slot) override;
   std::string CentreImage() override { return "Heads/Equip.BMP"; }
   void Draw(const Vec2& position) override;
+  void Step() override { StepMissionPanels(); }
   virtual std::string SlotAreaTitle() { return "ACTIVE SQUAD"; }
 
   MissionPanels mMission;

@@ -8,12 +8,18 @@
 // fireteam picked, its target priority chosen, paused and resumed; the
 // result card; the site's expedition, a room explored and the site left;
 // the save from the in-game menu's slot list; a new game and the load: the
-// campaign comes back with its won battle.
+// campaign comes back with its won battle. Then on to the second mission:
+// the story's cards read to the third ("Safe Harbour"), whose first choice
+// opens the Map page; the site clicked on the globe and set as the mission
+// target; the raid on it deployed from the site; the fight to its outcome
+// card.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "MainRoadFixture.h"
 #include "battle/RActor.h"
@@ -26,9 +32,14 @@
 #include "hud/TacticalUI.h"
 #include "screens/PageTaps.h"
 #include "screens/UnitPages.h"
+#include "screens/UILayoutMap.h"
 #include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/WorldLinks.h"
 
 namespace {
+
+constexpr int kMapPageScreen = 35;
 
 class FirstMissionRoadTest : public MainRoadTest {
  protected:
@@ -186,6 +197,88 @@ TEST_F(FirstMissionRoadTest, TheFirstMissionFromTheTitleMenuToTheLoadedCampaignW
   EXPECT_EQ(player.mNemesis.mBattles[0].mResult, static_cast<float>(BR_COMPLETE));
   EXPECT_EQ(player.Unit(first)->mState, CS_AWAKE);
   EXPECT_EQ(player.Unit(second)->mState, CS_AWAKE);
+
+  // ---- On to the second mission -----------------------------------------
+  // The story's cards read on from the loaded campaign until the third
+  // ("Safe Harbour"), whose first choice opens the Map page on its site.
+  mAnswered.insert("O3:0");
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  EventMessage* harbourCard = nullptr;
+  for (int frame = 0; !harbourCard && frame < 20000; ++frame) {
+    Play(1);
+    for (EventMessage* m : REvents::Get()->InPlay())
+      if (m->mName == "O3:0") harbourCard = m;
+    if (!harbourCard) ReadDueStoryCards();
+    if (GameClock::StoredLevel() != 5) PostUIEvent(UIEvent{SET_GAME_SPEED, 5}, 1);
+  }
+  ASSERT_NE(harbourCard, nullptr) << "the third story card came";
+  EXPECT_EQ(harbourCard->Title(), "Safe Harbour");
+  if (hud->CurrentScreenIndex() != HUD::kMessage || REvents::Get()->Current() != harbourCard)
+    REvents::Get()->Show(harbourCard);
+  EXPECT_NE(ChoiceLabel(0).find("Take the harbour."), std::string::npos) << ChoiceLabel(0);
+  ChooseEventOption(0);
+  Play(1);
+  ASSERT_EQ(hud->CurrentScreenIndex(), kMapPageScreen);
+  StoryEntry& harbour = *StoryDB::Get()->FindEntry("O3");
+  EXPECT_EQ(harbour.mStatus, STORY_RUNNING);
+  const int32_t site = WorldEncounters::Get()->Cell(harbour.GetEncounter());
+  ASSERT_GE(site, 0);
+
+  // The page's main button, looked up each frame (the HUD may rebuild it).
+  const auto mainButton = [hud]() -> UIOption* {
+    auto* page = dynamic_cast<UILayoutMap*>(hud->GetBigPanel()->Page(UILayoutMap::kPageId));
+    return page ? page->mPanels.mOption1 : nullptr;
+  };
+  const auto frames = [this](int n) {
+    for (int i = 0; i < n; ++i) {
+      Play(1);
+      DrawFrames(1);
+    }
+  };
+  // A click on the site on the globe selects it; the button sets it as the
+  // mission target.
+  WorldLinks* links = WorldLinks::Get();
+  ASSERT_NE(links, nullptr);
+  links->PerformTarget(site, 1);
+  EXPECT_EQ(GetSelectedCell(), site);
+  frames(2);
+  ASSERT_NE(mainButton(), nullptr);
+  ASSERT_TRUE(mainButton()->visible);
+  EXPECT_EQ(mainButton()->mLabel, "Set Mission Target");
+  PostUIEvent(UIEvent{mainButton()->mEvent.code, mainButton()->mEvent.argument}, 1);
+  frames(2);
+  EXPECT_EQ(Lander::Live().mState, LANDER_LAUNCHING);
+  EXPECT_EQ(Lander::Live().mTargetCell, site);
+  // The raid on the harbour is deployed from the chosen site: its button
+  // starts the battle, a click on the site again does the same.
+  EXPECT_EQ(GetSelectedCell(), site);
+  ASSERT_TRUE(mainButton()->visible) << "the site offers its mission button";
+  EXPECT_NE(mainButton()->mLabel.find("Deploy"), std::string::npos) << mainButton()->mLabel;
+  ASSERT_EQ(mainButton()->mEvent.code, LAUNCHER_EXPLORE);
+  EXPECT_EQ(links->DescribeTarget(site, 1), "Deploy");
+  PostUIEvent(UIEvent{mainButton()->mEvent.code, mainButton()->mEvent.argument}, 1);
+  for (int frame = 0; frame < 200 && !RunningBattle(); ++frame) {
+    Play(1);
+    if (!RunningBattle()) PostUIEvent(UIEvent{TAP_MENU_MESSAGE, 0}, 1);
+  }
+  RBattle* raid = RunningBattle();
+  ASSERT_NE(raid, nullptr) << "the Deploy started the harbour's battle";
+  EventScheduler::Get().mCountdown = 0.0f;  // the intro's click
+  for (int frame = 0; frame < 20 && raid->mState < 2; ++frame) Play(1);
+  ASSERT_EQ(raid->mState, 2);
+  // The time bar's play button runs the fight, to its outcome card, won or
+  // lost.
+  PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
+  for (int frame = 0; raid->mState != 4 && frame < 40000; ++frame) Play(1);
+  ASSERT_EQ(raid->mState, 4);
+  ASSERT_EQ(hud->CurrentScreenIndex(), HUD::kMessage);
+  // The card is headed by the battle's grade, in capitals.
+  const std::string outcome = REvents::Get()->Current()->Title();
+  const std::set<std::string> grades = {
+      "OVERWHELMING VICTORY", "DECISIVE VICTORY",   "CHALLENGING VICTORY", "NARROW VICTORY", "PYRRHIC VICTORY",
+      "TOTAL MASSACRE",       "DEVASTATING DEFEAT", "CRUSHING DEFEAT",     "CLOSE DEFEAT",   "UNLUCKY DEFEAT"};
+  EXPECT_EQ(grades.count(outcome), 1u) << outcome;
+  EXPECT_EQ(player.mNemesis.mBattles.size(), 2u);
 }
 
 }  // namespace

@@ -68,8 +68,14 @@ class MapPageRoadTest : public MainRoadTest {
       return;
     }
   }
-  // One frame of the interface: the HUD places its panels, the tree draws.
+  // One frame: the game's post-update (the shown page's step), then the
+  // interface: the HUD places its panels, the tree draws.
   static void Frame() {
+    Game::Get()->PostUpdate(0.0f);
+    Drawn();
+  }
+  // The interface's half of a frame alone: what the drawing does.
+  static void Drawn() {
     HUD::Get()->Update();
     UIRoot::Get()->Update();
   }
@@ -207,6 +213,35 @@ TEST_F(MapPageRoadTest, AnEncounterReachedWithoutAFlightBecomesTheTargetWhileThe
   UIOption* main = UILayoutMap::Get()->mPanels.mOption1;
   ASSERT_TRUE(main->visible);
   EXPECT_EQ(main->mLabel, MakeIconTag(364) + " Deploy");
+}
+
+// The page's frame step, not its drawing, makes the encounter reached
+// without a flight the lander's target: a headless run gets it from the
+// post-update alone, and drawing alone changes nothing; on the squad page
+// as on the Map page.
+TEST_F(MapPageRoadTest, TheFrameStepNotTheDrawingSetsTheLandersTarget) {
+  const int32_t cell = PlaceEncounter();
+  ASSERT_GE(cell, 0);
+  mTable.mRows[0].flags = 1;
+  FitSquadMember();
+  for (const int screen : {kMapScreen, kSquadScreen}) {
+    SCOPED_TRACE(screen);
+    Lander::Live() = Lander{};
+    mHud->ShowScreen(screen);
+    ASSERT_EQ(mHud->CurrentScreenIndex(), screen);
+    SelectCell(cell);
+    Drawn();
+    EXPECT_EQ(Lander::Live().mState, LANDER_HOME) << "the drawing left the lander alone";
+    EXPECT_EQ(Lander::Live().mTargetCell, -1);
+    Game::Get()->PostUpdate(0.0f);
+    EXPECT_EQ(Lander::Live().mState, LANDER_LAUNCHING);
+    EXPECT_EQ(Lander::Live().mTargetCell, cell);
+  }
+  // With no page shown the step does nothing.
+  Lander::Live() = Lander{};
+  mHud->ShowScreen(-1);
+  Game::Get()->PostUpdate(0.0f);
+  EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
 }
 
 TEST_F(MapPageRoadTest, TheSquadWidgetsReadTheSquadsArmourScavengingAndMedicalFigures) {

@@ -221,6 +221,37 @@ TEST_F(MissionButtonsTest, APendingEncounterLeavesOnlyDeployAtTheLandersCell) {
   EXPECT_FALSE(MissionActions::CanCancel());
 }
 
+// A raid on the target site (its own encounter pending, the lander not yet
+// gone) deploys from the site the player chose and from the lander's cell;
+// another site, and a pending encounter not the target's, offer nothing there.
+TEST_F(MissionButtonsTest, ARaidSetAsTheTargetDeploysFromItsSiteAndFromTheLander) {
+  struct Row {
+    const char* what;
+    int32_t state;
+    bool ownEncounter;  // the pending encounter is the target site's
+    int32_t cell;       // 0 the target, 1 another site, 2 the lander's home cell
+    int32_t flags;
+  };
+  const Row rows[] = {
+      {"raid target, launching", LANDER_LAUNCHING, true, 0, 0x2D},
+      {"raid, the lander's cell", LANDER_LAUNCHING, true, 2, 0x2D},
+      {"raid, another site", LANDER_LAUNCHING, true, 1, 0},
+      {"raid target, at the target", LANDER_ARRIVED, true, 0, 0x2D},
+      {"another pending encounter, the target", LANDER_LAUNCHING, false, 0, 0},
+      {"another pending encounter, the lander's cell", LANDER_LAUNCHING, false, 2, 0x2D},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Trip(row.state);
+    Lander::Live().mForcedEnc = row.ownEncounter ? mTargetEnc : mOtherEnc;
+    const int32_t cells[3] = {mTarget, mOther, Map().HomeCellIndex()};
+    const Action a = Describe(cells[row.cell]);
+    EXPECT_EQ(a.flags, row.flags);
+    EXPECT_EQ(a.event.code, row.flags ? LAUNCHER_EXPLORE : -1);
+    EXPECT_EQ(a.label, row.flags ? "Deploy" : "");
+  }
+}
+
 TEST_F(MissionButtonsTest, TheDecoyPageSendsDecoysOnlyWithAllSixSlotsFilled) {
   HUD::Get()->ShowScreen(kDecoyScreen);
   mBrief.mDecoys = 5;

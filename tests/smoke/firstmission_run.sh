@@ -12,14 +12,20 @@
 # abandoned; back at the base the in-game menu's save to slot 1; the game
 # quit from the title menu, started again and slot 1 loaded: the campaign
 # comes back with the battle it fought.
-#   firstmission_run.sh GAME SHOTS_DIR
+# With "second" after SHOTS_DIR the road goes on from the loaded campaign
+# to the second mission: the story's cards read on to the third ("Safe
+# Harbour"), whose "Take the harbour." opens the Map page and turns the
+# globe to its site, which becomes the mission target; the raid on it
+# deployed from the page's button; the battle's intro; the fight to its
+# outcome card.
+#   firstmission_run.sh GAME SHOTS_DIR [second]
 # The game runs with --log-events: every step below waits on the line the
 # game prints for it, and a click or key a busy machine took before its page
 # was up is given again. A screenshot of each step lands in SHOTS_DIR.
 # The window covers a 1280 x 720 monitor; every position below is where the
 # page lays its widget out at that size.
 set -uo pipefail
-game=$1 shots=$2
+game=$1 shots=$2 road=${3:-first}
 W=1280 H=720
 mkdir -p "$shots" && rm -f "$shots"/*.png
 log=$(mktemp)
@@ -237,6 +243,47 @@ set_mark
 campaign() { tail -n 5 "$log" | grep -qE "Campaign battles 1, last result 4 at encounter [0-9]+"; }
 poll campaign || fail "the loaded campaign does not hold the first mission's won battle"
 shot loaded
+
+if [ "$road" = second ]; then
+  # ---- The story's cards to the third, "Safe Harbour" ---------------------
+  # Days at the fastest speed; each card opened from its place and answered
+  # with its first choice; a scene on the way skipped with its SKIP button.
+  harbour=0
+  play_on() {
+    set_mark
+    speed5; close_tip; skip_button; open_card
+    for _ in $(seq 10); do since "Message " && break; sleep 0.1; done
+    if since "Message Safe Harbour"; then harbour=1; return 0; fi
+    since "Message " && answer 478
+    return 1
+  }
+  for _ in $(seq 60); do play_on && break; kill -0 "$pid" 2>/dev/null || break; done
+  [ "$harbour" -eq 1 ] || fail "the third story card never came"
+  shot safe_harbour
+  # "Take the harbour." opens the Map page; the globe turns to the site,
+  # which the turn selects and makes the lander's target ("Preparing
+  # Squad"). The page's tip card is closed first.
+  step "Event EVENT_CHOICE" answer 478 || fail "the third card took no answer"
+  step "Event HELP_EXIT_SPLASH" close_tip || fail "the Map page's card did not close"
+  sleep 2  # the globe turns to the site
+  shot map_page
+  # ---- The site's raid deployed from the page's button --------------------
+  # The raid is fought from the chosen site: the main button under the
+  # mission figures (across the right column, x 989..1244, at y 471, two
+  # thirds of it wide beside a Cancel) says "Deploy".
+  deploy_raid() { xdotool mousemove --window "$wid" 1074 471; sleep 0.3; click 1074 471; }
+  step "Battle state 0" deploy_raid || fail "the site's Deploy did not start its battle"
+  since "Event LAUNCHER_EXPLORE" || fail "the battle started without the site's Deploy"
+  shot raid_intro
+  step "Battle state 2" close_tip || fail "the raid's intro did not give way to the fight"
+  step "Event SET_GAME_SPEED 3" click 595 12 || fail "the battle's play button did not run the fight"
+  set_mark
+  raid_over() { since "Battle state 4"; }
+  for _ in 1 2 3 4 5; do poll raid_over && break; done
+  raid_over || fail "the raid came to no outcome card"
+  sleep 1
+  shot raid_outcome
+fi
 kill -TERM "$pid"
 wait "$pid"; rc=$?
 cat "$log"

@@ -43,6 +43,7 @@
 #include "events/story/CampaignWiring.h"
 #include "events/story/StoryProgress.h"
 #include "events/screen/REvents.h"
+#include "gui/pages/ProtoPage.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/widgets/HelpTopics.h"
 #include "hud/HUD.h"
@@ -228,6 +229,9 @@ void Game::PostUpdate(float) {
   // A running expedition steps every frame, shown or not, so that its
   // departure (the loot given, the battle ended) happens headless too.
   if (RScav::Get().Running()) RScav::Get().Update(GameClock::FrameDelta());
+  // The shown page's own step, drawn or not (the mission panels' lander
+  // target is set here, not in their layout).
+  if (ProtoPage* page = CurrentPage()) page->Step();
   // The intro cutscene opens a new campaign's story; a campaign without it
   // (none current: a run that never started it) opens on its first frame.
   if (!mStopped && !GetCurrentCutscene()) OpenClearedStory();

@@ -31,6 +31,9 @@ class ProtoPage : public UIRect {
   virtual UILayoutFullscreenQuad* AsQuadLayout() { return nullptr; }
   virtual bool IsAvailable() = 0;
   virtual void OnOpen() {}
+  // The shown page's step in each frame of play, drawn or not (the game's
+  // post-update runs it): where a page changes game state, never its Draw.
+  virtual void Step() {}
   virtual void OnClose() {}
   // The page was shown when a screen without a page, or none, replaced it
   // (the big panel closed); showing it again opens it anew.
