@@ -31,6 +31,21 @@ SlotContentInfo ContentInfo(int code) {
 
 void SetSlotContentLookup(SlotContentLookup lookup) { gContentLookup = lookup; }
 
+namespace {
+SlotCrewLinks gCrewLinks;
+
+// The crew index of a slot's content when it is a crew member the links
+// know, with the member's job colour; -1 otherwise.
+int SlotCrew(int content, uint32_t& jobColour) {
+  jobColour = 0;
+  if (ContentKind(content) != 1 || !gCrewLinks.jobColour) return -1;
+  const int crew = ContentIndex(content);
+  return gCrewLinks.jobColour(crew, jobColour) ? crew : -1;
+}
+}  // namespace
+
+void SetSlotCrewLinks(const SlotCrewLinks& links) { gCrewLinks = links; }
+
 int SlotContentIcon(int code) { return ContentInfo(code).icon; }
 
 std::string SlotContentName(int code) { return ContentInfo(code).name; }
@@ -137,7 +152,8 @@ void Slot::OnHeld() {
   ProtoPage* page = mStrip ? mStrip->mPage : nullptr;
   if (!page || !page->IsSlotUsable(mSlotId) || GetClickFocus() != this) return;
   const int content = page->SlotContent(mSlotId);
-  // Crew members draw their portrait ghost here once the strategy screens exist.
+  uint32_t jobColour;
+  if (const int crew = SlotCrew(content, jobColour); crew >= 0 && gCrewLinks.dragGhost) gCrewLinks.dragGhost(crew);
   if (ContentKind(content) == 0 || ContentKind(content) == 2) DrawDragIcon(SlotContentIcon(content));
 }
 
@@ -173,12 +189,24 @@ void Slot::Draw(const Vec2& p) {
   const bool drop = mSlotId == kDropSlot;
   if (drop) outline = dragging;
 
+  // A crew member: its portrait inside the socket, the socket in its job
+  // colour from the first frame on.
+  uint32_t occupied = GetUIColour(3), jobColour;
+  const int crew = SlotCrew(content, jobColour);
+  if (crew >= 0) {
+    if (jobColour) {
+      occupied = jobColour;
+      mFrameColour[0] = float((occupied >> 16) & 0xFF) / 255, mFrameColour[1] = float((occupied >> 8) & 0xFF) / 255;
+      mFrameColour[2] = float(occupied & 0xFF) / 255, mFrameColour[3] = float(occupied >> 24) / 255;
+    }
+  }
+
   // The socket frame.
   uint32_t target = GetUIColour(1);
   float rate = 2;
   if (!dragging) {
     rate = 4;
-    if (state.mOccupied || content >= 0) target = GetUIColour(3);
+    if (state.mOccupied || content >= 0) target = occupied;
   } else if (!hot && !accepts) {
     target = GetUIColour(6);
   } else if (accepts) {
@@ -187,8 +215,21 @@ void Slot::Draw(const Vec2& p) {
   ColourFade(mFrameColour, target, rate);
   if (hot) Gfx::SetColour(GetUIColour(4));
   if (!drop) DrawHudSprite(192 + 3 * mFrameStyle, o, Vec2{w, w});
+  // The portrait over the socket's sprite, whose face is opaque, inside its
+  // rim.
+  if (crew >= 0 && gCrewLinks.portrait) {
+    const float inset = 0.05f * 0.9f * w;
+    gCrewLinks.portrait(crew, Vec2{o.x + 1 + inset, o.y + 0.5f + inset}, 0.9f * w);
+  }
+  if (crew >= 0 && gCrewLinks.badge) {
+    const float inset = 0.05f * 0.9f * w - w / 32;
+    gCrewLinks.badge(crew, Vec2{o.x + inset, o.y + inset - 0.5f}, 0.9f * w * 16 / 41);
+  }
+  // The inner pattern; a crew member's portrait shows through instead.
+  // (The wound mark and the module marks of body-part and module slots, and
+  // a crew member's weapon icon over its portrait, are not drawn yet.)
   Gfx::SetColour(GetUIColour(1));
-  if (!drop) DrawHudSprite(194 + 3 * mFrameStyle, o, Vec2{w, w});
+  if (!drop && crew < 0) DrawHudSprite(194 + 3 * mFrameStyle, o, Vec2{w, w});
 
   // The assignment flash.
   if (mFlashTime < 0.5f) {
