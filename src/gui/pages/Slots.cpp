@@ -189,16 +189,13 @@ void Slot::Draw(const Vec2& p) {
   const bool drop = mSlotId == kDropSlot;
   if (drop) outline = dragging;
 
-  // A crew member: its portrait inside the socket, the socket in its job
-  // colour from the first frame on.
+  // A crew member: the socket takes its job colour at once.
   uint32_t occupied = GetUIColour(3), jobColour;
   const int crew = SlotCrew(content, jobColour);
-  if (crew >= 0) {
-    if (jobColour) {
-      occupied = jobColour;
-      mFrameColour[0] = float((occupied >> 16) & 0xFF) / 255, mFrameColour[1] = float((occupied >> 8) & 0xFF) / 255;
-      mFrameColour[2] = float(occupied & 0xFF) / 255, mFrameColour[3] = float(occupied >> 24) / 255;
-    }
+  if (crew >= 0 && jobColour) {
+    occupied = jobColour;
+    mFrameColour[0] = float((occupied >> 16) & 0xFF) / 255, mFrameColour[1] = float((occupied >> 8) & 0xFF) / 255;
+    mFrameColour[2] = float(occupied & 0xFF) / 255, mFrameColour[3] = float(occupied >> 24) / 255;
   }
 
   // The socket frame.
