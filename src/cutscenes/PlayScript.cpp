@@ -34,17 +34,6 @@ xm::Vector4 Lerp(const xm::Vector4& a, const xm::Vector4& b, float f) {
   return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f, a.w + (b.w - a.w) * f};
 }
 
-xm::Vector3 Lerp(const xm::Vector3& a, const xm::Vector3& b, float f) {
-  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
-}
-
-xm::Vector3 Row(const xm::Matrix& m, int r) { return {m.m[r][0], m.m[r][1], m.m[r][2]}; }
-
-// The camera-matrix lerp: the looks blended and normalised, the eyes blended.
-xm::Matrix LerpCamera(const xm::Matrix& p, const xm::Matrix& q, float f) {
-  return CameraKey(xm::Normalise(Lerp(Row(p, 2), Row(q, 2), f)), Lerp(Row(p, 3), Row(q, 3), f));
-}
-
 }  // namespace
 
 xm::Vector4 ThreeKeyBlend(const xm::Vector4& a, const xm::Vector4& b, const xm::Vector4& c, float x) {
@@ -53,24 +42,9 @@ xm::Vector4 ThreeKeyBlend(const xm::Vector4& a, const xm::Vector4& b, const xm::
   return Lerp(first, second, Smooth(x));
 }
 
-xm::Matrix CameraKey(const xm::Vector3& look, const xm::Vector3& eye) {
-  const xm::Vector3 right = xm::Normalise(xm::Cross(look, xm::Vector3{0, 0, 1}));
-  const xm::Vector3 up = xm::Normalise(xm::Cross(right, look));
-  xm::Matrix m = xm::Identity();
-  const xm::Vector3 rows[4] = {right, up, look, eye};
-  for (int r = 0; r < 4; ++r) {
-    m.m[r][0] = rows[r].x;
-    m.m[r][1] = rows[r].y;
-    m.m[r][2] = rows[r].z;
-    m.m[r][3] = r == 3 ? 1.0f : 0.0f;
-  }
-  return m;
-}
-
 xm::Matrix ThreeKeyBlend(const xm::Matrix& a, const xm::Matrix& b, const xm::Matrix& c, float x) {
-  const xm::Matrix first = LerpCamera(a, b, EaseOut(x));
-  const xm::Matrix second = LerpCamera(b, c, x * x);
-  return LerpCamera(first, second, Smooth(x));
+  const xm::Matrix keys[3] = {a, b, c};
+  return CameraCurve3(x, keys);
 }
 
 void CameraPath(float t, const CameraKeys& keys) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "app/cameras/Easing.h"
 #include "core/math/Vec3.h"
 #include "platform/xmath/XMath.h"
 
@@ -77,8 +78,6 @@ xm::Vector4 ThreeKeyBlend(const xm::Vector4& a, const xm::Vector4& b, const xm::
 // looks, the eye (row 3) the plain blend; right and up are rebuilt with +z
 // as world up, so the camera never rolls.
 xm::Matrix ThreeKeyBlend(const xm::Matrix& a, const xm::Matrix& b, const xm::Matrix& c, float x);
-// A camera world matrix from a look axis and an eye, as the blend builds it.
-xm::Matrix CameraKey(const xm::Vector3& look, const xm::Vector3& eye);
 
 // Three camera keys of a path.
 struct CameraKeys {

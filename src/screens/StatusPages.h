@@ -21,6 +21,8 @@ class UIStatus : public UILayoutFullscreenQuad {
   bool IsAvailable() override;
   void OnOpen() override;
   void Draw(const Vec2& position) override;
+  // A crew page on both the status and the cryo list: the header and the
+  // portrait show the selected crew member.
   int SelectionKind() override { return -1; }
 
   UIRect* mStatusArea;
@@ -40,8 +42,6 @@ class UICryo : public UIStatus {
   bool IsAvailable() override;
   void OnOpen() override;
   void Draw(const Vec2& position) override;
-  // The medical advisor heads the cryo page.
-  int SelectionKind() override { return 2; }
 
   UIOption* mCryoButton;
 };

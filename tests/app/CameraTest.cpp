@@ -418,4 +418,70 @@ TEST_F(CameraTest, TheBasePanDrawsANewStartEachResetOnceThereIsABase) {
   ExpectVec(pan.mTarget, 0.4f, 0.5f, 0.6f);
 }
 
+// The base pan's pose: the tilt runs along the two key curves, the zoom
+// blends from the near curve to the far one, and the fly-in starts beyond
+// the far curve (1.25) and settles over 3 seconds.
+TEST_F(CameraTest, TheBasePanBlendsItsKeyPosesByTiltZoomAndFlyIn) {
+  SoftPanOrmhold& pan = static_cast<SoftPanOrmhold&>(SoftPan::ForMode(SHOT_PAN_ORMHOLD));
+  RCamera shot("Base", SHOT_PAN_ORMHOLD);
+  // The first key of each curve: its eye and its look.
+  const xm::Vector3 nearEye{63.8f, 37.0f, -15.4f}, farEye{60.7f, -37.9f, -18.8f};
+  const xm::Vector3 nearLook = xm::Normalise(xm::Vector3{0.0296f, 0.767f, 0.64f});
+  const xm::Vector3 farLook = xm::Normalise(xm::Vector3{0.0379f, 0.98f, 0.194f});
+  const struct {
+    float zoom, timeC;
+    float blend;  // from the near curve (0) to the far one (1)
+  } cases[] = {
+      {0.0f, 10.0f, 0.0f},  // settled, fully zoomed in
+      {1.0f, 10.0f, 1.0f},  // settled, fully zoomed out
+      {0.5f, 3.0f, 0.25f},  // the zoom's square
+      {0.0f, 0.0f, 1.25f},  // just reset: beyond the far curve
+      {1.0f, 1.5f, 0.75f + 1.25f * 0.25f},
+  };
+  for (const auto& c : cases) {
+    pan.mCurrent = {0.0f, 0.0f, c.zoom};
+    pan.mTimeC = c.timeC;
+    pan.BuildMatrix(shot);
+    const xm::Matrix& m = pan.mMatrix;
+    const xm::Vector3 eye = xm::Add(nearEye, xm::Scale(xm::Subtract(farEye, nearEye), c.blend));
+    const xm::Vector3 look = xm::Normalise(xm::Add(nearLook, xm::Scale(xm::Subtract(farLook, nearLook), c.blend)));
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " timeC " << c.timeC);
+    ExpectVec(CGameCam::Row(m, 3), eye.x, eye.y, eye.z, 1e-3f);
+    ExpectVec(CGameCam::Row(m, 2), look.x, look.y, look.z, 1e-4f);
+    // Level and unrolled: the right axis lies in the ground plane.
+    const xm::Vector3 right = CGameCam::Row(m, 0), up = CGameCam::Row(m, 1);
+    EXPECT_NEAR(xm::Length(right), 1.0f, 1e-4f);
+    EXPECT_NEAR(right.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(xm::Dot(up, CGameCam::Row(m, 2)), 0.0f, 1e-4f);
+    EXPECT_GT(up.z, 0.0f);
+    EXPECT_EQ(m.m[3][3], 1.0f);
+  }
+  // Tilted all the way up, fully zoomed in and settled: the near curve at
+  // 0.6, the blend of its keys 0 to 1 at 0.84 and 1 to 2 at 0.36 by 0.648.
+  pan.mCurrent = {0.0f, 1.0f, 0.0f};
+  pan.mTimeC = 10.0f;
+  pan.BuildMatrix(shot);
+  ExpectVec(CGameCam::Row(pan.mMatrix, 3), 63.798944f, 44.867776f, 21.854336f, 1e-3f);
+}
+
+// Outside the terrain the base pan is the shot the location camera takes
+// between battles: a frame of it leaves a whole camera, not a bare eye.
+TEST_F(CameraTest, ABasePanFrameGivesTheLocationCameraAWholeView) {
+  SoftPan& pan = SoftPan::ForMode(SHOT_PAN_ORMHOLD);
+  RCamera shot("Base", SHOT_PAN_ORMHOLD);
+  ShotScene scene;
+  scene.frameStep = scene.effectStep = 0.01f;
+  pan.mCurrent = pan.mTarget = {0.25f, 0.5f, 0.5f};
+  pan.mTimeB = pan.mTimeC = 20.0f;
+  pan.Update(shot, 0.01f, scene);
+  shot.Apply(scene);
+  const CLocCam& cam = CLocCam::ForTerrainMode(false);
+  for (int r = 0; r < 3; ++r) EXPECT_NEAR(xm::Length(CGameCam::Row(cam.mCamera, r)), 1.0f, 1e-3f) << r;
+  // The inverse is the view: the eye maps to the origin.
+  const xm::Vector3 eye = CGameCam::Row(cam.mCamera, 3);
+  const xm::Matrix& v = cam.mView;
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(eye.x * v.m[0][c] + eye.y * v.m[1][c] + eye.z * v.m[2][c] + v.m[3][c], 0.0f, 1e-2f) << c;
+}
+
 }  // namespace

@@ -715,6 +715,33 @@ TEST_F(StoryCampaignTest, StoryCardsReadTheirEntry) {
   for (const auto& c : icons) EXPECT_EQ(EventStory(&Entry(c.name), 0).Icon(0), c.icon) << c.name;
 }
 
+// The link icon of an intro's first option stays with that option: once the
+// second option is chosen, the row that reads its label shows no icon.
+TEST_F(StoryCampaignTest, IntroIconFollowsTheChosenOption) {
+  const struct {
+    const char* name;
+    int32_t status, chosen, row;
+    int32_t icon;
+  } cases[] = {
+      {"TRUEMISSION", STORY_INTRO_READ, -1, 0, 98},  {"TRUEMISSION", STORY_INTRO_READ, -1, 1, -1},
+      {"TRUEMISSION", STORY_RUNNING, 1, 0, -1},      {"TRUEMISSION", STORY_RUNNING, 0, 0, 98},
+      {"TRUEMISSION", STORY_DONE, 1, 0, -1},         {"O1", STORY_RUNNING, 1, 0, -1},
+      {"O1", STORY_RUNNING, -1, 0, 101},             {"O16", STORY_OUTCOME_QUEUED, 0, 1, 995},
+  };
+  for (const auto& c : cases) {
+    StoryEntry& entry = Entry(c.name);
+    entry.mStatus = c.status;
+    entry.mChosenOption = c.chosen;
+    EventStory intro(&entry, 0);
+    EXPECT_EQ(intro.Icon(c.row), c.icon) << c.name << " status " << c.status << " chosen " << c.chosen;
+  }
+  // The outcome's mark does not change with the choice.
+  StoryEntry& truth = Entry("TRUEMISSION");
+  truth.mStatus = STORY_RUNNING;
+  truth.mChosenOption = 1;
+  EXPECT_EQ(EventStory(&truth, 1).Icon(0), 227);
+}
+
 TEST_F(StoryCampaignTest, SpeakerPortraitsFollowTheStory) {
   EXPECT_EQ(PortraitIndex(4, 1), 20);
   EXPECT_EQ(PortraitIndex(3, 3), -1);

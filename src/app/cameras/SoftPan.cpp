@@ -214,9 +214,34 @@ void SoftPanOrmhold::Reset(RCamera& shot, const ShotScene& scene) {
   shot.mEyeRaw = {0.0f, 32.0f, 32.0f};
 }
 
+namespace {
+// The base pan's two curves of key poses around the base, each from low and
+// close to high above: look and eye of each key (the blends rebuild right
+// and up, all six keys having the right row (0.999, -0.0386, 0)).
+xm::Matrix BaseKey(const xm::Vector3& up, const xm::Vector3& look, const xm::Vector3& eye) {
+  return {{{0.999f, -0.0386f, 0.0f, 0.0f}, {up.x, up.y, up.z, 0.0f}, {look.x, look.y, look.z, 0.0f},
+           {eye.x, eye.y, eye.z, 1.0f}}};
+}
+const xm::Matrix kBaseNear[3] = {
+    BaseKey({-0.0247f, -0.64f, 0.768f}, {0.0296f, 0.767f, 0.64f}, {63.8f, 37.0f, -15.4f}),
+    BaseKey({0.0228f, 0.591f, 0.806f}, {0.0311f, 0.805f, -0.592f}, {63.7f, 39.8f, 19.9f}),
+    BaseKey({0.0385f, 0.998f, 0.0518f}, {0.002f, 0.0518f, -0.999f}, {64.1f, 62.2f, 36.8f})};
+const xm::Matrix kBaseFar[3] = {
+    BaseKey({-0.00749f, -0.194f, 0.981f}, {0.0379f, 0.98f, 0.194f}, {60.7f, -37.9f, -18.8f}),
+    BaseKey({0.0152f, 0.393f, 0.919f}, {0.0355f, 0.919f, -0.394f}, {60.7f, -38.1f, 46.6f}),
+    BaseKey({0.0386f, 0.999f, 0.016f}, {0.000619f, 0.016f, -1.0f}, {64.6f, 63.2f, 107.0f})};
+}  // namespace
+
 void SoftPanOrmhold::BuildMatrix(const RCamera&) {
-  // Cutscenes: the matrix blends the two three-key camera curves around the base
-  // (CameraCurve3 at (1 - (1 - tilt)^2) x 0.6, BlendCameraMatrix by the zoom and the fly-in);
+  // The tilt picks the pose along both curves; the zoom blends from the near
+  // curve to the far one, and for 3 seconds after a reset the fly-in comes
+  // from beyond the far curve (1.25) to the zoom's square.
+  const float tilt = 1.0f - (1.0f - mCurrent.y) * (1.0f - mCurrent.y);
+  const float a = tilt * 0.6f;
+  const float fly = 1.0f - std::clamp(mTimeC / 3.0f, 0.0f, 1.0f);
+  const float p = fly * fly;
+  const float e = (1.0f - p) * mCurrent.z * mCurrent.z + 1.25f * p;
+  mMatrix = BlendCameraMatrix(CameraCurve3(a, kBaseNear), CameraCurve3(a, kBaseFar), e, e);
 }
 
 xm::Vector3 SoftPanOrmhold::Focus(const RCamera&, const ShotScene& scene) const { return scene.arenaCentre; }

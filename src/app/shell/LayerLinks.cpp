@@ -48,6 +48,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/pages/SimpleScroll.h"
 #include "gui/pages/Slots.h"
+#include "screens/RowDraw.h"
 #include "gui/panels/GUIRenderer.h"
 #include "gui/panels/PortraitLinks.h"
 #include "gui/text/Tag.h"
@@ -435,16 +436,21 @@ void InstallWidgetLinks() {
     if (perk) out = SlotContentInfo{perk->mIcon, perk->mName};
     return perk != nullptr;
   });
-  SlotCrewDrawers crewDrawers;
-  crewDrawers.inSlot = [](int index, const Vec2& topLeft, float size, uint32_t tint) {
+  SlotCrewLinks slotCrew;
+  slotCrew.jobColour = [](int index, uint32_t& colour) {
     const CUnit* unit = CPlayer::Get().Unit(index);
-    if (!unit) return;
-    DrawCrewPortrait(*unit, topLeft, unit->mId, size, false, tint);
-    const float badge = 0.4f * size;
-    DrawJobBadge(*unit, Vec2{topLeft.x - 4, topLeft.y - 4}, badge, badge, 0);
+    colour = unit ? JobColour(unit->mJob) : 0;
+    return unit != nullptr;
   };
-  crewDrawers.dragged = &DrawCrewDragIcon;
-  SetSlotCrewDrawers(crewDrawers);
+  slotCrew.portrait = [](int index, const Vec2& topLeft, float size) {
+    // The face atlas keeps a member's tile at its crew index.
+    if (const CUnit* unit = CPlayer::Get().Unit(index)) DrawCrewPortrait(*unit, topLeft, unit->mId, size, false, 0);
+  };
+  slotCrew.badge = [](int index, const Vec2& topLeft, float side) {
+    if (const CUnit* unit = CPlayer::Get().Unit(index)) DrawJobBadge(*unit, topLeft, side, side, 0);
+  };
+  slotCrew.dragGhost = &DrawCrewDragIcon;
+  SetSlotCrewLinks(slotCrew);
   SetDifficultyTexts(DifficultyTexts{&DifficultyName, &DifficultyDescription});
   SetSlotDropRule([](int slot, int content, bool fromSlot) {
     return CanPlaceInSlot(slot, static_cast<int32_t>(content), fromSlot ? 1.0f : 0.0f);

@@ -60,6 +60,10 @@ bool EventStory::IsResolved() const {
 }
 
 int32_t EventStory::Icon(int32_t flag) const {
+  // Once a choice is made every row of the intro reads the chosen label, so
+  // a row carries the icon of the chosen option: after the second option
+  // the first option's link icon is not shown beside the second's label.
+  if (mStage == 0 && mEntry && mEntry->mStatus >= STORY_RUNNING) flag = mEntry->mChosenOption == 1 ? 1 : 0;
   if (flag == 0 && mStage == 0 && mEntry) {
     const std::string& name = mEntry->mName;
     if (name == "O1") return 101;

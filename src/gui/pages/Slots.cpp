@@ -20,7 +20,6 @@ int ContentKind(int code) { return code < 0 ? -1 : code / 1000; }
 int ContentIndex(int code) { return code < 0 ? -1 : code % 1000; }
 
 SlotContentLookup gContentLookup = nullptr;
-SlotCrewDrawers gCrewDrawers;
 
 SlotContentInfo ContentInfo(int code) {
   SlotContentInfo info;
@@ -32,7 +31,20 @@ SlotContentInfo ContentInfo(int code) {
 
 void SetSlotContentLookup(SlotContentLookup lookup) { gContentLookup = lookup; }
 
-void SetSlotCrewDrawers(const SlotCrewDrawers& drawers) { gCrewDrawers = drawers; }
+namespace {
+SlotCrewLinks gCrewLinks;
+
+// The crew index of a slot's content when it is a crew member the links
+// know, with the member's job colour; -1 otherwise.
+int SlotCrew(int content, uint32_t& jobColour) {
+  jobColour = 0;
+  if (ContentKind(content) != 1 || !gCrewLinks.jobColour) return -1;
+  const int crew = ContentIndex(content);
+  return gCrewLinks.jobColour(crew, jobColour) ? crew : -1;
+}
+}  // namespace
+
+void SetSlotCrewLinks(const SlotCrewLinks& links) { gCrewLinks = links; }
 
 int SlotContentIcon(int code) { return ContentInfo(code).icon; }
 
@@ -140,8 +152,9 @@ void Slot::OnHeld() {
   ProtoPage* page = mStrip ? mStrip->mPage : nullptr;
   if (!page || !page->IsSlotUsable(mSlotId) || GetClickFocus() != this) return;
   const int content = page->SlotContent(mSlotId);
+  uint32_t jobColour;
+  if (const int crew = SlotCrew(content, jobColour); crew >= 0 && gCrewLinks.dragGhost) gCrewLinks.dragGhost(crew);
   if (ContentKind(content) == 0 || ContentKind(content) == 2) DrawDragIcon(SlotContentIcon(content));
-  else if (ContentKind(content) == 1 && gCrewDrawers.dragged) gCrewDrawers.dragged(ContentIndex(content));
 }
 
 void Slot::Draw(const Vec2& p) {
@@ -176,12 +189,21 @@ void Slot::Draw(const Vec2& p) {
   const bool drop = mSlotId == kDropSlot;
   if (drop) outline = dragging;
 
+  // A crew member: the socket takes its job colour at once.
+  uint32_t occupied = GetUIColour(3), jobColour;
+  const int crew = SlotCrew(content, jobColour);
+  if (crew >= 0 && jobColour) {
+    occupied = jobColour;
+    mFrameColour[0] = float((occupied >> 16) & 0xFF) / 255, mFrameColour[1] = float((occupied >> 8) & 0xFF) / 255;
+    mFrameColour[2] = float(occupied & 0xFF) / 255, mFrameColour[3] = float(occupied >> 24) / 255;
+  }
+
   // The socket frame.
   uint32_t target = GetUIColour(1);
   float rate = 2;
   if (!dragging) {
     rate = 4;
-    if (state.mOccupied || content >= 0) target = GetUIColour(3);
+    if (state.mOccupied || content >= 0) target = occupied;
   } else if (!hot && !accepts) {
     target = GetUIColour(6);
   } else if (accepts) {
@@ -190,8 +212,21 @@ void Slot::Draw(const Vec2& p) {
   ColourFade(mFrameColour, target, rate);
   if (hot) Gfx::SetColour(GetUIColour(4));
   if (!drop) DrawHudSprite(192 + 3 * mFrameStyle, o, Vec2{w, w});
+  // The portrait over the socket's sprite, whose face is opaque, inside its
+  // rim.
+  if (crew >= 0 && gCrewLinks.portrait) {
+    const float inset = 0.05f * 0.9f * w;
+    gCrewLinks.portrait(crew, Vec2{o.x + 1 + inset, o.y + 0.5f + inset}, 0.9f * w);
+  }
+  if (crew >= 0 && gCrewLinks.badge) {
+    const float inset = 0.05f * 0.9f * w - w / 32;
+    gCrewLinks.badge(crew, Vec2{o.x + inset, o.y + inset - 0.5f}, 0.9f * w * 16 / 41);
+  }
+  // The inner pattern; a crew member's portrait shows through instead.
+  // (The wound mark and the module marks of body-part and module slots, and
+  // a crew member's weapon icon over its portrait, are not drawn yet.)
   Gfx::SetColour(GetUIColour(1));
-  if (!drop) DrawHudSprite(194 + 3 * mFrameStyle, o, Vec2{w, w});
+  if (!drop && crew < 0) DrawHudSprite(194 + 3 * mFrameStyle, o, Vec2{w, w});
 
   // The assignment flash.
   if (mFlashTime < 0.5f) {
@@ -204,10 +239,6 @@ void Slot::Draw(const Vec2& p) {
     FillSolid(Vec2{p.x - size / 2, p.y + 32 * s - size / 2}, Vec2{size, size}, (alpha << 24) | 0xFFFFFFu);
     mFlashTime += GameClock::FrameDelta();
   }
-
-  // A crew member's portrait inside the socket, faded while it is dragged.
-  if (!drop && ContentKind(content) == 1 && gCrewDrawers.inSlot)
-    gCrewDrawers.inSlot(ContentIndex(content), Vec2{o.x + 6 * s, o.y + 6 * s}, w - 12 * s, tint);
 
   // The content icon.
   int icon = -1;

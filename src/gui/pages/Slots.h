@@ -59,16 +59,18 @@ struct SlotContentInfo {
 // installs the lookup at start-up (app/shell/LayerLinks.cpp).
 using SlotContentLookup = bool (*)(int kind, int index, SlotContentInfo& out);
 void SetSlotContentLookup(SlotContentLookup lookup);
-// Draws crew member crewIndex (a kind 1 content code) inside a slot: its
-// portrait over the square at topLeft of side size, in the tint, and its
-// job badge; and under the pointer while it is dragged from a slot. The
-// crew sits above the framework, so the shell installs them at start-up;
-// without them a crew member's slot shows its frame only.
-struct SlotCrewDrawers {
-  void (*inSlot)(int crewIndex, const Vec2& topLeft, float size, uint32_t tint) = nullptr;
-  void (*dragged)(int crewIndex) = nullptr;
+// A crew member in a slot (content kind 1), as the strategy screens draw
+// it; the crew sits above the framework, so the shell installs these at
+// start-up (app/shell/LayerLinks.cpp). jobColour gives the member's job
+// colour (0 for no job) and is false when the crew index names nobody.
+struct SlotCrewLinks {
+  bool (*jobColour)(int crew, uint32_t& colour) = nullptr;
+  void (*portrait)(int crew, const Vec2& topLeft, float size) = nullptr;
+  void (*badge)(int crew, const Vec2& topLeft, float side) = nullptr;
+  // The ghost under the pointer while the member is dragged out of a slot.
+  void (*dragGhost)(int crew) = nullptr;
 };
-void SetSlotCrewDrawers(const SlotCrewDrawers& drawers);
+void SetSlotCrewLinks(const SlotCrewLinks& links);
 int SlotContentIcon(int code);
 std::string SlotContentName(int code);
 // The perk slot that tells a member of this level when the next perk comes,

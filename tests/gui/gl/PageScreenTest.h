@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "GuiPanelTest.h"
@@ -86,6 +87,19 @@ class PageScreenTest : public GuiPanelTest, protected AppShell {
         n += p.r + p.g + p.b > 300;
       }
     return n;
+  }
+
+  // The mean difference per channel between two equal squares of one or
+  // two pictures, top-left corners a and b, side n.
+  static double SquareDifference(const gfx::ReadbackImage& ia, int ax, int ay, const gfx::ReadbackImage& ib, int bx,
+                                 int by, int n) {
+    double sum = 0;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const testsupport::Rgba p = testsupport::At(ia, ax + x, ay + y), q = testsupport::At(ib, bx + x, by + y);
+        sum += std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b));
+      }
+    return sum / (3.0 * n * n);
   }
 
   std::unique_ptr<Game> mGame;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PageScreenTest.h"
 #include "gui/pages/PageSelection.h"
 #include "gui/pages/ProtoPage.h"
+#include "imaging/faces/FaceFactory.h"
 #include "screens/MissionPanels.h"
 #include "screens/PageSelect.h"
 #include "screens/StatusPages.h"
@@ -69,4 +72,45 @@ TEST_F(StatusPagesScreenTest, TheStatusPageShowsTheTilesAndTheCryoPageItsButton)
             selected->mState == CS_CRYO ? "Revive from Cryo Sleep" : "Return to Cryo Sleep");
   EXPECT_GT(Lit(cimg, 24, 190, 300, 600), 400);
   EXPECT_GT(Lit(cimg, 990, 180, 1260, 400), 400);
+}
+
+// The cryo page's portrait is the selected crew member's own face: two
+// sleepers chosen in turn give two different pictures in the portrait
+// frame, and each stays the same when drawn again.
+TEST_F(StatusPagesScreenTest, TheCryoPortraitShowsTheChosenSleepersFace) {
+  CPlayer& player = CPlayer::Get();
+  player.SetFlag(1);
+  int sleepers[2] = {-1, -1}, found = 0;
+  for (int i = 0; i < player.CrewCount() && found < 2; ++i)
+    if (player.Unit(i)->mState == CS_CRYO) sleepers[found++] = i;
+  ASSERT_EQ(found, 2);
+  // The renderer makes the face factory at start-up, and with it a
+  // composed portrait starts afresh.
+  FaceFactory faces;
+  gLastPortraitId = -1;
+  auto* cryo = dynamic_cast<UICryo*>(Show(UICryo::kPageId));
+  ASSERT_NE(cryo, nullptr);
+  cryo->OnOpen();
+  // The portrait frame's inside, from the page's centre area and the
+  // "MainPortrait" panel's insets (22, 55, 19, 25).
+  const auto shoot = [&](int crew, const char* name) {
+    SelectEntry(SEL_UNIT, crew);
+    Frames(3);
+    return mScreen.Snapshot(name, "screens");
+  };
+  const gfx::ReadbackImage first = shoot(sleepers[0], "CryoPortraitFirst");
+  const gfx::ReadbackImage second = shoot(sleepers[1], "CryoPortraitSecond");
+  const gfx::ReadbackImage again = shoot(sleepers[0], "CryoPortraitAgain");
+  // Laid out by the frames drawn.
+  const UIRect* area = cryo->mCentreArea;
+  Vec2 origin{area->x, area->y};
+  for (const UIRect* r = area->parent; r; r = r->parent) origin.x += r->x, origin.y += r->y;
+  const int x0 = int(origin.x + 22), y0 = int(origin.y + 55);
+  const int side = int(std::min(area->width - 22 - 19, area->height - 55 - 25) * 0.6f);
+  ASSERT_GT(side, 40);
+  // The square in the middle of the frame.
+  const int x = x0 + int((area->width - 41 - side) / 2), y = y0 + int((area->height - 80 - side) / 2);
+  EXPECT_GT(SquareDifference(first, x, y, second, x, y, side), 6.0) << "two sleepers, one picture";
+  EXPECT_LT(SquareDifference(first, x, y, again, x, y, side), 2.0) << "one sleeper, two pictures";
+  EXPECT_GT(Lit(first, x, y, x + side, y + side), side * side / 20) << "an unlit portrait";
 }

@@ -417,4 +417,37 @@ TEST_F(UnitPagesScreenTest, AMannedHoldShowsItsMembersPortrait) {
   const int empty = spread(80);
   EXPECT_GT(spread(81), empty + 60);
   EXPECT_GT(spread(83), empty + 60);
+
+// A manned squad slot shows its crew member's face inside the socket, an
+// empty one the socket's pattern: two members, two different faces, and an
+// empty slot between them that looks like neither.
+TEST_F(UnitPagesScreenTest, MannedSquadSlotsShowTheirMembersFaces) {
+  CPlayer& player = CPlayer::Get();
+  for (int s = 78; s <= 93; ++s) player.SetSquadSlot(s, -1);
+  player.SetSquadSlot(78, ItemRef::Encode(IK_CREW, mCrew[0]));
+  player.SetSquadSlot(80, ItemRef::Encode(IK_CREW, mCrew[3]));
+  ASSERT_NE(player.Unit(mCrew[0])->mFaceId, player.Unit(mCrew[3])->mFaceId);
+  ProtoPage* page = Show(22);
+  page->OnOpen();
+  Frames(3);
+  const gfx::ReadbackImage img = mScreen.Snapshot("UnitPageSquadManned", "screens");
+  // The middle half of each socket, clear of the frame and the job badge.
+  int corner[3][2] = {};
+  int side = 0;
+  const int ids[3] = {78, 79, 80};
+  for (int k = 0; k < 3; ++k) {
+    Slot* slot = SlotOf(ids[k]);
+    ASSERT_NE(slot, nullptr) << ids[k];
+    const Vec2 p = ScreenPos(slot);
+    const float w = 64 * slot->mScale;
+    side = int(0.5f * w);
+    corner[k][0] = int(p.x - w / 4);
+    corner[k][1] = int(p.y + w / 4);
+  }
+  const auto apart = [&](int a, int b) {
+    return SquareDifference(img, corner[a][0], corner[a][1], img, corner[b][0], corner[b][1], side);
+  };
+  EXPECT_GT(apart(0, 2), 20.0) << "the two members' faces";
+  EXPECT_GT(apart(0, 1), 40.0) << "the first member and the empty slot";
+  EXPECT_GT(apart(2, 1), 40.0) << "the second member and the empty slot";
 }
