@@ -360,6 +360,10 @@ float CUTSCENE_O1_ARRIVE::TrailScale() {
 }
 
 void CUTSCENE_O1_ARRIVE::End() {
+  // The arrival plays in the background: when the player has already sent
+  // the lander into the next battle, its end leaves that battle, its map
+  // and the lander's target alone.
+  if (const RBattle* battle = RunningBattle(); battle && battle->mState >= 0) return;
   StartEncounterOnce(-1);
   GameClock::SetSpeedLevel(3);
   const SceneLinks& links = GetSceneLinks();

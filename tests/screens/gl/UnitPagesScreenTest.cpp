@@ -417,6 +417,7 @@ TEST_F(UnitPagesScreenTest, AMannedHoldShowsItsMembersPortrait) {
   const int empty = spread(80);
   EXPECT_GT(spread(81), empty + 60);
   EXPECT_GT(spread(83), empty + 60);
+}
 
 // A manned squad slot shows its crew member's face inside the socket, an
 // empty one the socket's pattern: two members, two different faces, and an
