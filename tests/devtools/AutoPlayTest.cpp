@@ -604,6 +604,35 @@ TEST_F(AutoGameplay, MessagesAreAnsweredWithTheFirstChoiceOrPagedThenClosed) {
   UIEventObservers::Get().ListFor(TAP_EXIT).DeleteAll();
 }
 
+// The first mission's lift-off waits for the Evac its combat controls
+// offer: auto-play presses it first, as the player's click posts it, and
+// goes on to the message once it is gone.
+TEST_F(AutoGameplay, TheOfferedEvacIsPressedBeforeAnythingElse) {
+  static int evacs = 0, otherActions = 0;
+  static bool offered = true;
+  evacs = otherActions = 0;
+  UIEventObservers::AddFn(COMBAT_ACTION, [] { ++evacs; });
+  AutoPlayHost host;
+  host.currentScreen = [] { return kMessageScreen; };
+  host.messageHasChoices = [] { return true; };
+  host.firstChoiceReady = [] { return true; };
+  host.chooseOption = [](int) { ++otherActions; };
+  host.evacOffered = [] { return offered; };
+  SetAutoPlayHost(host);
+  auto take = [] {
+    const std::unique_ptr<AutoAction> action(ChooseGameplayAction());
+    action->Act();
+    return action->Describe();
+  };
+  EXPECT_EQ(take(), "Press Evac");
+  EXPECT_EQ(evacs, 1);
+  EXPECT_EQ(otherActions, 0);
+  offered = false;
+  EXPECT_EQ(take(), "Answer the message");
+  EXPECT_EQ(evacs, 1);
+  UIEventObservers::Get().ListFor(COMBAT_ACTION).DeleteAll();
+}
+
 TEST_F(AutoGameplay, AnAuxiliarySlotTakesADroneInStock) {
   mHull.mTier = 1;
   mTech.Add("Cedar", TT_SHIP).mPrimary = 1;  // the hull flown: one auxiliary slot

@@ -1,12 +1,14 @@
 #include "app/game/AutoPlayHostProvider.h"
 
 #include "app/game/Game.h"
+#include "battle/RBattle.h"
 #include "cutscenes/CutsceneControl.h"
 #include "devtools/autoplay/AutoPlayHost.h"
 #include "events/messages/EventMessage.h"
 #include "events/screen/REvents.h"
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
+#include "hud/TacticalUI.h"
 #include "screens/MessageForm.h"
 #include "screens/QuickAdvance.h"
 
@@ -70,6 +72,7 @@ void InstallAutoPlayHost() {
   host.quickAdvance = &QuickAdvance;
   host.takeCreditsRolled = &TakeCreditsRolled;
   host.setCutsceneSkipTimer = &SetCutsceneSkipTimer;
+  host.evacOffered = [] { return DummyCombatControls::IsShown() && !RunningBattle(); };
   host.keepAwake = [](bool on) { gAwake = on; };
   SetAutoPlayHost(host);
 }

@@ -23,6 +23,9 @@ struct AutoPlayHost {
   bool (*takeCreditsRolled)() = nullptr;
   // The auto-play skip timer of the cutscenes, in seconds.
   void (*setCutsceneSkipTimer)(float seconds) = nullptr;
+  // The combat controls stand on screen outside a battle: the first
+  // mission's lift-off offers its Evac button and waits for it.
+  bool (*evacOffered)() = nullptr;
   // Keeps the machine awake while a strategy runs, lets it sleep after.
   void (*keepAwake)(bool on) = nullptr;
 };

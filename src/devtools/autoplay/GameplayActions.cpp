@@ -84,6 +84,16 @@ int OwedMonth = -1;
 
 }  // namespace
 
+// ---- 0: the lift-off that waits for the player's Evac, pressed as the
+// player presses it (its button posts the combat action 15).
+constexpr int kEvacAction = 15;
+bool PressEvac::IsAvailable() {
+  const auto offered = GetAutoPlayHost().evacOffered;
+  return offered && offered();
+}
+void PressEvac::Act() { Tap(COMBAT_ACTION, kEvacAction); }
+std::string PressEvac::Describe() const { return "Press Evac"; }
+
 // ---- 1
 bool AdvanceVault::IsAvailable() { return CurrentScreen() == kVaultScreen; }
 void AdvanceVault::Act() { Tap(TAP_EXIT, 0); }
@@ -477,6 +487,7 @@ bool CampaignAheadOfSchedule() {
 const std::vector<NormalActionBase*>& GameplayActions() {
   static const std::vector<std::unique_ptr<NormalActionBase>> owned = [] {
     std::vector<std::unique_ptr<NormalActionBase>> v;
+    v.emplace_back(new PressEvac);
     v.emplace_back(new AdvanceVault);
     v.emplace_back(new AdvanceScav);
     v.emplace_back(new AdvanceBattleReport);

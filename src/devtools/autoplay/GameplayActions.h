@@ -37,6 +37,7 @@ class NormalAction : public NormalActionBase {
     Fields                                          \
   };
 
+AUTO_ACTION(PressEvac, )
 AUTO_ACTION(AdvanceVault, )
 AUTO_ACTION(AdvanceScav, int32_t mMethod = -1; int32_t mNode = -1; bool mLeave = false;)
 AUTO_ACTION(AdvanceBattleReport, )

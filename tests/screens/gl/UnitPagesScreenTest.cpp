@@ -384,41 +384,6 @@ TEST_F(UnitPagesScreenTest, TheLoadLineLeavesTheDenseTextScaleBehind) {
   }
 }
 
-TEST_F(UnitPagesScreenTest, AMannedHoldShowsItsMembersPortrait) {
-  CPlayer& player = CPlayer::Get();
-  for (int s = 78; s <= 93; ++s) player.SetSquadSlot(s, -1);
-  ProtoPage* page = Show(22);
-  page->AssignSlot(81, ItemRef::Encode(IK_CREW, mCrew[0]));
-  page->AssignSlot(83, ItemRef::Encode(IK_CREW, mCrew[1]));
-  // Awake for a while: the portraits have thawed (the fixture's clock does
-  // not move the blends); their faces are drawn into the atlas.
-  for (int k : {0, 1}) {
-    player.Unit(mCrew[k])->mCryoBlend = 0.0f;
-    player.Unit(mCrew[k])->mFaceTile = true;
-  }
-  Frames(3);
-  const gfx::ReadbackImage img = mScreen.Snapshot("UnitPageSquadPortraits", "screens");
-  // The inside of a socket: varied face pixels when manned, the flat socket
-  // when empty.
-  const auto spread = [&](int id) {
-    const Slot* slot = SlotOf(id);
-    EXPECT_NE(slot, nullptr) << id;
-    if (!slot) return 0;
-    const Vec2 c = Centre(slot);
-    int lo = 765, hi = 0;
-    for (int y = int(c.y) - 14; y < int(c.y) + 14; ++y)
-      for (int x = int(c.x) - 14; x < int(c.x) + 14; ++x) {
-        const testsupport::Rgba p = testsupport::At(img, x, y);
-        lo = std::min(lo, p.r + p.g + p.b);
-        hi = std::max(hi, p.r + p.g + p.b);
-      }
-    return hi - lo;
-  };
-  const int empty = spread(80);
-  EXPECT_GT(spread(81), empty + 60);
-  EXPECT_GT(spread(83), empty + 60);
-}
-
 // A manned squad slot shows its crew member's face inside the socket, an
 // empty one the socket's pattern: two members, two different faces, and an
 // empty slot between them that looks like neither.
