@@ -188,8 +188,8 @@ std::string TimeStampedPath(const std::string& base, const std::string& extensio
 
 uint32_t HeatColour(float result, float maxResult) {
   const float l = maxResult > 0.0f ? result / maxResult : 0.0f;
-  return ColourToARGB(Vec4(std::clamp(2.0f * l, 0.0f, 1.0f), std::clamp(l, 0.0f, 1.0f),
-                           std::clamp(l * l, 0.0f, 1.0f), 1.0f));
+  return ColourToARGB(Vec4{std::clamp(2.0f * l, 0.0f, 1.0f), std::clamp(l, 0.0f, 1.0f),
+                           std::clamp(l * l, 0.0f, 1.0f), 1.0f});
 }
 
 void TestTrack::Run() {
