@@ -14,8 +14,6 @@
 
 namespace {
 
-bool gAwake = false;
-
 EventMessage* ShownMessage() {
   const HUD* hud = HUD::Get();
   if (!hud || hud->CurrentScreenIndex() != HUD::kMessage || !UIMessage::Get()) return nullptr;
@@ -73,13 +71,8 @@ void InstallAutoPlayHost() {
   host.takeCreditsRolled = &TakeCreditsRolled;
   host.setCutsceneSkipTimer = &SetCutsceneSkipTimer;
   host.evacOffered = [] { return DummyCombatControls::IsShown() && !RunningBattle(); };
-  host.keepAwake = [](bool on) { gAwake = on; };
+  // keepAwake stays unset: there is no sleep inhibitor here to ask.
   SetAutoPlayHost(host);
 }
 
-void RemoveAutoPlayHost() {
-  SetAutoPlayHost({});
-  gAwake = false;
-}
-
-bool AutoPlayKeepsAwake() { return gAwake; }
+void RemoveAutoPlayHost() { SetAutoPlayHost({}); }

@@ -6,6 +6,3 @@
 
 void InstallAutoPlayHost();
 void RemoveAutoPlayHost();
-// While a strategy runs the machine is asked to stay awake; this build
-// records the request (no sleep inhibitor is asked of the system).
-bool AutoPlayKeepsAwake();
