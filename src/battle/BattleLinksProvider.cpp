@@ -57,6 +57,12 @@ void InstallBattleLinks() {
   commands.dumpEncounterPower = &WriteEncPowerCsv;
   commands.factionOrder = [](bool read) { EncTable::Get().FactionOrderCsv(read); };
   commands.cellOrder = [](bool read) { EncTable::Get().CellOrderCsv(read); };
+  // Only a battle being fought begins again; without one there is nothing to restart.
+  commands.restartBattle = [] {
+    RArena* arena = RArena::Get();
+    if (arena && arena->mLiveFlag) arena->mField.Begin(true);
+  };
+  commands.killSide = &BattleSideKillAll;
   SetEncounterCommandLinks(commands);
 }
 

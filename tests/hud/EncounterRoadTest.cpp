@@ -186,6 +186,37 @@ TEST_F(EncounterRoadTest, ARetreatFromARegularSiteCostsHalfALossWithItsCardAndRe
   EXPECT_FLOAT_EQ(EncTable::Get().At(regular)->mLosses, 0.5f);
 }
 
+// The developers' battle commands, posted as the developer menu's links post
+// them: RESET_COMBAT begins the fight again (a fallen enemy stands again,
+// the battle still fought), SUICIDE kills every enemy and the battle is won.
+TEST_F(EncounterRoadTest, TheDevelopersBattleCommandsRestartTheFightAndKillTheEnemy) {
+  ManTheSquad();
+  CPlayer::Get().SetFlag(12);
+  RBattle::PrepareEncounter(7, EncTable::Get().At(7)->mCell, 0);
+  Release();
+  Play(2);
+  ASSERT_EQ(RunningBattle()->mState, 2);
+  const int enemies = BattleSideCountActive(2);
+  ASSERT_GT(enemies, 0);
+  SideIter it;
+  it.Begin(0, 2);
+  RActor* first = it.Next();
+  ASSERT_NE(first, nullptr);
+  first->mHealth = 0.0f;
+  first->Kill();
+  ASSERT_EQ(BattleSideCountActive(2), enemies - 1);
+  PostUIEvent(UIEvent{RESET_COMBAT, 0}, 1);
+  Play(1);
+  EXPECT_EQ(BattleSideCountActive(2), enemies);
+  EXPECT_EQ(RunningBattle()->mState, 2);
+  PostUIEvent(UIEvent{SUICIDE, 0}, 1);
+  Play(1);
+  EXPECT_EQ(BattleSideCountActive(2), 0);
+  EXPECT_GT(BattleSideCountActive(1), 0);
+  PlayOut(10);
+  EXPECT_EQ(RunningBattle()->mResult, BR_VICTORY);
+}
+
 // First aid on the report: each step makes the report again, and the page
 // that shows it takes the new text (the aided member's health in the aid
 // colour).

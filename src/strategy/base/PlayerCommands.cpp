@@ -179,7 +179,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       if (const auto order = GetEncounterCommandLinks().cellOrder) order(code == FAC_CELL_LOAD);
       return true;
     case RESET_COMBAT:
-      // Battle: the current battle restarts;
+      if (const auto restart = GetEncounterCommandLinks().restartBattle) restart();
       return true;
     case COMBAT_TRIALS:
     case ROLE_TRIALS:
@@ -228,7 +228,7 @@ bool CPlayer::HandleCommand(int32_t code, int32_t argument, int32_t button) {
       RWorldMap::Get().ToggleLocation(argument);
       return true;
     case SUICIDE:
-      // Battle: every unit of side 2 dies;
+      if (const auto kill = GetEncounterCommandLinks().killSide) kill(2);
       return true;
     case TEST_DAMAGE:
       TestDamage();
