@@ -362,8 +362,14 @@ float CUTSCENE_O1_ARRIVE::TrailScale() {
 void CUTSCENE_O1_ARRIVE::End() {
   // The arrival plays in the background: when the player has already sent
   // the lander into the next battle, its end leaves that battle, its map
-  // and the lander's target alone.
+  // and the lander's target alone; so too when the story or the player has
+  // turned the map to the next mission's site meanwhile (its focus or trip
+  // still to come, or the lander already launched to it).
   if (const RBattle* battle = RunningBattle(); battle && battle->mState >= 0) return;
+  const WorldMapView& view = WorldMapView::Get();
+  if (view.mPendingFocusCell >= 0 || view.mPendingTravelTarget >= 0) return;
+  const int32_t lander = Lander::Live().mState;
+  if (lander == LANDER_LAUNCHING || lander == LANDER_TRAVELLING) return;
   StartEncounterOnce(-1);
   GameClock::SetSpeedLevel(3);
   const SceneLinks& links = GetSceneLinks();

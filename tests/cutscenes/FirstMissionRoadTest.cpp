@@ -30,6 +30,7 @@
 #include "hud/TacticalUI.h"
 #include "strategy/base/Player.h"
 #include "worldmap/Lander.h"
+#include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 
 namespace {
@@ -152,6 +153,27 @@ TEST_F(FirstMissionRoadTest, TheLiftOffWaitsForEvacThenTheLanderArrivesAtTheBase
   for (int frame = 0; CurrentId() == kCutO1Arrive && frame < 2000; ++frame) Play(1);
   EXPECT_EQ(CurrentId(), -1);
   EXPECT_EQ(Lander::Live().mTargetCell, -1);
+}
+
+// The arrival in the background outlasts a quick player: the story turns
+// the map to the next mission's site (its travel still to come) before the
+// arrival ends, and the end leaves that focus and trip alone; the site is
+// selected and becomes the lander's target as the globe turns.
+TEST_F(FirstMissionRoadTest, TheArrivalsEndLeavesTheNextMissionsFocusAlone) {
+  PlayToTheLiftOff();
+  ASSERT_FALSE(HasFatalFailure());
+  SkipCutscenesWithEscape();
+  ASSERT_EQ(CurrentId(), kCutO1Arrive);
+  RWorldMap& map = RWorldMap::Get();
+  int32_t site = -1;
+  for (int32_t i = 0; i < static_cast<int32_t>(SiteList().size()) && site < 0; ++i)
+    if (GetSite(i).mCell != map.HomeCellIndex()) site = GetSite(i).mCell;
+  ASSERT_GE(site, 0);
+  map.FocusCell(site, true);
+  for (int frame = 0; CurrentId() == kCutO1Arrive && frame < 2000; ++frame) Play(1);
+  ASSERT_EQ(CurrentId(), -1);
+  EXPECT_EQ(WorldMapView::Get().mPendingFocusCell, site);
+  EXPECT_EQ(WorldMapView::Get().mPendingTravelTarget, site);
 }
 
 TEST_F(FirstMissionRoadTest, EscapeLetsTheLiftOffGoOnWithoutTheButton) {
