@@ -311,6 +311,8 @@ void CUTSCENE_O1_RAID::Start() {
   for (RActor* unit : raiders) {
     PlaceActorAt(*unit, At(kRaiderPoints[k++ % 4]));
     unit->mInactive = true;  // off the field until the raid comes on
+    // Ready to walk once on (the walk waits while the timer is 10 or more).
+    unit->mBrain->mStateTimer[unit->mBrain->mState] = 0.0f;
   }
   if (const std::vector<RActor*>* crew = Side(1)) {
     k = 0;

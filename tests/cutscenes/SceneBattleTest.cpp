@@ -225,6 +225,36 @@ TEST_F(SceneBattleTest, TheLaunchOutroTakesEveryUnitOffTheFieldTheMissionsLaunch
   }
 }
 
+TEST_F(SceneBattleTest, AWonBattlesGradeStaysWhenASceneTakesItsUnitsOffTheField) {
+  RArena* arena = RArena::Get();
+  ASSERT_NE(arena, nullptr);
+  // Two groups of ours at half health, one of theirs dead: half the
+  // player's side lost is a challenging victory.
+  SpawnActorGroups(2, 1, 0, 0);
+  SpawnActorGroups(1, 2, 6, 0);
+  for (RActor* unit : Field().List(0)) {
+    unit->mInactive = false;
+    unit->mHealth = unit->mHealthMax = 100.0f;
+    if (!unit->mEnemy) unit->mHealth = 50.0f;
+    else unit->mAlive = false;
+  }
+  arena->mRequest = RBattle();
+  arena->mRequest.mState = 3;
+  arena->mRequest.mResult = BR_VICTORY;
+  arena->mBattle = &arena->mRequest;
+  EXPECT_EQ(RBattle::GradeText(), "Challenging Victory");
+  arena->mRequest.Complete();
+  // The launch outro or the raid takes them off the field as the report is read.
+  for (RActor* unit : Field().List(0)) unit->mInactive = true;
+  EXPECT_EQ(RBattle::GradeText(), "Challenging Victory");
+  // A new battle grades its own field again.
+  arena->mRequest.SetState(0);
+  arena->mRequest.mResult = BR_VICTORY;
+  EXPECT_EQ(RBattle::GradeText(), "Pyrrhic Victory");
+  arena->mRequest.mState = -1;
+  arena->mBattle = nullptr;
+}
+
 TEST_F(SceneBattleTest, TheBasesArrivalResolvesAPendingInterceptElseEndsTheTrip) {
   const struct {
     bool intercepted;
