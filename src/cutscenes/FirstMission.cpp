@@ -268,15 +268,13 @@ bool CUTSCENE_O1_OUTRO::RenderScene() {
 void CUTSCENE_O1_FIGHT::Start() {
   mSoundPlayed = false;
   {
-    // The fight's own creatures take the place of the encounter's groups.
-    // The fight starts as its battle is built (its "INIT ENC:"), so the
-    // mission's start finds the arena there already: the battlefield then
-    // begins again, filled with them.
+    // The fight's own creatures take the place of the encounter's groups in
+    // a battle the mission's start builds. In the campaign the fight starts
+    // as the mission's battle is built (its "INIT ENC:"): the start finds
+    // the arena there and that battle, the encounter's tutorial fight, is
+    // left as it was built.
     const ScopedSceneSpawn spawn(&FightGroups);
-    const RArena* arena = RArena::Get();
-    const int before = arena ? arena->mEncounterIndex : -1;
     StartFirstMission();
-    if (RArena* now = RArena::Get(); now && now == arena && now->mEncounterIndex == before) now->mField.Begin(true);
   }
   mDuration = 6.0f;
   if (const std::vector<RActor*>* crew = Side(1)) {

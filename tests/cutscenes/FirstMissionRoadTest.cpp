@@ -41,8 +41,7 @@
 namespace {
 
 constexpr int kEvacFlag = 22;
-// The creature and raider classes of the fight's and the raid's own groups.
-constexpr int kSkitter = 0;
+// The class of the raid's own groups.
 constexpr int kRaider = 5;
 // The Evac button's event, as a click on it posts it.
 constexpr int kEvacCommand = 15;
@@ -124,12 +123,12 @@ class FirstMissionRoadTest : public MainRoadTest {
     // The battle's start put the fight scene up, frozen, waiting on the flag.
     EXPECT_EQ(CurrentId(), kCutO1Fight);
     EXPECT_EQ(GetCutsceneFlags(), 2);
-    // The fight's own creatures are the enemy side: ten groups of skitters
-    // (class 0) in place of the encounter's groups.
-    EXPECT_EQ(CountSide(2, -1), 30);
-    EXPECT_EQ(CountSide(2, kSkitter), 30);
-    EXPECT_EQ(CountSide(2, kSkitter, true), 10);
+    // The battle's map was built under the landing, which cleared the crash
+    // site; the fight, started as the battle was built, left the mission's
+    // tutorial fight as it was.
     ExpectCrashSiteCleared();
+    const int enemies = CountSide(2, -1);
+    EXPECT_LT(enemies, 30);
     EventScheduler::Get().mCountdown = 0.0f;
     Play(2);
     PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
@@ -144,7 +143,7 @@ class FirstMissionRoadTest : public MainRoadTest {
     // Four groups of raiders joined the won battle, off the field until the
     // raid comes on; the battle's own units are still there for its report.
     EXPECT_EQ(CountSide(2, kRaider), 12);
-    EXPECT_EQ(CountSide(2, kSkitter), 30);
+    EXPECT_EQ(CountSide(2, -1), enemies + 12);
     EXPECT_EQ(CountSide(2, kRaider, false, true), 0);
     EXPECT_GT(CountSide(1, -1, false, true), 0);
     // The null device draws no arena: its call of the scene's drawing, as

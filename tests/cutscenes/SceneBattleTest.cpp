@@ -204,6 +204,27 @@ TEST_F(SceneBattleTest, AScenesSpawnFillsTheEnemySideOrJoinsARunningBattle) {
   }
 }
 
+TEST_F(SceneBattleTest, TheFightBuildsItsBattleWithItsOwnCreatures) {
+  RArena* arena = RArena::Get();
+  ASSERT_NE(arena, nullptr);
+  // Started away from the first mission's site, with a battle request in
+  // hand: the mission's start builds that battle, its enemy side the
+  // fight's ten groups of skitters (class 0), each a leader and two.
+  StartEncounterOnce(-1);
+  arena->mRequest = RBattle();
+  arena->mRequest.mState = 0;
+  arena->mBattle = &arena->mRequest;
+  StartCutscene(kCutO1Fight);
+  EXPECT_NE(arena->mEncounterIndex, -1);
+  EXPECT_EQ(static_cast<int>(Field().List(2).size()), 30);
+  EXPECT_EQ(CountSide(2, 0), 30);
+  EXPECT_EQ(CountSide(2, 0, true), 10);
+  for (const RActor* unit : Field().List(2)) EXPECT_TRUE(unit->mStatsReady);
+  EXPECT_EQ(CurrentSceneSpawn(), nullptr);
+  arena->mRequest.mState = -1;
+  arena->mBattle = nullptr;
+}
+
 TEST_F(SceneBattleTest, TheLaunchOutroTakesEveryUnitOffTheFieldTheMissionsLaunchNone) {
   RArena* arena = RArena::Get();
   ASSERT_NE(arena, nullptr);
