@@ -12,6 +12,7 @@
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
+#include "battle/SceneSpawn.h"
 #include "battle/Spawning.h"
 #include "battle/TrialStepLinks.h"
 #include "battle/encounters/EncTable.h"
@@ -211,6 +212,7 @@ void RBattle::SetState(int state) {
       break;
     case 0:
       mResult = BR_NONE;
+      mCompletedDamage[0] = mCompletedDamage[1] = -1.0f;
       // The lander hands the battle in: its encounter's map and battlefield.
       LoadEncounter();
       CloseBigPanel();
@@ -339,7 +341,7 @@ void RBattle::Populate() {
   const int which = mEncounter >= 0 ? mEncounter : kInterceptEncounter;
   const EncImp* encounter = n > 0 ? table.At(which % n) : nullptr;
   if (arena->mTerrainFlag) {
-    SpawnEncounter(2, encounter);
+    SpawnEnemySide(encounter);
     SpawnPlayerSide();
   } else {
     const float w = 128.0f;
@@ -369,8 +371,13 @@ void RBattle::Populate() {
           field->List(0).back()->mStructureSlot = id - kFirstDefenceModule;
       }
     SpawnPlayerSide();
-    SpawnEncounter(2, encounter);
+    SpawnEnemySide(encounter);
   }
+}
+
+float RBattle::SideDamageRatio(int side) const {
+  const float kept = mCompletedDamage[side == 1 ? 0 : 1];
+  return kept >= 0.0f ? kept : BattleSideDamageRatio(side);
 }
 
 std::string RBattle::GradeText() {
@@ -380,7 +387,7 @@ std::string RBattle::GradeText() {
     case BR_VICTORY: {
       static const char* const kGrades[5] = {"Overwhelming Victory", "Decisive Victory", "Challenging Victory",
                                              "Narrow Victory", "Pyrrhic Victory"};
-      const float ratio = BattleSideDamageRatio(1);
+      const float ratio = b->SideDamageRatio(1);
       const int k = std::isfinite(ratio) ? static_cast<int>(5.0f * ratio) : 5;
       if (b->mAssist && k < 1) return kGrades[1];
       if (k >= 5) return kGrades[4];
@@ -394,7 +401,7 @@ std::string RBattle::GradeText() {
     case BR_DEFEAT: {
       static const char* const kGrades[5] = {"Total Massacre", "Devastating Defeat", "Crushing Defeat", "Close Defeat",
                                              "Unlucky Defeat"};
-      const float ratio = BattleSideDamageRatio(2);
+      const float ratio = b->SideDamageRatio(2);
       const int k = std::isfinite(ratio) ? static_cast<int>(5.0f * ratio) : 0;
       if (k < 0) return kGrades[0];
       return kGrades[k < 4 ? k : 4];
@@ -424,6 +431,10 @@ void RecordBattleResult(EncImp* encounter, int result) {
 }
 
 void RBattle::Complete() {
+  // The grade keeps the sides as the battle ended: the scenes its triggers
+  // start may take units off the field while the report is still read.
+  mCompletedDamage[0] = BattleSideDamageRatio(1);
+  mCompletedDamage[1] = BattleSideDamageRatio(2);
   EncImp* e = EncounterAt(mEncounter);
   if (!e) return;
   // The balance trackers sample an encounter never lost to.

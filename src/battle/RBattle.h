@@ -40,10 +40,14 @@ class RBattle {
   static void Update();
   void CheckEnd(bool retreat);
   // Fills both sides from the encounter (in the open field, after setting
-  // each side's main and spawn points); deployment places them.
+  // each side's main and spawn points), the enemy side from a coded scene's
+  // own spawn while one is set (battle/SceneSpawn); deployment places them.
   void Populate();
   // The grade of the running battle's result.
   static std::string GradeText();
+  // BattleSideDamageRatio of side 1 or 2, as it was when the battle was
+  // completed once it has been.
+  float SideDamageRatio(int side) const;
   void Complete();
   void HandOffScavenge();
 
@@ -57,6 +61,8 @@ class RBattle {
   // battle. A deployed battle keeps 0; the intel page's scan request sets it
   // from a third of the site's threat on the difficulty's threat curve.
   float mStrength = 0.0f;
+  // The two sides' damage ratios at Complete (-1 before).
+  float mCompletedDamage[2] = {-1.0f, -1.0f};
 };
 
 // The intro's phase timers of the live arena's battle (BattleClock::sPhase):

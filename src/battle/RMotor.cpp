@@ -57,6 +57,8 @@ ShipTrack* RMotor::GetTurretPart() { return nullptr; }
 
 RMotorFly* RMotor::AsFlyer() { return nullptr; }
 
+void RMotor::Arrive(float, const Vec3&) { Stop(); }
+
 void RMotor::Update(float dt) {
   Tick(dt);
   UpdatePose(dt);

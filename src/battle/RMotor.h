@@ -53,6 +53,10 @@ class RMotor {
   // The turret's aim record; null for other motors.
   virtual ShipTrack* GetTurretPart();
   virtual RMotorFly* AsFlyer();
+  // A walk ends `distance` short of `point` (a scene's walk that got there):
+  // the motor stops there, facing the point. Stop, for motors that do not
+  // walk.
+  virtual void Arrive(float distance, const Vec3& point);
 
   // The motor's share of the unit's frame, with the unit's scaled step.
   void Update(float dt);

@@ -144,6 +144,19 @@ void RMotorVO::Stop() {
   mPath.Clear();
 }
 
+void RMotorVO::Arrive(float distance, const Vec3& point) {
+  mPath.Clear();
+  mOwner->mBrain->SetOrderPoint(point);
+  mSteerPoint = point;
+  mVelocity = Vec3(0.0f, 0.0f, 0.0f);
+  mMoving = 0;
+  const Vec3 toward(point.x - mPosition.x, point.y - mPosition.y, 0.0f);
+  if (!(distance > 0.01f) || !(xm::Length(toward) > 0.01f)) return;
+  // The pose turns to it from where it faces now.
+  mFacing = xm::Normalise(toward);
+  mAngle.target = std::atan2(-mFacing.y, mFacing.x);
+}
+
 void RMotorVO::SetTarget(const Vec3& point, bool order) {
   if (order) mRouteCooldown = 0.0f;
   mOwner->mBrain->mSpareWord = 1;  // the brain's mark that its unit was sent somewhere

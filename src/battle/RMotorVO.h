@@ -34,6 +34,11 @@ class RMotorVO : public RMotor {
   void SetTarget(const Vec3& point, bool order) override;
   void Tick(float dt) override;
   void Move(float dt) override;
+  // The walk is over: no path, the spot on the point, no velocity (so the
+  // walker stands rather than walks on the spot, and its neighbours steer
+  // round a body at rest), and the facing (the pose turning after it) to the
+  // point unless it is under 0.01 away.
+  void Arrive(float distance, const Vec3& point) override;
 
   // The spot becomes the point; a point 6 or more away over clear ground
   // gets a two-point dash half-way there (at least 4), else it fails.

@@ -14,6 +14,7 @@
 #include "hud/TacticalUI.h"
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/CutsceneLinks.h"
+#include "terrain/view/RTerrain.h"
 
 namespace {
 
@@ -74,11 +75,16 @@ void CreateCutscenes() {
   };
   hooks.trailScale = [] { return gCurrent ? gCurrent->TrailScale() : 1.0f; };
   SetCutsceneHookLinks(hooks);
+  // The battle terrain tells the current cutscene that it built a map.
+  RTerrain::SetBuiltHook([] {
+    if (gCurrent) gCurrent->OnTerrainBuilt();
+  });
 }
 
 void DestroyCutscenes() {
   SetCutsceneLinks(CutsceneLinks{});
   SetCutsceneHookLinks(CutsceneHookLinks{});
+  RTerrain::SetBuiltHook(nullptr);
   gCurrent = nullptr;
   for (auto& entry : gTable) entry.reset();
 }

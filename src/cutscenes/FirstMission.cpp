@@ -8,6 +8,8 @@
 #include "battle/RActor.h"
 #include "battle/RArena.h"
 #include "battle/RBattle.h"
+#include "battle/SceneSpawn.h"
+#include "battle/Spawning.h"
 #include "battle/view/SkyPresets.h"
 #include "core/tweaks/Tweaks.h"
 #include "cutscenes/CutsceneControl.h"
@@ -96,6 +98,18 @@ const CameraKeys& BaseArrival() {
 }
 
 float Smooth(float x) { return x * x * (3.0f - 2.0f * x); }
+
+// The fight's own creatures: ten groups of the first creature class (the
+// battle's placement gives them their loadouts).
+constexpr int kFightClass = 0;
+void FightGroups() { SpawnActorGroups(10, 2, kFightClass, 0); }
+// The raiders: four groups of the raider class, of its last unit row (the
+// class has three).
+constexpr int kRaiderClass = 5;
+void RaidGroups() { SpawnActorGroups(4, 2, kRaiderClass, 2); }
+// A living raider of the raid's groups (the won battle's own units on the
+// enemy side are left as they lie).
+bool IsRaider(const RActor* unit) { return unit && unit->mAlive && unit->mClassIndex == kRaiderClass; }
 
 // The units of a side (1 the player's, 2 the enemy's) on the live battlefield.
 const std::vector<RActor*>* Side(int side) {
@@ -196,7 +210,6 @@ bool WaitsForEvac() {
 
 void CUTSCENE_O1_INTRO::Start() {
   StartFirstMission();
-  OnTerrainBuilt();  // the start built the map; the terrain does not call back
   ClearBattleScene();
   mDuration = 6.0f;
   mDate = SceneDateText();
@@ -228,7 +241,6 @@ void CUTSCENE_O1_INTRO::RenderOverlay() { SceneTitleCard(FadeWindow(mTime, 4.0f,
 
 void CUTSCENE_O1_OUTRO::Start() {
   StartFirstMission();
-  OnTerrainBuilt();
   ClearBattleScene();
   mDuration = 6.0f;
   mSoundPlayed = false;
@@ -255,11 +267,15 @@ bool CUTSCENE_O1_OUTRO::RenderScene() {
 
 void CUTSCENE_O1_FIGHT::Start() {
   mSoundPlayed = false;
-  // Not built: the spawn hook that equips the creatures and spawns ten
-  // groups of side 2 while the battle is built; the encounter's own units
-  // take their place.
-  StartFirstMission();
-  OnTerrainBuilt();
+  {
+    // The fight's own creatures take the place of the encounter's groups in
+    // a battle the mission's start builds. In the campaign the fight starts
+    // as the mission's battle is built (its "INIT ENC:"): the start finds
+    // the arena there and that battle, the encounter's tutorial fight, is
+    // left as it was built.
+    const ScopedSceneSpawn spawn(&FightGroups);
+    StartFirstMission();
+  }
   mDuration = 6.0f;
   if (const std::vector<RActor*>* crew = Side(1)) {
     int k = 0;
@@ -274,29 +290,32 @@ void CUTSCENE_O1_FIGHT::Start() {
   if (const std::vector<RActor*>* enemies = Side(2)) {
     int k = 0;
     for (RActor* unit : *enemies)
-      if (unit && unit->mClassIndex == 33) PlaceActorAt(*unit, At(kCreaturePoints[k++ % 4]));
+      if (unit && unit->mClassIndex == kFightClass) PlaceActorAt(*unit, At(kCreaturePoints[k++ % 4]));
   }
 }
 
 // ---- the raid
 
 void CUTSCENE_O1_RAID::Start() {
-  // Not built: the spawn hook of four raider groups (side 2, class 5) and
-  // the battlefield's restart with them; without the hook a restart would
-  // empty the field of the won battle, so the raid plays over its units.
   StartFirstMission();
-  OnTerrainBuilt();
   mDuration = 12.0f;
   for (bool& fired : mEventFired) fired = false;
   mMessageShown = false;
-  if (const std::vector<RActor*>* enemies = Side(2)) {
-    int raider = 0, other = 0;
-    for (RActor* unit : *enemies) {
-      if (!unit) continue;
-      // Not built: the raiders' detached mark.
-      if (unit->mClassIndex == 5) PlaceActorAt(*unit, At(kRaiderPoints[raider++ % 4]));
-      else PlaceActorAt(*unit, At(kEngineerPoints[other++ % 6]));
-    }
+  // The raiders join the won battle rather than begin it again: the raid
+  // starts as the battle is won, before the crew's awards and the report
+  // have read its units and tallies, which a new beginning would replace.
+  const std::vector<RActor*> raiders = JoinSceneGroups(&RaidGroups);
+  int k = 0;
+  for (RActor* unit : raiders) {
+    PlaceActorAt(*unit, At(kRaiderPoints[k++ % 4]));
+    unit->mInactive = true;  // off the field until the raid comes on
+    // Ready to walk once on (the walk waits while the timer is 10 or more).
+    unit->mBrain->mStateTimer[unit->mBrain->mState] = 0.0f;
+  }
+  if (const std::vector<RActor*>* crew = Side(1)) {
+    k = 0;
+    for (RActor* unit : *crew)
+      if (unit) PlaceActorAt(*unit, At(kEngineerPoints[k++ % 6]));
   }
 }
 
@@ -311,10 +330,16 @@ bool CUTSCENE_O1_RAID::RenderScene() {
         "They are launching a barrage of some kind of sleep gas - our engineers don't stand a chance!");
     EventShowMessage(message);
   }
+  // The engineers are taken off the field; the raiders come on and walk in
+  // to them, then back out.
+  if (const std::vector<RActor*>* crew = Side(1))
+    for (RActor* unit : *crew)
+      if (unit) unit->mInactive = true;
   if (const std::vector<RActor*>* enemies = Side(2)) {
     int k = 0;
     for (RActor* unit : *enemies) {
-      if (!unit || !unit->mAlive) continue;
+      if (!IsRaider(unit)) continue;
+      unit->mInactive = false;
       if (mTime < 7.0f) WalkActorTo(*unit, At(kEngineerPoints[k % 6]));
       else if (mTime < 9.0f) WalkActorTo(*unit, At(kRaiderPoints[k % 4]));
       ++k;

@@ -3,10 +3,11 @@
 // fight (O1_FIGHT), the raid (O1_RAID), the lift-off (O1_OUTRO) and the
 // lander's arrival over the base (O1_ARRIVE), with the shared start of the
 // first-mission battle and the player ship's flight path.
+// The fight fills the enemy side of a battle it builds with its own
+// creatures (the battle's scene spawn); the raid's raiders join the won
+// battle, and the raid takes the engineers off the field as they come on.
 //
-// Not built: the battle's spawn hook (the fight's and the raid's own unit
-// groups; the encounter's units stand in for them), the detached mark of
-// the raid's units, and the transient light that follows the ship.
+// Not built: the transient light that follows the ship.
 
 #include <string>
 

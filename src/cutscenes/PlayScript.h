@@ -6,8 +6,8 @@
 // Update, IsFinished and End.
 //
 // The battle arena calls the drawing hooks through the links the cutscene
-// table installs (battle/view/CutsceneHooks). Not built: OnTerrainBuilt is
-// not called (the terrain has no link up to the cutscenes).
+// table installs (battle/view/CutsceneHooks); the battle terrain calls
+// OnTerrainBuilt through its built hook, which the table installs too.
 
 #include <cstdint>
 

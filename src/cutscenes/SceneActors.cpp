@@ -48,11 +48,10 @@ void WalkActorTo(RActor& actor, const Vec3& point) {
   if (!(brain->mStateTimer[brain->mState] < 10.0f)) return;
   Vec3 at;
   actor.mMotor->GetPosition(at);
-  if (GroundDistance(at, point) < 0.5f) {
+  const float distance = GroundDistance(at, point);
+  if (distance < 0.5f) {
     brain->mState = BS_ENGAGE_B;
-    // The motors have no arrive step of their own: stopping holds the unit
-    // at the point it reached.
-    actor.mMotor->Stop();
+    actor.mMotor->Arrive(distance, point);
     return;
   }
   const float timer = 11.0f + RandomRange(0.0f, 0.5f);

@@ -19,7 +19,7 @@ void ExplosionBursts(const Vec3& centre);
 // occupancy follows it to that cell.
 void PlaceActorAt(RActor& actor, Vec3 point);
 // While the brain's current state timer is below 10: within 0.5 of the point
-// (ground plane) the brain goes to state 2 and the motor stops there;
+// (ground plane) the brain goes to state 2 and the motor arrives there;
 // otherwise the timer becomes 11 plus a random value below 0.5, the motor is
 // sent to the point and the brain goes to state 5.
 void WalkActorTo(RActor& actor, const Vec3& point);

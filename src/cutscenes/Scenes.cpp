@@ -5,6 +5,8 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/EncounterStart.h"
+#include "battle/RActor.h"
+#include "battle/RBattlefield.h"
 #include "battle/RBattle.h"
 #include "battle/view/SkyPresets.h"
 #include "core/math/ScreenCoords.h"
@@ -269,8 +271,11 @@ void CUTSCENE_INTRO_ATTACK::RenderOverlay() { SceneTitleCard(FadeWindow(mTime - 
 
 void CUTSCENE_ORMHOLD_LAUNCH::Start() {
   StartEncounterOnce(3);
-  // Not built: for the launch outro every side-0 unit is marked detached
-  // (the battle keeps no detached mark).
+  // The launch outro takes every unit of the won battle off the field.
+  if (mId == kCutLaunchOutro)
+    if (const RBattlefield* field = RBattlefield::Get())
+      for (RActor* unit : field->List(0))
+        if (unit) unit->mInactive = true;
   ArmLaunchExplosions(mArmed);
   LaunchDust::Get().Reset();
   for (int i = 0; i < 32; ++i) {
@@ -312,7 +317,8 @@ void CUTSCENE_ORMHOLD_ARRIVE::Start() {
   if (shot != -1) SceneSetRigShot(-2);
   if (haveWorld && links.setCameraWorld) links.setCameraWorld(world);
   mDuration = 12.0f;
-  // Not built: a pending lander intercept is resolved here; the trip ends.
+  // The lander's trip ends, or, when an intercept is pending, the intercept
+  // is resolved and the trip goes on (the battle's end-trip link).
   EndBattleTrip();
   HideBigPanel();
   GameClock::SetSpeedLevel(3);

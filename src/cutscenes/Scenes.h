@@ -10,11 +10,10 @@
 // (ORMHOLD_ARRIVE), the three faction sieges as frozen battle dressing, and
 // the two closing scenes (END, END_BEST).
 //
-// Not built: the launch outro's detached mark of the side-0 units, the UI
-// fader of the launch and its second, dust pass over the base
-// (cutscenes/SceneStructures), a pending lander intercept resolved at the
-// arrival, the lander's draw flag reaching the skinned drawer (the arena
-// draws the lander's mesh itself), and the end card's HUD atlas icons.
+// Not built: the UI fader of the launch and its second, dust pass over the
+// base (cutscenes/SceneStructures), the lander's draw flag reaching the
+// skinned drawer (the arena draws the lander's mesh itself), and the end
+// card's HUD atlas icons.
 
 #include <string>
 

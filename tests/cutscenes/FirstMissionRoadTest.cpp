@@ -8,13 +8,18 @@
 // also lets the lift-off go on, so a run nobody presses the button in is
 // not held for ever.
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "hud/MainRoadFixture.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
+#include "battle/ActorBrain.h"
+#include "battle/RActor.h"
 #include "battle/RArena.h"
+#include "battle/RBattlefield.h"
+#include "battle/view/CutsceneHooks.h"
 #include "battle/RBattle.h"
 #include "battle/encounters/EncTable.h"
 #include "cutscenes/CutsceneControl.h"
@@ -29,6 +34,7 @@
 #include "hud/MissionButtons.h"
 #include "hud/TacticalUI.h"
 #include "strategy/base/Player.h"
+#include "terrain/view/Foliage.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
@@ -36,6 +42,8 @@
 namespace {
 
 constexpr int kEvacFlag = 22;
+// The class of the raid's own groups.
+constexpr int kRaider = 5;
 // The Evac button's event, as a click on it posts it.
 constexpr int kEvacCommand = 15;
 
@@ -57,6 +65,31 @@ class FirstMissionRoadTest : public MainRoadTest {
   }
   static int CurrentId() { return GetCurrentCutscene() ? GetCurrentCutscene()->mId : -1; }
   static float SceneTime() { return GetCurrentCutscene() ? GetCurrentCutscene()->mTime : -1.0f; }
+  // Units of a side of the battlefield, of a class (-1 any), leaders only or
+  // all, on the field only or all.
+  static int CountSide(int side, int classIndex, bool leaders = false, bool onField = false) {
+    int n = 0;
+    for (const RActor* unit : RBattlefield::Get()->List(side))
+      n += (classIndex < 0 || unit->mClassIndex == classIndex) && (!leaders || unit->mGroupRole == 0) &&
+           (!onField || !unit->mInactive);
+    return n;
+  }
+  // The plants of kinds 1 to 5 within 8 of the ship's crash site (60.54,
+  // 67.38) on the built map are sunk to -100; the others stand.
+  static void ExpectCrashSiteCleared() {
+    int sunk = 0, standing = 0;
+    for (const FoliageItem& item : Foliage::Get().mPlants) {
+      const bool near = std::hypot(item.position.x - 60.536346f, item.position.y - 67.376686f) <= 8.0f;
+      if (near && item.model >= 1 && item.model <= 5) {
+        EXPECT_FLOAT_EQ(item.position.z, -100.0f);
+        ++sunk;
+      } else {
+        standing += item.position.z > -100.0f;
+      }
+    }
+    EXPECT_GT(sunk, 0);
+    EXPECT_GT(standing, 0);
+  }
 
   // A new campaign to its first mission's battle won and the mission done:
   // the lander flown to its site, the battle fought, the raid played, the
@@ -91,6 +124,12 @@ class FirstMissionRoadTest : public MainRoadTest {
     // The battle's start put the fight scene up, frozen, waiting on the flag.
     EXPECT_EQ(CurrentId(), kCutO1Fight);
     EXPECT_EQ(GetCutsceneFlags(), 2);
+    // The battle's map was built under the landing, which cleared the crash
+    // site; the fight, started as the battle was built, left the mission's
+    // tutorial fight as it was.
+    ExpectCrashSiteCleared();
+    const int enemies = CountSide(2, -1);
+    EXPECT_LT(enemies, 30);
     EventScheduler::Get().mCountdown = 0.0f;
     Play(2);
     PostUIEvent(UIEvent{SET_GAME_SPEED, 3}, 1);
@@ -102,6 +141,26 @@ class FirstMissionRoadTest : public MainRoadTest {
     for (int frame = 0; CurrentId() != kCutO1Raid && frame < 20000; ++frame) Play(1);
     ASSERT_EQ(CurrentId(), kCutO1Raid);
     EXPECT_EQ(mission.mStatus, STORY_OUTCOME_QUEUED);
+    // Four groups of raiders joined the won battle, off the field until the
+    // raid comes on; the battle's own units are still there for its report.
+    EXPECT_EQ(CountSide(2, kRaider), 12);
+    EXPECT_EQ(CountSide(2, -1), enemies + 12);
+    EXPECT_EQ(CountSide(2, kRaider, false, true), 0);
+    EXPECT_GT(CountSide(1, -1, false, true), 0);
+    // The null device draws no arena: its call of the scene's drawing, as
+    // each frame on a device makes it, is made here.
+    for (int frame = 0; frame < 3; ++frame) {
+      Play(1);
+      CutsceneRendersScene();
+    }
+    // The raid took the engineers off the field and brought the raiders on,
+    // sent walking in to them.
+    EXPECT_EQ(CountSide(1, -1, false, true), 0);
+    EXPECT_EQ(CountSide(2, kRaider, false, true), 12);
+    int walking = 0;
+    for (const RActor* unit : RBattlefield::Get()->List(2))
+      walking += unit->mClassIndex == kRaider && unit->mBrain && unit->mBrain->mState == BS_SPRINT;
+    EXPECT_EQ(walking, 12);
     for (int frame = 0; battle->mState != 4 && frame < 20000; ++frame) Play(1);
     ChooseEventOption(0);
     Play(3);

@@ -19,6 +19,7 @@
 namespace {
 
 RTerrain::Getter gGetter = nullptr;
+RTerrain::BuiltHook gBuiltHook = nullptr;
 
 // The C library's generator, with a state of its own so that a location's
 // structure points come out the same whatever drew from the shared one.
@@ -69,6 +70,8 @@ RTerrain& RTerrain::Get() {
 
 void RTerrain::SetGetter(Getter getter) { gGetter = getter; }
 
+void RTerrain::SetBuiltHook(BuiltHook hook) { gBuiltHook = hook; }
+
 void RTerrain::Attach(const TerrainSite& site) {
   mSite = site;
   OwnSite& o = *mOwn;
@@ -106,12 +109,11 @@ void RTerrain::Build(GenCtx& ctx) {
   const bool caching = IsDebugOpt(DBG_CACHE_LOC);
   if (caching && LoadCache(path)) {
     PrepareOpenField();
-    return;
+  } else {
+    Generate(ctx);
+    if (caching) SaveCache(path);
   }
-  Generate(ctx);
-  if (caching) SaveCache(path);
-  // Not built: the current cutscene's OnTerrainBuilt is not called here
-  // (the terrain has no link up to the cutscenes).
+  if (gBuiltHook) gBuiltHook();
 }
 
 void RTerrain::LoadGrid(const MapGrid& grid) {

@@ -6,8 +6,9 @@
 // the terrain cache or the generator, cells, mesh, foliage, derived fields,
 // land texture, structure points. The same location gives the same map.
 //
-// Not built here yet: the current cutscene's OnTerrainBuilt step once a map
-// is built (no link reaches the cutscenes from here).
+// Once a map is built or loaded from its cache, the build calls the built
+// hook: the cutscene table installs it (the current cutscene's
+// OnTerrainBuilt) when it is made.
 
 #include <cstdint>
 #include <memory>
@@ -55,6 +56,9 @@ class RTerrain : public CCubeMap {
   static RTerrain& Get();
   using Getter = RTerrain* (*)();
   static void SetGetter(Getter getter);
+  // Called once at the end of every Build (null: none).
+  using BuiltHook = void (*)();
+  static void SetBuiltHook(BuiltHook hook);
 
   void Attach(const TerrainSite& site);
   const TerrainSite& Site() const { return mSite; }
