@@ -9,6 +9,7 @@
 #include "hud/HUD.h"
 #include "hud/MessagePage.h"
 #include "hud/TacticalUI.h"
+#include "platform/framework/Framework.h"
 #include "screens/MessageForm.h"
 #include "screens/QuickAdvance.h"
 
@@ -71,7 +72,9 @@ void InstallAutoPlayHost() {
   host.takeCreditsRolled = &TakeCreditsRolled;
   host.setCutsceneSkipTimer = &SetCutsceneSkipTimer;
   host.evacOffered = [] { return DummyCombatControls::IsShown() && !RunningBattle(); };
-  // keepAwake stays unset: there is no sleep inhibitor here to ask.
+  host.keepAwake = [](bool on) {
+    if (fw::Framework* framework = fw::Current()) framework->KeepAwake(on);
+  };
   SetAutoPlayHost(host);
 }
 

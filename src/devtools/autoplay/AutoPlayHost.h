@@ -26,8 +26,8 @@ struct AutoPlayHost {
   // The combat controls stand on screen outside a battle: the first
   // mission's lift-off offers its Evac button and waits for it.
   bool (*evacOffered)() = nullptr;
-  // Keeps the machine awake while a strategy runs, lets it sleep after; the
-  // program leaves it unset (it has no sleep inhibitor to ask).
+  // Keeps the machine awake while a strategy runs, lets it sleep after (the
+  // program asks the window framework).
   void (*keepAwake)(bool on) = nullptr;
 };
 

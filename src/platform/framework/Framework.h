@@ -157,6 +157,9 @@ class Framework {
   // Resizes the outer rectangle, keeping its position; the device is lost and
   // reset at the start of the next pass.
   virtual void SetWindowSize(int width, int height) = 0;
+  // Keeps the display and the machine from going to sleep while on (an
+  // unattended run, such as auto-play), and lets them sleep again when off.
+  virtual void KeepAwake(bool on) = 0;
 
  protected:
   Framework();

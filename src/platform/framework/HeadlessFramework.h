@@ -35,6 +35,10 @@ class HeadlessFramework : public Framework {
   // The monitor is as large as the first back buffer.
   Rect GetMonitorRect() const override { return {0, 0, mMonitorWidth, mMonitorHeight}; }
   void SetWindowSize(int width, int height) override;
+  // Without a display there is nothing to keep awake: the request is only
+  // recorded.
+  void KeepAwake(bool on) override { mKeepingAwake = on; }
+  bool KeepingAwake() const { return mKeepingAwake; }
 
  protected:
   void PumpMessages() override {}
@@ -47,6 +51,7 @@ class HeadlessFramework : public Framework {
   int mWidth = 0, mHeight = 0;
   int mMonitorWidth = 0, mMonitorHeight = 0;
   long long mSteps = 0;
+  bool mKeepingAwake = false;
 };
 
 }  // namespace fw

@@ -387,6 +387,11 @@ void SdlFramework::SetWindowSize(int width, int height) {
   SDL_SetWindowSize(mWindow, std::max(1, width - left - right), std::max(1, height - top - bottom));
 }
 
+void SdlFramework::KeepAwake(bool on) {
+  if (on) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
 bool SdlFramework::CoversMonitor() const {
   return mWindow && GetWindowRect() == GetMonitorRect();
 }

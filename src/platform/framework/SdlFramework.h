@@ -31,6 +31,9 @@ class SdlFramework : public Framework {
   Rect GetWindowRect() const override;
   Rect GetMonitorRect() const override;
   void SetWindowSize(int width, int height) override;
+  // SDL's screen-saver switch, which also holds off the desktop's idle
+  // sleep while it is disabled.
+  void KeepAwake(bool on) override;
 
  protected:
   void PumpMessages() override;

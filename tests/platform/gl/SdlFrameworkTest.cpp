@@ -238,6 +238,21 @@ TEST(SdlFramework, AnUnusableSizeFailsWithExitCodeOne) {
   EXPECT_TRUE(r.mLog.empty());
 }
 
+// Keeping awake is SDL's screen-saver switch, which SDL leaves off while its
+// video runs: the framework turns it on again when asked to let the machine
+// sleep, and off while it keeps it awake.
+TEST(SdlFramework, KeepingAwakeHoldsOffTheScreenSaverUntilItIsLetGo) {
+  fw::SdlFramework f;
+  ASSERT_TRUE(f.CreateAppWindow("framework test", false));
+  ASSERT_TRUE(f.CreateDevice(320, 200));
+  f.KeepAwake(false);
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+  f.KeepAwake(true);
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+  f.KeepAwake(false);
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+}
+
 }  // namespace
 
 TEST(SdlFramework, RecreatingTheDeviceMakesANewWindowWithTheSettings) {
