@@ -46,6 +46,9 @@ bool SdlFramework::CreateAppWindow(const std::string& title, bool borderless) {
       return false;
     }
     mSdlStarted = true;
+    // Play keeps the screen saver as the video started it (SDL holds it
+    // off for a game unless its hint allows it); letting go returns there.
+    mScreenSaverAtStart = SDL_IsScreenSaverEnabled() == SDL_TRUE;
   }
   return true;
 }
@@ -388,7 +391,7 @@ void SdlFramework::SetWindowSize(int width, int height) {
 }
 
 void SdlFramework::KeepAwake(bool on) {
-  if (on) SDL_DisableScreenSaver();
+  if (on || !mScreenSaverAtStart) SDL_DisableScreenSaver();
   else SDL_EnableScreenSaver();
 }
 

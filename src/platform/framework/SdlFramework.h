@@ -32,7 +32,8 @@ class SdlFramework : public Framework {
   Rect GetMonitorRect() const override;
   void SetWindowSize(int width, int height) override;
   // SDL's screen-saver switch, which also holds off the desktop's idle
-  // sleep while it is disabled.
+  // sleep while it is disabled: on holds it off, off returns it to how the
+  // video started it.
   void KeepAwake(bool on) override;
 
  protected:
@@ -68,6 +69,7 @@ class SdlFramework : public Framework {
   bool CoversMonitor() const;
 
   bool mSdlStarted = false;
+  bool mScreenSaverAtStart = false;
   bool mBorderless = false;
   bool mHasFocus = false;
   bool mHiddenPaused = false;

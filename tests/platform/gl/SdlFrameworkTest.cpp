@@ -238,19 +238,34 @@ TEST(SdlFramework, AnUnusableSizeFailsWithExitCodeOne) {
   EXPECT_TRUE(r.mLog.empty());
 }
 
-// Keeping awake is SDL's screen-saver switch, which SDL leaves off while its
-// video runs: the framework turns it on again when asked to let the machine
-// sleep, and off while it keeps it awake.
-TEST(SdlFramework, KeepingAwakeHoldsOffTheScreenSaverUntilItIsLetGo) {
-  fw::SdlFramework f;
-  ASSERT_TRUE(f.CreateAppWindow("framework test", false));
-  ASSERT_TRUE(f.CreateDevice(320, 200));
-  f.KeepAwake(false);
-  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
-  f.KeepAwake(true);
-  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
-  f.KeepAwake(false);
-  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+// Keeping awake is SDL's screen-saver switch. SDL holds the screen saver
+// off while a game's video runs: letting go after auto-play returns it to
+// that, not to a screen saver that blanks a watched battle. Where the video
+// started with the screen saver allowed (its hint), letting go allows it
+// again.
+TEST(SdlFramework, KeepingAwakeHoldsOffTheScreenSaverAndLettingGoReturnsToHowTheVideoStarted) {
+  {
+    fw::SdlFramework f;
+    ASSERT_TRUE(f.CreateAppWindow("framework test", false));
+    ASSERT_TRUE(f.CreateDevice(320, 200));
+    ASSERT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    f.KeepAwake(true);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    f.KeepAwake(false);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  {
+    fw::SdlFramework f;
+    ASSERT_TRUE(f.CreateAppWindow("framework test", false));
+    ASSERT_TRUE(f.CreateDevice(320, 200));
+    ASSERT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+    f.KeepAwake(true);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    f.KeepAwake(false);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, nullptr);
 }
 
 }  // namespace
