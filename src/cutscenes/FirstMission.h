@@ -6,7 +6,7 @@
 //
 // Not built: the battle's spawn hook (the fight's and the raid's own unit
 // groups; the encounter's units stand in for them), the detached mark of
-// the raid's units, and the transient light that follows the ship.
+// the raid's units.
 
 #include <string>
 
@@ -15,13 +15,18 @@
 
 // The first-mission battle (the story entry "O1"'s encounter at its site;
 // without the story the site of record 29 as encounter 1), the lander's
-// trip over and game speed level 3.
+// trip over, the ship's light moved and game speed level 3.
 void StartFirstMission();
+// The light of tag 2, when one is on, moved over the ship's crash site at
+// (62.39856, 64.34858) with radius 40.
+inline constexpr int kShipLightTag = 2;
+inline constexpr float kShipLight[3] = {62.39856f, 64.34858f, 40.0f};
+void MoveShipLight();
 // The player ship's pose along its path at x in 0..1 (its position and its
 // three angles in degrees); from 0.6 it climbs away.
 void PlayerShipPose(float x, Vec3& position, Vec3& angles);
-// The ship drawn at that pose, the particles carried with it, and while x
-// is below 0.01 the bursts of its crash site.
+// The ship drawn at that pose, its light moved, the particles carried with
+// it, and while x is below 0.01 the bursts of its crash site.
 void DrawPlayerShipPath(float x);
 // The plants of the first five kinds within 8 of the ship's crash site sunk
 // out of sight.

@@ -10,12 +10,10 @@
 // (ORMHOLD_ARRIVE), the three faction sieges as frozen battle dressing, and
 // the two closing scenes (END, END_BEST).
 //
-// Not built: the launch outro's detached mark of the side-0 units, the UI
-// fader of the launch and its second, dust pass over the base
-// (cutscenes/SceneStructures), a pending lander intercept resolved at the
-// arrival, the lander's draw flag reaching the skinned drawer (the arena
-// draws the lander's mesh itself), and the end card's HUD atlas icons.
+// Not built: the launch outro's detached mark of the side-0 units and a
+// pending lander intercept resolved at the arrival.
 
+#include <array>
 #include <string>
 
 #include "cutscenes/PlayScript.h"
@@ -100,6 +98,21 @@ class SiegeDressing : public PlayScript {
   SiegeKind mKind;
   int mEncounter;
 };
+
+// The end card at a size: the HUD atlas icons drawn (228, then the
+// ending's own, -1 for none) as offsets of their top-left corners from the
+// screen centre with their square sizes, and the height of the text's
+// centre under the screen centre.
+struct EndCard {
+  struct Icon {
+    int sprite = -1;
+    Vec2 offset{0, 0};
+    float size = 0;
+  };
+  std::array<Icon, 2> icons;
+  float textY = 0;
+};
+EndCard EndCardLayout(float size, int endingIcon);
 
 class CUTSCENE_END : public PlayScript {
  public:
