@@ -128,6 +128,8 @@ TEST_F(ScenePicturesGL, TheLaunchsDustPassBlendsOverTheBaseAndTheInterfaceFades)
   Begin(Vec3(base.x + 10, base.y - 70, base.z + 28), Vec3(base.x, base.y, base.z + 6));
   DrawOrmholdDust(at, 0.0f);
   const gfx::ReadbackImage img = EndAndReadBack("cutscenes", "launch-dust-pass");
+  // Opaque, the pass would cover the base in one flat colour far from the
+  // sky's; blended, most of it keeps much of the sky behind it.
   int covered = 0, dark = 0, skyShows = 0;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
@@ -136,11 +138,11 @@ TEST_F(ScenePicturesGL, TheLaunchsDustPassBlendsOverTheBaseAndTheInterfaceFades)
       if (d <= 6) continue;
       ++covered;
       dark += p.r + p.g + p.b < 90;
-      skyShows += p.b > p.r;  // the sky's blue still through the dust
+      skyShows += d < 150;
     }
   EXPECT_GT(covered, 2000) << "the dust over the parts";
   EXPECT_LT(dark, covered / 20) << "the pass does not black the base out";
-  EXPECT_GT(skyShows, covered / 2) << "the sky behind shows through the dust";
+  EXPECT_GT(skyShows, covered / 2) << "the sky behind shows through the dust (" << skyShows << " of " << covered << ")";
 
   // The fader over the interface at two heights of the launch, and its
   // second pass drawn with the dust technique.
