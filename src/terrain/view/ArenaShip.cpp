@@ -113,6 +113,9 @@ void Render(const ShipInputs& in) {
     rx = rotation[0], ry = rotation[1], rz = rotation[2];
   }
   if (in.draw) {
+    // The drawer gives the matrix it drew with; a slot with no mesh leaves
+    // the ship's place unturned.
+    gShipMatrix = Gfx::GetWorldMatrix();
     in.draw(in.shipSlot, Vec3(rx, ry, rz), scale, flag, gShipMatrix);
   } else {
     // The ship model: turned about z (last with the flag), y and x, then scaled.
