@@ -265,6 +265,7 @@ TEST_F(CutsceneScreenTest, TheTutorialMenusIconBoxesShowTheirIcons) {
     EXPECT_NEAR(double(drawn[1]), double(drawn[0]), 0.02 * double(drawn[0]))
         << "the icon of choice " << index << " drawn whatever clip was left";
   }
+  SetEffectVector("g_IcoClip", -10, -10, 10, 10);
 }
 
 }  // namespace
