@@ -73,7 +73,6 @@ void DrawRock() {
 
 bool CanDraw() { return Gfx::GetEffect() && D3DDevice; }
 
-
 }  // namespace
 
 const std::array<LaunchExplosion, kLaunchExplosions>& LaunchExplosionTable() {
