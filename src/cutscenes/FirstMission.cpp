@@ -17,6 +17,7 @@
 #include "cutscenes/SceneLinks.h"
 #include "cutscenes/SceneTools.h"
 #include "devtools/animeditor/SkinnedActor.h"
+#include "effects/lights/TransientLights.h"
 #include "effects/puffs/PuffBursts.h"
 #include "effects/weapons/FXMgr.h"
 #include "events/StoryDB.h"
@@ -139,6 +140,8 @@ void RaidGas(bool late) {
 
 }  // namespace
 
+void MoveShipLight() { TransientLights::Get().MoveActive(kShipLightTag, kShipLight[0], kShipLight[1], kShipLight[2]); }
+
 void StartFirstMission() {
   // The story's first mission names its encounter in this game's table.
   const StoryDB* db = StoryDB::Get();
@@ -149,8 +152,7 @@ void StartFirstMission() {
   // The fight starts with the battle its lander brought: that trip and its
   // battle go on (ending the trip here would end the battle with it).
   if (!RunningBattle()) EndBattleTrip();
-  // Not built: the transient light of kind 2 is not moved (the light table
-  // keeps no kinds to find it by).
+  MoveShipLight();
   GameClock::SetSpeedLevel(3);
 }
 
@@ -180,6 +182,7 @@ void DrawPlayerShipPath(float x) {
   const float aim[2] = {0, 0};
   const float scale = 2.338362f;
   DrawSkinnedActor(GetShipSceneId(), position, aim, &angles, &scale);
+  MoveShipLight();
   const float step = GameClock::EffectDelta();
   PuffBursts::ShiftParticles(Vec3(0, 2.0f * step, 3.0f * step));
   if (x < 0.01f) {

@@ -6,8 +6,6 @@
 // The fight fills the enemy side of a battle it builds with its own
 // creatures (the battle's scene spawn); the raid's raiders join the won
 // battle, and the raid takes the engineers off the field as they come on.
-//
-// Not built: the transient light that follows the ship.
 
 #include <string>
 
@@ -16,13 +14,18 @@
 
 // The first-mission battle (the story entry "O1"'s encounter at its site;
 // without the story the site of record 29 as encounter 1), the lander's
-// trip over and game speed level 3.
+// trip over, the ship's light moved and game speed level 3.
 void StartFirstMission();
+// The light of tag 2, when one is on, moved over the ship's crash site at
+// (62.39856, 64.34858) with radius 40.
+inline constexpr int kShipLightTag = 2;
+inline constexpr float kShipLight[3] = {62.39856f, 64.34858f, 40.0f};
+void MoveShipLight();
 // The player ship's pose along its path at x in 0..1 (its position and its
 // three angles in degrees); from 0.6 it climbs away.
 void PlayerShipPose(float x, Vec3& position, Vec3& angles);
-// The ship drawn at that pose, the particles carried with it, and while x
-// is below 0.01 the bursts of its crash site.
+// The ship drawn at that pose, its light moved, the particles carried with
+// it, and while x is below 0.01 the bursts of its crash site.
 void DrawPlayerShipPath(float x);
 // The plants of the first five kinds within 8 of the ship's crash site sunk
 // out of sight.

@@ -19,6 +19,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // The environment's colour entry the dust takes.
 constexpr int kDustColourEntry = 10;
+// The sky scene's cloud-puff sheet, four by four puffs.
+constexpr const char* kDustTexture = "Particles/Cloud.BMP";
 
 uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -106,8 +108,8 @@ void LaunchDust::Draw(float step, float progress, const Vec3& centre, const Vec3
   if (!effect || !D3DDevice) return;
   TechniqueScope technique("DustTex");
   if (const Texturehandler* h = Texturehandler::Get()) {
-    h->Bind(LoadTexture("Particles/CloudPuffs.BMP"), 0);
-    h->SetSceneTexture(LoadTexture("Particles/CloudPuffs.BMP"));
+    h->Bind(LoadTexture(kDustTexture), 0);
+    h->SetSceneTexture(LoadTexture(kDustTexture));
     effect->CommitChanges();
   }
   Gfx::Enable(Gfx::GFX_BLEND);

@@ -110,6 +110,25 @@ int FireLaunchExplosions(std::array<bool, kLaunchExplosions>& armed, float progr
   return fired;
 }
 
+void DrawOrmholdDust(const Vec3& at, float angle) {
+  if (!CanDraw()) return;
+  StructureDrawSettings& settings = GetStructureDrawSettings();
+  settings.techniqueOverride = kLaunchDustTechnique;
+  if (const Texturehandler* h = Texturehandler::Get()) h->SetSceneTexture(LoadTexture("Particles/Trail3.BMP"));
+  for (int kind : kOrmholdParts) DrawStructureModel(kind, at, kOrmholdScale, angle, 0.0f, 2.0f, false);
+  settings.techniqueOverride = nullptr;
+}
+
+float LaunchUIFader(float progress) {
+  const float c = Clamp01(1.2f * progress - 0.2f);
+  const float c3 = c * c * c;
+  return 1.0f - c3 * c3;
+}
+
+void SetUIFader(float fade) {
+  if (gfx::Effect* fx = Gfx::GetEffect()) fx->SetFloat("gUIFader", fade);
+}
+
 float LaunchRise(float progress) {
   const float c = Clamp01(1.2f * progress - 0.2f);
   return 50.0f * c * c * c - 2.0f;
@@ -137,16 +156,12 @@ void LaunchScene(float progress, float step, std::array<bool, kLaunchExplosions>
   // The windows light up once the base is well clear of the ground; before
   // that the structure drawer gives them its own unlit colour.
   if (c3 > 0.5f) SetWindowLight(1.0f, 0.85f, 0.55f);
-  // Not built: the UI fader (1 - c^6) that dims the interface over the
-  // rising base; this build's interface has no fader of its own.
+  SetUIFader(LaunchUIFader(progress));
   const Vec3 start = CityRing::Centre();
   const Vec3 at(start.x, start.y, start.z + LaunchRise(progress));
   const float angle = 120.0f * c6;
   DrawOrmhold(at, angle, true);
-  // Not built: the second pass of the six parts with "RenderStructureDust"
-  // over "Particles/Trail3.BMP". This build's dust technique is opaque and
-  // takes the meshes' vertex colours, which the Ormhold's parts leave
-  // black, so the pass would black the whole base out.
+  DrawOrmholdDust(at, angle);
   EndWindowLight();
   LaunchDust::Get().Draw(step, progress, at, start, angle);
   // The rock ring the base tears out of the ground.

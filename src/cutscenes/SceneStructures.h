@@ -21,6 +21,18 @@ void ArmLaunchExplosions(std::array<bool, kLaunchExplosions>& armed);
 // gives how many went off.
 int FireLaunchExplosions(std::array<bool, kLaunchExplosions>& armed, float progress);
 
+// The interface's fader over the launch: 1 - c^6 with c = clamp(1.2
+// progress - 0.2); the interface drawn through the fader ("gUIFader")
+// fades out as the base rises.
+float LaunchUIFader(float progress);
+// Sets the fader; the launch puts it back to 1 when it ends.
+void SetUIFader(float fade);
+// The technique of the launch's second pass, the dust over the six parts,
+// and that pass: the six parts at the point and angle with the dust
+// texture blended over what lies behind them.
+inline constexpr const char* kLaunchDustTechnique = "RenderStructureDust";
+void DrawOrmholdDust(const Vec3& at, float angle);
+
 // How far the base has risen: 50 c^3 - 2 with c = clamp(1.2 progress - 0.2).
 float LaunchRise(float progress);
 // Chunk i of the rock ring: its offset from the base's start, its outward
@@ -31,8 +43,9 @@ struct RockChunk {
 };
 RockChunk LaunchRockChunk(int i, float progress);
 
-// The launch at a progress: explosions, the rising base in its two passes,
-// the dust and the rock ring.
+// The launch at a progress: explosions, the interface's fader, the rising
+// base in its two passes (the second the dust over it), the dust cloud and
+// the rock ring.
 void LaunchScene(float progress, float step, std::array<bool, kLaunchExplosions>& armed);
 
 enum SiegeKind { kSiegeMechanist, kSiegeDominion, kSiegeOrder };

@@ -27,6 +27,7 @@
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextStyle.h"
 #include "gui/tree/UIColours.h"
+#include "hud/HudAtlas.h"
 #include "hud/ScreenFlash.h"
 #include "render/gfx/Gfx.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -300,6 +301,8 @@ void CUTSCENE_ORMHOLD_LAUNCH::Update(float) {
 }
 
 void CUTSCENE_ORMHOLD_LAUNCH::End() {
+  // The interface is not left faded out after the base has gone.
+  SetUIFader(1.0f);
   LaunchOrmhold();
   StartCutscene(kCutOrmholdArrive);
 }
@@ -375,10 +378,24 @@ void CUTSCENE_END::RenderOverlay() {
   // The card grows by up to a fifth at the middle of its fade.
   const float grow = 1.0f + 0.2f * std::sin(alpha * kPi);
   const float size = 192.0f * grow;
-  Gfx::SetColourVec4(Vec4{1, 1, 1, alpha});
   const Vec2 centre{UIScreenSize.w * 0.5f, UIScreenSize.h * 0.5f};
-  DrawTextCentred("The End", Vec2{centre.x, centre.y - size * 0.25f}, TextStyle(12, size / 3.0f));
-  // Not built: the HUD atlas icons of the card (228, and the ending's own).
+  const EndCard card = EndCardLayout(size, EndingIcon());
+  Gfx::SetColourVec4(Vec4{1, 1, 1, alpha});
+  for (const EndCard::Icon& icon : card.icons)
+    if (icon.sprite >= 0)
+      HudAtlas::Draw(icon.sprite, Vec2{centre.x + icon.offset.x, centre.y + icon.offset.y}, Vec2{icon.size, icon.size});
+  DrawTextCentred("The End", Vec2{centre.x, centre.y + card.textY}, TextStyle(12, size / 3.0f));
+}
+
+EndCard EndCardLayout(float size, int endingIcon) {
+  EndCard card;
+  // The dock fills the card; the ending's own icon sits in it, two thirds
+  // of its size; the text stands under the card.
+  card.icons[0] = {228, Vec2{-size * 0.5f, -size * 0.5f}, size};
+  const float inner = size * 2.0f / 3.0f;
+  card.icons[1] = {endingIcon, Vec2{-inner * 0.5f, -size * 0.5f}, inner};
+  card.textY = size * 0.5f + size / 6.0f;
+  return card;
 }
 
 bool StormSalvoDue(LightningStorm& storm, float sceneTime, float effectTime) {

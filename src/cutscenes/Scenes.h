@@ -9,12 +9,8 @@
 // launches the base and starts ORMHOLD_ARRIVE), the arrival
 // (ORMHOLD_ARRIVE), the three faction sieges as frozen battle dressing, and
 // the two closing scenes (END, END_BEST).
-//
-// Not built: the UI fader of the launch and its second, dust pass over the
-// base (cutscenes/SceneStructures), the lander's draw flag reaching the
-// skinned drawer (the arena draws the lander's mesh itself), and the end
-// card's HUD atlas icons.
 
+#include <array>
 #include <string>
 
 #include "cutscenes/PlayScript.h"
@@ -99,6 +95,21 @@ class SiegeDressing : public PlayScript {
   SiegeKind mKind;
   int mEncounter;
 };
+
+// The end card at a size: the HUD atlas icons drawn (228, then the
+// ending's own, -1 for none) as offsets of their top-left corners from the
+// screen centre with their square sizes, and the height of the text's
+// centre under the screen centre.
+struct EndCard {
+  struct Icon {
+    int sprite = -1;
+    Vec2 offset{0, 0};
+    float size = 0;
+  };
+  std::array<Icon, 2> icons;
+  float textY = 0;
+};
+EndCard EndCardLayout(float size, int endingIcon);
 
 class CUTSCENE_END : public PlayScript {
  public:

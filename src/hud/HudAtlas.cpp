@@ -47,6 +47,12 @@ void Build() {
   for (int n : {454, 456, 458, 493}) Widen(n, 2, 1);
   Widen(490, 3, 1);
   GetTextServices().mDrawAtlasSprite = DrawSprite;
+  GetTextServices().mAtlasSpriteUV = [](int n, float uv[4]) {
+    if (n < 0 || n >= kCount) return false;
+    const AtlasRect& r = gRects[n];
+    uv[0] = r.texU0, uv[1] = r.texV0, uv[2] = r.texU1, uv[3] = r.texV1;
+    return true;
+  };
 }
 
 const AtlasRect& Rect(int n) { return gRects[(n >= 0 && n < kCount) ? n : 0]; }

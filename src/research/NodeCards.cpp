@@ -56,13 +56,6 @@ void DrawCentredSprite(int icon, const Vec2& centre, const Vec2& size) {
 
 }  // namespace
 
-void DrawIconClip(int icon, float inset) {
-  const AtlasRect& r = HudAtlas::Rect(icon);
-  const float d = inset / 1024.0f;
-  SetEffectVector("g_IcoClip", std::min(r.texU0, r.texU1) + d, std::min(r.texV0, r.texV1) + d,
-                  std::max(r.texU0, r.texU1) - d, std::max(r.texV0, r.texV1) - d);
-}
-
 void ResearchNodeCard::Init(TechItem& item) {
   mItem = &item;
   mHalfSize = kNodeHalfSize;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/math/Vec3.h"
+#include "gui/widgets/WidgetDraw.h"  // DrawIconClip
 
 class TechItem;
 
@@ -29,8 +30,6 @@ struct ResearchNodeCard {
 
 // Every shown item's card, in list order.
 void DrawResearchCards();
-// The icon shader's clip rectangle: the icon's atlas cell shrunk by inset / 1024.
-void DrawIconClip(int icon, float inset);
 // A label text under the selected node: the module kinds shortened, upper
 // case, a blank after every hyphen (the first blank splits it in two lines).
 std::string ResearchLabelText(std::string text);

@@ -1,12 +1,15 @@
 // The numbers of the scenes' drawing helpers: the engine flame's domes, the
 // explosion bursts' clock, the launch dust, the launch's rise, rock ring and
-// explosion table, the storm's salvo clock, the player ship's path, and the
-// lander and sky hooks of the storm attack and the first arrival.
+// explosion table, the storm's salvo clock, the player ship's path and its
+// light, the lander and sky hooks of the storm attack and the first
+// arrival, the launch's interface fader, the end card and the lander's draw
+// flag on its way to the actor drawer.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "battle/view/AnimEditorLinks.h"
 #include "cutscenes/CutsceneControl.h"
 #include "cutscenes/EngineFlame.h"
 #include "cutscenes/FirstMission.h"
@@ -14,8 +17,10 @@
 #include "cutscenes/SceneActors.h"
 #include "cutscenes/SceneStructures.h"
 #include "cutscenes/Scenes.h"
+#include "effects/lights/TransientLights.h"
 #include "platform/os/CRand.h"
 #include "strategy/base/Player.h"
+#include "terrain/view/ArenaShip.h"
 
 namespace {
 
@@ -362,6 +367,112 @@ TEST(SceneDrawingTest, TheEvacWaitGivesWayToTheFlagAndToTheSkipTimer) {
   ClearCutsceneSkipTimer();
   clear();
   if (had) player.SetFlag(22);
+}
+
+}  // namespace
+
+namespace {
+
+// The ship's light: only a light of tag 2 that is on follows the ship to
+// its crash site; the others stay where they are.
+TEST(SceneDrawingTest, TheShipsLightOfTagTwoFollowsTheShipToItsCrashSite) {
+  TransientLights& lights = TransientLights::Get();
+  lights.ResetAll();
+  lights.TagSlots(1, 1);  // slot 0
+  lights.TagSlots(2, 1);  // slot 1
+  lights.TagSlots(2, 1);  // slot 2, left off
+  ASSERT_EQ(lights.FindFree(1), 0);
+  ASSERT_EQ(lights.FindFree(2), 1);
+  lights.Set(0, Vec3(10, 20, 3), 12, 0xFFFF8844u, 1);
+  lights.Set(1, Vec3(30, 40, 7), 24, 0xFFFF8844u, 1);
+  lights.Set(2, Vec3(50, 60, 9), 6, 0xFFFF8844u, 1);
+  EXPECT_EQ(lights.FindActive(2), 1);
+  EXPECT_EQ(lights.FindActive(3), -1);
+
+  DrawPlayerShipPath(0.5f);
+  const LightSlot& moved = lights.Slot(1);
+  EXPECT_FLOAT_EQ(moved.mPosition.x, 62.39856f);
+  EXPECT_FLOAT_EQ(moved.mPosition.y, 64.34858f);
+  EXPECT_FLOAT_EQ(moved.mPosition.z, 7);  // its own height
+  EXPECT_FLOAT_EQ(moved.mRadius, 40);
+  EXPECT_FLOAT_EQ(lights.Slot(0).mPosition.x, 10);
+  EXPECT_FLOAT_EQ(lights.Slot(0).mRadius, 12);
+  EXPECT_FLOAT_EQ(lights.Slot(2).mPosition.x, 50);  // off: not moved
+  EXPECT_FLOAT_EQ(lights.Slot(2).mRadius, 6);
+
+  // With no light of the tag on, nothing moves.
+  lights.Release(1);
+  lights.Set(1, Vec3(1, 2, 3), 5, 0, 1);
+  EXPECT_FALSE(lights.MoveActive(2, 62.39856f, 64.34858f, 40));
+  EXPECT_FLOAT_EQ(lights.Slot(1).mPosition.x, 1);
+  lights.ResetAll();
+}
+
+// The launch's fader over the interface, 1 - c^6 with c = clamp(1.2 x -
+// 0.2), and the end card: the dock icon 228 filling it, the ending's own
+// icon in it, "The End" under it.
+TEST(SceneDrawingTest, TheLaunchFadesTheInterfaceAndTheEndCardShowsItsIcons) {
+  const struct {
+    float progress, fader;
+  } faders[] = {{0, 1}, {1.0f / 6.0f, 1}, {0.5f, 1 - 0.004096f}, {0.75f, 1 - 0.117649f}, {1, 0}};
+  for (const auto& f : faders) EXPECT_NEAR(LaunchUIFader(f.progress), f.fader, 1e-5f) << f.progress;
+
+  CUTSCENE_END end;
+  CUTSCENE_END_BEST best;
+  EXPECT_EQ(end.EndingIcon(), -1);
+  EXPECT_EQ(best.EndingIcon(), 230);
+  const EndCard card = EndCardLayout(192, best.EndingIcon());
+  EXPECT_EQ(card.icons[0].sprite, 228);
+  EXPECT_FLOAT_EQ(card.icons[0].size, 192);
+  EXPECT_FLOAT_EQ(card.icons[0].offset.x, -96);
+  EXPECT_FLOAT_EQ(card.icons[0].offset.y, -96);
+  EXPECT_EQ(card.icons[1].sprite, 230);
+  EXPECT_FLOAT_EQ(card.icons[1].size, 128);
+  EXPECT_FLOAT_EQ(card.icons[1].offset.x, -64);
+  EXPECT_FLOAT_EQ(card.textY, 128);
+  // At the middle of the fade the card has grown by a fifth.
+  const EndCard grown = EndCardLayout(192 * 1.2f, end.EndingIcon());
+  EXPECT_FLOAT_EQ(grown.icons[0].size, 230.4f);
+  EXPECT_EQ(grown.icons[1].sprite, -1);
+}
+
+// The lander's placement by a cutscene reaches the actor drawer with the
+// draw flag; the program installs that drawer at start-up.
+CUTSCENE_INTRO_1 gIntro;
+void IntroPlace(Vec3& offset, float (&rotation)[4], float& scale, bool& flag) {
+  gIntro.PlaceLander(offset, rotation, scale, flag);
+}
+struct Drawn {
+  int slot = -1;
+  Vec3 angles{0, 0, 0};
+  float scale = 0;
+  bool zLast = false;
+  int calls = 0;
+} gDrawn;
+void CaptureDraw(int slot, const Vec3& angles, float scale, bool zLast, xm::Matrix& world) {
+  gDrawn = Drawn{slot, angles, scale, zLast, gDrawn.calls + 1};
+  world = xm::Identity();
+}
+
+TEST(SceneDrawingTest, TheLandersDrawFlagReachesTheActorDrawer) {
+  EXPECT_NE(GetAnimEditorLinks().drawActor, nullptr) << "the shell installs the rigged actors' drawer";
+  ShipInputs in;
+  in.place = &IntroPlace;
+  in.draw = &CaptureDraw;
+  in.shipSlot = 18;
+  in.speedLevel = 0;  // no trail points
+  const struct {
+    float time;
+    bool flag;
+  } rows[] = {{20, false}, {33, true}};
+  for (const auto& r : rows) {
+    gIntro.mTime = r.time;
+    gDrawn = Drawn{};
+    ArenaShip::Render(in);
+    EXPECT_EQ(gDrawn.calls, 1) << r.time;
+    EXPECT_EQ(gDrawn.slot, 18) << r.time;
+    EXPECT_EQ(gDrawn.zLast, r.flag) << r.time;
+  }
 }
 
 }  // namespace

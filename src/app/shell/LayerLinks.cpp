@@ -474,6 +474,10 @@ void InstallAnimEditorLinks() {
   links.applyWeapon = &ApplyWeaponAttachment;
   links.registerRenderHook = &AnimEditor::RegisterRenderHook;
   links.registerDetailMode = &ModeAnimDetail::Register;
+  links.drawActor = [](int32_t kind, const Vec3& angles, float scale, bool zLast, xm::Matrix& world) {
+    const float aim[2] = {0.0f, 0.0f};
+    DrawSkinnedActor(kind, Vec3(0.0f, 0.0f, 0.0f), aim, &angles, &scale, &world, zLast);
+  };
   SetAnimEditorLinks(links);
 }
 

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "core/math/Vec3.h"
+#include "platform/xmath/XMath.h"
+
 class Rig;
 
 struct AnimEditorLinks {
@@ -17,6 +20,10 @@ struct AnimEditorLinks {
   void (*applyWeapon)(int32_t kind, Rig& rig) = nullptr;
   void (*registerRenderHook)() = nullptr;
   void (*registerDetailMode)() = nullptr;
+  // A rigged actor at the current matrix (the player's lander over the
+  // arena): kind, three angles in degrees, scale, the z-last flag, and the
+  // world matrix it was drawn with.
+  void (*drawActor)(int32_t kind, const Vec3& angles, float scale, bool zLast, xm::Matrix& world) = nullptr;
 };
 
 void SetAnimEditorLinks(const AnimEditorLinks& links);

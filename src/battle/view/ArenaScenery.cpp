@@ -88,6 +88,7 @@ void ArenaScenery::RenderLander() {
   if (!CutsceneShowsLander()) return;
   ShipInputs in;
   in.place = &CutscenePlaceLander;
+  in.draw = GetAnimEditorLinks().drawActor;
   in.centre = CityRing::Centre();
   in.parked = !FloatingBase::Shown();
   in.effectDelta = GameClock::EffectDelta();

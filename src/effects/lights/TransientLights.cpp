@@ -86,6 +86,21 @@ int TransientLights::Spawn(const Vec3& position, float size, uint32_t colour) {
   return slot;
 }
 
+int TransientLights::FindActive(int tag) const {
+  for (int i = 0; i < kSlots; ++i)
+    if (mSlots[i].mActive && mSlots[i].mTag == tag) return i;
+  return -1;
+}
+
+bool TransientLights::MoveActive(int tag, float x, float y, float radius) {
+  const int slot = FindActive(tag);
+  if (slot < 0) return false;
+  mSlots[slot].mPosition.x = x;
+  mSlots[slot].mPosition.y = y;
+  mSlots[slot].mRadius = radius;
+  return true;
+}
+
 void TransientLights::SetMapParams(const LookRecord& main, const LookRecord& secondary) {
   const LookRecord* records[2] = {&main, &secondary};
   float* sets[2] = {sMainSet, sSecondarySet};

@@ -73,6 +73,11 @@ class TransientLights {
   void SetBehaviour(int slot, int behaviour);
   // A fading flash: tag 2, raised 4 x size, radius 12 x size.
   int Spawn(const Vec3& position, float size, uint32_t colour);
+  // The first active slot carrying the tag, -1 when none does.
+  int FindActive(int tag) const;
+  // Moves that slot's light to (x, y) at its own height with the radius;
+  // false when no light of the tag is on.
+  bool MoveActive(int tag, float x, float y, float radius);
   // A location's structure light and land light become the main and the
   // secondary structure sets and colours.
   static void SetMapParams(const LookRecord& main, const LookRecord& secondary);

@@ -20,6 +20,9 @@ struct TextServices {
   void (*mDrawAtlasSprite)(int sprite, float x, float y, float w, float h) = nullptr;
   // The face atlas's texture rectangle of crew tile n; false when unknown.
   bool (*mFaceTileUV)(int tile, float uv[4]) = nullptr;
+  // HUD atlas sprite n's texture rectangle as stored (u0, v0, u1, v1);
+  // false when unknown.
+  bool (*mAtlasSpriteUV)(int sprite, float uv[4]) = nullptr;
 };
 
 TextServices& GetTextServices();

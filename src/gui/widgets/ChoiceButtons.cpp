@@ -32,6 +32,7 @@ void UIChoiceButton::Draw(const Vec2& p) {
   SetEffectColour("g_IcoBody", GetUIColour(hover ? 4 : 3));
   SetEffectColour("g_IcoLine", GetUIColour(2));
   Gfx::SetColour(GetUIColour(5));
+  DrawIconClip(IconFor(mEvent.argument), 0);
   {
     TechniqueScope technique(hover ? "OutlineGUI" : "IconGUI");
     const float icon = h * (hover ? 1.1f : 1.0f);

@@ -1,5 +1,7 @@
 #include "gui/widgets/WidgetDraw.h"
 
+#include <algorithm>
+
 #include "core/math/ScreenCoords.h"
 #include "gui/text/TextServices.h"
 #include "gui/tree/UIRect.h"
@@ -10,6 +12,15 @@
 
 void DrawHudSprite(int sprite, const Vec2& position, const Vec2& size) {
   if (auto draw = GetTextServices().mDrawAtlasSprite) draw(sprite, position.x, position.y, size.x, size.y);
+}
+
+void DrawIconClip(int icon, float inset) {
+  float uv[4];
+  const auto rect = GetTextServices().mAtlasSpriteUV;
+  if (!rect || !rect(icon, uv)) return;
+  const float d = inset / 1024.0f;
+  SetEffectVector("g_IcoClip", std::min(uv[0], uv[2]) + d, std::min(uv[1], uv[3]) + d, std::max(uv[0], uv[2]) - d,
+                  std::max(uv[1], uv[3]) - d);
 }
 
 void RequestTooltip(int id, int argument) {

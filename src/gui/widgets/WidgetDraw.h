@@ -9,6 +9,10 @@
 
 // HUD atlas sprite n over a rectangle of UI pixels in the current colour.
 void DrawHudSprite(int sprite, const Vec2& position, const Vec2& size);
+// The icon shader's clip rectangle ("g_IcoClip"): HUD atlas sprite n's
+// cell shrunk by inset / 1024 on every side; the icon techniques draw
+// nothing outside it. Unchanged before the HUD installs its atlas.
+void DrawIconClip(int icon, float inset);
 // This frame's tooltip request (id, argument).
 void RequestTooltip(int id, int argument);
 // The same, with the asking element's rectangle (UI pixels) as the anchor.

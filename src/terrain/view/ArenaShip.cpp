@@ -103,34 +103,43 @@ void Render(const ShipInputs& in) {
     Gfx::Translate(4.8f * o.x, 4.8f * o.y, 4.8f * o.z);
   }
   float scale = gShipAng[3] * 4.5f;
+  // The cutscene's draw flag, handed on to the drawer.
+  bool flag = false;
   if (in.place) {
     Vec3 offset(0, 0, 0);
     float rotation[4] = {rx, ry, rz, gShipAng[3]};
-    // The flag picks the skinned drawer's variant; the mesh drawn here has one.
-    bool flag = false;
     in.place(offset, rotation, scale, flag);
     Gfx::TranslateVec(offset);
     rx = rotation[0], ry = rotation[1], rz = rotation[2];
   }
-  // The ship model: turned about z, y and x in that order, then scaled.
-  Gfx::Rotate(rz, 0, 0, 1);
-  Gfx::Rotate(ry, 0, 1, 0);
-  Gfx::Rotate(rx, 1, 0, 0);
-  Gfx::Scale(scale, scale, scale);
-  RModels& models = RModels::Get();
-  gfx::Effect* effect = Gfx::GetEffect();
-  if (effect && D3DDevice && in.shipSlot >= 0 && in.shipSlot < kRiggedSlots &&
-      models.meshes[size_t(in.shipSlot)].HasMesh()) {
-    AnimTrack track;
-    track.current = {0, 1, 0, 1};
-    track.ApplyToRig(models.rigs[size_t(in.shipSlot)]);
-    if (Texturehandler* h = Texturehandler::Get())
-      if (gfx::Texture* blank = h->GetTexture(LoadTexture("Models/BlankCol.BMP"))) effect->SetTexture("g_txScene", blank);
-    models.meshes[size_t(in.shipSlot)].Draw();
+  if (in.draw) {
+    // The drawer gives the matrix it drew with; a slot with no mesh leaves
+    // the ship's place unturned.
+    gShipMatrix = Gfx::GetWorldMatrix();
+    in.draw(in.shipSlot, Vec3(rx, ry, rz), scale, flag, gShipMatrix);
+  } else {
+    // The ship model: turned about z (last with the flag), y and x, then scaled.
+    if (!flag) Gfx::Rotate(rz, 0, 0, 1);
+    Gfx::Rotate(ry, 0, 1, 0);
+    Gfx::Rotate(rx, 1, 0, 0);
+    if (flag) Gfx::Rotate(rz, 0, 0, 1);
+    Gfx::Scale(scale, scale, scale);
+    RModels& models = RModels::Get();
+    gfx::Effect* effect = Gfx::GetEffect();
+    if (effect && D3DDevice && in.shipSlot >= 0 && in.shipSlot < kRiggedSlots &&
+        models.meshes[size_t(in.shipSlot)].HasMesh()) {
+      AnimTrack track;
+      track.current = {0, 1, 0, 1};
+      track.ApplyToRig(models.rigs[size_t(in.shipSlot)]);
+      if (Texturehandler* h = Texturehandler::Get())
+        if (gfx::Texture* blank = h->GetTexture(LoadTexture("Models/BlankCol.BMP")))
+          effect->SetTexture("g_txScene", blank);
+      models.meshes[size_t(in.shipSlot)].Draw();
+    }
+    gShipMatrix = Gfx::GetWorldMatrix();
   }
   // The ship's centre and axes from its world matrix.
-  const xm::Matrix& S = Gfx::GetWorldMatrix();
-  gShipMatrix = S;
+  const xm::Matrix& S = gShipMatrix;
   auto at = [&](float x, float y, float z) { return Vec3(xm::TransformCoord({x, y, z}, S)); };
   const Vec3 xp = at(0.5f, 0, 0), xn = at(-0.5f, 0, 0), yp = at(0, 0.5f, 0), yn = at(0, -0.5f, 0);
   const Vec3 zp = at(0, 0, 0.5f), zn = at(0, 0, -0.5f);

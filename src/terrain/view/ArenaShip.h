@@ -43,6 +43,11 @@ struct ShipInputs {
   // (from 0), the three angles in degrees with the tweak's size, the scale
   // (the size times 4.5) and the draw flag (false); null leaves them.
   void (*place)(Vec3& offset, float (&rotation)[4], float& scale, bool& flag) = nullptr;
+  // The rigged actors' drawer the ship goes through, at the current matrix:
+  // the slot, the three angles in degrees, the scale, the draw flag (set:
+  // the turn about z comes last) and the world matrix it drew with. Null:
+  // the ship's mesh is drawn here, turned in the same order.
+  void (*draw)(int slot, const Vec3& angles, float scale, bool zLast, xm::Matrix& world) = nullptr;
 };
 
 namespace ArenaShip {

@@ -2,7 +2,8 @@
 // $ORMHOLD_TEST_OUTPUT/cutscenes/ for a person to look at: a text
 // cutscene's speaker line on the message page with the officer's portrait,
 // and frames of the opening over the planet (the fade in from black, the
-// title card, the fade to white) and the end card of the closing scene.
+// title card, the fade to white), the end card of the closing scenes with
+// their icons, and the tutorial menu's choice buttons with theirs.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@
 #include "hud/EventStack.h"
 #include "hud/HudAtlas.h"
 #include "gui/tree/UIRoot.h"
+#include "gui/widgets/ChoiceButtons.h"
+#include "gui/widgets/WidgetDraw.h"
 #include "hud/MessagePage.h"
 #include "hud/ScreenFlash.h"
 #include "render/textures/TextureDecode.h"
@@ -186,6 +189,83 @@ TEST_F(CutsceneScreenTest, FramesOfTheOpeningOverThePlanetAndTheEndCard) {
   const gfx::ReadbackImage theEnd = Shot("EndCard");
   EXPECT_GT(Bright(theEnd, kW / 2 - 200, kH / 2 - 120, kW / 2 + 200, kH / 2 + 40), 300);
   EXPECT_EQ(Bright(theEnd, 20, 20, 300, 120), 0);
+}
+
+// Pixels of the box in the icons' dark outline ink, and in the catalyst's
+// light purple (the dock's small hexagon is a darker purple).
+int Ink(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      n += p.r + p.g + p.b < 100;
+    }
+  return n;
+}
+int LightPurple(const gfx::ReadbackImage& img, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      n += p.b > 180 && p.r > 130 && p.b > p.g + 50;
+    }
+  return n;
+}
+
+// The end card's HUD atlas icons: the dock (228) on both endings, the
+// catalyst (230) docked in it only on the best one, "The End" under them.
+TEST_F(CutsceneScreenTest, TheEndCardsIconsAndTheBestEndingsCatalyst) {
+  Texturehandler::Get()->LoadTexture("GUI/Icons.PNG", true);
+  const int cx = kW / 2, cy = kH / 2;
+  const int ids[2] = {kCutEnd, kCutEndBest};
+  const char* names[2] = {"EndCardIcons", "EndCardBestIcons"};
+  int catalyst[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    StartCutscene(ids[k]);
+    PlayScript& end = *GetCurrentCutscene();
+    ScreenFlash::Over() = ScreenFlash{};
+    SceneFrame(end, 12.0f);  // the card fully in, 192 pixels
+    const gfx::ReadbackImage img = Shot(names[k]);
+    // The dock's plinth in the card's lower half, outlined in ink; nothing
+    // of it far from the card.
+    EXPECT_GT(Ink(img, cx - 96, cy, cx + 96, cy + 80), 600) << names[k];
+    EXPECT_EQ(Ink(img, 20, 20, 300, 120), 0) << names[k];
+    catalyst[k] = LightPurple(img, cx - 64, cy - 96, cx + 64, cy + 32);
+    // The text under the card.
+    EXPECT_GT(Bright(img, cx - 150, cy + 100, cx + 150, cy + 160), 200) << names[k];
+  }
+  EXPECT_LT(catalyst[0], 50) << "the plain ending's dock stands empty";
+  EXPECT_GT(catalyst[1], 800) << "the best ending's catalyst in it";
+}
+
+// The tutorial menu's choice buttons draw their icons in their boxes even
+// when an earlier draw left the icon shader clipped to another icon's cell
+// (every page that draws an outlined icon leaves its clip behind).
+TEST_F(CutsceneScreenTest, TheTutorialMenusIconBoxesShowTheirIcons) {
+  Texturehandler::Get()->LoadTexture("GUI/Icons.PNG", true);
+  const int icons[2] = {46, 5};
+  for (int index = 0; index < 2; ++index) {
+    UITutorialsButton button(index, index == 0 ? "Show Tutorial" : "Free Play",
+                             index == 0 ? "Display Training Materials In-Game" : "Skip Training for a Streamlined Game");
+    EXPECT_EQ(button.IconFor(index), icons[index]);
+    button.SetRect(kW / 2 - 175, kH / 2, 250, 48);
+    long drawn[2] = {};
+    for (int pass = 0; pass < 2; ++pass) {
+      Clear();
+      // Pass 0 with the clip open, pass 1 left on the library icon's cell.
+      if (pass == 0) SetEffectVector("g_IcoClip", -10, -10, 10, 10);
+      else DrawIconClip(838, 0);
+      DrawTree(&button, 0, 0);
+      const gfx::ReadbackImage img = Shot(index == 0 ? "TutorialMenuShowTutorial" : "TutorialMenuFreePlay");
+      // The icon's square on its disc left of the button.
+      const int x = kW / 2 - 175 - 8 - 60, y = kH / 2 + 24;
+      drawn[pass] = Sum(img, x - 20, y - 20, x + 20, y + 20);
+    }
+    EXPECT_GT(drawn[0], 0);
+    EXPECT_NEAR(double(drawn[1]), double(drawn[0]), 0.02 * double(drawn[0]))
+        << "the icon of choice " << index << " drawn whatever clip was left";
+  }
+  SetEffectVector("g_IcoClip", -10, -10, 10, 10);
 }
 
 }  // namespace

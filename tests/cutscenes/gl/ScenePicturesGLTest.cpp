@@ -2,7 +2,8 @@
 // and models, written under $ORMHOLD_TEST_OUTPUT/cutscenes/ for a person to
 // look at: the first landing's ship at its crash site with its engine
 // flame, the launch of the Ormhold halfway up with its dust and rock ring,
-// and the mechanists' siege of it.
+// its dust pass alone, the opening's lander in its two poses, and the
+// mechanists' siege of it.
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,16 @@
 #include "BattleDeviceTest.h"
 // clang-format on
 #include "battle/CityRing.h"
+#include "battle/view/AnimEditorLinks.h"
 #include "cutscenes/EngineFlame.h"
 #include "cutscenes/FirstMission.h"
 #include "cutscenes/LaunchDust.h"
 #include "cutscenes/SceneStructures.h"
+#include "cutscenes/Scenes.h"
 #include "platform/gfx/Effect.h"
 #include "platform/os/CRand.h"
 #include "support/GLContext.h"
+#include "terrain/view/ArenaShip.h"
 
 namespace {
 
@@ -102,6 +106,109 @@ TEST_F(ScenePicturesGL, TheLaunchHalfwayWithItsDustAndRockRing) {
   int ink = 0, fire = 0;
   Count(img, kW / 4, kH / 8, 3 * kW / 4, 7 * kH / 8, ink, fire);
   EXPECT_GT(ink, 8000) << "the rising base, its dust and rocks";
+  // The dust cloud is the sky scene's puffs blended over the base, not
+  // black squares.
+  int black = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      black += p.r + p.g + p.b < 40;
+    }
+  EXPECT_LT(black, 400) << "the dust's puffs drawn from their sheet";
+}
+
+// The launch's second pass alone over the sky: the dust over the six parts
+// blends with what lies behind it (the sky shows through), where the old
+// opaque pass blacked the base out; and the launch sets the interface's
+// fader.
+TEST_F(ScenePicturesGL, TheLaunchsDustPassBlendsOverTheBaseAndTheInterfaceFades) {
+  if (!mDevice) return;
+  const Vec3 base = CityRing::Centre();
+  const Vec3 at(base.x, base.y, base.z + LaunchRise(0.6f));
+  Begin(Vec3(base.x + 10, base.y - 70, base.z + 28), Vec3(base.x, base.y, base.z + 6));
+  DrawOrmholdDust(at, 0.0f);
+  const gfx::ReadbackImage img = EndAndReadBack("cutscenes", "launch-dust-pass");
+  // Opaque, the pass would cover the base in one flat colour far from the
+  // sky's; blended, most of it keeps much of the sky behind it.
+  int covered = 0, dark = 0, skyShows = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const testsupport::Rgba p = testsupport::At(img, x, y);
+      const int d = std::abs(p.r - 0x6E) + std::abs(p.g - 0x8C) + std::abs(p.b - 0xB4);
+      if (d <= 6) continue;
+      ++covered;
+      dark += p.r + p.g + p.b < 90;
+      skyShows += d < 150;
+    }
+  EXPECT_GT(covered, 2000) << "the dust over the parts";
+  EXPECT_LT(dark, covered / 20) << "the pass does not black the base out";
+  EXPECT_GT(skyShows, covered / 2) << "the sky behind shows through the dust (" << skyShows << " of " << covered << ")";
+
+  // The fader over the interface at two heights of the launch, and its
+  // second pass drawn with the dust technique.
+  std::array<bool, kLaunchExplosions> armed{};
+  const struct {
+    float progress, fader;
+  } rows[] = {{0.5f, 1 - 0.004096f}, {0.75f, 1 - 0.117649f}};
+  for (const auto& r : rows) {
+    Begin(Vec3(base.x + 10, base.y - 70, base.z + 28), Vec3(base.x, base.y, base.z + 6));
+    LaunchScene(r.progress, 0.05f, armed);
+    EndAndReadBack();
+    float fader = -1;
+    ASSERT_EQ(Gfx::GetEffect()->GetFloats("gUIFader", &fader, 1), 1);
+    EXPECT_NEAR(fader, r.fader, 1e-5f) << r.progress;
+  }
+  SetUIFader(1.0f);
+}
+
+// The lander over the arena through the program's actor drawer: the
+// opening's flight pose (its draw flag set from 32 s) turns it about z
+// last.
+CUTSCENE_INTRO_1 gIntro;
+void IntroPlace(Vec3& offset, float (&rotation)[4], float& scale, bool& flag) {
+  gIntro.PlaceLander(offset, rotation, scale, flag);
+}
+
+TEST_F(ScenePicturesGL, TheOpeningsLanderTurnsAboutZLastOnceItsFlagIsSet) {
+  if (!mDevice) return;
+  ASSERT_NE(GetAnimEditorLinks().drawActor, nullptr);
+  const Vec3 centre = CityRing::Centre();
+  ShipInputs in;
+  in.place = &IntroPlace;
+  in.draw = GetAnimEditorLinks().drawActor;
+  in.centre = centre;
+  in.parked = true;
+  in.cutscene = true;
+  in.speedLevel = 0;
+  in.shipSlot = 18;
+  const float times[2] = {20.0f, 40.0f};
+  xm::Matrix drawn[2];
+  for (int k = 0; k < 2; ++k) {
+    gIntro.mTime = times[k];
+    Begin(Vec3(centre.x + 3, centre.y - 9, centre.z + 3), centre);
+    ArenaShip::Render(in);
+    EndAndReadBack("cutscenes", k ? "lander-flight-pose" : "lander-parked-pose");
+    drawn[k] = ArenaShip::ShipMatrix();
+  }
+  // The parked pose (-98, 0, 90) turned z, y, x; at 40 s the same angles
+  // with z a further 90 turned and taken last, scale a quarter.
+  const float scale = 0.2262931f * 4.5f;
+  const float rz[2] = {90.0f, 180.0f}, s[2] = {scale, scale * 0.25f};
+  for (int k = 0; k < 2; ++k) {
+    Gfx::MatrixMode(Gfx::GFX_WORLD);
+    Gfx::PushMatrix();
+    Gfx::LoadIdentity();
+    Gfx::TranslateVec(centre);
+    if (k == 0) Gfx::Rotate(rz[k], 0, 0, 1);
+    Gfx::Rotate(0.0f, 0, 1, 0);
+    Gfx::Rotate(-98.0f, 1, 0, 0);
+    if (k == 1) Gfx::Rotate(rz[k], 0, 0, 1);
+    Gfx::Scale(s[k], s[k], s[k]);
+    const xm::Matrix want = Gfx::GetWorldMatrix();
+    Gfx::PopMatrix();
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_NEAR(drawn[k].m[i][j], want.m[i][j], 1e-3f) << k << " " << i << j;
+  }
 }
 
 TEST_F(ScenePicturesGL, TheMechanistsSiegeRingsTheOrmhold) {
