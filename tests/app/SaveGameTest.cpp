@@ -121,6 +121,11 @@ class SaveGameTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    // The player outlives a Game: a campaign an earlier test of the process
+    // began leaves its crew and modules behind. The saves here start with
+    // neither.
+    CPlayer::Get().NewCrew(false);
+    for (RModule& module : CPlayer::Get().mModules) module.Reset();
     mNotices = std::make_unique<Notifications>();
   }
   void TearDown() override {
