@@ -34,7 +34,9 @@ void DrawIcon(int icon, float x, float y, float w, float h, uint32_t colour) {
 }  // namespace
 
 UIOption::UIOption() : UIPanel("OptionTextBk", UIInsets{}) {
-  mStyleBits = STYLE_OWN_RECT;
+  // The skin is stretched over the button's rectangle, not drawn at its
+  // own size from the button's corner.
+  mStyleBits = STYLE_OWN_RECT | STYLE_STRETCH_X | STYLE_STRETCH_Y;
   mStyle = TextStyle(3, -1.0f);
   hitTestable = true;
 }

@@ -20,7 +20,6 @@
 #include "gui/widgets/TextElements.h"
 #include "gui/widgets/UIButton.h"
 #include "gui/widgets/WidgetDraw.h"
-#include "hud/HUD.h"
 #include "hud/Draw2D.h"
 #include "hud/HudAtlas.h"
 #include "hud/MessageList.h"
@@ -260,29 +259,32 @@ void UILayoutScav::Layout() {
   RScav& scav = RScav::Get();
   const PageColumns g = GetPageColumns(width, height, false);
   const int h = g.y[4];
-  // The story page shares this layout with its right column moved out of
-  // the page, so that the centre spans the whole width.
-  const HUD* hud = HUD::Get();
-  const int shift = hud && hud->CurrentScreenIndex() == kStoryScreen ? 316 : 0;
-  const int x3 = g.x[3] + shift, x2 = g.x[3] - 315 + shift;
+  const int x3 = g.x[3], x2 = g.x[3] - 315;
+  // The story page shares this frame with titles of its own: no deadline,
+  // and a right column holding only the list of its pick.
+  const bool story = mPageId == kStorySlot;
   mHeaderArea->SetFromCorners(0, 0, x3, 91);
   mTabs->SetFromCorners(0, 91, x3, 126);
   mBackdropArea->SetFromCorners(0, 126, x3, h);
+  mDeadline->visible = !story;
   mDeadline->SetRect(static_cast<float>(x2) - mDeadline->width - 16.0f, 182, mDeadline->width, mDeadline->height);
   mColumnTop->SetFromCorners(x2, 127, x3, h + 1);
   mCentreArea->SetFromCorners(3, 127, x2, h - 2);
   mMap->SetRect(15, 56, mCentreArea->width - 29, mCentreArea->height - 76);
   ArrangeTabGroups(*mTabs);
+  mInfoBox->visible = !story;
   mInfoBox->SetFromCorners(x2, 127, x3, 406);
-  mDescriptionBox->SetFromCorners(x2, 406, x3, h + 1);
+  mDescriptionBox->SetFromCorners(x2, story ? 127 + 53 : 406, x3, h + 1);
 
-  mCentreTitle->mLabel = "SCAVENGE LOCATION";
+  mCentreTitle->mLabel = story ? "STORY" : "SCAVENGE LOCATION";
   mDescription->visible = true;
   if (scav.mLevel != mShownLevel) {
     mShownLevel = scav.mLevel;
     MarkScavTextDirty();
   }
   mInfoTitle->mLabel = "INFO";
+  mAction->visible = !story;
+  if (story) return;
 
   const ScavActionState action = ScavActionButton(scav, IsScavengingResearched());
   mAction->SetRect(24, mDescriptionBox->height - 56, mDescriptionBox->width - 60, 28);

@@ -21,8 +21,8 @@ struct ScavViewRecord;
 class UILayoutScav : public ProtoPage {
  public:
   static constexpr int kSlot = 25;
-  // The story page's screen, which shares this layout.
-  static constexpr int kStoryScreen = 41;
+  // The story page's slot, which shares this layout.
+  static constexpr int kStorySlot = 26;
 
   UILayoutScav();
   void Draw(const Vec2& position) override;

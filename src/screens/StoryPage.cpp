@@ -362,7 +362,11 @@ void UILayoutStory::OnCanvasClick(Vec2 point, bool released, int button) {
 
 UILayoutStory::UILayoutStory() { mPageId = kSlot; }
 
-void UILayoutStory::OnOpen() { gResetView = true; }
+void UILayoutStory::OnOpen() {
+  gResetView = true;
+  // The shared list shows the pick from now on.
+  GetScavSrc().mRebuild = 1;
+}
 
 void UILayoutStory::OnClose() {
   RScav::Get().mInput.clickHook = nullptr;

@@ -19,7 +19,7 @@ class TechItem;
 
 class UILayoutStory : public UILayoutScav {
  public:
-  static constexpr int kSlot = 26;
+  static constexpr int kSlot = kStorySlot;
 
   UILayoutStory();
   void OnOpen() override;

@@ -5,7 +5,6 @@
 #include "gui/tree/UIColours.h"
 #include "gui/widgets/ScrollList.h"
 #include "gui/widgets/TextElements.h"
-#include "hud/HUD.h"
 #include "research/RResearch.h"
 #include "research/TechItem.h"
 #include "screens/EnemyAnalysis.h"
@@ -143,8 +142,9 @@ std::string ResSrc::Text() {
 }
 
 std::string ScavSrc::Text() {
-  // While screen 41 shows, the list belongs to the story page: its pick.
-  if (const HUD* hud = HUD::Get(); hud && hud->CurrentScreenIndex() == 41) return UILayoutStory::PickText();
+  // While the story page is the current page, the list is its pick.
+  if (const ProtoPage* page = CurrentPage(); page && page->mPageId == UILayoutStory::kSlot)
+    return UILayoutStory::PickText();
   const RScav& scav = RScav::Get();
   return scav.mHeaderText + "\n\n" + scav.mCollectedText;
 }

@@ -34,7 +34,9 @@
 #include "strategy/base/Player.h"
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
+#include "strategy/links/ProgressLinks.h"
 #include "strategy/names/NameBank.h"
+#include "support/ClearPlayer.h"
 #include "support/LoadStep.h"
 #include "worldmap/Lander.h"
 
@@ -238,11 +240,17 @@ class SaveGameTest : public AppTest {
   // A distinctive game saved to slot 4 as "Good", its lists at a new game's
   // sizes so that the player section's offsets are those above.
   std::string SaveGood(Game& game) const {
+    // The base as a process starts it: a test that ran a new game leaves
+    // its crew and modules.
+    testsupport::ClearPlayer();
     Distinctive(game);
     CPlayer::Get().mCounters.clear();
     CPlayer::Get().mDatumPicks.clear();
     CPlayer::Get().mMorale.mEvents.clear();
     CPlayer::Get().mFate.mLog.clear();
+    // The progress log as a new campaign holds it: a load in an earlier test
+    // leaves the counters it read.
+    if (ProgressRecords* progress = CPlayer::Get().Progress()) progress->Reset();
     REvents::Get()->Deck().Reset();  // the deck a new game empties
     if (!game.SaveSlot(4, "Good")) return {};
     return testsupport::ReadFile(Slot(4));

@@ -13,6 +13,7 @@
 #include "strategy/crew/CUnit.h"
 #include "support/RuleWorld.h"
 #include "app/stats/AchievementProvider.h"
+#include "core/files/FileServices.h"
 #include "strategy/links/AchievementLinks.h"
 
 namespace {
@@ -166,13 +167,28 @@ TEST_F(StatsTest, WithoutAUserOnlyTheFlagsChange) {
 }
 
 TEST_F(StatsTest, TheGamesReportsReachItsAchievementsOnceTheLinksAreInstalled) {
+  // The achievements of this test's per-user folder, made as the game
+  // makes its own, with no links that an earlier start-up installed.
+  AchievementStore store(UserDataPath("achievements.txt"));
+  CStatsAndAchievements stats(&store);
+  struct Own {
+    AchievementLinks* before = AchievementLinks::Get();
+    explicit Own(CStatsAndAchievements& stats) {
+      AchievementLinks::Install(nullptr);
+      CStatsAndAchievements::SetShared(&stats);
+    }
+    ~Own() {
+      CStatsAndAchievements::SetShared(nullptr);
+      AchievementLinks::Install(before);
+    }
+  } own(stats);
   ReportLevel(9);
   EXPECT_FALSE(CStatsAndAchievements::Get().Row(ACH_TOPTIER).achieved);
   InstallAchievementLinks();
   ReportLevel(8);
   EXPECT_FALSE(CStatsAndAchievements::Get().Row(ACH_TOPTIER).achieved);
   ReportLevel(9);
-  EXPECT_TRUE(CStatsAndAchievements::Get().Row(ACH_TOPTIER).achieved);
+  EXPECT_TRUE(stats.Row(ACH_TOPTIER).achieved);
   // The frame stores it in the per-user folder.
   CStatsAndAchievements::Get().RunFrame();
   EXPECT_EQ(testsupport::ReadFile(UserPath("achievements.txt")), "ACH_TOPTIER 1\n");

@@ -71,14 +71,14 @@ TEST(BattleOutcomeTest, TheResultCardTellsEachOutcome) {
        "Continue...", "", &InterceptClosed, 5},
       {"the base lost without turrets", Battle(kBattleLost, kBattleBaseAttacked | kBattleNoTurrets),
        "DECISIVE VICTORY",
-       "With no turrets or flying troops we were defensless!\nThe Ormhold has suffered severe damage.", "Continue...",
+       "With no turrets or flying troops we were defenceless!\nThe Ormhold has suffered severe damage.", "Continue...",
        "", &InterceptClosed, 5},
       {"the base lost", Battle(kBattleLost, kBattleBaseAttacked), "DECISIVE VICTORY",
        "The raiders broke our defenses.\nThe Ormhold has sustained moderate damage.", "Continue...", "",
        &InterceptClosed, 5},
       {"an intercept lost without fliers", Battle(kBattleLost, kBattleIntercepted | kBattleNoTurrets),
        "DECISIVE VICTORY",
-       "With no flying troops we were defensless!\nWe have been defeated en route to our target.\n\n[Continue from "
+       "With no flying troops we were defenceless!\nWe have been defeated en route to our target.\n\n[Continue from "
        "last Checkpoint...]",
        "Continue...", "", &InterceptClosed, 5},
       {"a retreat", Battle(kBattleRetreat, 0), "Tactical Retreat",

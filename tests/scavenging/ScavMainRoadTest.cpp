@@ -115,17 +115,16 @@ TEST_F(ScavMainRoadTest, AWonSiteIsScavengedFromThePageAndTheLootReachesTheStock
   EXPECT_TRUE(scav.mViewDrawn) << "the page drew the bunker";
   // The description list shows the site's header above the loot found.
   EXPECT_EQ(GetScavSrc().Text().rfind("Type:\t", 0), 0u);
-  // Under the story page's screen the right column leaves the page and the
-  // centre takes its width; the list then is the story page's.
-  const float columnX = page->mInfoBox->x, centreWidth = page->mCentreArea->width;
-  hud->ShowScreen(UILayoutScav::kStoryScreen);
-  page->Layout();
-  EXPECT_FLOAT_EQ(page->mInfoBox->x, columnX + 316.0f);
-  EXPECT_FLOAT_EQ(page->mCentreArea->width, centreWidth + 316.0f);
+  // Under the story page's screen the list is the story page's pick, and
+  // the scavenging page keeps its own frame.
+  const float columnX = page->mInfoBox->x;
+  hud->ShowScreen(UILayoutScav::kStorySlot + HUD::kFirstPage);
   EXPECT_EQ(GetScavSrc().Text(), "None");  // the story page with nothing picked
   hud->ShowScreen(HUD::kScavenge);
   page->Layout();
   EXPECT_FLOAT_EQ(page->mInfoBox->x, columnX);
+  EXPECT_TRUE(page->mInfoBox->visible);
+  EXPECT_EQ(page->mCentreTitle->mLabel, "SCAVENGE LOCATION");
   EXPECT_GT(scav.mActionableNodes, 0);
   EXPECT_EQ(scav.Charges(SM_EXPLOSIVES), 3) << "a hold slot of explosives carries three charges";
   EXPECT_EQ(scav.Charges(SM_SONAR), 1);

@@ -8,17 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/math/ScreenCoords.h"
 #include "core/math/Vec3.h"
 #include "models/table/RModels.h"
+#include "platform/gfx/Device.h"
 #include "platform/gfx/GLDevice.h"
+#include "platform/xmath/XMath.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
+#include "render/gfx/Pick.h"
+#include "render/gfx/Technique.h"
 #include "render/textures/Texturehandler.h"
 #include "support/GLContext.h"
 #include "support/PackedRunFolder.h"

@@ -20,6 +20,8 @@ constexpr const char* kIdentifiers[kAchievementCount] = {
 constexpr int kLastLimbSlot = kFirstLimbSlot + 4;
 constexpr int kFirstRingModule = 21, kLastRingModule = 38;
 
+CStatsAndAchievements* gSharedStats = nullptr;
+
 }  // namespace
 
 int AwakeCrewCount(const CPlayer& player) {
@@ -44,9 +46,12 @@ bool AllLimbsOfType(const CUnit& unit, int type) {
 }
 
 CStatsAndAchievements& CStatsAndAchievements::Get() {
+  if (gSharedStats) return *gSharedStats;
   static CStatsAndAchievements stats(AchievementStore::Get());
   return stats;
 }
+
+void CStatsAndAchievements::SetShared(CStatsAndAchievements* stats) { gSharedStats = stats; }
 
 CStatsAndAchievements::CStatsAndAchievements(AchievementStore* store) : mStore(store) {
   for (int i = 0; i < kAchievementCount; ++i) mRows[i] = {i, kIdentifiers[i], false};

@@ -30,6 +30,8 @@ class CStatsAndAchievements {
  public:
   // The game's object, over the per-user store, made on first use.
   static CStatsAndAchievements& Get();
+  // Replaces the game's object (null gives the per-user one back).
+  static void SetShared(CStatsAndAchievements* stats);
   // An object over a store of one's own (null: no user).
   explicit CStatsAndAchievements(AchievementStore* store);
   ~CStatsAndAchievements();

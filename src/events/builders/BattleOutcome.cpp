@@ -143,12 +143,12 @@ EventStub* EventsGeneric::PostBattleEvent(const BattleOutcome& battle) const {
       std::string text;
       const bool noTurrets = (b.flags & kBattleNoTurrets) != 0;
       if (b.flags & kBattleBaseAttacked) {
-        text = noTurrets ? "With no turrets or flying troops we were defensless!\nThe Ormhold has suffered severe damage."
+        text = noTurrets ? "With no turrets or flying troops we were defenceless!\nThe Ormhold has suffered severe damage."
                          : "The raiders broke our defenses.\nThe Ormhold has sustained moderate damage.";
         DamageBase(noTurrets ? 0.75f : 0.5f);
         suffix.clear();
       } else if (b.flags & kBattleIntercepted) {
-        text = noTurrets ? "With no flying troops we were defensless!\nWe have been defeated en route to our target."
+        text = noTurrets ? "With no flying troops we were defenceless!\nWe have been defeated en route to our target."
                          : "We have been defeated en route to our target.";
       } else {
         text = "Our soldiers have suffered a massive defeat at " + Place(b) + ".";

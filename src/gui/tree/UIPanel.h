@@ -16,6 +16,8 @@ class UIPanel : public UIRect {
  public:
   // Style bits read by Draw; the rest go to the GUI renderer with the skin.
   enum : int32_t {
+    STYLE_STRETCH_X = 0x01,  // the renderer stretches the skin to the width
+    STYLE_STRETCH_Y = 0x02,  // and to the height of the rectangle it is given
     STYLE_GRADIENT = 0x04,  // a vertical gradient from colour 1 to colour 2
     STYLE_SYMBOL = 0x08,    // the symbol numbered by mSkinIndex
     STYLE_LABEL = 0x10,     // the label at the panel's position

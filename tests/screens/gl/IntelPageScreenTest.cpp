@@ -210,6 +210,20 @@ TEST_F(IntelPageScreenTest, AFinishedSimulationDrawsItsChartAndChanceAtTheBottom
   for (int y = 560; y < 600; ++y)
     for (int x = 1000; x < 1280; ++x) text += near(testsupport::At(img, x, y), GetUIColour(5));
   EXPECT_GT(text, 40);
+  // The "Run Simulation" box keeps inside the right column's panel: from
+  // its right edge to the page's, its rows read as the rows above it do.
+  {
+    const UIRect& column = *page->mRightArea;
+    const int top = int(column.y + page->mSimulate->y);
+    const int right = int(column.x + page->mSimulate->x + page->mSimulate->width);
+    int changed = 0;
+    for (int y = top; y < top + 28; ++y)
+      for (int x = right + 4; x < kW; ++x) {
+        const testsupport::Rgba p = testsupport::At(img, x, y), q = testsupport::At(img, x, top - 12);
+        changed += std::abs(int(p.r) - int(q.r)) + std::abs(int(p.g) - int(q.g)) + std::abs(int(p.b) - int(q.b)) > 24;
+      }
+    EXPECT_EQ(changed, 0) << "the box runs past its panel";
+  }
   // Opening the page again forgets the chart.
   page->OnOpen();
   EXPECT_EQ(SimulationTrial::ResultText(), "");

@@ -19,6 +19,7 @@
 #include "events/story/EventStory.h"
 #include "gui/pages/ProtoPage.h"
 #include "gui/tree/UIRoot.h"
+#include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
 #include "hud/HUD.h"
 #include "hud/HudAtlas.h"
@@ -28,6 +29,7 @@
 #include "screens/MessageForm.h"
 #include "research/TechItem.h"
 #include "screens/StoryPage.h"
+#include "screens/TextSources.h"
 #include "worldmap/scavenging/RScav.h"
 #include "screens/VaultPage.h"
 #include "strategy/base/Player.h"
@@ -141,6 +143,25 @@ TEST_F(StrategyPagesScreenTest, TheStoryPageDrawsItsTimeline) {
   Frames(3);
   const gfx::ReadbackImage img = Shot("StoryPacing");
   EXPECT_GT(Lit(img, 320, 130, 1000, 700), 50);
+  // The story's own frame: its title, no extraction deadline, and a right
+  // column holding only the list of the pick, none yet.
+  auto* frame = static_cast<UILayoutStory*>(story);
+  EXPECT_EQ(frame->mCentreTitle->mLabel, "STORY");
+  EXPECT_FALSE(frame->mDeadline->visible);
+  EXPECT_FALSE(frame->mInfoBox->visible);
+  EXPECT_FALSE(frame->mAction->visible);
+  EXPECT_TRUE(frame->mDescriptionBox->visible);
+  EXPECT_EQ(GetScavSrc().Text(), "None");
+  // A picked entry's text is the list's.
+  StoryDB* db = StoryDB::Get();
+  ASSERT_NE(db, nullptr);
+  ASSERT_FALSE(db->Entries().empty());
+  GetStoryPicks().entry = db->Entries()[0].get();
+  GetScavSrc().mRebuild = 1;
+  Frames(2);
+  EXPECT_EQ(GetScavSrc().Text(), db->Entries()[0]->ChartText());
+  Shot("StoryPacingPick");
+  GetStoryPicks() = StoryPicks{};
   // Zoomed in on the campaign's start: the first entries with their links
   // and sub-texts, the encounter strip's boxes and slot numbers above them.
   RScav& canvas = RScav::Get();
