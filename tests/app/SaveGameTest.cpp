@@ -126,8 +126,7 @@ class SaveGameTest : public AppTest {
     // The player outlives a Game: a campaign an earlier test of the process
     // began leaves its crew and modules behind. The saves here start with
     // neither.
-    CPlayer::Get().NewCrew(false);
-    for (RModule& module : CPlayer::Get().mModules) module.Reset();
+    testsupport::ClearPlayer();
     mNotices = std::make_unique<Notifications>();
   }
   void TearDown() override {
