@@ -2,6 +2,7 @@
 
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
+#include "battle/CityRing.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/RArena.h"
 #include "battle/view/ArenaScenery.h"
@@ -17,6 +18,7 @@
 #include "battle/view/Weather.h"
 #include "core/data/DebugOpts.h"
 #include "effects/labels/WorldLabels.h"
+#include "effects/lights/TransientLights.h"
 #include "effects/particles/ParticleSystem.h"
 #include "effects/queue/FXQueue.h"
 #include "models/StaticModel.h"
@@ -63,6 +65,35 @@ void UploadEye() {
   effect->SetVector("g_vEye", eye);
   effect->SetVector("g_SourceCol", source);
 }
+
+float ArenaGroundHeight(float x, float y) {
+  const RArena* arena = RArena::Get();
+  return arena ? arena->GroundHeightAt(Vec3(x, y, 0.0f)) : 0.0f;
+}
+
+}  // namespace
+
+void UploadLights() {
+  gfx::Effect* effect = Gfx::GetEffect();
+  const RArena* arena = RArena::Get();
+  if (!effect || !arena) return;
+  LightFrame frame;
+  frame.mTime = float(GameClock::EffectTime());
+  frame.mFrameDelta = GameClock::EffectDelta();
+  frame.mModeFlag = arena->mLiveFlag != 0;
+  frame.mPlayerFlag12 = CPlayer::Get().IsFlag12();
+  const SkyRecord& sky = SkyPresets::CurrentRecord();
+  frame.mStars = sky.param1[3];
+  frame.mStorm = sky.param2[0];
+  frame.mCentre = CityRing::Centre();
+  frame.mGroundHeight = arena->mTerrainFlag ? &ArenaGroundHeight : nullptr;
+  float positions[TransientLights::kSlots][4], colours[TransientLights::kSlots][4];
+  TransientLights::Get().Compute(frame, positions, colours);
+  effect->SetVectorArray("gFreeLightPos", &positions[0][0], TransientLights::kSlots);
+  effect->SetVectorArray("gFreeLightCol", &colours[0][0], TransientLights::kSlots);
+}
+
+namespace {
 
 
 }  // namespace
@@ -150,6 +181,7 @@ void Render() {
   // 1. The preset's constants and the eye.
   if (DataRow* row = Env::Row()) EnvPresets::BindShaderConstants(*row);
   UploadEye();
+  UploadLights();
   SetEyeConstant();
   // In the open field the current sky record's storm may force the band.
   const BandSwitches band = SceneSwitches(arena->mGenCtx, !arena->mTerrainFlag, SkyPresets::CurrentRecord().param2[0]);

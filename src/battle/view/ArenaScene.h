@@ -30,6 +30,10 @@ bool SkyShownNow();
 
 void Render();
 void RenderMapScene();
+// The frame's eight free point lights (flashes, structure and city lights)
+// handed to the effect as "gFreeLightPos" and "gFreeLightCol"; it ages the
+// flashes, so it runs once a frame, while the scene is set up for drawing.
+void UploadLights();
 void RenderEnemyBase();
 
 // The model slot of the enemy base: the location's structure look + 41.

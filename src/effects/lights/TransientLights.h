@@ -3,10 +3,9 @@
 // table per game state (the live battle and the arena of scans and
 // simulations). Explosions flash short-lived lights, lightning holds one,
 // the arena places steady ones at its structures. Compute turns the table
-// into eight position and eight colour vectors, but no frame calls it or
-// hands them to the shader: the arena scene has no lighting step that
-// binds the light slots. The battle offers the structure lights' sets to
-// the tweak registry under "als.".
+// into eight position and eight colour vectors, which the arena scene
+// hands to the shader once a frame (ArenaScene::UploadLights). The battle
+// offers the structure lights' sets to the tweak registry under "als.".
 
 #include <cstdint>
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/lights/TransientLights.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +143,42 @@ TEST_F(ArenaSceneGL, AJungleBattlegroundWithItsRocksAndTheEnemyBase) {
   EXPECT_FALSE(RockSet::Get().Records().empty());
   const gfx::ReadbackImage img = Draw("JungleBattle", 2);
   EXPECT_GT(Shades(img, kHeight / 2, kHeight), 20u) << "the ground is not one flat colour";
+}
+
+// An explosion's flash lights the ground round it: the frame's free point
+// lights reach the scene's shader. The same view with a flash spawned at
+// its focus is brighter and redder there than without, and no brighter far
+// from it.
+TEST_F(ArenaSceneGL, AFlashLightsTheGroundRoundIt) {
+  const int location = LocationWhere([](const GenCtx& c) { return c.Config.RigMode == "Jungle" && !c.Rain; });
+  ASSERT_GE(location, 0);
+  GenCtx ctx;
+  ctx.Seed = location;
+  RArena::Get()->Setup(&ctx);
+  TransientLights::Get().ResetAll();
+  const auto centreMean = [](const gfx::ReadbackImage& img, int x0, int y0, int size) {
+    double r = 0.0, g = 0.0;
+    int n = 0;
+    for (int y = y0; y < y0 + size; ++y)
+      for (int x = x0; x < x0 + size; ++x) {
+        const testsupport::Rgba p = testsupport::At(img, x, y);
+        r += p.r, g += p.g, ++n;
+      }
+    return std::pair<double, double>{r / n, g / n};
+  };
+  const gfx::ReadbackImage dark = Draw("", 1);
+  const RArena& arena = *RArena::Get();
+  Vec3 focus(0.5f * (arena.mPlayerMain.x + 64.0f), 0.5f * (arena.mPlayerMain.y + 64.0f), 0.0f);
+  focus.z = arena.GroundHeightAt(focus);
+  ASSERT_GE(TransientLights::Get().Spawn(focus, 2.0f, 0xFFFF8844u), 0);
+  const gfx::ReadbackImage lit = Draw("FlashOnTheGround", 1);
+  const auto [darkRed, darkGreen] = centreMean(dark, kWidth / 2 - 20, kHeight / 2 - 20, 40);
+  const auto [litRed, litGreen] = centreMean(lit, kWidth / 2 - 20, kHeight / 2 - 20, 40);
+  EXPECT_GT(litRed, darkRed + 20.0) << darkRed << " " << litRed;
+  EXPECT_GT(litRed - darkRed, litGreen - darkGreen);
+  const auto [farDark, farDarkGreen] = centreMean(dark, 4, 4, 24);
+  const auto [farLit, farLitGreen] = centreMean(lit, 4, 4, 24);
+  EXPECT_NEAR(farLit, farDark, 3.0);
 }
 
 // The arenas outlive the device: once it goes, the same battleground set
