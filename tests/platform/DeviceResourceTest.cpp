@@ -81,6 +81,29 @@ TEST(DeviceResources, LockedTexelsStayWithTheTexture) {
   EXPECT_EQ(dev.TextureCopyBytes(), 6u * 16);
 }
 
+// On the null device a level written whole is kept as its copy, which a
+// later lock reads; the refusals are those of the OpenGL device.
+TEST(DeviceResources, WrittenLevelsAreKeptByTheNullDevice) {
+  gfx::NullDevice dev(8, 8);
+  auto tex = dev.CreateTexture(4, 2, 2);  // 4 x 2 and 2 x 1
+  uint8_t px[32];
+  for (int i = 0; i < 32; ++i) px[i] = uint8_t(7 * i + 3);
+  EXPECT_TRUE(tex->WriteLevel(1, px));
+  EXPECT_EQ(dev.TextureCopyBytes(), 8u);
+  gfx::LockedRect r = tex->Lock(1, gfx::LOCK_READONLY);
+  ASSERT_NE(r.bits, nullptr);
+  EXPECT_EQ(std::memcmp(r.bits, px, 8), 0);
+  EXPECT_FALSE(tex->WriteLevel(1, px));  // locked
+  tex->Unlock(1);
+  EXPECT_FALSE(tex->WriteLevel(2, px));
+  EXPECT_FALSE(tex->WriteLevel(0, nullptr));
+  EXPECT_FALSE(dev.CreateRenderTarget(4, 4)->WriteLevel(0, px));
+  EXPECT_TRUE(tex->WriteLevel(0, px));
+  EXPECT_EQ(dev.TextureCopyBytes(), 40u);
+  EXPECT_EQ(tex->Lock(0).bits[31], uint8_t(7 * 31 + 3));
+  tex->Unlock(0);
+}
+
 TEST(DeviceResources, BufferLocksStayInsideTheBuffer) {
   gfx::NullDevice dev(8, 8);
   auto vb = dev.CreateVertexBuffer(100, gfx::BufferUsage::Dynamic);

@@ -17,6 +17,7 @@
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
 #include "render/screen/GfxRoot.h"
+#include "render/screen/SceneBackdrop.h"
 #include "render/screen/ScreenDraw.h"
 #include "render/textures/Texturehandler.h"
 #include "screens/UIView.h"
@@ -69,6 +70,8 @@ bool OnDeviceReset(gfx::Device* device, const fw::BackBufferDesc& backBuffer) {
 
 void OnDeviceLost() {
   CloudPuffs::Get().ReleaseReflectionCube();
+  // The scene kept behind a page is drawn again at the new size.
+  SceneBackdrop::Get().Release();
   UIView::GetViewState().ReleaseTargets();
   if (gGraphics) gGraphics->OnLostDevice();
   if (GfxRoot* root = GfxRoot::Get()) root->OnLostDevice();
@@ -76,6 +79,7 @@ void OnDeviceLost() {
 
 void OnDeviceDestroyed() {
   CloudPuffs::Get().ReleaseReflectionCube();
+  SceneBackdrop::Get().Release();
   UIView::GetViewState().ReleaseTargets();
   if (gGraphics) {
     gGraphics->ClearFreeModelIds();

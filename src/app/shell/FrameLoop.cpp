@@ -33,6 +33,7 @@
 #include "gui/pages/SimpleScroll.h"
 #include "gui/tree/UIRoot.h"
 #include "gui/tree/UIRouting.h"
+#include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
 #include "hud/ScreenFlash.h"
@@ -48,6 +49,7 @@
 #include "render/screen/PostProcess.h"
 #include "render/screen/ScreenDraw.h"
 #include "render/screen/ScreenInputs.h"
+#include "render/screen/SceneBackdrop.h"
 #include "render/sky/EnvMap.h"
 #include "research/ResearchView.h"
 #include "screens/UIView.h"
@@ -136,6 +138,35 @@ void SizeFrameBlur() {
 }
 
 
+// Whether a page of the big panel covers the view, so that the scene behind
+// it may be kept from frame to frame (not while a cutscene holds the view).
+bool PageCoversScene() {
+  const HUD* hud = HUD::Get();
+  if (!hud || IsCutsceneBlocking()) return false;
+  const int screen = hud->CurrentScreenIndex();
+  const BigPanel* panel = hud->GetBigPanel();
+  if (hud->CurrentScreen()) return true;
+  return panel && screen >= HUD::kFirstExtra && size_t(screen - HUD::kFirstExtra) < panel->ExtraPages().size();
+}
+
+// What the kept scene behind a page depends on: the page's choices (every
+// one raises the page-refresh count), the screen shown, and the camera's
+// view and projection as the scene view has just set them.
+uint64_t SceneKey() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t bytes) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  const uint32_t dirty = PageDirtyCount();
+  const int screen = HUD::Get() ? HUD::Get()->CurrentScreenIndex() : -1;
+  mix(&dirty, sizeof dirty);
+  mix(&screen, sizeof screen);
+  mix(&Gfx::GetViewMatrix(), sizeof(xm::Matrix));
+  mix(&Gfx::GetProjectionMatrix(), sizeof(xm::Matrix));
+  return h;
+}
+
 void DrawScene3D() {
   SizeFrameBlur();
   if (D3DDevice) D3DDevice->SetAddress(0, gfx::Address::Wrap);
@@ -148,11 +179,17 @@ void DrawScene3D() {
   SetupSceneView(SCENE_VIEW_LOCATION);
   Gfx::Disable(Gfx::GFX_BLEND);
   if (gFrame.lightingOn) SetLightVector("gLgtWS", 0.3f, 0.46f, -0.83f);
-  EnvMap::Get().Render();
-  // The intel page's unit view into its own target, when it shows.
-  UIView::RenderView();
-  // The scene view (the sky and the current arena's scene), or the unit view.
-  RArena::RouteViewDraw();
+  // Behind a page the scene is drawn once and kept while the page stays
+  // open and changes nothing.
+  const bool kept = SceneBackdrop::Get().Draw(PageCoversScene(), SceneKey(), [] {
+    EnvMap::Get().Render();
+    // The intel page's unit view into its own target, when it shows.
+    UIView::RenderView();
+    // The scene view (the sky and the current arena's scene), or the unit view.
+    RArena::RouteViewDraw();
+  });
+  // The unit view is the page's own picture: drawn in every frame.
+  if (kept) UIView::RenderView();
   EndScene3D();
 }
 

@@ -263,6 +263,12 @@ class Texture : public BaseTexture {
   // except under LOCK_DISCARD, whose contents are undefined.
   virtual LockedRect Lock(int level, unsigned flags = LOCK_NONE) = 0;
   virtual void Unlock(int level) = 0;
+  // Writes a whole level from the caller's pixels (BGRA, width x 4 bytes a
+  // row), as a lock, a copy of every row and an unlock would; a device that
+  // keeps the pixels itself takes them straight from the caller, with no
+  // copy of the level in memory. False for render targets, levels out of
+  // range and a locked level.
+  virtual bool WriteLevel(int level, const uint8_t* bgra) = 0;
 };
 
 // Faces in Direct3D's order and orientation: +X, -X, +Y, -Y, +Z, -Z; row 0 of

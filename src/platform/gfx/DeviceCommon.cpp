@@ -144,10 +144,27 @@ void LevelStore::Unlock(int index, int face, int level) {
   DeviceCommon* dev = mOwner->Dev();
   if (!dev) return;
   if (!(flags & LOCK_READONLY)) {
-    dev->TextureUploaded(mOwner, face, level);
+    dev->TextureUploaded(mOwner, face, level, c.bytes.get());
     c.uploaded = true;
   }
   if (c.uploaded && !c.kept && dev->BackendHoldsTexels()) Drop(c);
+}
+
+bool LevelStore::Write(int index, size_t bytes, int face, int level, const uint8_t* src) {
+  Copy& c = mCopies[size_t(index)];
+  if (c.lockFlags != kUnlocked || !src) return false;
+  DeviceCommon* dev = mOwner->Dev();
+  if (dev && dev->BackendHoldsTexels() && !c.kept) {
+    Drop(c);
+    dev->TextureUploaded(mOwner, face, level, src);
+    c.uploaded = true;
+    return true;
+  }
+  uint8_t* copy = Lock(index, bytes, face, level, LOCK_DISCARD);
+  if (!copy) return false;
+  std::memcpy(copy, src, bytes);
+  Unlock(index, face, level);
+  return true;
 }
 
 TextureImpl::TextureImpl(DeviceCommon* dev, int w, int h, int levels, bool renderTarget)
@@ -173,6 +190,11 @@ LockedRect TextureImpl::Lock(int level, unsigned flags) {
 void TextureImpl::Unlock(int level) {
   if (mRenderTarget || level < 0 || level >= mLevels) return;
   mStore.Unlock(level, 0, level);
+}
+
+bool TextureImpl::WriteLevel(int level, const uint8_t* bgra) {
+  if (mRenderTarget || level < 0 || level >= mLevels) return false;
+  return mStore.Write(level, size_t(LevelWidth(level)) * LevelHeight(level) * 4, 0, level, bgra);
 }
 
 CubeTextureImpl::CubeTextureImpl(DeviceCommon* dev, int edge, int levels)

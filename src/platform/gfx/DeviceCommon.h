@@ -63,6 +63,10 @@ class LevelStore {
   uint8_t* Lock(int index, size_t bytes, int face, int level, unsigned flags);
   // Uploads the copy unless the lock was read-only.
   void Unlock(int index, int face, int level);
+  // The whole of copy `index` from `src`: handed straight to a device that
+  // keeps the pixels (the copy goes, unless the level is one that is
+  // rewritten), else through a lock and an unlock.
+  bool Write(int index, size_t bytes, int face, int level, const uint8_t* src);
   // The copy of a locked or just unlocked level; null when there is none.
   const uint8_t* Bytes(int index) const { return mCopies[size_t(index)].bytes.get(); }
   // Frees every copy (the owner's destructor, while the device is known).
@@ -94,6 +98,7 @@ class TextureImpl final : public Texture, public Resource {
   int Levels() const override { return mLevels; }
   LockedRect Lock(int level, unsigned flags) override;
   void Unlock(int level) override;
+  bool WriteLevel(int level, const uint8_t* bgra) override;
   // The level's copy while it is being uploaded (null for render targets).
   const uint8_t* LevelBytes(int level) const { return mRenderTarget ? nullptr : mStore.Bytes(level); }
   bool IsRenderTarget() const { return mRenderTarget; }
@@ -282,7 +287,10 @@ class DeviceCommon : public Device, public EffectBackend {
 
   // Called by resources.
   void ResourceDestroyed(Resource* res);
-  void TextureUploaded(Resource* res, int face, int level) { BackendUpload(res, face, level); }
+  // The level's pixels reached the resource: `bytes`, the whole level.
+  void TextureUploaded(Resource* res, int face, int level, const uint8_t* bytes) {
+    BackendUpload(res, face, level, bytes);
+  }
   // Whether a texture level's copy may go once uploaded, and the read-back
   // that makes it again (false: the pixels could not be read).
   virtual bool BackendHoldsTexels() const { return false; }
@@ -312,7 +320,7 @@ class DeviceCommon : public Device, public EffectBackend {
   // Hooks for the drawing device; the null device keeps the defaults.
   virtual void BackendCreate(Resource*) {}
   virtual void BackendDestroy(Resource*) {}
-  virtual void BackendUpload(Resource*, int /*face*/, int /*level*/) {}
+  virtual void BackendUpload(Resource*, int /*face*/, int /*level*/, const uint8_t* /*bytes*/) {}
   virtual void BackendBufferUpload(Resource*, size_t, size_t, bool) {}
   virtual void BackendDraw(const DrawCall&) {}
   virtual void BackendClear(unsigned, uint32_t, float, unsigned) {}

@@ -648,17 +648,29 @@ const uint8_t* Zeros(size_t bytes) {
 
 }  // namespace
 
+void GLDevice::DefineOrWriteLevel(TextureImpl* t, int level, const uint8_t* bytes) {
+  const uint32_t bit = level >= 0 && level < 32 ? uint32_t{1} << level : 0;
+  if (t->glUnfilled & bit) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, t->LevelWidth(level), t->LevelHeight(level), 0, GL_BGRA,
+                 GL_UNSIGNED_BYTE, bytes);
+    t->glUnfilled &= ~bit;
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, t->LevelWidth(level), t->LevelHeight(level), GL_BGRA,
+                    GL_UNSIGNED_BYTE, bytes);
+  }
+}
+
 void GLDevice::FillUnfilledLevels(const Resource* res) {
   if (!res || !res->glUnfilled || res->ResourceType() != Resource::Type::Texture) return;
-  const auto* t = static_cast<const TextureImpl*>(res);
+  auto* t = static_cast<TextureImpl*>(const_cast<Resource*>(res));
   BindScratch(GL_TEXTURE_2D, t->gl);
   for (int l = 0; l < t->Levels() && l < 32; ++l) {
     if (!(t->glUnfilled & (uint32_t{1} << l))) continue;
     if (const uint8_t* zeros = Zeros(size_t(t->LevelWidth(l)) * size_t(t->LevelHeight(l)) * 4))
-      glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, t->LevelWidth(l), t->LevelHeight(l), GL_BGRA, GL_UNSIGNED_BYTE, zeros);
+      DefineOrWriteLevel(t, l, zeros);
   }
   BindScratch(GL_TEXTURE_2D, 0);
-  const_cast<Resource*>(res)->glUnfilled = 0;
+  t->glUnfilled = 0;
 }
 
 bool GLDevice::BackendReadTexels(const Resource* res, int face, int level, uint8_t* out) {
@@ -891,12 +903,15 @@ void GLDevice::BackendCreate(Resource* res) {
       BindScratch(GL_TEXTURE_2D, t->gl);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->Levels() - 1);
-      // Storage only: a managed texture's levels are all zeros until written,
-      // and nearly every one is uploaded right after it is made, so the
-      // zeros are given only to a level still unfilled at the first use.
-      for (int l = 0; l < t->Levels(); ++l)
-        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, t->LevelWidth(l), t->LevelHeight(l), 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     nullptr);
+      // A render target has its storage now. A managed texture's levels are
+      // all zeros until written, and nearly every one is uploaded right after
+      // it is made: each level is defined by its first upload (storage that
+      // OpenGL would otherwise clear first), and a level still unfilled at
+      // the first use gets its zeros then.
+      if (t->IsRenderTarget())
+        for (int l = 0; l < t->Levels(); ++l)
+          glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, t->LevelWidth(l), t->LevelHeight(l), 0, GL_BGRA,
+                       GL_UNSIGNED_BYTE, nullptr);
       t->glUnfilled = t->IsRenderTarget() ? 0 : uint32_t((uint64_t{1} << std::min(t->Levels(), 32)) - 1);
       BindScratch(GL_TEXTURE_2D, 0);
       break;
@@ -976,21 +991,18 @@ void GLDevice::BackendDestroy(Resource* res) {
   res->gl = 0;
 }
 
-void GLDevice::BackendUpload(Resource* res, int face, int level) {
+void GLDevice::BackendUpload(Resource* res, int face, int level, const uint8_t* bytes) {
+  if (!bytes) return;
   if (res->ResourceType() == Resource::Type::Texture) {
     auto* t = static_cast<TextureImpl*>(res);
-    if (!t->LevelBytes(level)) return;
     BindScratch(GL_TEXTURE_2D, t->gl);
-    glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, t->LevelWidth(level), t->LevelHeight(level), GL_BGRA,
-                    GL_UNSIGNED_BYTE, t->LevelBytes(level));
+    DefineOrWriteLevel(t, level, bytes);
     BindScratch(GL_TEXTURE_2D, 0);
-    if (level >= 0 && level < 32) t->glUnfilled &= ~(uint32_t{1} << level);
   } else if (res->ResourceType() == Resource::Type::Cube) {
     auto* c = static_cast<CubeTextureImpl*>(res);
-    if (!c->FaceBytes(face, level)) return;
     BindScratch(GL_TEXTURE_CUBE_MAP, c->gl);
     glTexSubImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, 0, 0, c->LevelWidth(level), c->LevelHeight(level),
-                    GL_BGRA, GL_UNSIGNED_BYTE, c->FaceBytes(face, level));
+                    GL_BGRA, GL_UNSIGNED_BYTE, bytes);
     BindScratch(GL_TEXTURE_CUBE_MAP, 0);
   }
 }

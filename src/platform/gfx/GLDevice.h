@@ -43,7 +43,7 @@ class GLDevice : public DeviceCommon {
  protected:
   void BackendCreate(Resource* res) override;
   void BackendDestroy(Resource* res) override;
-  void BackendUpload(Resource* res, int face, int level) override;
+  void BackendUpload(Resource* res, int face, int level, const uint8_t* bytes) override;
   void BackendBufferUpload(Resource* res, size_t offset, size_t size, bool discard) override;
   void BackendDraw(const DrawCall& call) override;
   void BackendClear(unsigned flags, uint32_t colour, float z, unsigned stencil) override;
@@ -74,6 +74,9 @@ class GLDevice : public DeviceCommon {
   void BindUnitTexture(int unit, const BaseTexture* tex);
   // Zero-fills the levels of a managed texture that no upload has filled.
   void FillUnfilledLevels(const Resource* res);
+  // A level of the bound 2D texture from these pixels: defined by them when
+  // it has no storage yet, else overwritten.
+  void DefineOrWriteLevel(TextureImpl* t, int level, const uint8_t* bytes);
   void BindScratch(uint32_t target, uint32_t tex);
   void SetUniform(Program& p, int loc, int kind, const void* data, int count);
   void ForgetBindings();

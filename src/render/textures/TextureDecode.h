@@ -29,6 +29,9 @@ bool DecodeWritesFiles(const char* name);
 
 // Starts decoding the PNG pictures of these names (other names are passed
 // over) on worker threads, reading their files now, on the calling thread.
+// Bitmaps are not decoded ahead: their reader and its companion files go
+// through the package layer, which serves the main thread only, so they
+// decode as they are loaded.
 // Only the main thread calls these and DecodeTexture.
 void DecodeAhead(const std::vector<std::string>& names);
 // Waits for the decodes started ahead and not yet taken, and drops them.

@@ -51,19 +51,9 @@ std::unique_ptr<gfx::Texture> CreateMipmappedTexture(TextureImage& image) {
   std::unique_ptr<gfx::Texture> tex = D3DDevice->CreateTexture(image.width, image.height, 0);
   if (!tex) return nullptr;
   int w = image.width, h = image.height;
+  // Each level straight from the image's buffer: no copy of it is made.
   for (int level = 0; level < tex->Levels(); ++level) {
-    gfx::LockedRect rect = tex->Lock(level);
-    if (rect.bits) {
-      const size_t rowBytes = size_t(w) * 4;
-      if (size_t(rect.pitch) == rowBytes) {
-        std::memcpy(rect.bits, image.pixels.data(), rowBytes * size_t(h));
-      } else {
-        for (int y = 0; y < h; ++y)
-          std::memcpy(rect.bits + size_t(y) * size_t(rect.pitch), image.pixels.data() + size_t(y) * rowBytes,
-                      rowBytes);
-      }
-      tex->Unlock(level);
-    }
+    tex->WriteLevel(level, image.pixels.data());
     ShrinkInPlace(image.pixels.data(), w, h);
   }
   return tex;

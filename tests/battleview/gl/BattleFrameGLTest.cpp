@@ -3,13 +3,16 @@
 // closed on its first frame, the first mission's battle started
 // through the battle request as the tactical tests start it, a few frames
 // of play, then the shell's own frame drawn at 1280 x 720 and written to
-// $ORMHOLD_TEST_OUTPUT/battle/FirstMissionFrame.png for a person to look at.
+// $ORMHOLD_TEST_OUTPUT/battle/FirstMissionFrame.png for a person to look at;
+// and a page over the campaign's main view, whose scene is drawn once and
+// kept behind it.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -33,6 +36,7 @@
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
 #include "gui/panels/GUIRenderer.h"
+#include "gui/pages/ProtoPage.h"
 #include "gui/tree/UIRoot.h"
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
@@ -45,6 +49,7 @@
 #include "render/gfx/Pick.h"
 #include "render/gfx/Technique.h"
 #include "render/screen/RenderTargets.h"
+#include "render/screen/SceneBackdrop.h"
 #include "render/textures/Texturehandler.h"
 #include "support/ManSquad.h"
 #include "support/GLContext.h"
@@ -249,6 +254,119 @@ TEST_F(BattleFrameGL, TheFirstMissionsBattleIsDrawnByTheRunningFrame) {
   EXPECT_EQ(CameraRig::Get()->Current(), CameraRig::kManual);
   EXPECT_GT(SquadInView(), 0) << "the manual camera lost the squad";
   Frame("FirstMissionFight");
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of the box [x0, x1) x [y0, y1) of two read-back frames within
+// tolerance of each other.
+int CountSame(const gfx::ReadbackImage& a, const gfx::ReadbackImage& b, int x0, int y0, int x1, int y1,
+              int tolerance) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const testsupport::Rgba p = testsupport::At(a, x, y), q = testsupport::At(b, x, y);
+      n += std::abs(p.r - q.r) <= tolerance && std::abs(p.g - q.g) <= tolerance && std::abs(p.b - q.b) <= tolerance;
+    }
+  return n;
+}
+
+constexpr int kBuildPage = 9;
+
+TEST_F(BattleFrameGL, ThePageOverTheMainViewShowsTheSceneDrawnOnceBehindIt) {
+  Play(1);
+  CloseTheCards();
+  Play(40);  // past the new campaign's fade in from black
+  const SceneBackdrop& backdrop = SceneBackdrop::Get();
+  // On the main view the scene is drawn live in every frame.
+  int64_t draws = backdrop.SceneDraws();
+  Play(3);
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 3);
+  // The build page's tab: the first frame draws the scene and keeps it.
+  HUD::Get()->ShowScreen(HUD::kFirstPage + kBuildPage);
+  draws = backdrop.SceneDraws();
+  Play(1);
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 1);
+  EXPECT_TRUE(backdrop.Kept());
+  // The page's tutorial card closed; a choice on the page has the scene
+  // drawn live in the next frame.
+  CloseTheCards();
+  SetPageDirty();
+  draws = backdrop.SceneDraws();
+  const gfx::ReadbackImage first = Frame("BuildPageFirstFrame");
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 1);
+  ASSERT_TRUE(backdrop.Kept());
+  std::vector<uint8_t> kept;
+  ASSERT_TRUE(mDevice->ReadTargetPixels(backdrop.Target(), kept));
+  ASSERT_EQ(kept.size(), size_t(kWidth) * kHeight * 4);
+  // The kept picture is the scene (the sky and its cloud puffs), not black.
+  gfx::ReadbackImage picture{kWidth, kHeight, kept};
+  for (size_t i = 0; i < picture.rgba.size(); i += 4) std::swap(picture.rgba[i], picture.rgba[i + 2]);
+  for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+  const char* out = std::getenv("ORMHOLD_TEST_OUTPUT");
+  testsupport::WritePng(std::string(out ? out : ".") + "/battle/BuildPageBackdrop.png", picture);
+  std::map<int, int> shades;
+  int lit = 0;
+  for (size_t i = 0; i < kept.size(); i += 4) {
+    lit += kept[i] + kept[i + 1] + kept[i + 2] > 60;
+    ++shades[(kept[i + 2] / 16) * 256 + (kept[i + 1] / 16) * 16 + kept[i] / 16];
+  }
+  EXPECT_GT(lit, kWidth * kHeight / 2) << "the kept scene is black";
+  EXPECT_GT(shades.size(), 10u) << "the kept scene is one colour";
+  // The same moment drawn again: where the sky shows between the top bar and
+  // the page (left of the tabs, right of the clock) the frame over the kept
+  // picture is the frame over the live scene, within the two levels that
+  // the panels' fade on the real clock moves between two live frames too.
+  const gfx::ReadbackImage again = Frame("BuildPageKeptFrame");
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 1);
+  struct Box {
+    int x0, y0, x1, y1;
+  } const sky[] = {{130, 60, 400, 86}, {780, 40, 1040, 84}};
+  for (const Box& b : sky) {
+    EXPECT_GT(CountSame(first, again, b.x0, b.y0, b.x1, b.y1, 3), (b.x1 - b.x0) * (b.y1 - b.y0) * 99 / 100)
+        << b.x0 << ", " << b.y0;
+    // Not a black backdrop behind a dark panel: the sky is lit.
+    EXPECT_GT(testsupport::At(again, (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2).b, 40) << b.x0 << ", " << b.y0;
+  }
+  // Later frames while the page stays open (the city turning, time running):
+  // the scene is not drawn again.
+  Play(5);
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 1);
+  // What draws the scene again: one frame drawn live, then it is kept again.
+  struct Case {
+    const char* what;
+    std::function<void()> change, undo;
+  } cases[] = {
+      {"a choice on the page", [] { SetPageDirty(); }, [] {}},
+      {"another page", [] { HUD::Get()->ShowScreen(HUD::kFirstPage + kBuildPage + 2); }, [] {}},
+      {"the device lost and reset",
+       [this] {
+         OnDeviceLost();
+         fw::BackBufferDesc backBuffer{};
+         backBuffer.width = kWidth;
+         backBuffer.height = kHeight;
+         ASSERT_TRUE(OnDeviceReset(mDevice.get(), backBuffer));
+       },
+       [] {}},
+      {"the view's size", [this] { mDevice->SetBackBufferSize(kWidth / 2, kHeight / 2); },
+       [this] { mDevice->SetBackBufferSize(kWidth, kHeight); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    draws = backdrop.SceneDraws();
+    Play(3);
+    EXPECT_EQ(backdrop.SceneDraws(), draws + 1) << c.what;
+    c.undo();
+    Play(1);
+  }
+  // The page closed: the scene is drawn live in every frame again.
+  HUD::Get()->ShowScreen(-1);
+  draws = backdrop.SceneDraws();
+  Play(3);
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 3);
+  EXPECT_FALSE(backdrop.Kept());
 }
 
 }  // namespace

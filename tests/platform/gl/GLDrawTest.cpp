@@ -487,6 +487,61 @@ TEST_F(GLDraw, UploadedLevelsKeepNoCopyAndLaterLocksReadThemBack) {
   cube->Unlock(3, 0);
 }
 
+// A level written whole from the caller's pixels: OpenGL takes them with no
+// copy in memory at any moment; the levels never written read as zeros, a
+// level written again is overwritten, and a locked level refuses the write.
+TEST_F(GLDraw, WrittenLevelsComeFromTheCallersPixelsWithNoCopy) {
+  const size_t held = Dev().TextureCopyBytes();
+  auto tex = Dev().CreateTexture(8, 4, 3);  // 8 x 4, 4 x 2, 2 x 1
+  ASSERT_EQ(tex->Levels(), 3);
+  // Texel i of level l: red 8 i, green 90 + 50 l, blue 255 - 8 i.
+  auto level = [](int l, int n) {
+    std::vector<uint32_t> px(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      px[size_t(i)] = 0xff000000u | uint32_t(8 * i) << 16 | uint32_t(90 + 50 * l) << 8 | uint32_t(255 - 8 * i);
+    return px;
+  };
+  for (int l : {1, 0}) {
+    const std::vector<uint32_t> px = level(l, tex->LevelWidth(l) * tex->LevelHeight(l));
+    EXPECT_TRUE(tex->WriteLevel(l, reinterpret_cast<const uint8_t*>(px.data()))) << "level " << l;
+    EXPECT_EQ(Dev().TextureCopyBytes(), held) << "level " << l;
+  }
+  // Level 0 again, its first texel now white.
+  std::vector<uint32_t> again = level(0, 32);
+  again[0] = 0xffffffffu;
+  EXPECT_TRUE(tex->WriteLevel(0, reinterpret_cast<const uint8_t*>(again.data())));
+  for (int l = 0; l < 3; ++l) {
+    const int n = tex->LevelWidth(l) * tex->LevelHeight(l);
+    const std::vector<uint32_t> want = l == 0 ? again : l == 1 ? level(1, n) : std::vector<uint32_t>(size_t(n), 0u);
+    gfx::LockedRect r = tex->Lock(l, gfx::LOCK_READONLY);
+    ASSERT_NE(r.bits, nullptr);
+    for (int i = 0; i < n; ++i) {
+      uint32_t got;
+      std::memcpy(&got, r.bits + 4 * i, 4);
+      ASSERT_EQ(got, want[size_t(i)]) << "level " << l << " texel " << i;
+    }
+    tex->Unlock(l);
+    // Read back, the written levels keep no copy either.
+    if (l < 2) EXPECT_EQ(Dev().TextureCopyBytes(), held) << "level " << l;
+  }
+  // The texture draws as written.
+  Dev().SetTexture(0, tex.get());
+  BlackFrame();
+  Quad(-1, -1, 1, 1, 0.5f, 0xffffffffu);  // each texel of level 0 8 x 16 pixels
+  auto img = Snapshot();
+  EXPECT_TRUE(Area(img, 0, 0, 8, 16, Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(At(img, 5 * 8 + 4, 2 * 16 + 8).r, 8 * 21);
+  EXPECT_EQ(At(img, 5 * 8 + 4, 2 * 16 + 8).g, 90);
+  Dev().SetTexture(0, nullptr);
+  // Refused: a locked level, a level out of range, a render target.
+  ASSERT_NE(tex->Lock(2).bits, nullptr);
+  EXPECT_FALSE(tex->WriteLevel(2, reinterpret_cast<const uint8_t*>(again.data())));
+  tex->Unlock(2);
+  EXPECT_FALSE(tex->WriteLevel(3, reinterpret_cast<const uint8_t*>(again.data())));
+  auto target = Dev().CreateRenderTarget(8, 4);
+  EXPECT_FALSE(target->WriteLevel(0, reinterpret_cast<const uint8_t*>(again.data())));
+}
+
 TEST_F(GLDraw, ColourWriteMaskAndFillMode) {
   BlackFrame();
   Dev().SetRenderState(RenderState::ColourWriteMask, 1);  // red only
