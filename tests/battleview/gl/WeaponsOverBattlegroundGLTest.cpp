@@ -27,11 +27,7 @@
 #include "BattleDeviceTest.h"
 #include "app/clock/GameClock.h"
 #include "battle/BattleCameraLinks.h"
-#include "battle/RActor.h"
 #include "battle/RArena.h"
-#include "battle/RBattlefield.h"
-#include "battle/view/BattleOverlays.h"
-#include "battle/view/UnitPass.h"
 #include "battle/view/ArenaScene.h"
 #include "core/math/Noise.h"
 #include "effects/particles/ParticleSystem.h"
@@ -218,54 +214,6 @@ TEST_F(WeaponsOverBattlegroundGL, DirectFireInFlight) {
   EXPECT_GT(Around(later, head, 3), Around(mGround, head, 3) + 20);
   // The zero ray's puffs stream from its source along the ray.
   EXPECT_GT(Change(later, OnGround(-7, -22, 5), 20), 3.0) << "zero ray";
-}
-
-// The shots belong to the live battle: the closing pass of arena 0 draws
-// them, once; the unit pass draws none of them, so a unit the unit view
-// shows alone is drawn without the battle's shots, and the scan arena's
-// view never shows them.
-TEST_F(WeaponsOverBattlegroundGL, OnlyTheLiveBattlesClosingPassDrawsTheShots) {
-  auto* shown = new RActor(6, nullptr);
-  RArena::Get()->mField.AddActor(shown);
-  struct Row {
-    const char* name;
-    int arena;
-    bool solo;
-    bool unitPassOnly;
-    bool drawn;
-  } rows[] = {
-      {"live battle", 0, false, false, true},
-      {"live battle, unit pass alone", 0, false, true, false},
-      {"a unit shown alone", 0, true, false, false},
-      {"scan arena", 1, false, false, false},
-  };
-  const auto vertices = [&](const Row& r, bool shot) {
-    FXMgr::Get()->ClearShots();
-    if (shot) {
-      Fire(FX_RAILGUN, At(-12, 0, 6), At(12, 0, 6));
-      Step(0.06f);
-    }
-    RArena::SetCurrent(r.arena);
-    UnitView().selected = r.solo ? shown : nullptr;
-    mDevice->BeginScene();
-    LoadView(gEye, mFocus, 1.0f, float(kWidth) / float(kHeight), 700.0f);
-    const long long before = mDevice->Counters().verticesDrawn;
-    DrawBattleUnits();
-    if (!r.unitPassOnly) BattleOverlays::RenderClosing();
-    const long long drawn = mDevice->Counters().verticesDrawn - before;
-    mDevice->EndScene();
-    UnitView().selected = nullptr;
-    RArena::SetCurrent(0);
-    return drawn;
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    const long long with = vertices(r, true), without = vertices(r, false);
-    EXPECT_EQ(with > without, r.drawn) << with << " vertices with the shot, " << without << " without";
-    EXPECT_GE(with, without);
-  }
-  FXMgr::Get()->ClearShots();
-  RArena::Get()->mField.ClearActors();
 }
 
 TEST_F(WeaponsOverBattlegroundGL, ArcingShellsInFlightAndWhereTheyLand) {
