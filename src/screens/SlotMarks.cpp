@@ -35,3 +35,12 @@ int ModuleSlotMark(int slot, int& level) {
   level = module->mLevel;
   return 1;
 }
+
+bool SelectedMemberSkills(int& level, int& abilitySlots, int& psi) {
+  const CUnit* member = GetSelectedUnit();
+  if (!member) return false;
+  level = member->mLevel;
+  abilitySlots = member->LimitedSlotCount();
+  psi = static_cast<int>(member->mStats[ST_PSI].Current());
+  return true;
+}

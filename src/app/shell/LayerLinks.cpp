@@ -452,7 +452,7 @@ void InstallWidgetLinks() {
   };
   slotCrew.dragGhost = &DrawCrewDragIcon;
   SetSlotCrewLinks(slotCrew);
-  SetSlotMarkLinks(SlotMarkLinks{&SlotWound, &CrewWeaponIcon, &ModuleSlotMark});
+  SetSlotMarkLinks(SlotMarkLinks{&SlotWound, &CrewWeaponIcon, &ModuleSlotMark, &SelectedMemberSkills});
   SetDifficultyTexts(DifficultyTexts{&DifficultyName, &DifficultyDescription});
   SetSlotDropRule([](int slot, int content, bool fromSlot) {
     return CanPlaceInSlot(slot, static_cast<int32_t>(content), fromSlot ? 1.0f : 0.0f);

@@ -6,6 +6,8 @@
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/pages/ProtoPage.h"
+#include "gui/text/MarkupStyles.h"
+#include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIRouting.h"
@@ -181,16 +183,25 @@ void Slot::Draw(const Vec2& p) {
   const bool usable = page->IsSlotUsable(mSlotId);
   hitTestable = usable;
   TextStyle text(4, TextStyle(4, -1.0f).GetSize() * s);
-  if (!usable) {
-    // The perk and ability slots' hints for the selected member
-    // (PerkSlotHint of its level, the psi cost of the next ability slot) are
-    // drawn here once the crew exists.
-    if (page->mPageId + 15 == 37 && mSlotId == 89) {
-      Gfx::SetColour(GetUIColour(7));
-      DrawTextCentred("Upgrade Lander for up to 12 Squad + 4 Aux", Vec2{float(UIScreenSize.w) / 2, o.y + 58 * s}, text);
-    }
-    return;
+  // Texts drawn on usable and unusable slots alike.
+  if (!usable && page->mPageId + 15 == 37 && mSlotId == 89) {
+    Gfx::SetColour(GetUIColour(7));
+    DrawTextCentred("Upgrade Lander for up to 12 Squad + 4 Aux", Vec2{float(UIScreenSize.w) / 2, o.y + 58 * s}, text);
   }
+  int memberLevel = 0, abilitySlots = 0, psi = 0;
+  if (mSlotId >= 7 && mSlotId <= 14 && gMarkLinks.member && gMarkLinks.member(memberLevel, abilitySlots, psi)) {
+    Gfx::SetColour(GetUIColour(3));
+    // When the member's next perk comes, on the slot it will fill.
+    if (mSlotId >= 11 && PerkSlotHint(memberLevel).slot == mSlotId)
+      DrawTextAt(PerkSlotHint(memberLevel).text, Vec2{o.x + 72 * s, o.y + 58 * s}, text);
+    // What the next ability slot takes, on that slot; the psi skill over the first.
+    if (mSlotId <= 10 && mSlotId == 7 + abilitySlots)
+      DrawTextAt(MakeIconTag(1001) + UIColourTag(4) + " Psi<#> " + UIColourTag(5) + std::to_string(abilitySlots * 25 + 50) +
+                     "<#>",
+                 Vec2{o.x - 6 * s, o.y + 42 * s}, text);
+    if (mSlotId == 7) DrawTextAt("Current Psi Skill: " + std::to_string(psi), Vec2{o.x, o.y - 32 * s}, text);
+  }
+  if (!usable) return;
   int kind, id;
   GetDragItem(kind, id);
   const bool dragging = GetClickFocus() && kind >= 0;
@@ -314,7 +325,7 @@ void Slot::Draw(const Vec2& p) {
 
   // A crew member's weapon over the portrait's corner, in the socket's
   // colour; not while the member is dragged out nor on a wounded slot.
-  if (crew >= 0 && gCrewLinks.portrait && gMarkLinks.crewWeapon && GetClickFocus() != this && !wounded) {
+  if (crew >= 0 && gMarkLinks.crewWeapon && GetClickFocus() != this && !wounded) {
     if (const int weapon = gMarkLinks.crewWeapon(crew); weapon >= 0) {
       SetEffectColour("g_IcoBody", GetUIColour(5));
       SetEffectColour("g_IcoLine", GetUIColour(2));

@@ -82,6 +82,9 @@ struct SlotMarkLinks {
   int (*crewWeapon)(int crew) = nullptr;
   // A module slot's mark: 1 its level digit (level out), 2 being built, 0 none.
   int (*module)(int slot, int& level) = nullptr;
+  // The selected crew member's level, unlocked ability slots and psi value;
+  // false without one.
+  bool (*member)(int& level, int& abilitySlots, int& psi) = nullptr;
 };
 void SetSlotMarkLinks(const SlotMarkLinks& links);
 int SlotContentIcon(int code);

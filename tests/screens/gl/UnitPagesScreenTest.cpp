@@ -277,6 +277,53 @@ TEST_F(UnitPagesScreenTest, ACrippledBodyPartShowsItsWoundOnTheMedicalPage) {
   EXPECT_GT(reddish(18, legToo), 20);
 }
 
+// The perk and ability slots say what the selected member needs for the
+// next one: on the perks page "Next Perk at Level 3" beside slot 14 at
+// level 1 (at level 9 every perk slot is open and the slot shows only its
+// short label there); on the psi page the next ability slot's psi cost
+// ("Psi 50", the word in orange) over slot 7 while no ability slot is open,
+// gone from there once all four are.
+TEST_F(UnitPagesScreenTest, PerkAndAbilitySlotsTellWhatTheNextOneNeeds) {
+  CUnit& unit = *CPlayer::Get().Unit(mCrew[1]);
+  struct Case {
+    const char* what;
+    int page, slot;
+    float dx, dy, w, h;  // the box looked at, from the slot's corner, in 64ths of the slot
+  } cases[] = {
+      {"the next perk's level", 5, 14, 72, 58, 200, 20},
+      {"the next ability slot's psi cost", 3, 7, -6, 36, 70, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProtoPage* page = Show(c.page);
+    page->OnOpen();
+    SelectEntry(SEL_UNIT, mCrew[1]);
+    const auto lit = [&](int level, float psi) {
+      unit.mLevel = level;
+      unit.mStats[ST_PSI].Current() = psi;
+      unit.mDirty = false;
+      Frames(2);
+      const gfx::ReadbackImage img = mScreen.Snapshot(std::string("UnitPageHints") + std::to_string(c.page) +
+                                                          "Level" + std::to_string(level), "screens");
+      Slot* slot = SlotOf(c.slot);
+      if (!slot) return -1;
+      const Vec2 p = ScreenPos(slot);
+      const float s = slot->mScale;
+      const int x0 = int(p.x - 32 * s + c.dx * s), y0 = int(p.y + c.dy * s);
+      // Pale text (the perk hint) or the orange "Psi" of the cost.
+      int n = 0;
+      for (int y = y0 - 4; y < y0 + int(c.h * s); ++y)
+        for (int x = x0; x < x0 + int(c.w * s); ++x) {
+          const testsupport::Rgba q = testsupport::At(img, x, y);
+          n += c.page == 5 ? q.r + q.g + q.b > 300 : (q.r > 180 && q.g > 90 && q.g < 190 && q.b < 110);
+        }
+      return n;
+    };
+    const int hinted = lit(1, 11), open = lit(9, 130);
+    EXPECT_GT(hinted, open + 10) << hinted << " lit pixels with the hint, " << open << " without";
+  }
+}
+
 TEST_F(UnitPagesScreenTest, TheSquadIsPickedOnTheCrewListByDragAndByRightClick) {
   CPlayer& player = CPlayer::Get();
   for (int s = 78; s <= 93; ++s) player.SetSquadSlot(s, -1);
