@@ -350,11 +350,19 @@ TEST_F(EquipRoadTest, AWeaponMadeOnTheBuildPageIsDraggedOntoASquadMemberWhoCarri
   PlayDrawn(2);
   auto* map = dynamic_cast<UILayoutMap*>(hud->GetBigPanel()->Page(UILayoutMap::kPageId));
   ASSERT_NE(map, nullptr);
-  for (int step = 0; step < 2; ++step) {
-    ASSERT_NE(map->mPanels.mOption1, nullptr);
-    PostUIEvent(UIEvent{map->mPanels.mOption1->mEvent.code, map->mPanels.mOption1->mEvent.argument}, 1);
-    PlayDrawn(2);
-  }
+  // The page's button sets the site as the mission target; once the lander
+  // is on its way the same button deploys the raid.
+  const auto button = [map] { return map->mPanels.mOption1; };
+  for (int f = 0; f < 200 && !(button() && button()->visible); ++f) PlayDrawn(1);
+  ASSERT_NE(button(), nullptr);
+  ASSERT_TRUE(button()->visible) << "screen " << hud->CurrentScreenIndex() << ", the member's state "
+                                 << unit.mState << ", condition " << unit.ConditionClass();
+  ASSERT_NE(button()->mEvent.code, LAUNCHER_EXPLORE);
+  PostUIEvent(UIEvent{button()->mEvent.code, button()->mEvent.argument}, 1);
+  for (int f = 0; f < 400 && !(button() && button()->visible && button()->mEvent.code == LAUNCHER_EXPLORE); ++f)
+    PlayDrawn(1);
+  ASSERT_EQ(button()->mEvent.code, LAUNCHER_EXPLORE) << button()->mLabel;
+  PostUIEvent(UIEvent{button()->mEvent.code, button()->mEvent.argument}, 1);
   for (int f = 0; f < 200 && !RunningBattle(); ++f) {
     Play(1);
     if (!RunningBattle()) PostUIEvent(UIEvent{TAP_MENU_MESSAGE, 0}, 1);
