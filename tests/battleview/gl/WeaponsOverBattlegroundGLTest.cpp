@@ -30,6 +30,7 @@
 #include "battle/RArena.h"
 #include "battle/view/ArenaScene.h"
 #include "core/math/Noise.h"
+#include "core/math/Random.h"
 #include "effects/particles/ParticleSystem.h"
 #include "effects/puffs/PuffBursts.h"
 #include "effects/puffs/PuffTypes.h"
@@ -37,6 +38,7 @@
 #include "effects/weapons/FXMgr.h"
 #include "effects/weapons/FXShot.h"
 #include "effects/weapons/FXShotOwner.h"
+#include "platform/os/CRand.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/Foliage.h"
 #include "terrain/view/GroundShading.h"
@@ -56,6 +58,12 @@ class WeaponsOverBattlegroundGL : public BattleDeviceTest {
   static void SetUpTestSuite() { testsupport::OpenGLContext("weapons test", kWidth, kHeight); }
 
   void SetUp() override {
+    // The effects draw their sway and flicker from the game's and the
+    // effects' generators: each test starts them afresh, so that its
+    // pictures do not depend on what the tests before it drew.
+    SeedGameRand(42);
+    SeedFxRand(42);
+    os::CSRand(1);
     OpenDevice(kWidth, kHeight);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(FXMgr::Get(), nullptr) << "the renderer core makes the effect manager";
