@@ -168,7 +168,7 @@ std::string Combatants::Label(int32_t key) {
     return UIColourTag(3) + MakeIconTag(c ? c->mIcon : 0) + "<#>  " + CritterTypeName(r.mClass, r.mSubClass);
   }
   // Strategy: the rank icon in its rank colour leads the crew member's line; the rank table is not built.
-  return "  " + MakeColourTag(0xffffffff) + MakeCrewIconTag(r.mCrew->mFaceId) + "<#>   " + r.mCrew->mName;
+  return "  " + MakeColourTag(0xffffffff) + MakeCrewIconTag(r.mCrew->FaceTile()) + "<#>   " + r.mCrew->mName;
 }
 
 std::string Combatants::Icons(int32_t key) {

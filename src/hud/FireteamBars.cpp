@@ -112,6 +112,18 @@ float SquadRowFactor(int n, int side) {
   return kFactors[m - 1] / 40;
 }
 
+bool FireteamBars::FaceWindow(const CUnit& crew, TexCorner& a, TexCorner& b) {
+  // The tile the pages' portraits read too.
+  const int tile = crew.FaceTile();
+  if (tile < 0 || tile >= kAtlasTiles) return false;
+  float uv[4];
+  FaceAtlas::GetTileUV(tile, uv, uv + 2);
+  const float pu = (uv[0] + uv[2]) / 2, pv = (uv[1] + uv[3]) / 2 - (uv[3] - uv[1]) / 4;
+  a = TexCorner{0.85f * uv[0] + 0.15f * pu, 0.85f * uv[1] + 0.15f * pv};
+  b = TexCorner{0.85f * uv[2] + 0.15f * pu, 0.85f * uv[3] + 0.15f * pv};
+  return true;
+}
+
 float FireteamBars::SlideX(float edge, float direction, float show, float y, float hide) {
   const float t = std::clamp(2 * show - y / 768, 0.0f, 1.0f);
   float x = show > 0.99f ? edge : edge - SmoothStep(1 - t) * direction * kSlide;
@@ -399,14 +411,8 @@ void FireteamBars::DrawUnit(int pass, const Vec2& p, const Vec2& size, RActor* u
       const Vec2 m = GetUIMousePosition();
       at = Vec2{m.x - w / 2, m.y - h / 2};
     }
-    float uv[4];
-    if (crew->mFaceId < 0 || crew->mFaceId >= kAtlasTiles) return;
-    FaceAtlas::GetTileUV(crew->mFaceId, uv, uv + 2);
-    // The face without the tile's margins: every corner pulled 15 % towards a
-    // point a quarter of the tile above its centre.
-    const float pu = (uv[0] + uv[2]) / 2, pv = (uv[1] + uv[3]) / 2 - (uv[3] - uv[1]) / 4;
-    const TexCorner a{0.85f * uv[0] + 0.15f * pu, 0.85f * uv[1] + 0.15f * pv};
-    const TexCorner b{0.85f * uv[2] + 0.15f * pu, 0.85f * uv[3] + 0.15f * pv};
+    TexCorner a, b;
+    if (!FaceWindow(*crew, a, b)) return;
     const float side2 = 0.86853445f * h;
     float fx = at.x + 0.09698272f * h * d;
     if (d < 0) fx -= side2;

@@ -14,7 +14,9 @@
 
 #include "core/math/Vec3.h"
 
+class CUnit;
 class RActor;
+struct TexCorner;
 
 // The group key of a unit: ascending keys are the drawing order.
 int32_t FireteamGroupKey(const RActor& unit);
@@ -55,6 +57,10 @@ class FireteamBars {
   // edge at x + reach goes with them: it slides as they do and, reaching
   // further out than kHide, leaves the screen when they are gone.
   static float BesideBars(float x, float reach);
+  // The texture window of a crew member's face in the face atlas: its
+  // tile without the margins, every corner pulled 15 % towards a point a
+  // quarter of the tile above its centre. False for a tile outside the atlas.
+  static bool FaceWindow(const CUnit& crew, TexCorner& a, TexCorner& b);
 
  private:
   void DrawSide(int pass, int side);

@@ -141,7 +141,7 @@ void UIListUnit::Draw(const Vec2& p) {
 void UIListUnit::DrawContents(const Vec2& p) {
   const CUnit* crew = Crew();
   if (!crew) return;
-  DrawCrewPortrait(*crew, Vec2{p.x + 5, p.y + 5}, crew->mId, 41, false, PortraitTint());
+  DrawCrewPortrait(*crew, Vec2{p.x + 5, p.y + 5}, crew->FaceTile(), 41, false, PortraitTint());
   DrawJobBadge(*crew, p, 25, 25, 0);
   SlotIconLook icons[6];
   for (int kind = 0; kind < 6; ++kind) icons[kind] = CrewRowStatusIcon(*crew, kind);

@@ -246,7 +246,7 @@ void DrawCrewDragIcon(int crewIndex) {
   if (!crew) return;
   const Vec2 m = GetUIMousePosition();
   const Vec2 at{m.x - 32, m.y - 32};
-  DrawCrewPortrait(*crew, at, crew->mId, 64, false, 0);
+  DrawCrewPortrait(*crew, at, crew->FaceTile(), 64, false, 0);
   const float badge = 24.975609f;
   DrawJobBadge(*crew, Vec2{at.x - 2, at.y - 2}, badge, badge, 0);
 }

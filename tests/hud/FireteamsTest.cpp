@@ -18,6 +18,7 @@
 #include "hud/BalanceArc.h"
 #include "hud/FireteamBars.h"
 #include "hud/Fireteams.h"
+#include "hud/Quads.h"
 #include "strategy/crew/CUnit.h"
 
 namespace {
@@ -287,6 +288,35 @@ TEST(SquadBarsTest, RowFactorsAndTheSlideFollowTheLayoutNumbers) {
   EXPECT_FLOAT_EQ(FireteamBars::SlideX(0, 1, 0.5f, 0, 0), 0);       // t = 1
   EXPECT_FLOAT_EQ(FireteamBars::SlideX(0, 1, 0.5f, 384, 0), -77.5f);  // t = 0.5
   EXPECT_FLOAT_EQ(FireteamBars::SlideX(0, 1, 1.0f, 0, 1), -240);
+}
+
+TEST(FireteamBarFaces, TheBarsReadTheCrewMembersOwnAtlasTileNotItsFaceSeed) {
+  // The atlas tile is the crew id; the face id is the portrait's seed and
+  // names another tile. Tile n of the 1024-texel atlas spans texels
+  // (n mod 10) x 99 + 1 to + 97 across and (n div 10) x 99 + 1 to + 97 down,
+  // v counted from the bottom; the bar's window pulls each corner 15 %
+  // towards the point a quarter tile above the centre.
+  struct Case {
+    int id, faceId;
+    float u0, v0, u1, v1;  // the tile's texels
+  } cases[] = {{12, 3, 199, 100, 295, 196}, {7, 70, 694, 1, 790, 97}, {0, 55, 1, 1, 97, 97}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    CUnit crew(c.id, -1);
+    crew.mFaceId = c.faceId;
+    TexCorner a, b;
+    ASSERT_TRUE(FireteamBars::FaceWindow(crew, a, b));
+    const float pu = (c.u0 + c.u1) / 2, pv = (c.v0 + c.v1) / 2 - (c.v1 - c.v0) / 4;
+    EXPECT_NEAR(a.u, (0.85f * c.u0 + 0.15f * pu) / 1024, 1e-5f);
+    EXPECT_NEAR(b.u, (0.85f * c.u1 + 0.15f * pu) / 1024, 1e-5f);
+    EXPECT_NEAR(a.v, 1 - (0.85f * c.v0 + 0.15f * pv) / 1024, 1e-5f);
+    EXPECT_NEAR(b.v, 1 - (0.85f * c.v1 + 0.15f * pv) / 1024, 1e-5f);
+  }
+  // A member past the atlas's hundred tiles shows no face.
+  CUnit late(100, -1);
+  late.mFaceId = 4;
+  TexCorner a, b;
+  EXPECT_FALSE(FireteamBars::FaceWindow(late, a, b));
 }
 
 }  // namespace

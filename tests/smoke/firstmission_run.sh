@@ -145,6 +145,9 @@ step "Event CRYO_THAW" revive || fail "the cryo button did not wake the second s
 set_mark
 woken() { [ "$(grep -cF "Notice Cryo Transition Complete" "$log")" -ge 2 ]; }
 poll woken || fail "the two sleepers did not wake"
+# A woken face keeps its frost through the thaw and loses it over the second
+# of frames after it: the picture waits for the face to have thawed.
+sleep 1.5
 shot woken
 
 # ---- Both into the squad, by drag -----------------------------------------

@@ -118,4 +118,48 @@ TEST_F(CrewFacesTest, PartlySyntheticMemberKeepsItsPiecesAndTheGeneratorItsPlace
   EXPECT_FALSE(a.mSynthEyes);
 }
 
+// The face shows the limbs' augmentations and the Sign's tattoo, so a change
+// of those slots' content asks for the atlas tile to be redrawn; equipment,
+// abilities and perks leave the face alone, and so does content put back
+// unchanged.
+TEST_F(CrewFacesTest, ANewLimbOrSignMarksTheFaceForRedrawingAndNothingElseDoes) {
+  const int arm = Limb("Robot Arm", TF_ROBO, 17);
+  const int eye = Limb("Synth Eye", TF_SYNTH, 15);
+  TechItem& sign = mTech.Add("Sign of Dust", TT_SIGNS);
+  sign.mPrimary = 3;
+  sign.mSlotClass = kSignSlot;
+  TechItem& rifle = mTech.Add("Rifle", TT_WEAPON);
+  rifle.mSlotClass = 0;
+  enum Way { PUT, CLEAR, PLAIN };
+  struct Case {
+    const char* what;
+    int slot;
+    int before;  // the slot's content first
+    Way way;
+    int code;
+    bool redraw;
+  } cases[] = {
+      {"an arm fitted", 17, -1, PUT, arm, true},
+      {"an eye fitted", 15, -1, PLAIN, eye, true},
+      {"the Sign given", kSignSlot, -1, PUT, sign.mIndex, true},
+      {"the Sign taken off", kSignSlot, sign.mIndex, CLEAR, -1, true},
+      {"an arm taken off", 17, arm, PUT, -1, true},
+      {"the same eye again", 15, eye, PLAIN, eye, false},
+      {"an empty leg emptied", 18, -1, PLAIN, -1, false},
+      {"a rifle carried", 0, -1, PUT, rifle.mIndex, false},
+      {"a perk learnt", 12, -1, PUT, 2001, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CUnit member(4, -1);
+    member.mSlots[c.slot].mContent = c.before;
+    ASSERT_FALSE(member.mFaceTile);
+    if (c.way == PUT) member.PutInSlot(c.slot, c.code);
+    if (c.way == CLEAR) member.ClearSlot(c.slot);
+    if (c.way == PLAIN) member.StoreInSlotPlain(c.slot, c.code);
+    EXPECT_EQ(member.mSlots[c.slot].mContent, c.code);
+    EXPECT_EQ(member.mFaceTile, c.redraw);
+  }
+}
+
 }  // namespace

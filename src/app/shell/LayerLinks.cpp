@@ -49,6 +49,7 @@
 #include "gui/pages/SimpleScroll.h"
 #include "gui/pages/Slots.h"
 #include "screens/RowDraw.h"
+#include "screens/SlotMarks.h"
 #include "gui/panels/GUIRenderer.h"
 #include "gui/panels/PortraitLinks.h"
 #include "gui/text/Tag.h"
@@ -414,7 +415,7 @@ void InstallWidgetLinks() {
   portraits.member = [](int index, PortraitMember& out) {
     const CUnit* unit = CPlayer::Get().Unit(index);
     if (!unit) return false;
-    out = PortraitMember{unit->mId, unit->mDeadBlend, unit->mCryoBlend, unit->mState == CS_DEAD};
+    out = PortraitMember{unit->FaceTile(), unit->mDeadBlend, unit->mCryoBlend, unit->mState == CS_DEAD};
     return true;
   };
   portraits.ownFace = [](int index) {
@@ -444,13 +445,14 @@ void InstallWidgetLinks() {
   };
   slotCrew.portrait = [](int index, const Vec2& topLeft, float size) {
     // The face atlas keeps a member's tile at its crew index.
-    if (const CUnit* unit = CPlayer::Get().Unit(index)) DrawCrewPortrait(*unit, topLeft, unit->mId, size, false, 0);
+    if (const CUnit* unit = CPlayer::Get().Unit(index)) DrawCrewPortrait(*unit, topLeft, unit->FaceTile(), size, false, 0);
   };
   slotCrew.badge = [](int index, const Vec2& topLeft, float side) {
     if (const CUnit* unit = CPlayer::Get().Unit(index)) DrawJobBadge(*unit, topLeft, side, side, 0);
   };
   slotCrew.dragGhost = &DrawCrewDragIcon;
   SetSlotCrewLinks(slotCrew);
+  SetSlotMarkLinks(SlotMarkLinks{&SlotWound, &CrewWeaponIcon, &ModuleSlotMark, &SelectedMemberSkills});
   SetDifficultyTexts(DifficultyTexts{&DifficultyName, &DifficultyDescription});
   SetSlotDropRule([](int slot, int content, bool fromSlot) {
     return CanPlaceInSlot(slot, static_cast<int32_t>(content), fromSlot ? 1.0f : 0.0f);

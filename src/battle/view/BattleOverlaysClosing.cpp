@@ -20,6 +20,7 @@
 #include "core/data/DebugOpts.h"
 #include "core/tweaks/TweakVal.h"
 #include "effects/queue/FXQueue.h"
+#include "effects/weapons/FXMgr.h"
 #include "platform/gfx/Effect.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
@@ -193,8 +194,13 @@ void RenderClosing() {
   const RArena* second = RArena::GetAt(1);
   const bool simulating = second && second->mSimulationFlag;
   if (!simulating) RenderHitFlashes();
-  // The weapon shots of arena 0 (FXMgr::Draw) are drawn by the unit pass,
-  // which flushes them with the ground marks' decals.
+  // The weapon shots belong to the live battle: the scan arena's view never
+  // shows them.
+  if (RArena::CurrentIndex() == 0)
+    if (FXMgr* fx = FXMgr::Get()) {
+      fx->Draw();
+      RenderWeaponFX();
+    }
   if (!simulating) Weather::RenderWindBands();
 }
 

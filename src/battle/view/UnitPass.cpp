@@ -1,7 +1,6 @@
 #include "battle/view/UnitPass.h"
 
 #include "effects/queue/FXQueue.h"
-#include "effects/weapons/FXMgr.h"
 
 #include "battle/RActor.h"
 #include "battle/RBattlefield.h"
@@ -39,10 +38,10 @@ void DrawBattleUnits(const UnitPassOptions& given) {
   // The dead keep their marks too, so that a fallen unit's shadow fades out
   // over the 4 to 8 seconds after its death.
   ForEachDrawn(options, SIF_ACTIVE | SIF_GROUP_HEAD, [](RActor* unit) { DrawActorGroundMarks(unit); });
-  // The queued decals, shots and sprite particles, between the ground marks
-  // and the units. In the unit view's solo mode they are still drawn whole:
-  // keeping only the selected unit's effects is not built.
-  if (FXMgr* fx = FXMgr::Get()) fx->Draw();
+  // The decals the ground marks queued (in the unit view's solo mode only
+  // those of the unit shown) and the sprite particles, between the ground
+  // marks and the units. The weapon shots wait for the closing pass, which
+  // draws arena 0's and none while the unit view shows a unit alone.
   RenderWeaponFX();
   ActorDrawOptions draw;
   draw.inUnitView = options.unitViewUnit != nullptr;

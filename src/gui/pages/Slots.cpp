@@ -6,6 +6,8 @@
 #include "app/clock/GameClock.h"
 #include "core/math/ScreenCoords.h"
 #include "gui/pages/ProtoPage.h"
+#include "gui/text/MarkupStyles.h"
+#include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIRouting.h"
@@ -45,6 +47,22 @@ int SlotCrew(int content, uint32_t& jobColour) {
 }  // namespace
 
 void SetSlotCrewLinks(const SlotCrewLinks& links) { gCrewLinks = links; }
+
+namespace {
+SlotMarkLinks gMarkLinks;
+
+bool WoundedSlot(int slot, bool& untreated) {
+  untreated = false;
+  return slot >= 15 && slot <= 19 && gMarkLinks.wound && gMarkLinks.wound(slot, untreated);
+}
+
+uint32_t PackedColour(const float c[4]) {
+  const auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return byte(c[3]) << 24 | byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
+}
+}  // namespace
+
+void SetSlotMarkLinks(const SlotMarkLinks& links) { gMarkLinks = links; }
 
 int SlotContentIcon(int code) { return ContentInfo(code).icon; }
 
@@ -165,16 +183,25 @@ void Slot::Draw(const Vec2& p) {
   const bool usable = page->IsSlotUsable(mSlotId);
   hitTestable = usable;
   TextStyle text(4, TextStyle(4, -1.0f).GetSize() * s);
-  if (!usable) {
-    // The perk and ability slots' hints for the selected member
-    // (PerkSlotHint of its level, the psi cost of the next ability slot) are
-    // drawn here once the crew exists.
-    if (page->mPageId + 15 == 37 && mSlotId == 89) {
-      Gfx::SetColour(GetUIColour(7));
-      DrawTextCentred("Upgrade Lander for up to 12 Squad + 4 Aux", Vec2{float(UIScreenSize.w) / 2, o.y + 58 * s}, text);
-    }
-    return;
+  // Texts drawn on usable and unusable slots alike.
+  if (!usable && page->mPageId + 15 == 37 && mSlotId == 89) {
+    Gfx::SetColour(GetUIColour(7));
+    DrawTextCentred("Upgrade Lander for up to 12 Squad + 4 Aux", Vec2{float(UIScreenSize.w) / 2, o.y + 58 * s}, text);
   }
+  int memberLevel = 0, abilitySlots = 0, psi = 0;
+  if (mSlotId >= 7 && mSlotId <= 14 && gMarkLinks.member && gMarkLinks.member(memberLevel, abilitySlots, psi)) {
+    Gfx::SetColour(GetUIColour(3));
+    // When the member's next perk comes, on the slot it will fill.
+    if (mSlotId >= 11 && PerkSlotHint(memberLevel).slot == mSlotId)
+      DrawTextAt(PerkSlotHint(memberLevel).text, Vec2{o.x + 72 * s, o.y + 58 * s}, text);
+    // What the next ability slot takes, on that slot; the psi skill over the first.
+    if (mSlotId <= 10 && mSlotId == 7 + abilitySlots)
+      DrawTextAt(MakeIconTag(1001) + UIColourTag(4) + " Psi<#> " + UIColourTag(5) + std::to_string(abilitySlots * 25 + 50) +
+                     "<#>",
+                 Vec2{o.x - 6 * s, o.y + 42 * s}, text);
+    if (mSlotId == 7) DrawTextAt("Current Psi Skill: " + std::to_string(psi), Vec2{o.x, o.y - 32 * s}, text);
+  }
+  if (!usable) return;
   int kind, id;
   GetDragItem(kind, id);
   const bool dragging = GetClickFocus() && kind >= 0;
@@ -188,6 +215,8 @@ void Slot::Draw(const Vec2& p) {
   const uint32_t tint = GetClickFocus() == this ? 0x40FFFFFFu : 0xFFFFFFFFu;
   const bool drop = mSlotId == kDropSlot;
   if (drop) outline = dragging;
+  bool untreated = false;
+  const bool wounded = WoundedSlot(mSlotId, untreated);
 
   // A crew member: the socket takes its job colour at once.
   uint32_t occupied = GetUIColour(3), jobColour;
@@ -222,11 +251,9 @@ void Slot::Draw(const Vec2& p) {
     const float inset = 0.05f * 0.9f * w - w / 32;
     gCrewLinks.badge(crew, Vec2{o.x + inset, o.y + inset - 0.5f}, 0.9f * w * 16 / 41);
   }
-  // The inner pattern; a crew member's portrait shows through instead.
-  // (The wound mark and the module marks of body-part and module slots, and
-  // a crew member's weapon icon over its portrait, are not drawn yet.)
+  // The inner pattern; a crew member's portrait or a wound shows instead.
   Gfx::SetColour(GetUIColour(1));
-  if (!drop && crew < 0) DrawHudSprite(194 + 3 * mFrameStyle, o, Vec2{w, w});
+  if (!drop && crew < 0 && !wounded) DrawHudSprite(194 + 3 * mFrameStyle, o, Vec2{w, w});
 
   // The assignment flash.
   if (mFlashTime < 0.5f) {
@@ -251,6 +278,29 @@ void Slot::Draw(const Vec2& p) {
     DrawHudSprite(icon, o, Vec2{w, w});
   }
 
+  // A base module's level digit, or the mark of one being built.
+  int level = 0;
+  const int mark = mSlotId >= 21 && mSlotId <= 58 && gMarkLinks.module ? gMarkLinks.module(mSlotId, level) : 0;
+  constexpr float ka = 0.6594827f, kb = 0.0043103695f, kc = 0.27370688f;
+  if (mark == 1) {
+    Gfx::SetColour(GetUIColour(5) & tint);
+    DrawHudSprite(384 + level, Vec2{o.x + ka * w, o.y + kb * w}, Vec2{kc * w, kc * w});
+  } else if (mark == 2) {
+    Gfx::SetColour(GetUIColour(4));
+    DrawHudSprite(103, Vec2{o.x + ka * w - kc * w / 4, o.y + kb * w - kc * w / 4}, Vec2{1.5f * kc * w, 1.5f * kc * w});
+  }
+
+  // The wound of a crippled body part nothing is being fitted to: large on
+  // an empty socket, in the corner of a filled one.
+  if (wounded && untreated) {
+    const Vec2 at = content < 0 ? Vec2{o.x + 0.2f * w, o.y + 0.2f * w} : Vec2{o.x + 0.5f * w, o.y + 0.5f * w};
+    const float size = content < 0 ? 0.6f * w : 32 * s;
+    Gfx::SetColour(GetUIColour(9));
+    DrawHudSprite(356, at, Vec2{size, size});
+    Gfx::SetColour(0xFFFFFFFFu);
+    DrawHudSprite(365, Vec2{at.x + size * 14 / 28, at.y + size * 12 / 28}, Vec2{size * 18 / 28, size * 18 / 28});
+  }
+
   // Group titles and the label line.
   const char* group = mSlotId == 78   ? "Crew"
                       : mSlotId == 90 ? "Auxiliary"
@@ -263,13 +313,26 @@ void Slot::Draw(const Vec2& p) {
     DrawTextAt(group, Vec2{o.x + 4 * s, o.y - 11 * s}, text);
   }
   if (mStrip->mShowLabels || mSlotId == 58) {
-    const uint32_t labelTarget = (content < 0 && !accepts) || (dragging && !accepts) ? GetUIColour(3) : GetUIColour(5);
+    uint32_t labelTarget = (content < 0 && !accepts) || (dragging && !accepts) ? GetUIColour(3) : GetUIColour(5);
+    if (wounded) labelTarget = GetUIColour(9);
     ColourFade(mLabelColour, labelTarget, rate);
     if (hot) Gfx::SetColour(GetUIColour(4));
     const int kind = ContentKind(content);
     const std::string label = kind == 0 || kind == 2 ? SlotContentName(content) : mLabel;
     const bool perk = mSlotId >= 11 && mSlotId <= 14;
     DrawTextAt(label, perk ? Vec2{o.x + 72 * s, o.y + 58 * s} : Vec2{o.x + 17 * s, o.y + 77 * s}, text);
+  }
+
+  // A crew member's weapon over the portrait's corner, in the socket's
+  // colour; not while the member is dragged out nor on a wounded slot.
+  if (crew >= 0 && gMarkLinks.crewWeapon && GetClickFocus() != this && !wounded) {
+    if (const int weapon = gMarkLinks.crewWeapon(crew); weapon >= 0) {
+      SetEffectColour("g_IcoBody", GetUIColour(5));
+      SetEffectColour("g_IcoLine", GetUIColour(2));
+      TechniqueScope technique("OutlineGUI");
+      Gfx::SetColour(PackedColour(mFrameColour));
+      DrawHudSprite(weapon, Vec2{o.x + 36 * s, o.y + 36 * s}, Vec2{32 * s, 32 * s});
+    }
   }
 
   // The progress ring and the finish animation.

@@ -71,6 +71,22 @@ struct SlotCrewLinks {
   void (*dragGhost)(int crew) = nullptr;
 };
 void SetSlotCrewLinks(const SlotCrewLinks& links);
+// The marks a slot draws over its socket, from the crew and the base, which
+// sit above the framework; the shell installs them at start-up
+// (app/shell/LayerLinks.cpp).
+struct SlotMarkLinks {
+  // Whether body-part slot 15..19 is crippled on the selected crew member;
+  // untreated when that member's slot holds nothing.
+  bool (*wound)(int slot, bool& untreated) = nullptr;
+  // The icon of the weapon crew member n carries, -1 for none.
+  int (*crewWeapon)(int crew) = nullptr;
+  // A module slot's mark: 1 its level digit (level out), 2 being built, 0 none.
+  int (*module)(int slot, int& level) = nullptr;
+  // The selected crew member's level, unlocked ability slots and psi value;
+  // false without one.
+  bool (*member)(int& level, int& abilitySlots, int& psi) = nullptr;
+};
+void SetSlotMarkLinks(const SlotMarkLinks& links);
 int SlotContentIcon(int code);
 std::string SlotContentName(int code);
 // The perk slot that tells a member of this level when the next perk comes,

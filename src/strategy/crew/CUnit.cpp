@@ -151,10 +151,15 @@ int32_t CUnit::SlotItem(int n) const {
   return code >= 0 && code < 1000 ? code : -1;
 }
 
+void CUnit::NoteSlotContent(int n, int32_t code) {
+  if (n >= kFirstLimbSlot && mSlots[n].mContent != code) mFaceTile = true;
+  mSlots[n].mContent = code;
+}
+
 void CUnit::ClearSlot(int n) {
   if (!IsSlotId(n) || mSlots[n].mContent < 0) return;
   const int32_t item = SlotItem(n);
-  mSlots[n].mContent = -1;
+  NoteSlotContent(n, -1);
   TechItem* tech = TechAt(item);
   if (!tech) return;
   if (n < 7 && IsStockItem(*tech)) tech->AddStock(1.0f, 6, 1.0f);
@@ -171,7 +176,7 @@ void CUnit::ClearSlotRemember(int n) {
 void CUnit::StoreInSlot(int n, int32_t code) {
   if (!IsSlotId(n)) return;
   CrewSlot& slot = mSlots[n];
-  slot.mContent = code;
+  NoteSlotContent(n, code);
   const TechItem* tech = code >= 0 && code < 1000 ? TechAt(code) : nullptr;
   if (tech && tech->mSlotClass > 14) {
     slot.mProgress = 0.0f;
@@ -185,7 +190,7 @@ void CUnit::StoreInSlot(int n, int32_t code) {
 
 void CUnit::StoreInSlotPlain(int n, int32_t code) {
   if (!IsSlotId(n)) return;
-  mSlots[n].mContent = code;
+  NoteSlotContent(n, code);
   mSlots[n].mProgress = code >= 0 ? 1.0f : 0.0f;
 }
 

@@ -72,6 +72,9 @@ class CUnit {
   int InnateTrait() const;
   int32_t ArmourContent() const { return mSlots[kArmourSlot].mContent; }
   int32_t SlotItem(int n) const;  // the tech index in slot n, -1 when it holds none
+  // The face atlas tile that holds this member's face: its crew id (the
+  // atlas is filled in crew order, and a redrawn face goes to the same tile).
+  int32_t FaceTile() const { return mId; }
 
   // Wounds.
   bool HasWound(int id) const;
@@ -134,7 +137,9 @@ class CUnit {
   int32_t mFireteam = 0;
   int32_t mIdentityIndex = -1;
   int32_t mFaceId = 0;
-  // The face must be redrawn into its atlas tile; the portrait service clears it.
+  // The face must be redrawn into its atlas tile: set when the content of a
+  // limb slot or the Sign slot changes (the face shows augmentations and the
+  // Sign's tattoo); the portrait service clears it once the tile is redrawn.
   bool mFaceTile = false;
   int32_t mStatId = 0;
   int32_t mLevel = 1;
@@ -161,4 +166,9 @@ class CUnit {
   // rows mark such members. Not saved: loading derives it from the squad
   // pick (a member picked for a squad is no longer new).
   bool mAvailable = true;
+
+ private:
+  // Every change of a slot's content goes through here: a limb's or the
+  // Sign's new content marks the face for redrawing.
+  void NoteSlotContent(int n, int32_t code);
 };

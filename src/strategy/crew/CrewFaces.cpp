@@ -10,7 +10,7 @@
 
 CrewFace CrewFaceOf(const CUnit& unit) {
   CrewFace face;
-  face.mId = unit.mId;
+  face.mId = unit.FaceTile();
   face.mFaceSeed = unit.mFaceId;
   // The sheet index and the face set come from the identity record; a member
   // without one (a dummy) falls back on its own copies.

@@ -34,6 +34,8 @@
 #include "core/files/PakFile.h"
 #include "core/math/Noise.h"
 #include "core/math/ScreenCoords.h"
+#include "effects/weapons/FXMgr.h"
+#include "effects/weapons/FXTypes.h"
 #include "hud/HudAtlas.h"
 #include "models/table/RModels.h"
 #include "platform/gfx/Effect.h"
@@ -361,6 +363,61 @@ TEST_F(UnitsGL, PassesAndWeaponsByArenaAndUnitView) {
     mDevice->EndScene();
     mArena->mField.ClearActors();
   }
+}
+
+// The weapon shots belong to the live battle: the closing pass of arena 0
+// draws them; the unit pass draws none, so a unit the unit view shows alone
+// is drawn without the battle's shots, and the scan arena's view never
+// shows them.
+TEST_F(UnitsGL, OnlyTheLiveBattlesClosingPassDrawsTheShots) {
+  FXMgr effects;  // the renderer core's, in the game
+  mArena->mTerrainFlag = 0;
+  RActor* unit = Add(6, AMK_WALK, Vec3(10, 10, 0), 1);
+  struct Row {
+    const char* name;
+    int arena;
+    bool solo;
+    bool drawn;
+  } rows[] = {
+      {"live battle", 0, false, true},
+      {"a unit shown alone", 0, true, false},
+      {"scan arena", 1, false, false},
+  };
+  // The vertices of the unit pass and the closing pass, with a railgun's
+  // bolt in flight across the view or without it.
+  const auto vertices = [&](const Row& r, bool shot) {
+    effects.ClearShots();
+    if (shot) {
+      const Vec3 from(4, 14, 2), to(16, 6, 2);
+      effects.Fire(FX_RAILGUN, &from, &to, nullptr, 0);
+      effects.Update(0.05f);
+    }
+    RArena::SetCurrent(r.arena);
+    UnitView().selected = r.solo ? unit : nullptr;
+    mDevice->BeginScene();
+    Gfx::MatrixMode(Gfx::GFX_VIEW);
+    Gfx::LoadMatrix(xm::LookAtLH({0, 0, 10}, {10, 10, 0}, {0, 0, 1}));
+    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
+    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, 16.0f / 9.0f, 0.5f, 200.0f));
+    Gfx::MatrixMode(Gfx::GFX_WORLD);
+    Gfx::LoadIdentity();
+    const long long before = mDevice->Counters().verticesDrawn;
+    DrawBattleUnits();
+    BattleOverlays::RenderClosing();
+    const long long drawn = mDevice->Counters().verticesDrawn - before;
+    if (RenderQueue* queue = RenderQueue::Current()) queue->Render();
+    mDevice->EndScene();
+    UnitView().selected = nullptr;
+    RArena::SetCurrent(0);
+    return drawn;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const long long with = vertices(r, true), without = vertices(r, false);
+    EXPECT_EQ(with > without, r.drawn) << with << " vertices with the shot, " << without << " without";
+    EXPECT_GE(with, without);
+  }
+  effects.ClearShots();
 }
 
 namespace {

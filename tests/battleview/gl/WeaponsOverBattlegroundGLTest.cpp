@@ -30,6 +30,7 @@
 #include "battle/RArena.h"
 #include "battle/view/ArenaScene.h"
 #include "core/math/Noise.h"
+#include "core/math/Random.h"
 #include "effects/particles/ParticleSystem.h"
 #include "effects/puffs/PuffBursts.h"
 #include "effects/puffs/PuffTypes.h"
@@ -37,6 +38,7 @@
 #include "effects/weapons/FXMgr.h"
 #include "effects/weapons/FXShot.h"
 #include "effects/weapons/FXShotOwner.h"
+#include "platform/os/CRand.h"
 #include "terrain/view/EnvPresets.h"
 #include "terrain/view/Foliage.h"
 #include "terrain/view/GroundShading.h"
@@ -56,6 +58,12 @@ class WeaponsOverBattlegroundGL : public BattleDeviceTest {
   static void SetUpTestSuite() { testsupport::OpenGLContext("weapons test", kWidth, kHeight); }
 
   void SetUp() override {
+    // The effects draw their sway and flicker from the game's and the
+    // effects' generators: each test starts them afresh, so that its
+    // pictures do not depend on what the tests before it drew.
+    SeedGameRand(42);
+    SeedFxRand(42);
+    os::CSRand(1);
     OpenDevice(kWidth, kHeight);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(FXMgr::Get(), nullptr) << "the renderer core makes the effect manager";
@@ -132,9 +140,8 @@ class WeaponsOverBattlegroundGL : public BattleDeviceTest {
     }
   }
 
-  // One frame of the scene pass as the shell draws it, the shots queuing
-  // their sprites first as the unit pass has them do; the picture goes to
-  // effects/<file>.png.
+  // One frame of the scene pass as the shell draws it (its closing pass
+  // draws the shots); the picture goes to effects/<file>.png.
   gfx::ReadbackImage Draw(const std::string& file) {
     mClockMs += 50;
     GameClock::Step(mClockMs, false, false);
@@ -144,10 +151,7 @@ class WeaponsOverBattlegroundGL : public BattleDeviceTest {
     LoadView(gEye, mFocus, 1.0f, float(kWidth) / float(kHeight), 700.0f);
     mView = Gfx::GetViewMatrix();
     mProjection = Gfx::GetProjectionMatrix();
-    GroundShading::Render(false, 47.5, [] {
-      FXMgr::Get()->Draw();
-      ArenaScene::Render();
-    });
+    GroundShading::Render(false, 47.5, [] { ArenaScene::Render(); });
     return EndAndReadBack("effects", file);
   }
 

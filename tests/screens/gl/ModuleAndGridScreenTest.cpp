@@ -63,3 +63,67 @@ TEST_F(ModuleAndGridScreenTest, TheCorePageShowsItsSlotsAndTheBuildGridItsItems)
   EXPECT_GT(grid->mButtons[0]->width, 40.0f);
   EXPECT_GT(Lit(cells, 40, 180, 1240, 640), 1000);
 }
+
+// A module slot marks a module being built with the orange wrench at its
+// top right, and a built module of several levels worth 2 or more with its
+// level's digit there; a plain built module shows neither.
+TEST_F(ModuleAndGridScreenTest, AModuleSlotMarksItsBuildingAndItsLevel) {
+  CPlayer& player = CPlayer::Get();
+  player.SetFlag(12);
+  // A module of several levels and the first slot of its group.
+  TechItem* tiered = nullptr;
+  for (TechItem* item : GetTechList())
+    if (!tiered && item->mType == TT_MODULE && item->mLevelMode >= 2 && item->mSlotClass >= 21 &&
+        item->mSlotClass <= 49 && item->GetLevelValue(2) >= 2)
+      tiered = item;
+  ASSERT_NE(tiered, nullptr);
+  const int slot = tiered->mSlotClass;
+  ProtoPage* page = Show(slot <= 38 ? UIRing::kPageId : UICore::kPageId);
+  RModule& module = *player.ModuleById(slot);
+  module.mTarget = -1;
+  module.mDone = false;
+  page->OnOpen();
+  Frames(2);
+  Slot* socket = nullptr;
+  for (UIRect* r : page->AsQuadLayout()->mCentreImage->children)
+    for (UIRect* c : r->children)
+      if (auto* s = dynamic_cast<Slot*>(c); s && s->mSlotId == slot) socket = s;
+  ASSERT_NE(socket, nullptr);
+  // The mark's square: from 0.59 to 0.80 of the socket's side across, just
+  // above its top edge to a fifth of the way down.
+  const auto markPixels = [&](const char* name, bool orange) {
+    Frames(2);
+    const gfx::ReadbackImage img = mScreen.Snapshot(name, "screens");
+    Vec2 p{socket->x, socket->y};
+    for (const UIRect* r = socket->parent; r; r = r->parent) p.x += r->x, p.y += r->y;
+    const float w = 64 * socket->mScale;
+    const int x0 = int(p.x - w / 2 + 0.56f * w), x1 = int(p.x - w / 2 + 0.86f * w);
+    const int y0 = int(p.y - 0.08f * w), y1 = int(p.y + 0.3f * w);
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const testsupport::Rgba c = testsupport::At(img, x, y);
+        // The wrench in UI colour 4 (orange), the digit in UI colour 5 (a pale
+        // yellow, unlike the white of the slot's flash).
+        n += orange ? (c.r > 120 && c.r > c.g + 30 && c.g > c.b + 30) : (c.g > 160 && c.b + 30 < c.g && c.r > c.b);
+      }
+    return n;
+  };
+  EXPECT_LT(markPixels("ModuleSlotEmpty", false), 3);
+  EXPECT_LT(markPixels("ModuleSlotEmpty", true), 3);
+  // Ordered: being built.
+  module.mTarget = tiered->mIndex;
+  module.mDone = false;
+  EXPECT_GT(markPixels("ModuleSlotBuilding", true), 20) << "the wrench";
+  EXPECT_LT(markPixels("ModuleSlotBuilding", false), 3);
+  // Built at level 2: the digit, no wrench.
+  module.mDone = true;
+  module.mLevel = 2;
+  module.mProgress = 1e9f;
+  ASSERT_GE(module.TechValue(), 2);
+  EXPECT_LT(markPixels("ModuleSlotLevel2", true), 3);
+  EXPECT_GT(markPixels("ModuleSlotLevel2", false), 15) << "the level's digit";
+  module.mTarget = -1;
+  module.mDone = false;
+}
+

@@ -114,3 +114,64 @@ TEST_F(StatusPagesScreenTest, TheCryoPortraitShowsTheChosenSleepersFace) {
   EXPECT_LT(SquareDifference(first, x, y, again, x, y, side), 2.0) << "one sleeper, two pictures";
   EXPECT_GT(Lit(first, x, y, x + side, y + side), side * side / 20) << "an unlit portrait";
 }
+
+// A sleeper woken as the game wakes one (the cryo button, the work order's
+// thaw, the frames' display blends) keeps its frost through the thaw and
+// loses it over the second of frames after it: half a second after waking
+// the face is still partly frozen (what a picture taken at once shows),
+// a second after it neither blue nor frosted.
+TEST_F(StatusPagesScreenTest, AWokenSleepersPortraitThawsOverTheSecondAfterWaking) {
+  CPlayer& player = CPlayer::Get();
+  player.SetFlag(1);
+  int sleeper = -1;
+  for (int i = 0; i < player.CrewCount() && sleeper < 0; ++i)
+    if (player.Unit(i)->mState == CS_CRYO) sleeper = i;
+  ASSERT_GE(sleeper, 0);
+  FaceFactory faces;
+  gLastPortraitId = -1;
+  auto* cryo = dynamic_cast<UICryo*>(Show(UICryo::kPageId));
+  ASSERT_NE(cryo, nullptr);
+  cryo->OnOpen();
+  CUnit& unit = *player.Unit(sleeper);
+  const auto shoot = [&](const char* name) {
+    SelectEntry(SEL_UNIT, sleeper);
+    Frames(3);
+    return mScreen.Snapshot(name, "screens");
+  };
+  // The display blends follow the state a second at a time.
+  for (int i = 0; i < 4; ++i) player.Update(0.5f);
+  const gfx::ReadbackImage asleep = shoot("CryoPortraitAsleep");
+  player.CryoAction(sleeper, nullptr);
+  player.mCryo.Advance(sleeper, 1.0f);
+  ASSERT_EQ(unit.mState, CS_CRYO) << "half thawed";
+  player.Update(0.5f);
+  const gfx::ReadbackImage thawing = shoot("CryoPortraitThawing");
+  player.mCryo.Advance(sleeper, 1.0f);
+  ASSERT_EQ(unit.mState, CS_AWAKE);
+  player.Update(0.5f);
+  EXPECT_FLOAT_EQ(unit.mCryoBlend, 0.5f);
+  const gfx::ReadbackImage half = shoot("CryoPortraitHalfThawed");
+  player.Update(0.5f);
+  EXPECT_EQ(unit.mCryoBlend, 0.0f);
+  const gfx::ReadbackImage woken = shoot("CryoPortraitWoken");
+  const UIRect* area = cryo->mCentreArea;
+  Vec2 origin{area->x, area->y};
+  for (const UIRect* r = area->parent; r; r = r->parent) origin.x += r->x, origin.y += r->y;
+  const int side = int(std::min(area->width - 22 - 19, area->height - 55 - 25) * 0.6f);
+  const int x = int(origin.x + 22 + (area->width - 41 - side) / 2), y = int(origin.y + 55 + (area->height - 80 - side) / 2);
+  const auto blue = [&](const gfx::ReadbackImage& img) {
+    double sum = 0;
+    for (int j = 0; j < side; ++j)
+      for (int i = 0; i < side; ++i) {
+        const testsupport::Rgba p = testsupport::At(img, x + i, y + j);
+        sum += int(p.b) - int(p.r);
+      }
+    return sum / (side * side);
+  };
+  EXPECT_GT(blue(asleep), 10.0);
+  EXPECT_NEAR(blue(thawing), blue(asleep), 1.0) << "frozen through the thaw";
+  EXPECT_GT(blue(half), blue(woken) + 5.0) << "half a second after waking";
+  EXPECT_LT(blue(half), blue(asleep) - 5.0);
+  EXPECT_LT(blue(woken), 0.0) << "the woken face is still blue";
+}
+

@@ -226,6 +226,104 @@ TEST_F(UnitPagesScreenTest, MedicalBodyPartsStayUnderTheirProcedureTheSignsMayGo
   EXPECT_EQ(page->AsQuadLayout()->CentreImage(), unit.mSex == 0 ? "Heads/MedicalM.BMP" : "Heads/MedicalF.BMP");
 }
 
+// A crippled body part with nothing being fitted shows the wound mark over
+// its empty socket in place of the socket's pattern, and its label in red;
+// the member's other parts and a crippled part with an augmentation on its
+// way look as they did.
+TEST_F(UnitPagesScreenTest, ACrippledBodyPartShowsItsWoundOnTheMedicalPage) {
+  Show(4);
+  SelectEntry(SEL_UNIT, mCrew[2]);
+  CUnit& unit = *CPlayer::Get().Unit(mCrew[2]);
+  for (int n = 15; n <= 20; ++n) unit.StoreInSlotPlain(n, -1);
+  unit.mWounds = 0;
+  Frames(2);
+  const gfx::ReadbackImage whole = mScreen.Snapshot("MedicalWhole", "screens");
+  unit.SetWound(17, false);   // the arm: nothing fitted
+  unit.SetWound(18, false);   // the leg: an augmentation on its way
+  unit.StoreInSlotPlain(18, 123);
+  ASSERT_TRUE(unit.HasWound(17));
+  Frames(2);
+  const gfx::ReadbackImage hurt = mScreen.Snapshot("MedicalWounded", "screens");
+  unit.StoreInSlotPlain(18, -1);
+  Frames(2);
+  const gfx::ReadbackImage legToo = mScreen.Snapshot("MedicalWoundedTwice", "screens");
+  // The socket's middle: the wound mark lies from 0.2 to 0.8 of its side.
+  const auto middle = [&](int id, const gfx::ReadbackImage& a, const gfx::ReadbackImage& b) {
+    Slot* slot = SlotOf(id);
+    const Vec2 p = ScreenPos(slot);
+    const float w = 64 * slot->mScale;
+    const int x = int(p.x - w / 2 + 0.3f * w), y = int(p.y + 0.3f * w);
+    return SquareDifference(a, x, y, b, x, y, int(0.4f * w));
+  };
+  const auto reddish = [&](int id, const gfx::ReadbackImage& img) {
+    Slot* slot = SlotOf(id);
+    const Vec2 p = ScreenPos(slot);
+    const float w = 64 * slot->mScale;
+    int n = 0;
+    for (int y = int(p.y + 0.25f * w); y < int(p.y + 0.75f * w); ++y)
+      for (int x = int(p.x - 0.25f * w); x < int(p.x + 0.25f * w); ++x) {
+        const testsupport::Rgba c = testsupport::At(img, x, y);
+        n += c.r > 150 && c.r > c.g + 80 && c.r > c.b + 80;
+      }
+    return n;
+  };
+  EXPECT_GT(middle(17, whole, hurt), 15.0) << "the arm's wound";
+  EXPECT_GT(reddish(17, hurt), 20);
+  EXPECT_EQ(reddish(17, whole), 0);
+  EXPECT_LT(middle(19, whole, hurt), 1.0) << "the torso is whole";
+  EXPECT_LT(middle(15, whole, hurt), 1.0) << "the eye is whole";
+  // The leg's wound shows once nothing is fitted to it any more.
+  EXPECT_LT(reddish(18, hurt), 5) << "the leg's augmentation is on its way";
+  EXPECT_GT(reddish(18, legToo), 20);
+}
+
+// The perk and ability slots say what the selected member needs for the
+// next one: on the perks page "Next Perk at Level 3" beside slot 14 at
+// level 1 (at level 9 every perk slot is open and the slot shows only its
+// short label there); on the psi page the next ability slot's psi cost
+// ("Psi 50", the word in orange) over slot 7 while no ability slot is open,
+// gone from there once all four are.
+TEST_F(UnitPagesScreenTest, PerkAndAbilitySlotsTellWhatTheNextOneNeeds) {
+  CUnit& unit = *CPlayer::Get().Unit(mCrew[1]);
+  struct Case {
+    const char* what;
+    int page, slot;
+    float dx, dy, w, h;  // the box looked at, from the slot's corner, in 64ths of the slot
+  } cases[] = {
+      {"the next perk's level", 5, 14, 72, 58, 200, 20},
+      {"the next ability slot's psi cost", 3, 7, -6, 36, 70, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProtoPage* page = Show(c.page);
+    page->OnOpen();
+    SelectEntry(SEL_UNIT, mCrew[1]);
+    const auto lit = [&](int level, float psi) {
+      unit.mLevel = level;
+      unit.mStats[ST_PSI].Current() = psi;
+      unit.mDirty = false;
+      Frames(2);
+      const gfx::ReadbackImage img = mScreen.Snapshot(std::string("UnitPageHints") + std::to_string(c.page) +
+                                                          "Level" + std::to_string(level), "screens");
+      Slot* slot = SlotOf(c.slot);
+      if (!slot) return -1;
+      const Vec2 p = ScreenPos(slot);
+      const float s = slot->mScale;
+      const int x0 = int(p.x - 32 * s + c.dx * s), y0 = int(p.y + c.dy * s);
+      // Pale text (the perk hint) or the orange "Psi" of the cost.
+      int n = 0;
+      for (int y = y0 - 4; y < y0 + int(c.h * s); ++y)
+        for (int x = x0; x < x0 + int(c.w * s); ++x) {
+          const testsupport::Rgba q = testsupport::At(img, x, y);
+          n += c.page == 5 ? q.r + q.g + q.b > 300 : (q.r > 180 && q.g > 90 && q.g < 190 && q.b < 110);
+        }
+      return n;
+    };
+    const int hinted = lit(1, 11), open = lit(9, 130);
+    EXPECT_GT(hinted, open + 10) << hinted << " lit pixels with the hint, " << open << " without";
+  }
+}
+
 TEST_F(UnitPagesScreenTest, TheSquadIsPickedOnTheCrewListByDragAndByRightClick) {
   CPlayer& player = CPlayer::Get();
   for (int s = 78; s <= 93; ++s) player.SetSquadSlot(s, -1);
@@ -416,4 +514,35 @@ TEST_F(UnitPagesScreenTest, MannedSquadSlotsShowTheirMembersFaces) {
   EXPECT_GT(apart(0, 2), 20.0) << "the two members' faces";
   EXPECT_GT(apart(0, 1), 40.0) << "the first member and the empty slot";
   EXPECT_GT(apart(2, 1), 40.0) << "the second member and the empty slot";
+
+  // A weapon in the first member's hands shows over the socket's lower
+  // right quarter (from 36 of its 64 units), the face above it unchanged;
+  // the weapon comes from the first weapon slot, else the second.
+  TechItem* weapon = nullptr;
+  for (TechItem* item : GetTechList())
+    if (!weapon && item->mType == TT_WEAPON && item->mIcon >= 0) weapon = item;
+  ASSERT_NE(weapon, nullptr);
+  CUnit& armed = *player.Unit(mCrew[0]);
+  for (int n : {0, 1}) armed.StoreInSlotPlain(n, -1);
+  Frames(2);
+  const gfx::ReadbackImage bare = mScreen.Snapshot("UnitPageSquadUnarmed", "screens");
+  armed.StoreInSlotPlain(1, weapon->mIndex);
+  Frames(2);
+  const gfx::ReadbackImage withWeapon = mScreen.Snapshot("UnitPageSquadArmed", "screens");
+  Slot* slot = SlotOf(78);
+  const Vec2 p = ScreenPos(slot);
+  const float s = slot->mScale;
+  const int ox = int(p.x - 32 * s), oy = int(p.y);
+  const int quarter = int(24 * s);
+  EXPECT_GT(SquareDifference(bare, ox + int(40 * s), oy + int(40 * s), withWeapon, ox + int(40 * s), oy + int(40 * s),
+                             quarter),
+            15.0)
+      << "the weapon's icon";
+  EXPECT_LT(SquareDifference(bare, ox + int(8 * s), oy + int(8 * s), withWeapon, ox + int(8 * s), oy + int(8 * s),
+                             quarter),
+            2.0)
+      << "the face above it";
+  // The second member, unarmed, is drawn as before.
+  const Vec2 q = ScreenPos(SlotOf(80));
+  EXPECT_LT(SquareDifference(bare, int(q.x), int(q.y + 40 * s), withWeapon, int(q.x), int(q.y + 40 * s), quarter), 2.0);
 }
