@@ -163,7 +163,11 @@ void InstallBattleRequestLinks() {
   links.setCameraShot = [](int shot) {
     if (CameraRig* rig = CameraRig::Get()) rig->SetCurrent(shot);
   };
-  // Cameras: the strategic shot (mode 8) is reset; the rig's strategic modes are not built.
+  // A battle's end puts the base pan back at its start (view 8).
+  links.resetStrategicShot = [] {
+    if (CameraRig* rig = CameraRig::Get())
+      if (RCamera* basePan = rig->Shot(CameraRig::kBasePan)) basePan->Reset(8, CameraRig::CurrentScene());
+  };
   links.resetCameraRig = [] {
     if (CameraRig* rig = CameraRig::Get()) rig->Reset();
   };
