@@ -8,6 +8,8 @@
 #include "app/input/CursorRequest.h"
 #include "battle/RArena.h"
 #include "gui/widgets/Tooltip.h"
+#include "events/scheduler/EventScheduler.h"
+#include "strategy/calendar/GameCalendar.h"
 #include "worldmap/view/WorldMapDraw.h"
 
 TEST_F(MainRoadTest, ACommandHidesThePopupAndAsksForTheNormalCursor) {
@@ -80,4 +82,26 @@ TEST_F(MainRoadTest, ALoadedGameShowsItsWorldMapReachAtOnce) {
   ASSERT_TRUE(game->LoadSlot(1));
   EXPECT_TRUE(worldmapdraw::State().justLoaded);
   worldmapdraw::State().justLoaded = false;
+}
+
+TEST_F(MainRoadTest, CampaignTimeStandsStillWhileTheArenaHoldsALocationsSetUp) {
+  StartGameFromMenus();
+  RArena* arena = RArena::Get();
+  GameCalendar& calendar = GameCalendar::Get();
+  GameClock::SetSpeedLevel(3);
+  GameClock::Step(mNow += 50, false, false);
+  GameClock::Step(mNow += 50, false, false);
+  ASSERT_GT(GameClock::DayDelta(), 0.0f);
+  // (live set-up, whether a tick moves the calendar).
+  struct Case {
+    uint8_t live;
+    bool moves;
+  } cases[] = {{1, false}, {0, true}, {1, false}};
+  for (const Case& c : cases) {
+    arena->mLiveFlag = c.live;
+    const float day = calendar.mDay;
+    EventScheduler::Get().Tick();
+    EXPECT_EQ(calendar.mDay > day, c.moves) << int(c.live);
+  }
+  arena->mLiveFlag = 0;
 }

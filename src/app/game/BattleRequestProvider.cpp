@@ -4,6 +4,7 @@
 #include "app/cameras/CameraRig.h"
 #include "app/settings/Settings.h"
 #include "app/stats/StatsAndAchievements.h"
+#include "battle/RArena.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/BattleStats.h"
 #include "battle/RBattle.h"
@@ -195,6 +196,10 @@ void InstallBattleRequestLinks() {
   EventLinks events = GetEventLinks();
   events.battleActive = &BattleActive;
   events.battleStep = &RBattle::Update;
+  events.locationLive = [] {
+    const RArena* arena = RArena::Get();
+    return arena && arena->mLiveFlag != 0;
+  };
   events.trialRunning = &TrialMgr::Running;
   events.groundsiteInsight = &GroundsiteInsight;
   events.prepareBattle = &RBattle::Prepare;
@@ -214,6 +219,7 @@ void RemoveBattleRequestLinks() {
   SetBattleRequestLinks({});
   EventLinks events = GetEventLinks();
   events.battleActive = nullptr;
+  events.locationLive = nullptr;
   events.battleStep = nullptr;
   events.trialRunning = nullptr;
   events.groundsiteInsight = nullptr;
