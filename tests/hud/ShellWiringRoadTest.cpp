@@ -6,6 +6,7 @@
 #include "app/cameras/CameraRig.h"
 #include "app/cameras/SoftPan.h"
 #include "app/input/CursorRequest.h"
+#include "app/saves/DeveloperLoadDialog.h"
 #include "battle/RArena.h"
 #include "gui/widgets/Tooltip.h"
 #include "events/scheduler/EventScheduler.h"
@@ -104,4 +105,20 @@ TEST_F(MainRoadTest, CampaignTimeStandsStillWhileTheArenaHoldsALocationsSetUp) {
     EXPECT_EQ(calendar.mDay > day, c.moves) << int(c.live);
   }
   arena->mLiveFlag = 0;
+}
+
+TEST_F(MainRoadTest, AGameLoadedFromTheDeveloperDialogPlaysWithTheMenusClosed) {
+  StartGameFromMenus();
+  Game* game = Game::Get();
+  ASSERT_TRUE(game->SaveLoad("Save\\Playtest\\only.sav", false));
+  HUD* hud = HUD::Get();
+  hud->ShowMenu(Menu::INGAME);
+  PostUIEvent(UIEvent{LOAD_ANY, 0}, 1);
+  ASSERT_NE(DeveloperLoadDialog::Get(), nullptr);
+  EXPECT_TRUE(hud->IsMenuOpen());
+  PostUIEvent(UIEvent{LOAD_ANY, DeveloperLoadDialog::kFirstRow + 5}, 1);  // no such row: nothing loads
+  EXPECT_TRUE(hud->IsMenuOpen());
+  PostUIEvent(UIEvent{LOAD_ANY, DeveloperLoadDialog::kFirstRow}, 1);
+  EXPECT_EQ(DeveloperLoadDialog::Get(), nullptr);
+  EXPECT_FALSE(hud->IsMenuOpen());
 }
