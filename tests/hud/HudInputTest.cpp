@@ -13,7 +13,6 @@
 #include "gui/widgets/Tooltip.h"
 #include "hud/BigPanel.h"
 #include "hud/Menu.h"
-#include "strategy/base/Player.h"
 
 namespace {
 
@@ -60,17 +59,6 @@ TEST_F(HudTest, TheBigPanelShownCountsAsAPanForTheLocationCamera) {
   EXPECT_TRUE(CLocCam::Get().IsPanActive());
   mHud->ShowScreen(-1);
   EXPECT_FALSE(CLocCam::Get().IsPanActive());
-}
-
-TEST_F(HudTest, TheCameraReadsThePlayersBaseFlag) {
-  CPlayer::Get().ClearFlag(12);
-  EXPECT_FALSE(CameraRig::CurrentScene().baseFlag);
-  CPlayer::Get().SetFlag(11);  // a neighbouring bit is not the base
-  EXPECT_FALSE(CameraRig::CurrentScene().baseFlag);
-  CPlayer::Get().SetFlag(12);
-  EXPECT_TRUE(CameraRig::CurrentScene().baseFlag);
-  CPlayer::Get().ClearFlag(12);
-  CPlayer::Get().ClearFlag(11);
 }
 
 TEST_F(HudTest, ThePopupMenuSitsHiddenOnTheGameLayerAndAScreenHidesIt) {

@@ -13,7 +13,6 @@
 #include "battle/RBattlefield.h"
 #include "gui/tree/UIRouting.h"
 #include "hud/HUD.h"
-#include "strategy/base/Player.h"
 #include "app/input/InputTranslate.h"
 #include "core/files/SArc.h"
 #include "core/math/Random.h"
@@ -132,7 +131,9 @@ ShotScene CameraRig::CurrentScene() {
   }
   // Not given yet: the arena's spin request and first map flag, and the
   // closest kinds' nearest units (they take the side's bounds).
-  scene.baseFlag = CPlayer::Get().IsFlag12();
+  // Not given: the player's base flag (bit 12 of the flag word). With it the
+  // pans' starts draw from the effects stream, which the sky seeds from the
+  // clock, and two runs of one seed would save different camera sections.
   const HUD* hud = HUD::Get();
   scene.hudHoldsInput = hud && hud->HoldsInput();
   return scene;
