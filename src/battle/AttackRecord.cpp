@@ -303,7 +303,8 @@ void AttackRecord::Apply() {
   if (mTarget->mMotor) mTarget->mMotor->OnHit();
   if (mTarget->mVisual) mTarget->mVisual->OnHit();
   if (TechItem* item = TechAt(mShot->mItem); item && mAttacker) item->AddFlow(false, mAttacker->mEnemy ? 1 : 0, mDamage);
-  // The battle report's record of the hit, then the balance statistics' share of it.
+  // The battle report's record of the hit, then the balance statistics' share
+  // of it: no more than the health the target had left.
   CurrentBattleStats().AddWeaponDamage(mAttacker ? mAttacker->mReportSlot : -1, mShot->mItem, mDamage);
   if (const auto addDamage = GetTrialStepLinks().addDamage; addDamage && mAttacker)
     addDamage(mAttacker->mSerial, std::min(mDamage, std::max(mTarget->mHealth, 0.0f)));

@@ -53,8 +53,8 @@ class StoryDB {
   // to the faction's n-th encounter once the encounter table is built
   // (app/game/BattleRequestProvider).
   void AssignEncounters();
-  // Clears the per-faction counts of active encounters; counting them is
-  // not built yet.
+  // Counts, per faction, the active and unfinished encounters whose site's
+  // cell is shown on the map; count 10 sums factions 7, 8 and 1.
   void CountActiveEncounters();
 
   // Exact, case-sensitive; null when none.

@@ -14,6 +14,7 @@
 #include "gui/pages/ProtoPage.h"
 #include "gui/text/TextServices.h"
 #include "gui/widgets/Story.h"
+#include "gui/widgets/Tooltip.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
 #include "hud/Fireteams.h"
@@ -35,6 +36,8 @@ int gLastKey = 0;
 bool gAdvanceFlag = false;
 float gSkipSlide = 0.0f;
 int gSeenW = -1, gSeenH = -1;
+bool gSmallerFrame = false;
+bool gShowButtons = true;
 
 bool IsPageIndex(int index) { return index >= HUD::kFirstPage && index <= HUD::kLastPage; }
 
@@ -103,6 +106,16 @@ HUD* HUD::Get() { return gHud; }
 int HUD::LastKey() { return gLastKey; }
 bool HUD::AdvanceFlag() { return gAdvanceFlag; }
 float HUD::SkipSlide() { return gSkipSlide; }
+bool HUD::SmallerFrame() { return gSmallerFrame; }
+void HUD::SetSmallerFrame(bool on) { gSmallerFrame = on; }
+bool HUD::ShowButtons() { return gShowButtons; }
+void HUD::SetShowButtons(bool on) { gShowButtons = on; }
+
+bool HUD::IsBigPanelVisible() const { return mBigPanel && mBigPanel->visible; }
+bool HUD::IsPopupVisible() const { return mPopupMenu && mPopupMenu->visible; }
+void HUD::HidePopupMenu() {
+  if (mPopupMenu) mPopupMenu->visible = false;
+}
 
 void HUD::Build() {
   const float w = float(UIScreenSize.w), h = float(UIScreenSize.h);
@@ -112,6 +125,7 @@ void HUD::Build() {
   SetCurrentPage(nullptr);  // the pages go with the old big panel
   // Nothing reaches the old panel while its pages are deleted.
   mBigPanel = nullptr;
+  mPopupMenu = nullptr;
   DeleteChildren(*this);
 
   mGameLayer = new UIRect;
@@ -139,8 +153,10 @@ void HUD::Build() {
 
   mBigPanel = new BigPanel;
   mBigPanel->hitTestable = true;
-  // Tweaks: "GUI.SmallerFrame" centres the panel at 1024 x 768;
-  mBigPanel->SetRect(0, 0, w, h);
+  if (gSmallerFrame)
+    mBigPanel->SetRect((w - 1024) * 0.5f, (h - 768) * 0.5f, 1024, 768);
+  else
+    mBigPanel->SetRect(0, 0, w, h);
   mBigPanel->visible = mScreen != -1;
   mGameLayer->AddChild(mBigPanel);
   SetCurrentPage(CurrentScreen());
@@ -176,7 +192,9 @@ void HUD::Build() {
   auto* events = new UIEvents;
   events->SetRect(0, 0, w, h);
   mGameLayer->AddChild(events);
-  // UI tree: the popup menu, hidden, goes onto the game layer;
+  mPopupMenu = new UIPopupMenu;
+  mPopupMenu->visible = false;
+  mGameLayer->AddChild(mPopupMenu);
 
   const int keepReturn = mReturnMenu;
   ShowMenu(shown);
@@ -197,7 +215,7 @@ void HUD::ShowScreen(int index) {
     if (index != old && old < 0 && index > 0) {
       if (const auto stop = GetShellLinks().stopTestCues) stop();
     }
-    // UI tree: the popup menu is hidden;
+    HidePopupMenu();
     mBigPanel->visible = true;
   }
   mScreen = index;

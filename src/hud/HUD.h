@@ -17,6 +17,7 @@ class DummyCombatControls;
 class TacticalUI;
 class TopBar;
 class UIButton;
+class UIPopupMenu;
 class UITopButton;
 class ProtoPage;
 
@@ -45,6 +46,20 @@ class HUD : public UIRect {
   void DrawBackdrop(uint32_t colour);
 
   bool IsMenuOpen() const { return mMenu != nullptr; }
+  bool IsBigPanelVisible() const;
+  // A menu panel is up or the big panel is shown: the camera takes no
+  // mouse, wheel or pan input and its jitter calms.
+  bool HoldsInput() const { return IsMenuOpen() || IsBigPanelVisible(); }
+  bool IsPopupVisible() const;
+  void HidePopupMenu();
+  UIPopupMenu* PopupMenu() const { return mPopupMenu; }
+  // Developer switches: the smaller frame centres the big panel at
+  // 1024 x 768 on the next Build; the show-buttons switch (on at start)
+  // unbinds texture stage 0 after the battle layer's draw.
+  static bool SmallerFrame();
+  static void SetSmallerFrame(bool on);
+  static bool ShowButtons();
+  static void SetShowButtons(bool on);
   Menu* CurrentMenu() const { return mMenu; }
   Menu* MenuPanel(int index) const { return (index >= 0 && index < Menu::COUNT) ? mMenus[index] : nullptr; }
   int CurrentScreenIndex() const { return mScreen; }
@@ -86,6 +101,7 @@ class HUD : public UIRect {
   int mScreen = -1;
   Menu* mMenu = nullptr;
   UIRect* mGameLayer = nullptr;
+  UIPopupMenu* mPopupMenu = nullptr;
   TacticalUI* mTactical = nullptr;
   DummyCombatControls* mDummyControls = nullptr;
 };

@@ -172,5 +172,6 @@ void DebugBar::Draw(const Vec2&) {
   const bool noScreen = !hud || hud->CurrentScreenIndex() < 0;
   if (arena && arena->mBattle && noScreen) BattleOverlay();
   else gBattleIntroShowing = false;
+  if (!HUD::ShowButtons()) return;
   if (Texturehandler* textures = Texturehandler::Get()) textures->Bind(-1, 0);
 }

@@ -128,9 +128,10 @@ void GenCtx::Randomise(int32_t index, bool keepOnly) {
     Config.Land = LandPalette::Pick(Config.RigMode);
   }
   if (keepOnly) return;
-  // Not built yet: the environment preset named by Config.RigMode (or the
-  // scene's own without a preset and terrain) and the scene lights from the
-  // structure look and the land palette.
+  // The applier (the current arena's) takes the set-up and gives the scene
+  // lights the structure look and the land palette. Not built: choosing the
+  // environment preset named by Config.RigMode (or the scene's own without a
+  // preset and terrain); the preset row stays the one in force.
   if (gApplier) gApplier(*this);
 }
 

@@ -25,7 +25,8 @@ RWorldMap& RWorldMap::Get() {
 
 RWorldMap::RWorldMap() {
   UIMode::Register(this, kLayerId);
-  // The globe's orientation is the globe view's, which is not built here.
+  // The globe's orientation is kept by the globe view (GlobeState), which
+  // the world map's drawing steps.
   WorldMapView::Get().mZoomLevel = 1;
 }
 

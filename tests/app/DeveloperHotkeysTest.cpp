@@ -11,6 +11,7 @@
 #include "AppFixture.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/tree/UIRouting.h"
+#include "hud/HUD.h"
 
 TEST(DeveloperHotkeys, ElevenTriggersOneActionEach) {
   std::set<std::string> names, keys;
@@ -25,6 +26,8 @@ TEST(DeveloperHotkeys, ElevenTriggersOneActionEach) {
   EXPECT_STREQ(kDeveloperHotkeys[10].key, "j");  // the only one without the modifier
   EXPECT_FALSE(RunDeveloperHotkey("GUI.Unknown"));
   SetInterfaceHidden(false);  // "GUI.Hide" ran once above
+  HUD::SetSmallerFrame(false);  // and the HUD's two switches flipped
+  HUD::SetShowButtons(true);
 }
 
 TEST(DeveloperHotkeys, GuiHideFlipsTheHiddenFlag) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "AppFixture.h"
+#include "worldmap/scavenging/Loot.h"
 #include "app/commands/UIEvents.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/CritterClass.h"
@@ -116,6 +117,9 @@ TEST_F(GameTest, MakesAndFreesItsManagers) {
     ASSERT_NE(ProductionQueue::Get(), nullptr);
     EXPECT_NE(BattleLinks::Get(), nullptr) << "the rules read the battle's units";
     EXPECT_GT(IdentityTableSize(), 0);
+    // The loot kinds come with the game and write the loot table's multipliers.
+    EXPECT_FLOAT_EQ(LootResourceTable[0].multiplier, 3.4614052772521973f);
+    EXPECT_FLOAT_EQ(LootResourceTable[7].multiplier, 2.5f);
     TweakToggleRec toggle("game.Test", -1, 0);
     EXPECT_NE(Tweaks::Get().Find("game.Test"), nullptr);
     // The research mode is a UI mode layer: while the research screen has it

@@ -274,29 +274,32 @@ constexpr const char* kGoldenBeforePlayer =
     "0b00000030382e4a414e2e32303732"
     // the Game's fields
     "0000000000000000000000000000000000000000000000000000000000"
-    // the camera section
-    "000000000000003f0000003f000000000000003f0000003f00000000000000000000000000000000"
+    // the camera section: the new game's encounter start put both pans at
+    // their starts (the base pan without a base at (0.32552084, 0.40364575,
+    // 0), the manual pan at (0, 0.05, 0.5), 20 s into their easing) and the
+    // arena view at 6
+    "abaaa63ea8aace3e00000000abaaa63ea8aace3e00000000000000000000a0410000000000000000"
     "00000000000000000000000000000000000000000000000000000000000000000000000000000000"
-    "000000000000000000000000000000000000803f000000000000003f0000003f000000000000003f"
-    "0000003f000000000000000000000000000000000000000000000000000000000000000000000000"
+    "000000000000000000000000000000000000803f00000000cdcc4c3d0000003f00000000cdcc4c3d"
+    "0000003f000000000000a04100000000000000000000000000000000000000000000000000000000"
     "0000000000000000000000000000000000000000000000000000000000000000000000000000803f"
-    "00000000"
+    "06000000"
     // the calendar
     "0000e040000000004023dcbf0000000000000000";
 
 // The location camera and the name pool's counter after the world map.
 constexpr const char* kGoldenBeforeEncounters =
-    // the location camera
-    "fcffffbe566ca93e5de14c3f00000080d7b35dbf0ba243be4b93ecbe00000080000000804e936c3f"
-    "0ea2c3be00000080ebd92e42728566c0357aea410000803ffeffffbed9b35dbf0000008000000080"
-    "576ca93e0ea243be4f936c3f000000005ee14c3f4c93ecbe0fa2c3be00000000453ad1be35d84a42"
-    "707168410000803ffcffffbe566ca93e5de14c3f00000080d7b35dbf0ba243be4b93ecbe00000080"
-    "000000804e936c3f0ea2c3be00000080ebd92e42728566c0357aea410000803ffeffffbed9b35dbf"
-    "0000008000000080576ca93e0ea243be4f936c3f000000005ee14c3f4c93ecbe0fa2c3be00000000"
-    "453ad1be35d84a42707168410000803ffeffff3e4eba0a3e15f95a3f00000000d8b35d3f6130a0bd"
-    "23d9fcbe00000000000000b224d97c3f623020be00000000ead92ec2e8bbbbc0974e5f42ffff7f3f"
-    "ffffff3ed8b35d3f00000000000000004eba0a3e6130a0bd24d97c3f0000000015f95a3f23d9fcbe"
-    "623020be00000000bccec8c13aef81426e7168410000803fffffff3ed8b35d3f0000000000000000"
+    // the location camera, given the shot-reset view by the encounter start
+    "a4707d3f99bb963bc364aa3b0000008017b7d1bbd95f163fdb8a4d3f0000008000000000db8a4d3f"
+    "d95f16bf00000080d280f5c10e2d90c1d200d041f3ff7f3f8149813fc1fce5bb88eb2aba00000080"
+    "a6717b3b3def173fffae4f3f0000008081d8ab3bc6ac4f3f35f117bf00000080376ff741bac929c1"
+    "8642f0410600803fa4707d3f99bb963bc364aa3b0000008017b7d1bbd95f163fdb8a4d3f00000080"
+    "00000000db8a4d3fd95f16bf00000080d280f5c10e2d90c1d200d041f3ff7f3f8149813fc1fce5bb"
+    "88eb2aba00000080a6717b3b3def173fffae4f3f0000008081d8ab3bc6ac4f3f35f117bf00000080"
+    "376ff741bac929c18642f0410600803fa4707d3f99bb963bc364aa3b0000008017b7d1bbd95f163f"
+    "db8a4d3f0000008000000000db8a4d3fd95f16bf00000080d280f5c10e2d90c1d200d041f3ff7f3f"
+    "8149813fc1fce5bb88eb2aba00000080a6717b3b3def173fffae4f3f0000008081d8ab3bc6ac4f3f"
+    "35f117bf00000080376ff741bac929c18642f0410600803fffffff3ed8b35d3f0000000000000000"
     "4eba0a3e6130a0bd24d97c3f0000000015f95a3f23d9fcbe623020be00000000bccec8c13aef8142"
     "6e7168410000803f"
     // the name pool's counter
@@ -550,13 +553,18 @@ TEST_F(SaveGameTest, AVersion138SaveLoadsUnderTheWorldSectionsRule) {
   const std::string saved = testsupport::ReadFile(Slot(1));
   ASSERT_EQ(saved.size(), kSavedGameBytes);
   EXPECT_EQ(static_cast<unsigned char>(saved[4]), 140);
-  // The player section, then the camera, name pool, tactical input and the
+  // The player section, then the name pool, tactical input and the
   // encounters after the world map, as a new game of today saves them; the
-  // world map and the story keep what the game held before the load.
+  // location camera is the file's own (a new game of today gives it the
+  // shot-reset view of its encounter start); the world map and the story
+  // keep what the game held before the load.
   EXPECT_EQ(Hex(saved.substr(kPlayerAt, kPlayerBytes)), Hex(golden.substr(kPlayerAt, kPlayerBytes)));
   const size_t afterWorld = kPlayerAt + kPlayerBytes + kWorldBytes;
-  const size_t toStory = 448 + 4 + kTacticalBytes + kEncounterBytes;
-  EXPECT_EQ(Hex(saved.substr(afterWorld, toStory)), Hex(golden.substr(afterWorld, toStory)));
+  // (In the old file it follows the player section, 2 bytes earlier: the
+  // name there lacks the share discovered.)
+  EXPECT_EQ(Hex(saved.substr(afterWorld, 448)), Hex(old.substr(kPlayerAt - 2 + kPlayerBytes, 448)));
+  const size_t toStory = 4 + kTacticalBytes + kEncounterBytes;
+  EXPECT_EQ(Hex(saved.substr(afterWorld + 448, toStory)), Hex(golden.substr(afterWorld + 448, toStory)));
 }
 
 // A new game run for ten days at normal speed, frame by frame as the game

@@ -4,6 +4,8 @@
 #include "app/shell/Shell.h"
 
 #include "AppFixture.h"
+#include "models/table/RModels.h"
+#include "render/engine/RenderItem.h"
 #include "app/shell/DeviceEvents.h"
 #include "app/shell/FatalStop.h"
 #include "app/shell/UIScale.h"
@@ -94,9 +96,12 @@ TEST_F(ShellTest, DeviceResetSetsTheUIScreenAndRefusesAnEmptyBackBuffer) {
   EXPECT_FALSE(OnDeviceReset(&device, {0, 720}));
   EXPECT_FALSE(OnDeviceReset(nullptr, {1280, 720}));
   EXPECT_FALSE(OnDeviceCreated(nullptr, {1280, 720}));
+  // The model table's render items go with the device.
+  RModels::Get().statics[3] = new CRenderSimple;
   OnDeviceLost();
   OnDeviceDestroyed();
   EXPECT_EQ(D3DDevice, nullptr);
+  EXPECT_EQ(RModels::Get().statics[3], nullptr);
   UIScreenSize = before;
   gUI = UIResolution{};
 }

@@ -221,6 +221,11 @@ TEST_F(HudTest, MenusAndTheReadingPagesHoldTimeAndEarlyPagesRunIt) {
   }
   mHud->ShowScreen(-1);
   EXPECT_FALSE(GameClock::IsTimeHeld());
+  // The popup menu holds time while it is up.
+  mHud->PopupMenu()->visible = true;
+  EXPECT_TRUE(GameClock::IsTimeHeld());
+  mHud->HidePopupMenu();
+  EXPECT_FALSE(GameClock::IsTimeHeld());
 
   uint32_t now = 100;
   GameClock::SetSpeedLevel(1);

@@ -12,6 +12,7 @@
 #include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "gui/tree/UIRouting.h"
+#include "hud/HUD.h"
 #include "app/input/InputTranslate.h"
 #include "core/files/SArc.h"
 #include "core/math/Random.h"
@@ -130,8 +131,11 @@ ShotScene CameraRig::CurrentScene() {
   }
   // Not given yet: the arena's spin request and first map flag, and the
   // closest kinds' nearest units (they take the side's bounds).
-  // Rules: the base flag (bit 12 of the player's flag word);
-  // HUD: whether a HUD panel holds the input;
+  // Not given: the player's base flag (bit 12 of the flag word). With it the
+  // pans' starts draw from the effects stream, which the sky seeds from the
+  // clock, and two runs of one seed would save different camera sections.
+  const HUD* hud = HUD::Get();
+  scene.hudHoldsInput = hud && hud->HoldsInput();
   return scene;
 }
 
@@ -150,7 +154,7 @@ void CameraRig::Reset() { Reset(CurrentScene()); }
 void CameraRig::Reset(const ShotScene& scene) {
   CLocCam::Get().SetView(CGameCam::kShotResetView);
   if (scene.terrainMode) mCurrent = scene.requestSpin ? 1 : static_cast<int>(RandFxU32() & 1u);
-  else mCurrent = kFirstArena + 8;
+  else mCurrent = kBasePan;
   ShotScene start = scene;
   start.currentMode = Shot(mCurrent) ? Shot(mCurrent)->mMode : -1;
   for (auto& shot : mShots) shot->ResetToStart(start);

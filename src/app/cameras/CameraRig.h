@@ -26,6 +26,8 @@ class CameraRig {
   static constexpr int kFirstArena = 31;
   // The manual pan stands right after the glides.
   static constexpr int kManual = kAfterGlides;
+  // The base pan: the shot a reset outside terrain mode makes current.
+  static constexpr int kBasePan = kFirstArena + 8;
 
   CameraRig();
   ~CameraRig();

@@ -7,6 +7,7 @@
 #include "battle/RArena.h"
 #include "core/files/SArc.h"
 #include "gui/tree/ModalMgr.h"
+#include "hud/HUD.h"
 #include "platform/framework/VirtualKeys.h"
 #include "render/gfx/Gfx.h"
 
@@ -84,7 +85,7 @@ void CGameCam::Zoom(float amount) {
 }
 
 bool CGameCam::IsPanActive() {
-  // HUD: true while the HUD's big panel is shown;
+  if (const HUD* hud = HUD::Get(); hud && hud->IsBigPanelVisible()) return true;
   const CameraRig* rig = CameraRig::Get();
   return rig && rig->IsPanShot(rig->Current());
 }

@@ -13,6 +13,7 @@
 #include "cutscenes/TutorialMgr.h"
 #include "events/CustomEventCodes.h"
 #include "gui/tree/ModalMgr.h"
+#include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 #include "platform/framework/VirtualKeys.h"
 
@@ -254,7 +255,7 @@ void SoftPanOrmhold::SetTarget(const xm::Vector3& current, const xm::Vector3& wa
 }
 
 void OnPanMouseButton(int phase, int button) {
-  // HUD: nothing while a HUD panel holds the input;
+  if (const HUD* hud = HUD::Get(); hud && hud->HoldsInput()) return;
   const CameraRig* rig = CameraRig::Get();
   if (!rig || !rig->IsPanShot(rig->Current())) return;
   SoftPan& pan = SoftPan::ForMode(rig->Shot(rig->Current())->mMode);

@@ -197,9 +197,9 @@ bool CancelFastTime() {
 }
 
 bool IsTimeHeld() {
-  // HUD: the scavenging and event message pages, an open menu (the HUD has
-  // no popup menu yet); Events: the event scheduler's first queue (lander
-  // combat) is not empty; Tutorial: a tip card is showing.
+  // The holds the shell installs: the HUD's scavenging and event message
+  // pages, an open menu or the popup menu; a lander event waiting in the
+  // event scheduler's first queue; a tutorial tip card showing.
   for (const TimeHold hold : gLinks.holds)
     if (hold && hold()) return true;
   return false;

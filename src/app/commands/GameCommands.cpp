@@ -2,12 +2,15 @@
 
 #include <cstdio>
 
+#include "app/cameras/CameraRig.h"
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
+#include "app/input/CursorRequest.h"
 #include "app/options/OptionsHost.h"
 #include "app/saves/DeveloperLoadDialog.h"
 #include "app/saves/SaveContents.h"
+#include "battle/RArena.h"
 #include "battle/RBattlefield.h"
 #include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialMgr.h"
@@ -30,11 +33,9 @@
 
 void Game::OnUIEvent(const UIEvent& event, int32_t button) {
   const int32_t p = event.parameter;
-  if (event.code != CUSTOM_ACTIVATED) {
-    // UI tree: the normal cursor is requested (cursor 3);
-  }
-  // HUD: the popup menu is hidden;
+  if (event.code != CUSTOM_ACTIVATED) RequestCursor(CURSOR_NORMAL);
   HUD* hud = HUD::Get();
+  if (hud) hud->HidePopupMenu();
   if (hud && hud->CurrentMenu() && hud->CurrentMenu()->OnCommand(event)) return;
   // The loadouts page's rows, group title and buttons; then the base
   // screen's command words and the strategy pages' taps.
@@ -86,9 +87,8 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
     case LOAD_ANY:
       // The developer load dialog opens; its rows load their file.
       if (p < DeveloperLoadDialog::kFirstRow) DeveloperLoadDialog::Open();
-      else if (DeveloperLoadDialog* dialog = DeveloperLoadDialog::Get(); dialog && dialog->LoadRow(p)) {
-        // HUD: the menus close;
-      }
+      else if (DeveloperLoadDialog* dialog = DeveloperLoadDialog::Get(); dialog && dialog->LoadRow(p) && hud)
+        hud->ShowMenu(-1);  // the loaded game plays with the menus closed
       break;
     case HELP_ITEM:
       if (hud && hud->CurrentMenu() != hud->MenuPanel(Menu::HELP)) hud->ShowMenu(Menu::HELP);
@@ -160,7 +160,9 @@ void Game::OnUIEvent(const UIEvent& event, int32_t button) {
       break;
     case SET_GAME_SPEED:
       GameClock::SetSpeedLevel(p);
-      // Cameras: unless the current arena's first set-up flag is set, the rig's shot selection is reset;
+      // Outside a location's battle set-up the camera goes back to the base pan.
+      if (const RArena* arena = RArena::Get(); !(arena && arena->mLiveFlag))
+        if (CameraRig* rig = CameraRig::Get()) rig->SetCurrent(CameraRig::kBasePan);
       break;
     case COMBAT_ACTION:
       if (RBattlefield* field = RBattlefield::Get()) field->UseCommand(p);

@@ -4,6 +4,7 @@
 #include "app/cameras/CameraRig.h"
 #include "app/settings/Settings.h"
 #include "app/stats/StatsAndAchievements.h"
+#include "battle/RArena.h"
 #include "battle/BattleRequestLinks.h"
 #include "battle/BattleStats.h"
 #include "battle/RBattle.h"
@@ -163,7 +164,11 @@ void InstallBattleRequestLinks() {
   links.setCameraShot = [](int shot) {
     if (CameraRig* rig = CameraRig::Get()) rig->SetCurrent(shot);
   };
-  // Cameras: the strategic shot (mode 8) is reset; the rig's strategic modes are not built.
+  // A battle's end puts the base pan back at its start (view 8).
+  links.resetStrategicShot = [] {
+    if (CameraRig* rig = CameraRig::Get())
+      if (RCamera* basePan = rig->Shot(CameraRig::kBasePan)) basePan->Reset(8, CameraRig::CurrentScene());
+  };
   links.resetCameraRig = [] {
     if (CameraRig* rig = CameraRig::Get()) rig->Reset();
   };
@@ -191,6 +196,10 @@ void InstallBattleRequestLinks() {
   EventLinks events = GetEventLinks();
   events.battleActive = &BattleActive;
   events.battleStep = &RBattle::Update;
+  events.locationLive = [] {
+    const RArena* arena = RArena::Get();
+    return arena && arena->mLiveFlag != 0;
+  };
   events.trialRunning = &TrialMgr::Running;
   events.groundsiteInsight = &GroundsiteInsight;
   events.prepareBattle = &RBattle::Prepare;
@@ -210,6 +219,7 @@ void RemoveBattleRequestLinks() {
   SetBattleRequestLinks({});
   EventLinks events = GetEventLinks();
   events.battleActive = nullptr;
+  events.locationLive = nullptr;
   events.battleStep = nullptr;
   events.trialRunning = nullptr;
   events.groundsiteInsight = nullptr;

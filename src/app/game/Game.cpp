@@ -26,6 +26,7 @@
 #include "battle/BattleLinksProvider.h"
 #include "battle/CritterClass.h"
 #include "battle/RArena.h"
+#include "battle/EncounterStart.h"
 #include "battle/RBattle.h"
 #include "battle/encounters/EncTable.h"
 #include "core/files/UnreadableFiles.h"
@@ -62,6 +63,7 @@
 #include "strategy/rules/Rule.h"
 #include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
+#include "worldmap/scavenging/Loot.h"
 #include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/scavenging/RScav.h"
@@ -142,7 +144,7 @@ Game::Game() {
   InstallBattleRequestLinks();
   InstallArenaLocationLinks();
   mCameraRig = std::make_unique<CameraRig>();
-  // World map: the loot kinds;
+  LootKinds::Get();  // the loot kinds, which write the loot table's multipliers
   TrialMgr::CreateAll();
   new TriggerRegistry;
   WireCampaignScript();
@@ -246,7 +248,9 @@ void Game::ResetState() {
   mPhase = 0;
   mCampaignComplete = false;
   CLocCam::Get().ResetView();  // Cameras
-  // Battle: the arenas drop their scripted camera and the set-up's first flag;
+  // The arena forgets the location's set-up (the battles play no scripted
+  // camera shots, so there is none to drop).
+  if (RArena* arena = RArena::Get()) arena->mLiveFlag = 0;
   StartCutscene(-1);
 }
 
@@ -279,7 +283,8 @@ void Game::NewGame(int keepFaces, int difficulty) {
     // The sites are rebuilt, and the cleared story entries become locked.
     RWorldMap::Get().ResetStory();
     EventScheduler::Get().SetStatusText("START");
-    // Battle: StartEncounter(GenCtx::StaticDefault(), -1);
+    // The arena takes the default look of no encounter.
+    StartEncounter(StaticDefaultSetup(), -1);
   }
   // The new campaign fades in from black.
   ScreenFlash::Under().Start(0xFF000000u, 0, 0.1f);

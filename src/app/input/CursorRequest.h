@@ -7,6 +7,7 @@
 // Shapes the game asks for.
 enum CursorShape : int {
   CURSOR_NONE = -1,   // no request: the ordinary arrow
+  CURSOR_NORMAL = 3,  // the ordinary arrow, asked for by every command but the custom events
   CURSOR_MENU = 4,    // a menu opened or closed by Escape
   CURSOR_REFUSE = 10  // the click asked for something that cannot be done
 };

@@ -40,7 +40,8 @@ void KeyPressed(int gameKey) {
   CModalMgr* modal = CModalMgr::Get();
   if (modal && modal->OnKey(static_cast<int>(GetLastWord()))) return;
   if (UIModes::OnKeyDown(gameKey)) return;
-  // Tutorial: the tutorial is told the key;
+  // The tutorial hears no keys of its own here: its help key comes to it as
+  // SHOW_INVENTORY, and its camera nudges from the camera's pan keys.
   const int vk = static_cast<int>(GetLastWord());
   if (vk == fw::VK_CONTROL) GameClock::SetSpeedLevel(GameClock::SpeedLevel() == 4 ? 3 : 4);
   if (vk == fw::VK_SPACE) TogglePause();
@@ -102,8 +103,10 @@ void OnMouseWheel(int direction) {
   UIMessage* message = UIMessage::Get();
   if (message && hud && hud->GetBigPanel()->visible && hud->CurrentScreenIndex() == HUD::kMessage) {
     message->StepForms(direction);
-  } else if (!UIModes::OnWheel(direction)) {
-    // HUD: the popup menu is hidden (only with no menu panel and no screen up, and no scripted battle shot);
+  } else if (!UIModes::OnWheel(direction) && !(hud && (hud->IsMenuOpen() || hud->CurrentScreenIndex() >= 0))) {
+    // With no menu panel and no screen up (the battle plays no scripted
+    // camera shots, so none holds the wheel here).
+    if (HUD* popupHud = HUD::Get()) popupHud->HidePopupMenu();
     if (CRenderMap* view = CRenderMap::Get()) view->Zoom(direction < 1 ? -1 : 1);
     GameClock::HoldForWheel();
   }

@@ -27,6 +27,7 @@
 #include "events/screen/REvents.h"
 #include "gui/tree/Notifications.h"
 #include "hud/HUD.h"
+#include "render/sky/EnvMap.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/PlayerSave.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -36,6 +37,7 @@
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 #include "worldmap/scavenging/RScav.h"
+#include "worldmap/view/WorldMapDraw.h"
 
 namespace {
 
@@ -259,9 +261,11 @@ bool Game::SaveLoad(const std::string& path, bool loading, const std::string* na
   if (hud) hud->ShowScreen(-1);
   contents.Apply(*this);
   if (hud) hud->ShowScreen(-1);
-  // Renderer: the environment map is marked for redrawing;
+  MarkEnvMapDirty();
   CPlayer::Get().RecountClaimedSites();
-  // World map: the world map jumps to its view without animating;
+  // The world map's next frame shows the loaded reach at once, without the
+  // frontier's animation.
+  worldmapdraw::State().justLoaded = true;
   StartCutscene(-1);
   if (GameClock::SpeedLevel() > 3) GameClock::SetSpeedLevel(3);
   // The loaded calendar, lander and player state take one smallest step, so

@@ -6,6 +6,7 @@
 #include "core/data/DebugOpts.h"
 #include "core/tweaks/Tweaks.h"
 #include "gui/tree/UIRouting.h"
+#include "hud/HUD.h"
 #include "render/engine/Graphics.h"
 
 const DeveloperHotkey kDeveloperHotkeys[kDeveloperHotkeyCount] = {
@@ -20,9 +21,10 @@ bool RunDeveloperHotkey(const char* name) {
   if (is("GUI.Hide")) {
     SetInterfaceHidden(!IsInterfaceHidden());
   } else if (is("GUI.SmallerFrame")) {
-    // HUD: the smaller-frame flag flips and the HUD is rebuilt;
+    HUD::SetSmallerFrame(!HUD::SmallerFrame());
+    if (HUD* hud = HUD::Get()) hud->Build();
   } else if (is("GUI.ShowButtons")) {
-    // HUD: the show-buttons flag flips;
+    HUD::SetShowButtons(!HUD::ShowButtons());
   } else if (is("Graphics.LoadEffects")) {
     if (gGraphics) gGraphics->DevReloadEffects();
   } else if (is("Options.InitOptions")) {
@@ -30,14 +32,14 @@ bool RunDeveloperHotkey(const char* name) {
   } else if (is("Graphics.Load.Fonts")) {
     if (gGraphics) gGraphics->DevReloadFonts();
   } else if (is("Arena.TestRenderBox")) {
-    // Render: the drawing layer's zeroed render-box record is made on the first press;
+    // No action: nothing in the drawing layer reads a render-box record.
   } else if (is("Graphics.Load.Models")) {
     // Empties the model cache inside the game's own folder (never through a link), then reloads.
     if (gGraphics) gGraphics->DevReloadModels();
   } else if (is("Graphics.Load.Textures") || is("Graphics.CaptureImage")) {
     // No action.
   } else if (is("HUD.Init")) {
-    // HUD: the HUD is rebuilt;
+    if (HUD* hud = HUD::Get()) hud->Build();
   } else {
     return false;
   }

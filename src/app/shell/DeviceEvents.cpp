@@ -13,6 +13,7 @@
 #include "gui/panels/GUIRenderer.h"
 #include "imaging/faces/FaceFactory.h"
 #include "imaging/faces/FaceTexture.h"
+#include "models/table/RModels.h"
 #include "render/engine/Graphics.h"
 #include "render/gfx/D3DDevice.h"
 #include "render/gfx/Gfx.h"
@@ -37,7 +38,8 @@ bool OnDeviceCreated(gfx::Device* device, const fw::BackBufferDesc&) {
     gGraphics->CreateBatchMeshes();
     gGraphics->CreateVertexDeclarations();
   }
-  // Terrain: both arenas' terrain textures are made;
+  // The arenas' land textures and meshes are made again by their next draw,
+  // on this device.
   GUIRenderer::Get().CreateTextures();
   FaceTexture::Get().Recreate();
   return true;
@@ -91,7 +93,7 @@ void OnDeviceDestroyed() {
   FaceTexture::Get().Release();
   ForgetLastPortrait();
   Graphics::ReleaseEffect();
-  // Models: RModels::Release();
+  RModels::Get().Release();  // the next device's model load fills it again
   if (GfxRoot* root = GfxRoot::Get()) {
     if (Texturehandler* textures = root->Textures()) textures->ReleaseAll();
   }

@@ -295,7 +295,8 @@ void FrameRender() {
   Gfx::Translate(0, 0, 1);
   ResetRenderStates();
   if (!menuOpen) {
-    // World map: the scavenging view gets its pending draw request;
+    // The world map and the scavenging view draw from their pages in the UI
+    // tree below; neither keeps a draw request to hand over here.
     ScreenFlash::Under().Draw();
   }
   if ((!IsInterfaceHidden() || menuOpen) && IsDebugOpt(DBG_UI)) {

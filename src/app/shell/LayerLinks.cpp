@@ -235,13 +235,13 @@ bool BigPanelShown() {
 void InstallClockLinks() {
   GameClock::ClockLinks links;
   // The scavenging page and the event message page are read with time held,
-  // and so is an open menu.
+  // and so are an open menu and the popup menu.
   links.holds[0] = [] {
     const HUD* hud = HUD::Get();
     if (!hud) return false;
     const int screen = hud->CurrentScreenIndex();
     if (BigPanelShown() && (screen == HUD::kScavenge || screen == HUD::kMessage)) return true;
-    return hud->IsMenuOpen();
+    return hud->IsMenuOpen() || hud->IsPopupVisible();
   };
   // A lander event waiting in the scheduler's queue 0 holds time until
   // its battle takes it.

@@ -3,6 +3,7 @@
 #include "app/game/Game.h"
 #include "app/input/CursorRequest.h"
 #include "app/shell/ShellState.h"
+#include "battle/RArena.h"
 #include "battle/TacticalInput.h"
 #include "core/data/DebugOpts.h"
 #include "core/dev/ProfileTimer.h"
@@ -28,7 +29,7 @@ void Main::init() {
   ProfileTimer timer;
   timer.Start("Main::init");
   FaceTexture::Get();  // the shared face texture
-  // Battle: RArena::Get() builds both battle arenas;
+  RArena::Get();  // its first use builds both battle arenas
   Game* game = new Game;
   // Data the game cannot go on without: the start-up says so and stops.
   if (!GameDataFaultReport().empty()) return;

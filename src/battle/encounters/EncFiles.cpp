@@ -42,7 +42,8 @@ void EncTable::EncsCsv(bool read, const char* path) {
   for (int i = 0; i < Size(); ++i) {
     EncImp& e = *At(i);
     e.mEncID = i;
-    // World map: FullType = the world map's site kind of the encounter's cell;
+    // FullType is already the site kind of the encounter's cell: the world
+    // map's set-up gives it to every encounter.
     if (e.mFaction >= 0 && e.mFaction < FactionTable::kCount) e.mFactionSeq = ++sequence[e.mFaction];
   }
   TransferFieldCsv(read, EncFieldDescs(), Records(*this), path);
@@ -118,5 +119,7 @@ void EncTable::FactionOrderCsv(bool read, const char* path) {
     ReportUnreadableFile(path, std::to_string(unmet) +
                                    " rows ask for no faction, or for one with no encounter left; those places take "
                                    "the encounters nobody asked for");
-  // Events: the story database re-links its entries to the moved encounters;
+  // The world map's set-up re-links the story's entries to the moved
+  // encounters right after this read; the developer command's re-read
+  // (FAC_SEQ_LOAD) leaves them linked as they were.
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The balance queue: balance tests run one after another, each made of runs
-// of the utility trial (not built yet: no run begins), one CSV line per run. The battle steps the queue at
+// of the utility trial (UTrial), one CSV line per run. The battle steps the queue at
 // the end of every battle step; it acts only while no trial runs, and while
 // it holds tests the campaign's triggers stay silent.
 

@@ -5,8 +5,8 @@
 // A sweep runs the utility trial for every value of an X source (a weapon
 // put into the squad's hands) under every value of a Y source (the
 // visibility switch off and on) into the table "out\\Balance\\Detail.csv".
-// The runs are the utility trial's, which is not built yet: the queue
-// begins none, so the files hold their headers only.
+// The runs are the utility trial's (UTrial): the queue begins one for each
+// line and writes the line when the trial's grid ends.
 
 #include <cstdint>
 #include <memory>

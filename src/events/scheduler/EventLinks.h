@@ -29,6 +29,8 @@ struct EventLinks {
   // place of messages and campaign time.
   bool (*battleActive)() = nullptr;
   void (*battleStep)() = nullptr;
+  // The arena holds a location's battle set-up: campaign time stands still.
+  bool (*locationLive)() = nullptr;
   // A developer trial fights its battles: campaign time, messages and the
   // campaign's battle stand still until it ends.
   bool (*trialRunning)() = nullptr;

@@ -197,7 +197,8 @@ void EventScheduler::Update() {
   LinkAdvanceCutscene(GameClock::GameDelta(), GameClock::FrameDelta());
   if (LinkCutscenePlaying()) return;
   if (REvents* screen = REvents::Get()) screen->RemoveSpent(false);
-  // Battle: while HasActiveCutsceneShot, one step of RBattle::Update, then stop;
+  // A running battle takes the step in place of messages and campaign time
+  // (the battles play no scripted camera shots of their own to wait for).
   if (links.battleActive && links.battleActive()) {
     if (links.battleStep) links.battleStep();
     return;
@@ -217,7 +218,8 @@ bool EventScheduler::TryPopAndShow() {
 }
 
 void EventScheduler::Tick() {
-  // Battle: nothing while the arena is in its terrain mode;
+  // Nothing while the arena holds a location's battle set-up.
+  if (const auto live = GetEventLinks().locationLive; live && live()) return;
   if (EventSpeedLevel() > 2) {
     const float x = EventDayDelta();
     mClock += x;

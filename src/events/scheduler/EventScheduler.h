@@ -8,9 +8,9 @@
 // posted to by nothing.
 //
 // While a tactical battle is active, Update steps the battle (through the
-// event links the shell installs) in place of messages and campaign time.
-// Not built yet, each left as a commented line at its call: the arena's
-// modes and cutscenes. The auto-play driver steps first, through
+// event links the shell installs) in place of messages and campaign time,
+// and while the arena holds a location's battle set-up campaign time stands
+// still. The auto-play driver steps first, through
 // events/scheduler/AutoPlayLinks.h. The campaign bookkeeping over
 // the encounter table (ActivateEncounter, the encounter half of
 // SetStatusText, OnBattleWon, FinishEncounter) is in

@@ -64,7 +64,7 @@ class RTerrain : public CCubeMap {
   const TerrainSite& Site() const { return mSite; }
 
   // Builds the map for a location (null: the shared default settings); the
-  // arena's set-up, not built yet, is to call it.
+  // arena's set-up (RArena::Setup) calls it.
   void Setup(GenCtx* settings);
   void Build(GenCtx& settings);
   void Generate(GenCtx& settings);

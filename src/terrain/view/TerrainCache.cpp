@@ -12,8 +12,8 @@
 //   i32 cell size (104)
 //   width x height raw 104-byte cells
 //   foliage: plants list, rocks list
-//   rock set: i32 count + 36-byte records (model slot, position, angle,
-//   scale, in-water flag); written empty while the rock set is not built
+//   rock set: i32 count + 33-byte records (model slot, position, angle,
+//   scale, in-water flag byte)
 // Every count is capped, every cell's type and prop model slot checked, its
 // floats finite and its directions no longer than a unit; a cache that fails
 // any check is refused and the map is generated again.

@@ -27,8 +27,8 @@ void Plants(float t);
 // surrounded by water), else the water mesh.
 void Water(RTerrain& terrain, bool surround, float t);
 // The whole battleground: the preset's constants, the surround plane, the
-// ground, the plants, the water. The arena scene that is to call it each
-// frame is not built yet; the tests and the benchmark call it.
+// ground, the plants, the water. The arena scene draws these pieces itself,
+// with its own passes between them; the tests and the benchmark call this.
 void Battleground(RTerrain& terrain, float t);
 
 // Draws one of the renderer's batch slots, building it from the items when
