@@ -12,8 +12,10 @@
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "gui/pages/ProtoPage.h"
+#include "gui/panels/GUIRenderer.h"
 #include "gui/text/TextServices.h"
 #include "gui/widgets/Story.h"
+#include "gui/widgets/Tooltip.h"
 #include "gui/widgets/UIButton.h"
 #include "hud/BigPanel.h"
 #include "hud/Fireteams.h"
@@ -62,8 +64,8 @@ bool CanAdvanceToEvent() {
   if (MessageAwaitsChoice()) return false;
   if (IsCutsceneBlocking()) return false;
   // Battle: false while the current arena's cutscene-stage flag is set;
-  // GUI renderer: false in its editing state;
-  return true;
+  // The panel editor holds the event queue while it is open.
+  return !GUIRenderer::Get().IsActive();
 }
 
 bool IsCurrentPage(int pageId) {
@@ -176,7 +178,9 @@ void HUD::Build() {
   auto* events = new UIEvents;
   events->SetRect(0, 0, w, h);
   mGameLayer->AddChild(events);
-  // UI tree: the popup menu, hidden, goes onto the game layer;
+  mPopupMenu = new UIPopupMenu;
+  mPopupMenu->visible = false;
+  mGameLayer->AddChild(mPopupMenu);
 
   const int keepReturn = mReturnMenu;
   ShowMenu(shown);
@@ -197,7 +201,7 @@ void HUD::ShowScreen(int index) {
     if (index != old && old < 0 && index > 0) {
       if (const auto stop = GetShellLinks().stopTestCues) stop();
     }
-    // UI tree: the popup menu is hidden;
+    mPopupMenu->visible = false;
     mBigPanel->visible = true;
   }
   mScreen = index;
@@ -224,7 +228,7 @@ void HUD::ShowScreen(int index) {
 bool HUD::CloseScreen() {
   const bool wasShown = mBigPanel->visible;
   if (mScreen == 9 && ShellGameStopped()) {
-    // Story: the story sequence is cleared;
+    StartStory(nullptr);  // the story sequence is cleared
     ShowMenu(Menu::BARE5);
     mReturnMenu = Menu::MAIN;
   } else {

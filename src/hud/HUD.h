@@ -17,6 +17,7 @@ class DummyCombatControls;
 class TacticalUI;
 class TopBar;
 class UIButton;
+class UIPopupMenu;
 class UITopButton;
 class ProtoPage;
 
@@ -58,6 +59,8 @@ class HUD : public UIRect {
   TacticalUI* Tactical() const { return mTactical; }
   DummyCombatControls* DummyControls() const { return mDummyControls; }
   UIButton* SkipButton() const { return mSkipButton; }
+  // The context popup: hidden at the start and whenever a screen opens.
+  UIPopupMenu* PopupMenu() const { return mPopupMenu; }
   UITopButton* HelpButton() const { return mHelpButton; }
   // Every element and text tag asking for a tooltip this frame comes here;
   // the last request of the frame wins. (-1, -1) clears it.
@@ -83,6 +86,7 @@ class HUD : public UIRect {
   BigPanel* mBigPanel = nullptr;
   HUDTextControl mRename;
   UIButton* mSkipButton = nullptr;
+  UIPopupMenu* mPopupMenu = nullptr;
   int mScreen = -1;
   Menu* mMenu = nullptr;
   UIRect* mGameLayer = nullptr;
