@@ -19,6 +19,7 @@
 #include "events/screen/REvents.h"
 #include "gui/pages/ProtoPage.h"
 #include "hud/BigPanel.h"
+#include "hud/Fireteams.h"
 #include "hud/HUD.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
@@ -145,8 +146,7 @@ bool LaunchedTo(Text STORY_STRING) {
   return state == LANDER_TRAVELLING || state == LANDER_ARRIVED;
 }
 bool Dragging() {
-  // Battle: SquadSlots::IsAssigning();
-  return false;
+  return FireteamDrag::Get().IsDragging();
 }
 bool ResearchAvailable(Text TECH_STRING) {
   const TechItem* t = Tech(TECH_STRING);

@@ -5,7 +5,10 @@
 #include "app/clock/GameClock.h"
 #include "app/commands/Observers.h"
 #include "app/commands/UIEvents.h"
+#include "battle/RBattle.h"
+#include "battle/RBattlefield.h"
 #include "core/files/SArc.h"
+#include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialFacts.h"
 #include "cutscenes/TutorialPointers.h"
 #include "cutscenes/TutorialSprites.h"
@@ -202,8 +205,11 @@ void TutorialMgr::OnTaskClosed(int stepId) { mSequence->CloseTask(stepId); }
 
 void TutorialMgr::OnTipClosed() {
   // The fireteam card stays through the opening moments of a battle, when
-  // a click is meant for the battle.
-  // Battle: while a battle is current and still in its start state or under 0.5 s of fighting time, a "Fireteams" card stays up;
+  // a click is meant for the battle: before the fight (state below 2) and
+  // through its first half second.
+  if (const RBattle* battle = RunningBattle();
+      battle && mTip.title == "Fireteams" && (battle->mState < 2 || BattleClock::sPhase[1] < 0.5f))
+    return;
   mTip.shown = false;
 }
 
@@ -298,11 +304,13 @@ void TutorialMgr::UpdateOverlay() {
   mTaskShown = false;
   // A frame without the script on screen (a menu, the tip card) empties the
   // set of nodes drawn, so that whatever shows again fades in and retypes.
-  if (!TutorialSwitch() || MenuUp()) {
+  // A cutscene holds the script too, but for the first mission's closing
+  // scene, which waits for the player's Evac.
+  const bool scene = IsCutscenePlaying() && GetCurrentCutscene() != CutsceneAt(kCutO1Outro);
+  if (!TutorialSwitch() || MenuUp() || scene) {
     mSequence->mShownLastFrame.clear();
     return;
   }
-  // Cutscenes: stop while a cutscene other than "O1_OUTRO" plays;
   mSequence->Update();
   const float decay = 0.1f * GameClock::FrameDelta();
   for (float& n : mNudge) n = std::max(0.0f, n - decay);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/dev/GameCodeNames.h"
+#include "battle/RBattle.h"
 #include "core/math/ScreenCoords.h"
 #include "cutscenes/TutorialFacts.h"
 #include "cutscenes/TutorialSequence.h"
@@ -15,7 +16,9 @@
 #include "gui/tree/UIRoot.h"
 #include "hud/BigPanel.h"
 #include "hud/EventStack.h"
+#include "hud/Fireteams.h"
 #include "hud/HUD.h"
+#include "hud/TacticalUI.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -217,7 +220,11 @@ void TutorialTarget::Find() {
     return;
   }
   if (word == "DRAG_FIRETEAM" || word == "CREATE_FIRETEAM") {
-    // Battle: SquadSlots::SlotInfo gives squad slot 0, or the slot being assigned, during a battle;
+    // The squad bars of this frame: the crew row a drag starts from, or the
+    // header of the fireteam a drop would create.
+    DragRect box;
+    found = RunningBattle() && FireteamDrag::Get().SlotRect(word == "DRAG_FIRETEAM" ? 0 : -1, box);
+    if (found) rect[0] = box.x0, rect[1] = box.y0, rect[2] = box.x1, rect[3] = box.y1;
     return;
   }
   if (word == "MESSAGE") {
@@ -232,7 +239,8 @@ void TutorialTarget::Find() {
     autoAngle = false;
     angle = pair.angle;
   }
-  // HUD: a "NOPOPUPEVENT" target searches nothing while a combat pop-up is open (CombatPopupOpen);
+  // A "NOPOPUPEVENT" target searches nothing while a fireteam chooser's list is open.
+  if (word == "NOPOPUPEVENT" && AnyFireteamMenuOpen()) return;
   FindByEvent(pair.event.code, pair.event.parameter);
 }
 

@@ -10,6 +10,8 @@
 #include "cutscenes/TutorialSequence.h"
 #include "cutscenes/TutorialSprites.h"
 #include "events/EventCodes.h"
+#include "events/StoryDB.h"
+#include "events/StoryEntry.h"
 #include "gui/text/Tag.h"
 #include "gui/text/TextDraw.h"
 #include "gui/text/TextState.h"
@@ -51,8 +53,11 @@ void TutorialMgr::DrawTipAndProgress() {
   if (!IsEnabled() || (hud && hud->IsMenuOpen())) return;
   TutorialStep& root = mSequence->Root();
   if (root.isNew) {
-    // Events: only while the story entry "O1" has status 0 (a campaign not yet begun);
-    ShowTip("Root");
+    // The opening card, once, of a campaign whose first mission has not
+    // begun (story entry "O1" still locked).
+    const StoryDB* story = StoryDB::Get();
+    const StoryEntry* first = story ? story->FindEntry("O1") : nullptr;
+    if (first && first->mStatus == STORY_LOCKED) ShowTip("Root");
     root.isNew = false;
   }
   const float step = 4.0f * GameClock::FrameDelta();

@@ -12,6 +12,7 @@
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
 #include "gui/pages/ProtoPage.h"
+#include "gui/panels/GUIRenderer.h"
 #include "gui/text/TextServices.h"
 #include "gui/widgets/Story.h"
 #include "gui/widgets/Tooltip.h"
@@ -65,8 +66,8 @@ bool CanAdvanceToEvent() {
   if (MessageAwaitsChoice()) return false;
   if (IsCutsceneBlocking()) return false;
   // Battle: false while the current arena's cutscene-stage flag is set;
-  // GUI renderer: false in its editing state;
-  return true;
+  // The panel editor holds the event queue while it is open.
+  return !GUIRenderer::Get().IsActive();
 }
 
 bool IsCurrentPage(int pageId) {
@@ -242,7 +243,7 @@ void HUD::ShowScreen(int index) {
 bool HUD::CloseScreen() {
   const bool wasShown = mBigPanel->visible;
   if (mScreen == 9 && ShellGameStopped()) {
-    // Story: the story sequence is cleared;
+    StartStory(nullptr);  // the story sequence is cleared
     ShowMenu(Menu::BARE5);
     mReturnMenu = Menu::MAIN;
   } else {

@@ -50,9 +50,10 @@ class HUD : public UIRect {
   // A menu panel is up or the big panel is shown: the camera takes no
   // mouse, wheel or pan input and its jitter calms.
   bool HoldsInput() const { return IsMenuOpen() || IsBigPanelVisible(); }
+  // The context popup: on the game layer, hidden at the start and whenever
+  // a screen opens or a command is taken.
   bool IsPopupVisible() const;
   void HidePopupMenu();
-  UIPopupMenu* PopupMenu() const { return mPopupMenu; }
   // Developer switches: the smaller frame centres the big panel at
   // 1024 x 768 on the next Build; the show-buttons switch (on at start)
   // unbinds texture stage 0 after the battle layer's draw.
@@ -73,6 +74,7 @@ class HUD : public UIRect {
   TacticalUI* Tactical() const { return mTactical; }
   DummyCombatControls* DummyControls() const { return mDummyControls; }
   UIButton* SkipButton() const { return mSkipButton; }
+  UIPopupMenu* PopupMenu() const { return mPopupMenu; }
   UITopButton* HelpButton() const { return mHelpButton; }
   // Every element and text tag asking for a tooltip this frame comes here;
   // the last request of the frame wins. (-1, -1) clears it.

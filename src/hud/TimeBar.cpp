@@ -25,6 +25,7 @@
 #include "render/textures/Texturehandler.h"
 #include "strategy/calendar/GameCalendar.h"
 #include "strategy/links/CampaignLinks.h"
+#include "worldmap/MissionBrief.h"
 #include "worldmap/RWorldMap.h"
 
 int TimeButtonColour(int code, int argument, bool hovered, int level, bool timeHeld) {
@@ -215,7 +216,7 @@ void TimeBar::LayoutTactical(const TacticalSlide& slide) {
     }
     button->SetRect(run, H - kStep + bottomOffset, kStep, kStep);
     run += kStep;
-    // Rules: the Evac button (action 15) shows the player's ship icon, GetShipIconId();
+    if (button->Code() == 15) button->mIcon = GetShipIconId();  // Evac: the ship the crew leaves on
     if (button->Code() == 1) button->x += 0.75f * kStep;
     button->visible = slide.bottom < 1;
   }

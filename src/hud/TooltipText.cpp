@@ -174,10 +174,12 @@ std::string Compose(int id, int arg, Placement& at) {
     case 21: pointer(); return "Close Panel\n\r<#888>(Right-Click Anywhere " + Icon(12) + ")<#>";
     case 23: return Tweaks::Get().KeyBindingsText(arg);
     case 24: pointer(); return TechItem::ProjectTooltip(arg);
-    case 25:
+    case 25: {
       pointer();
-      // Research: "Construct " + UIColourTag (4) + name + "<#>\nto unlock new research options" when TechItem::BuildUnlocksResearch (arg);
-      return "";
+      const TechItem* item = TechAt(arg);
+      if (!item || !item->NeedsModuleAlert()) return "";
+      return "Construct " + UIColourTag(4) + item->mName + "<#>\nto unlock new research options";
+    }
     case 26: {
       const RScav& scav = RScav::Get();
       if (arg < 0 || arg >= static_cast<int>(scav.mNodes.size())) return "";

@@ -15,6 +15,7 @@
 #include "research/TechItem.h"
 #include "research/TechUtil.h"
 #include "strategy/calendar/TimeText.h"
+#include "strategy/crew/CrewTexts.h"
 #include "strategy/insights/Insight.h"
 
 namespace {
@@ -74,9 +75,7 @@ std::string StatLine(const std::string& label, float value) { return StatLineWit
 std::string TechItem::Tooltip() const {
   std::string text;
   if (!mBonusTexts[0].empty()) text += mBonusTexts[0] + "\n";
-  if (mType == TT_SIGNS) {
-    // Crew texts: SignBonusText (item) and "\n";
-  }
+  if (mType == TT_SIGNS) text += SignBonusText(*this) + "\n";
   // Found again each time: a reloaded list may place it elsewhere.
   const int stormStaff = FindTechIndex("Storm Staff");
   if (stormStaff >= 0 && mIndex == stormStaff) text += "Amplifies Psi Attacks";

@@ -159,9 +159,11 @@ void RankProductionCosts() {
   for (int type = 0; type < TT_COUNT; ++type) {
     std::vector<std::pair<int32_t, int32_t>>& list = ranked[type];
     if (list.size() < 2 || list.back().second == 0) continue;
-    // The loot value that prices a resource comes with the world map's loot
-    // kinds; until then a resource ranks 0 and keeps its ProdCost.
-    if (type == TT_RESOURCE) continue;
+    // A resource is priced at its loot value, which is its rank value.
+    if (type == TT_RESOURCE) {
+      for (const auto& [index, value] : list) TechAt(index)->mProdCost = static_cast<float>(value);
+      continue;
+    }
     std::sort(list.begin(), list.end(), CompareCountPairs);
     const CostCurve& curve = kCostCurves[type];
     const double exponent = std::log(curve.mMiddle) / std::log(0.5);

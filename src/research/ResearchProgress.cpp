@@ -25,7 +25,8 @@ const char* const kChapterNames[8] = {"Range0", "Range1", "Refuel", "StormTravel
 }  // namespace
 
 void RResearch::Tick(float t) {
-  // Events: the story's base launch (LaunchOrmhold, the end of the launch cutscene) sets player flag 5;
+  // Research runs once the base has launched: the story's LaunchOrmhold, at
+  // the end of the launch cutscene, sets player flag 5.
   if (!PlayerIsFlag(5)) return;
   PlayerLinks* player = PlayerLinks::Get();
   const float a = ResearcherRate() * t * kResearchRateFactor;
@@ -113,7 +114,7 @@ void TechItem::SetResearched(bool researched) {
   if (researched && !mResearched) {
     mResearchedAtEncounter = gEncountersFinished;
     mResearchedAtDay = static_cast<float>(GameCalendar::Get().GetDay());
-    // UI tree: SetPageDirty();
+    SetPageDirty();  // the pages showing the item redraw
     PlayerMarkDirty();
     AcquireInsightsForItem(mIndex);
     if (HasFlag(TF_RING)) PlayerSetFlag(13);

@@ -21,6 +21,7 @@
 #include "research/TechItem.h"
 #include "research/TechUtil.h"
 #include "strategy/insights/Insight.h"
+#include "worldmap/scavenging/Loot.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ int TechItem::RankValue() const {
   const int g = mDepth + 1;
   const int f = BitCount64(mFlags);
   switch (mType) {
-    case TT_RESOURCE: return 0;  // World map: the loot value of the item (the loot kinds are not built)
+    case TT_RESOURCE: return LootUnitValueNamed(mName);
     case TT_WEAPON:
       return static_cast<int>(GetArmourWeight() + static_cast<float>(mSecondary * mPrimary) / 100.0f +
                               static_cast<float>(10 * f + g));

@@ -115,8 +115,7 @@ void GiveResources() {
 
 void ResearchAndStockEverything() {
   for (TechItem* item : GetTechList()) {
-    // The research progress's SetResearched (triggers, logs) is not built yet: the flags are set directly.
-    item->mResearched = true;
+    item->SetResearched(true);
     item->mAvailable = true;
     item->mLocked = false;
     item->AddStock(100000.0f, FLOW_GAIN_SCAV, 0.0f);

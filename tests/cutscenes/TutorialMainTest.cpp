@@ -5,6 +5,7 @@
 
 #include "app/commands/UIEvents.h"
 #include "app/settings/Settings.h"
+#include "cutscenes/CutsceneControl.h"
 #include "cutscenes/TutorialMgr.h"
 #include "events/CustomEventCodes.h"
 #include "events/EventCodes.h"
@@ -90,6 +91,51 @@ TEST_F(TutorialMainTest, OpeningAPageTheFirstTimeShowsItsCard) {
   EXPECT_FALSE(T().IsUnseen(15));
   OpenPage(1);
   EXPECT_FALSE(T().GetTip().shown);
+}
+
+// The tutorial's opening card belongs to a campaign whose first mission
+// has not begun: switched on later in a campaign, it opens with no card.
+TEST_F(TutorialMainTest, TheOpeningCardWaitsForACampaignNotYetBegun) {
+  NewGame(1);
+  StoryEntry& first = *StoryDB::Get()->FindEntry("O1");
+  TutorialMgr::SetEnabled(true);
+  for (const int status : {int(STORY_RUNNING), int(STORY_LOCKED)}) {
+    first.mStatus = status;
+    T().Reset();  // the script from its start
+    PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+    for (int i = 0; i < 8 && T().IsTipShowing(); ++i) T().DrawTipAndProgress();
+    ASSERT_FALSE(T().GetTip().shown);
+    T().DrawTipAndProgress();
+    EXPECT_EQ(T().GetTip().shown, status == STORY_LOCKED) << status;
+  }
+  first.mStatus = STORY_LOCKED;
+  TutorialMgr::SetEnabled(false);
+}
+
+// A cutscene holds the tutorial's script, its nudges kept as they were,
+// but for the first mission's closing scene, which waits for the Evac.
+TEST_F(TutorialMainTest, ACutsceneHoldsTheScriptButTheFirstMissionsClosingScene) {
+  NewGame(1);
+  TutorialMgr::SetEnabled(true);
+  uint32_t now = 5000;
+  GameClock::Step(now, false, false);
+  struct Case {
+    int scene;
+    bool held;
+  };
+  for (const Case c : {Case{-1, false}, Case{kCutO1Intro, true}, Case{kCutO1Outro, false}}) {
+    RaiseTutorialTrigger(S_ZOOM);
+    StartCutscene(c.scene);
+    ASSERT_EQ(IsCutscenePlaying(), c.scene >= 0) << c.scene;
+    const float before = T().Nudge(S_ZOOM);
+    ASSERT_GT(before, 0.0f);
+    GameClock::Step(now += 500, false, false);
+    T().UpdateOverlay();
+    if (c.held) EXPECT_EQ(T().Nudge(S_ZOOM), before) << c.scene;
+    else EXPECT_LT(T().Nudge(S_ZOOM), before) << c.scene;
+  }
+  StartCutscene(-1);
+  TutorialMgr::SetEnabled(false);
 }
 
 TEST_F(TutorialMainTest, FreePlayShowsNoCardsButStillMarksThePages) {

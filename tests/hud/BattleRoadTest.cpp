@@ -19,7 +19,10 @@
 #include "battle/TacticalInput.h"
 #include "battle/view/BattleOverlays.h"
 #include "core/math/Noise.h"
+#include "cutscenes/TutorialFacts.h"
 #include "cutscenes/TutorialMgr.h"
+#include "cutscenes/TutorialSequence.h"
+#include "events/CustomEventCodes.h"
 #include "events/EventCodes.h"
 #include "events/scheduler/EventScheduler.h"
 #include "hud/BattleIntro.h"
@@ -27,6 +30,7 @@
 #include "hud/Fireteams.h"
 #include "hud/TacticalUI.h"
 #include "gui/pages/ComboButton.h"
+#include "gui/widgets/HelpTopics.h"
 #include "strategy/base/ItemRef.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -346,6 +350,88 @@ TEST_F(BattleRoadTest, AnOpenChoosersListIsNotCoveredByTheChoosersTip) {
   EXPECT_TRUE(chooser->mListPart->visible);
   // The first option's row, one 28-pixel row below the chooser's own.
   EXPECT_EQ(TipAt(m.x + 40, chooser->mLastDrawn.y + 28 + 14), 61);
+}
+
+// The tutorial's fireteam pointers find the squad bars of the running
+// fight: "DRAG_FIRETEAM" a crew row a drag starts from, "CREATE_FIRETEAM" the
+// "New" header under the rows; its fact "Dragging()" holds while a crew
+// member is being dragged.
+TEST_F(BattleRoadTest, TheTutorialPointsAtTheSquadBarsAndSeesTheDrag) {
+  TutorialTarget before;
+  before.word = "DRAG_FIRETEAM";
+  before.Find();
+  EXPECT_FALSE(before.found) << "no battle, no bars";
+  IntoTheFight();
+  Frames(1);
+  TutorialTarget row, create;
+  row.word = "DRAG_FIRETEAM";
+  create.word = "CREATE_FIRETEAM";
+  row.Find();
+  create.Find();
+  ASSERT_TRUE(row.found);
+  ASSERT_TRUE(create.found);
+  EXPECT_GT(row.rect[2], row.rect[0]);
+  EXPECT_GT(row.rect[3], row.rect[1]);
+  EXPECT_GE(create.rect[1], row.rect[3]) << "the new header stands under the crew rows";
+
+  // A press where the pointer points starts the drag.
+  const float x = (row.rect[0] + row.rect[2]) / 2, y = (row.rect[1] + row.rect[3]) / 2;
+  UpdateHoverAt(x, y);
+  Frames(1);
+  EXPECT_FALSE(EvalCondition("Dragging()"));
+  Press(x, y);
+  Frames(1);
+  ASSERT_TRUE(FireteamDrag::Get().IsDragging());
+  EXPECT_TRUE(EvalCondition("Dragging()"));
+  Release(x, y);
+  EXPECT_FALSE(EvalCondition("Dragging()"));
+}
+
+// The fireteam card stays up through the opening of the fight, when a
+// click is meant for the battle; half a second into the fight a click
+// closes it.
+TEST_F(BattleRoadTest, TheFireteamCardOutlastsTheFirstClicksOfTheFight) {
+  ManTheSquad();
+  ASSERT_TRUE(RBattle::PrepareStoryBattle("O1"));
+  Frames(6);
+  TutorialMgr* tutorial = TutorialMgr::Get();
+  ASSERT_NE(tutorial, nullptr);
+  CloseTheCard();
+  // A manual with the fireteams' topic.
+  delete HelpTopicList::Get();
+  HelpTopicList manual("PLAY GUIDE\n* 1. Home Base\nThe base.\n* 2. Fireteams\nSplit the squad.\n");
+  TutorialMgr::SetEnabled(true);
+  RaiseTutorialTrigger(S_FIRETEAM);
+  ASSERT_TRUE(tutorial->GetTip().shown);
+  ASSERT_EQ(tutorial->GetTip().title, "Fireteams");
+  ASSERT_LT(RunningBattle()->mState, 2);
+  PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+  EXPECT_TRUE(tutorial->GetTip().shown) << "before the fight";
+  EventScheduler::Get().mCountdown = 0.0f;  // the player is ready
+  for (int i = 0; i < 200 && (RunningBattle()->mState < 2 || BattleClock::sPhase[1] < 0.5f); ++i) {
+    if (RunningBattle()->mState >= 2 && BattleClock::sPhase[1] < 0.3f) {
+      PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+      EXPECT_TRUE(tutorial->GetTip().shown) << "in the fight's first half second";
+    }
+    Frames(1);
+  }
+  ASSERT_GE(BattleClock::sPhase[1], 0.5f);
+  PostUIEvent(UIEvent{HELP_EXIT_SPLASH, 0}, 1);
+  EXPECT_FALSE(tutorial->GetTip().shown);
+}
+
+// While one chooser's list is open no other chooser of the squads asks for
+// its tip.
+TEST_F(BattleRoadTest, AnOpenChoosersListSilencesTheOtherChoosersTips) {
+  IntoTheFight();
+  ComboButtonFormation* open = HUD::Get()->Tactical()->Chooser(0, 0);
+  ComboButtonFormation* other = HUD::Get()->Tactical()->Chooser(0, 3);
+  const Vec2 m = MiddleOf(open), o = MiddleOf(other);
+  EXPECT_EQ(TipAt(o.x, o.y), 60);
+  Press(m.x, m.y);
+  Release(m.x, m.y);
+  ASSERT_TRUE(open->mListPart->visible) << "the press opens the list";
+  EXPECT_EQ(TipAt(o.x, o.y), -1);
 }
 
 // The move-order arrow beside fireteam 0's formation chooser stands further

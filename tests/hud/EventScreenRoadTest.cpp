@@ -14,6 +14,9 @@
 #include "events/pages/TextPages.h"
 #include "events/scheduler/EventScheduler.h"
 #include "events/screen/REvents.h"
+#include "gui/panels/GUIRenderer.h"
+#include "gui/tree/UIRouting.h"
+#include "gui/widgets/UIButton.h"
 #include "hud/EventStack.h"
 #include "hud/TopBar.h"
 #include "cutscenes/TutorialFacts.h"
@@ -348,6 +351,27 @@ TEST_F(EventScreenRoadTest, TheHudFollowsTheCardsAndTheOpenMessage) {
   EXPECT_TRUE(CanAdvanceToEvent());
   PostUIEvent(UIEvent{TAP_EXIT, 0}, 1);
   EXPECT_EQ(messages->ColourIndex(), 3);  // seen now
+  // The panel editor holds the events while it is open.
+  GUIRenderer::Get().mActive = true;
+  EXPECT_FALSE(CanAdvanceToEvent());
+  GUIRenderer::Get().mActive = false;
+  EXPECT_TRUE(CanAdvanceToEvent());
+
+  // A button that opens the message screen offers its event when hovered,
+  // but not while a screen of the big panel is open.
+  UIButton open("Read", SHOW_MESSAGE, 0);
+  ASSERT_EQ(hud->CurrentScreenIndex(), -1);
+  SetMouseEvent(ME_NULL, 0, 0);
+  open.OnHover();
+  EXPECT_EQ(GetMouseEvent().code, SHOW_MESSAGE);
+  hud->ShowScreen(HUD::kFirstPage + 1);
+  SetMouseEvent(ME_NULL, 0, 0);
+  open.OnHover();
+  EXPECT_EQ(GetMouseEvent().code, 0);
+  UIButton other("Close", TAP_EXIT, 0);
+  other.OnHover();
+  EXPECT_EQ(GetMouseEvent().code, TAP_EXIT);
+  hud->ShowScreen(-1);
 }
 
 }  // namespace

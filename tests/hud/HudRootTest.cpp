@@ -4,6 +4,8 @@
 #include "events/EventCodes.h"
 #include "gui/widgets/UIButton.h"
 #include "gui/widgets/HelpTopics.h"
+#include "gui/widgets/Story.h"
+#include "gui/widgets/Tooltip.h"
 #include "hud/BigPanel.h"
 #include "hud/DeferredEvent.h"
 #include "hud/Menu.h"
@@ -136,9 +138,28 @@ TEST_F(HudTest, APagelessScreenShowsTheBarePanel) {
   EXPECT_FALSE(mHud->CloseScreen());
 }
 
+// The context popup sits hidden on the game layer; a screen that opens
+// hides it again, closing one leaves it as it is.
+TEST_F(HudTest, TheContextPopupStartsHiddenAndAScreenHidesIt) {
+  UIPopupMenu* popup = mHud->PopupMenu();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->parent, mHud->GameLayer());
+  EXPECT_FALSE(popup->visible);
+  popup->visible = true;
+  mHud->ShowScreen(-1);
+  EXPECT_TRUE(popup->visible);
+  mHud->ShowScreen(20);
+  EXPECT_FALSE(popup->visible);
+}
+
 TEST_F(HudTest, ClosingTheStoryScreenWithNoGameShowsTheBarePanelThenBackToTitle) {
+  StoryPage first, second;
+  StoryPage* const pages[] = {&first, &second, nullptr};
+  StartStory(pages);
   mHud->ShowScreen(9);
+  ASSERT_EQ(CurrentStoryPage(), &first);
   mHud->CloseScreen();
+  EXPECT_EQ(CurrentStoryPage(), nullptr) << "the story sequence is cleared";
   EXPECT_EQ(mHud->CurrentMenu(), mHud->MenuPanel(Menu::BARE5));
   EXPECT_EQ(mHud->ReturnMenu(), Menu::MAIN);
   mHud->CurrentMenu()->OnCommand(UIEvent{MENU_BACK, -1});

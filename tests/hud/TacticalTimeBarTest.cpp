@@ -122,6 +122,8 @@ TEST_F(HudTest, TheTacticalRowsSitByTheSlide) {
     EXPECT_FLOAT_EQ(button->width, 36);
     EXPECT_TRUE(button->visible);
   }
+  // The Evac button shows the ship the crew leaves on: the first ship's icon.
+  EXPECT_EQ(bar.CombatRow()[7]->mIcon, 451);
 
   // A quarter of the way in, the top half slid away, the bottom a quarter.
   bar.LayoutTactical(TacticalSlide{true, 0.5f, 0, 0.5f, 0.25f});

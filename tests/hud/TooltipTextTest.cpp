@@ -14,6 +14,8 @@
 #include "hud/TooltipRequest.h"
 #include "hud/TooltipText.h"
 #include "app/clock/GameClock.h"
+#include "research/TechItem.h"
+#include "support/RuleWorld.h"
 #include "worldmap/RWorldMap.h"
 
 namespace {
@@ -64,6 +66,24 @@ TEST(TooltipTextTest, TheIdTableGivesItsTextsAndFallsBackForIdsWithoutARule) {
   };
   for (const Case& c : cases) EXPECT_EQ(Text(c.id, c.arg), c.text) << c.id << ", " << c.arg;
   EXPECT_NE(Text(42, 15).find("EVAC"), std::string::npos);
+}
+
+// A research-tree module node asks for its module to be built while the
+// module is researched, none stands in the base and a child is still shut.
+TEST(TooltipTextTest, AnUnbuiltModuleNodeAsksToBeConstructed) {
+  testsupport::TechListBuilder tech;
+  TechItem& lab = tech.Add("Optics Lab", TT_MODULE);
+  TechItem& lens = tech.Add("Lens", TT_WEAPON);
+  lab.mChildren.push_back(&lens);
+  lens.mLocked = true;
+  EXPECT_EQ(Text(25, lab.mIndex), "");  // not researched
+  lab.mResearched = true;
+  EXPECT_EQ(Text(25, lab.mIndex), "Construct " + UIColourTag(4) + "Optics Lab<#>\nto unlock new research options");
+  EXPECT_EQ(Text(25, lens.mIndex), "");  // no module
+  EXPECT_EQ(Text(25, -1), "");
+  lens.mLocked = false;
+  lens.mResearched = true;
+  EXPECT_EQ(Text(25, lab.mIndex), "");
 }
 
 TEST(TooltipTextTest, AFireteamChoosersTipNamesTheSettingItsRecordHolds) {

@@ -102,7 +102,8 @@ TEST_F(ResearchDebugTest, TheTechExportRederivesCosts) {
   // Science's branch: depths 0, 1, 2 give shares 0, 0.5, 1 of the cost range.
   // Armour ranks Vest, Plate, Shell along 600..1200 with its middle at 0.5;
   // weapons have a curve of zeros; a lone Drone and the zero-ranked tactics
-  // keep what the sheet says.
+  // keep what the sheet says; the resources cost their loot value per unit
+  // (Scrap 1, Tools 2).
   EXPECT_EQ(ReadDisk("Out/TechO.csv"),
             "Science,1,,0,0,0,10,0,\r\n"
             "Pistol,1,Science,12.5,-3.25,1,550,500,1\r\n"
@@ -113,8 +114,8 @@ TEST_F(ResearchDebugTest, TheTechExportRederivesCosts) {
             "Drone,1,,0,0,0,0,0,333\r\n"
             "Ambush,1,,0,0,0,0,0,55\r\n"
             "Feint,1,,0,0,0,0,0,\r\n"
-            "Scrap,1,,0,0,0,0,0,\r\n"
-            "Tools,1,,0,0,0,0,0,\r\n");
+            "Scrap,1,,0,0,0,0,0,1\r\n"
+            "Tools,1,,0,0,0,0,0,2\r\n");
 }
 
 TEST_F(ResearchDebugTest, DumpProgressWritesTheResearchReports) {

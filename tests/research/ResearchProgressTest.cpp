@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "SphereFixture.h"
+#include "gui/pages/ProtoPage.h"
 #include "strategy/calendar/GameCalendar.h"
 
 using testsupport::FakeWorld;
@@ -116,6 +117,22 @@ TEST_F(ResearchProgressTest, CompletionFiresItsTriggersInOrderAndOpensChildren) 
   EXPECT_FALSE(Item("Rifle").mLocked);
   EXPECT_FALSE(Item("Deep Secret").mAvailable);  // Enc 300: never offered by its parent
   EXPECT_TRUE(Item("Rifle").IsCurrentProject());
+}
+
+// Newly researched, an item marks the pages for a redraw once; setting it
+// again or clearing it marks nothing.
+TEST_F(ResearchProgressTest, AnItemNewlyResearchedMarksThePagesDirty) {
+  TechItem& rifle = Item("Rifle");
+  ClearPageDirty();
+  const uint32_t before = PageDirtyCount();
+  rifle.SetResearched(true);
+  EXPECT_TRUE(IsPageDirty());
+  EXPECT_EQ(PageDirtyCount(), before + 1);
+  ClearPageDirty();
+  rifle.SetResearched(true);
+  rifle.SetResearched(false);
+  EXPECT_FALSE(IsPageDirty());
+  EXPECT_EQ(PageDirtyCount(), before + 1);
 }
 
 TEST_F(ResearchProgressTest, CampaignProgressRevealsDelayedAndLateItems) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TechFixture.h"
+#include "strategy/links/CampaignLinks.h"
 #include "strategy/rules/Rule.h"
 #include "strategy/rules/RuleBonus.h"
 #include "support/RuleWorld.h"
@@ -127,8 +128,11 @@ TEST_F(StocksTest, GiftsOfEverything) {
   EXPECT_FLOAT_EQ(Item("Scrap").mStock, 100010.0f);
   EXPECT_FLOAT_EQ(Item("Bench").mStock, 0.0f);
   EXPECT_FLOAT_EQ(mResearch->Flow(FLOW_GAIN_MISC, 2), 100000.0f);
+  gEncountersFinished = 3;
   ResearchAndStockEverything();
+  gEncountersFinished = 0;
   EXPECT_TRUE(Item("Bench").mResearched);
+  EXPECT_EQ(Item("Bench").mResearchedAtEncounter, 3);  // researched as research does it
   EXPECT_FALSE(Item("Bench").mLocked);
   EXPECT_FLOAT_EQ(Item("Bench").mStock, 100000.0f);
   EXPECT_NEAR(Item("Scrap").mCostFactor, 0.5f, 1e-4f);  // 100010 of quality 1, 100000 of quality 0

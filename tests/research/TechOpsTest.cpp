@@ -132,6 +132,13 @@ TEST_F(TechOpsTest, RankValuesByType) {
   EXPECT_EQ(drone.RankValue(), 5);
   mBlank->mDepth = 1;
   EXPECT_EQ(mBlank->RankValue(), 0);  // a tactic
+  // A resource ranks by the loot value of one unit; one the loot never gives, 0.
+  struct Case {
+    const char* name;
+    int value;
+  };
+  for (const Case& c : {Case{"Polymers", 3}, Case{"Robotics", 9}, Case{"Moon Dust", 0}})
+    EXPECT_EQ(mTech.Add(c.name, TT_RESOURCE).RankValue(), c.value) << c.name;
 }
 
 TEST_F(TechOpsTest, CostGuessByDepthSpreadsTenToAThousand) {

@@ -119,6 +119,15 @@ TEST(BaseTexts, SignBonusesListAttributesThenTheRowsStats) {
                                      "Energy Weapons" + line + "+20\n");
   sign.mPrimary = 9;
   EXPECT_EQ(SignBonusText(sign), "");
+  // The item's tooltip carries the lines after its first bonus text; a
+  // Sign outside the table carries none.
+  sign.mPrimary = 2;
+  sign.mBonusTexts[0] = "Born under the storm";
+  EXPECT_EQ(sign.Tooltip().rfind("Born under the storm\n" + UIColourTag(3) + "Strength" + line + "+10\n", 0), 0u)
+      << sign.Tooltip();
+  EXPECT_NE(sign.Tooltip().find("Energy Weapons" + line + "+20\n\n"), std::string::npos) << sign.Tooltip();
+  sign.mPrimary = 9;
+  EXPECT_EQ(sign.Tooltip().find("Strength"), std::string::npos) << sign.Tooltip();
 }
 
 class BaseTextsPlayer : public ::testing::Test {

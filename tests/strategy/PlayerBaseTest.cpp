@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/math/Random.h"
+#include "gui/pages/ProtoPage.h"
 #include "research/TechItem.h"
 #include "strategy/base/Player.h"
 #include "strategy/base/PlayerUtilities.h"
@@ -15,6 +16,7 @@
 #include "strategy/insights/Insight.h"
 #include "support/ClearPlayer.h"
 #include "support/RuleWorld.h"
+#include "worldmap/Lander.h"
 
 using testsupport::Bit;
 using testsupport::TechListBuilder;
@@ -110,10 +112,10 @@ TEST_F(PlayerBaseTest, PlacementFollowsSlotClassesAndTheHull) {
   cedar.mPrimary = 0;
   TechItem& quarters = mTech.Add("Bunks", TT_MODULE);
   quarters.mSlotClass = 42;
-  for (int id : {41, 42, 44, 45, 46}) EXPECT_EQ(CanPlaceInSlot(id, quarters.mIndex, 0), id >= 42 && id <= 45) << id;
+  for (int id : {41, 42, 44, 45, 46}) EXPECT_EQ(CanPlaceInSlot(id, quarters.mIndex, 0.0f), id >= 42 && id <= 45) << id;
   EXPECT_EQ(SlotClassOf(44), 42);
   EXPECT_EQ(SlotClassOf(65), 59);
-  EXPECT_TRUE(CanPlaceInSlot(kTrashSlotId, quarters.mIndex, 0));
+  EXPECT_TRUE(CanPlaceInSlot(kTrashSlotId, quarters.mIndex, 0.0f));
   EXPECT_TRUE(p.IsSlotUnlocked(83));
   EXPECT_FALSE(p.IsSlotUnlocked(84));
   EXPECT_FALSE(p.IsSlotUnlocked(90));
@@ -122,9 +124,9 @@ TEST_F(PlayerBaseTest, PlacementFollowsSlotClassesAndTheHull) {
 
   for (int i = 0; i < 8; ++i) Crew(JOB_SOLDIER);
   const int32_t seven = ItemRef::Encode(IK_CREW, 7);
-  EXPECT_TRUE(CanPlaceInSlot(83, seven, 0));
-  EXPECT_FALSE(CanPlaceInSlot(84, seven, 0));  // closed by the hull
-  EXPECT_FALSE(CanPlaceInSlot(40, seven, 0));
+  EXPECT_TRUE(CanPlaceInSlot(83, seven, 0.0f));
+  EXPECT_FALSE(CanPlaceInSlot(84, seven, 0.0f));  // closed by the hull
+  EXPECT_FALSE(CanPlaceInSlot(40, seven, 0.0f));
   p.SetSquadSlot(83, seven);
   EXPECT_TRUE(p.mCrew[7]->mDeployed);
   p.SetSquadSlot(80, seven);
@@ -359,6 +361,17 @@ TEST_F(PlayerBaseTest, TheDecoyMissionTakesOnlyTheDecoySlots) {
   EXPECT_EQ(p.mCrew[3]->mStats[ST_HEALTH].Current(), 0.0f);
 }
 
+// A new campaign's player sends the last campaign's lander home, its
+// target gone.
+TEST_F(PlayerBaseTest, ANewPlayerBringsTheLanderHome) {
+  Lander::Live().mState = LANDER_TRAVELLING;
+  Lander::Live().mTargetCell = 1234;
+  CPlayer::Get().NewPlayer(true);
+  EXPECT_EQ(Lander::Live().mState, LANDER_HOME);
+  EXPECT_EQ(Lander::Live().mTargetCell, -1);
+  Lander::Live() = Lander{};
+}
+
 TEST_F(PlayerBaseTest, SurgeryFinishesWhenTheWorkCoversWhatRemains) {
   CPlayer& p = CPlayer::Get();
   TechItem& arm = mTech.Add("Steel Arm", TT_ROBOTICS);
@@ -369,10 +382,13 @@ TEST_F(PlayerBaseTest, SurgeryFinishesWhenTheWorkCoversWhatRemains) {
   patient.StoreInSlot(17, arm.mIndex);
   ASSERT_EQ(patient.mSlots[17].mProgress, 0.0f);
   EXPECT_EQ(p.mAugs.Key(17), patient.mSlots[17].mStamp);
+  ClearPageDirty();
   p.mAugs.Advance(17, d * 0.25f);
   EXPECT_FLOAT_EQ(patient.mSlots[17].mProgress, 0.25f);
+  EXPECT_FALSE(IsPageDirty()) << "only the finished surgery marks the pages";
   p.mAugs.Advance(17, d * 0.75f);
   EXPECT_EQ(patient.mSlots[17].mProgress, 1.0f);
+  EXPECT_TRUE(IsPageDirty());
   EXPECT_EQ(arm.mBuiltCount, 1);
   EXPECT_TRUE(p.IsFlag(21));
   EXPECT_EQ(p.mAugs.Key(17), -1);

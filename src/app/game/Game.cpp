@@ -64,7 +64,6 @@
 #include "terrain/view/ArenaShip.h"
 #include "terrain/view/EnvPresets.h"
 #include "worldmap/scavenging/Loot.h"
-#include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/scavenging/RScav.h"
 
@@ -270,9 +269,8 @@ void Game::NewGame(int keepFaces, int difficulty) {
     // An expedition of the last campaign's site is no part of the new one.
     RScav::Get().Abandon();
     AutoPlay::Stop();
-    // The world map is reset: the lander home, the reach of a new game, and
-    // of it the encounters' progress cleared.
-    Lander::Live() = Lander{};
+    // The world map is reset: the reach of a new game, and of it the
+    // encounters' progress cleared (the new player sends the lander home).
     RWorldMap::Get().ExpandForNewGame(0);
     EncTable::Get().ResetProgress();
     RResearch::Get()->ResetProgress();

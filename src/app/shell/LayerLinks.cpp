@@ -387,6 +387,10 @@ void InstallRoutingLinks() {
     return FireteamDrag::Get().Drop();
   };
   links.gameExists = [] { return Game::Get() != nullptr; };
+  links.screenShown = [] {
+    const HUD* hud = HUD::Get();
+    return hud && hud->CurrentScreenIndex() != -1;
+  };
   links.unhandledClick = &OnUnhandledClick;
   links.mouseHook = &::OnMouseButton;
   links.playCue = [](int cue) {

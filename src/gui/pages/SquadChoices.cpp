@@ -20,6 +20,7 @@
 #include "gui/tree/UIRouting.h"
 #include "gui/widgets/WidgetDraw.h"
 #include "hud/FireteamBars.h"
+#include "hud/TacticalUI.h"
 #include "platform/framework/VirtualKeys.h"
 #include "render/gfx/Gfx.h"
 
@@ -79,10 +80,7 @@ namespace {
 
 // The squad buttons ask for their tooltips unless a squad popup of the
 // combat controls is open.
-bool TooltipsAllowed() {
-  // Combat HUD: return !CombatPopupOpen();
-  return true;
-}
+bool TooltipsAllowed() { return !AnyFireteamMenuOpen(); }
 
 bool PointIn(const Vec2& m, const Vec2& at, float w, float h) {
   return m.x >= at.x && m.x < at.x + w && m.y >= at.y && m.y < at.y + h;

@@ -4,6 +4,7 @@
 
 #include "app/clock/GameClock.h"
 #include "app/commands/UIEvents.h"
+#include "events/EventCodes.h"
 #include "gui/tree/ModalMgr.h"
 #include "gui/tree/UIColours.h"
 #include "gui/tree/UIMode.h"
@@ -180,8 +181,8 @@ bool PostHoveredLinkEvent() {
 }
 
 void SetMouseEvent(int kind, int32_t code, int32_t argument) {
-  // While a big-panel screen of the HUD is open SHOW_MESSAGE (26) is not
-  // taken; that check is not built yet.
+  // While a big-panel screen of the HUD is open SHOW_MESSAGE is not taken.
+  if (code == SHOW_MESSAGE && gLinks.screenShown && gLinks.screenShown()) return;
   gMouseEvent = MouseEvent{kind, code, argument};
 }
 const MouseEvent& GetMouseEvent() { return gMouseEvent; }

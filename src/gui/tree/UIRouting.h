@@ -32,6 +32,9 @@ struct UIRoutingLinks {
   // A drag released where no element took it: the shown page's message
   // handler (a dragged slot is emptied, a dragged list row changes nothing).
   void (*dropElsewhere)(int kind, int id) = nullptr;
+  // A big-panel screen of the HUD is open: hovering SHOW_MESSAGE then sets
+  // no mouse event.
+  bool (*screenShown)() = nullptr;
 };
 void SetUIRoutingLinks(const UIRoutingLinks& links);
 

@@ -15,6 +15,7 @@
 #include "strategy/links/CampaignLinks.h"
 #include "strategy/links/ProgressLinks.h"
 #include "strategy/links/TutorialLinks.h"
+#include "worldmap/Lander.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
 #include "worldmap/WorldLinks.h"
@@ -95,11 +96,12 @@ void CPlayer::NewPlayer(bool keepFaces) {
   InstallModule(39, "Power");
   InstallModule(40, "Cryogenics");
   InstallModule(58, "Cedar");
-  // World map: the lander record is recreated;
+  Lander::Live() = Lander{};  // home, with no target
   for (SlotEntry& entry : mSlots) entry = SlotEntry{};
   if (ProductionQueue* queue = ProductionQueue::Get()) queue->Clear();
   SetupStartingCrew();
-  // Events: nobody is awake; the story opens the cryo tab (flag 1, "MISSION STARTED:O1") where the player wakes crew;
+  // Nobody is awake: the story's "MISSION STARTED:O1" sets flag 1, which
+  // opens the cryo tab where the player wakes the crew.
   RecalcBase();
   if (ProgressRecords* progress = Progress()) progress->Reset();
   // Battle: the current battlefield's records are reset;
@@ -342,7 +344,9 @@ void CPlayer::RefreshCounters() {
 void CPlayer::Update(float frameDelta) {
   for (CUnit* unit : mCrew) unit->UpdateBlends(frameDelta);
   if (mDirty) RefreshCounters();
-  // Battle: while a battle record is current the frame time goes to mBattleTime by its kind;
+  // mBattleTime is not kept here yet: the frame time of a current battle
+  // goes, by its state, to the battle clock's phase timers instead
+  // (AdvanceBattlePhases, which the game's frame calls after this).
 }
 
 const char* PageShortName(int page) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "gui/pages/ProtoPage.h"
 #include "gui/text/Tag.h"
 #include "strategy/base/Player.h"
 #include "strategy/crew/CUnit.h"
@@ -61,7 +62,7 @@ void AugsMgr::Advance(int i, float amount) {
   Notify("Augmentation Complete: " + item->mName);
   unit->mDescription.clear();
   unit->mDirty = true;  // the item's stats come back with the next recalculation
-  // Screens: the shown crew states are refreshed and the pages marked for refresh;
+  SetPageDirty();  // the pages show the finished augmentation
   ++item->mBuiltCount;
   CountProgress(PROGRESS_BUILD, item->mIndex, -1);
   mOwner->SetDirty();

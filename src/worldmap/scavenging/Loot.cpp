@@ -137,12 +137,20 @@ int32_t RLootScan::RoomTech() const {
 
 // ---- shared operations
 
-int32_t LootResourceRowOf(int32_t tech) {
-  if (tech < 0) return -1;
-  const std::string name = ScavLinks::Get().TechName(tech);
+int32_t LootResourceRowNamed(const std::string& name) {
   for (int32_t r = 0; r < kLootResourceRows; ++r)
     if (name == LootResourceTable[r].name) return r;
   return -1;
+}
+
+int32_t LootResourceRowOf(int32_t tech) {
+  if (tech < 0) return -1;
+  return LootResourceRowNamed(ScavLinks::Get().TechName(tech));
+}
+
+int32_t LootUnitValueNamed(const std::string& name) {
+  const int32_t row = LootResourceRowNamed(name);
+  return row < 0 ? 0 : LootResourceTable[row].unitValue;
 }
 
 int32_t LootUnitValue(int32_t tech) {

@@ -140,7 +140,12 @@ class LootKinds {
 // table order, with their weights.
 std::vector<std::pair<int32_t, int32_t>> LootCandidates(int32_t encounter, int32_t faction, int32_t siteType);
 int32_t LootResourceRowOf(int32_t tech);
+// The row of the resource of that name, -1 none.
+int32_t LootResourceRowNamed(const std::string& name);
 int32_t LootUnitValue(int32_t tech);
+// The value one unit of the resource of that name is worth as loot; 0 for
+// a name no row has.
+int32_t LootUnitValueNamed(const std::string& name);
 // The row's minimum encounter index; 0 (any encounter) for a tech without a row.
 int32_t LootMinIndex(int32_t tech);
 std::string LootTierName(int32_t tech, int32_t tier);
