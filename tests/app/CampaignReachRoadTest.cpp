@@ -112,4 +112,20 @@ TEST_F(CampaignReachRoadTest, EveryStoryEncounterLiesWithinTheFullReach) {
   EXPECT_EQ(unreached, "");
 }
 
+// "The Factory" (O6) waits for an encounter won at a claimed factory
+// groundsite: the Mechanists' foundry (M2), which the story sends the crew
+// to before it, stands on one, so winning it claims the factory.
+TEST_F(CampaignReachRoadTest, TheFoundryStandsOnTheFactoryGroundsiteThatTheFactoryMissionWaitsFor) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  const StoryDB& story = *StoryDB::Get();
+  EXPECT_EQ(story.FindEntry("O6")->mTrigger, "Fact1");
+  const int32_t e = story.FindEntry("M2")->GetEncounter();
+  ASSERT_GE(e, 0);
+  const int32_t site = WorldEncounters::Get()->Site(e);
+  ASSERT_GE(site, 0);
+  // Kind 3 of the groundsites: the factories.
+  EXPECT_EQ(GetSite(site).mGroundsite, 3);
+}
+
 }  // namespace
