@@ -41,9 +41,19 @@ constexpr StoryStage kMainArc[] = {
     {"O23", 0xf}, {"O24", 0xf}, {"O27", 0x2f}, {"O29", 0x6f}, {"O30", 0x6f},
 };
 
-// The reach of the given travel bits, with every site it reaches revealed
-// (revealed towers and spires carry the reach on), as the campaign grows it.
+// The reach of the given travel bits as the campaign computes it: towers
+// and spires count only once the game has activated them (the new game's
+// expansion does so for those within the first range), nothing else is
+// revealed here.
 void ReachWith(uint32_t bits) {
+  RWorldMap& map = RWorldMap::Get();
+  map.SetTravelBits(bits);
+  map.Rebuild(true);
+}
+
+// The same with every tower and spire that the reach meets activated, as a
+// campaign that has revealed them all has them.
+void ReachWithEveryTower(uint32_t bits) {
   RWorldMap& map = RWorldMap::Get();
   map.SetTravelBits(bits);
   int32_t shown = -1;
@@ -90,13 +100,14 @@ TEST_F(CampaignReachRoadTest, EveryMainArcEncounterLiesWithinTheReachItsStorySta
   EXPECT_EQ(unreached, "");
 }
 
-// The side arcs and the epilogue too: with every travel upgrade, every
-// story mission that names an encounter can be flown to.
+// The side arcs and the epilogue too: with every travel upgrade and every
+// tower and spire activated, every story mission that names an encounter
+// can be flown to.
 TEST_F(CampaignReachRoadTest, EveryStoryEncounterLiesWithinTheFullReach) {
   Game game;
   PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
   const WorldEncounters& table = *WorldEncounters::Get();
-  ReachWith(0x7f);
+  ReachWithEveryTower(0x7f);
   std::string unreached;
   int32_t encounters = 0;
   for (const auto& entry : StoryDB::Get()->Entries()) {
