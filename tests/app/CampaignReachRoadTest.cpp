@@ -139,4 +139,19 @@ TEST_F(CampaignReachRoadTest, TheFoundryStandsOnTheFactoryGroundsiteThatTheFacto
   EXPECT_EQ(GetSite(site).mGroundsite, 3);
 }
 
+// "The Decoy" (O16) has no encounter and nothing in the script unlocks
+// it: it follows "Lightning Road" (O15) as the arc's other missions follow
+// theirs.
+TEST_F(CampaignReachRoadTest, TheDecoyFollowsLightningRoad) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  const StoryDB& story = *StoryDB::Get();
+  StoryEntry* decoy = story.FindEntry("O16");
+  ASSERT_NE(decoy, nullptr);
+  EXPECT_LT(decoy->GetEncounter(), 0);
+  EXPECT_FALSE(decoy->CanTrigger());
+  story.FindEntry("O15")->mStatus = STORY_DONE;
+  EXPECT_TRUE(decoy->CanTrigger());
+}
+
 }  // namespace
