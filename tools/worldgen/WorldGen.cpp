@@ -6,8 +6,7 @@
 // calm. Refuel towers stand in the calm and lighter storm, storm spires in
 // the heavy storm, and chains of storm tunnels cut through it. The 212
 // encounter cells are the towers, the spires and ordinary sites spread over
-// the map at a minimum spacing, all on cells some travel stage reaches, in
-// the order of the first stage to reach them; the location seeds, a few groundsites with
+// the map at a minimum spacing; the location seeds, a few groundsites with
 // the home site, and the factions of the encounters (in the encounter
 // table's numbers per faction) follow.
 
@@ -147,51 +146,23 @@ World Generate(RWorldMap& map) {
       c = Inner(n.x, n.y) && map.Cell(map.CellIndex(n.x, n.y)).mFlags == 0 ? map.CellIndex(n.x, n.y) : -1;
     }
   }
-  // The reach of every travel stage, every tower and spire counted (the
-  // editor's reach): an ordinary site stands only where some stage takes
-  // the lander, and each cell's reason names the first stage that does.
-  auto computeReach = [&map] {
-    map.CollectSpires();
-    map.UpdateStormLevels();
-    map.ComputeReach();
-  };
-  computeReach();
-  // A tower or spire that no stage reaches is left out; without it the
-  // storm only thins, so the reach of the rest stays.
-  for (std::vector<int32_t>* kind : {&towers, &spires}) {
-    std::vector<int32_t> kept;
-    for (int32_t c : *kind) {
-      if (map.Cell(c).mReachReason >= 0) kept.push_back(c);
-      else map.Cell(c).mFlags = 0;
-    }
-    *kind = kept;
-  }
-  computeReach();
-  auto reason = [&](int32_t c) {
-    const int32_t r = map.Cell(c).mReachReason;
-    return r < 0 ? 1000 : r;
-  };
   std::vector<int32_t> taken = towers;
   taken.insert(taken.end(), spires.begin(), spires.end());
   const int32_t ordinary = kEncounters - static_cast<int32_t>(taken.size());
   for (float spacing = 46.0f; static_cast<int32_t>(sites.size()) < ordinary && spacing > 0.0f; spacing -= 4.0f) {
     for (int32_t tries = 0; tries < 4000 && static_cast<int32_t>(sites.size()) < ordinary; ++tries) {
       const int32_t i = pick([&](int32_t c) {
-        return map.Cell(c).mReachReason >= 0 && (map.Cell(c).mStormBase <= 1 || tries % 5 == 0) && farFrom(sites, c, spacing) &&
-               farFrom(taken, c, spacing);
+        return (map.Cell(c).mStormBase <= 1 || tries % 5 == 0) && farFrom(sites, c, spacing) && farFrom(taken, c, spacing);
       });
       if (i < 0) break;
       map.Cell(i).mFlags = CELL_SITE;
       sites.push_back(i);
     }
   }
-  // The first stage to reach a cell first, then the nearest the base, so
-  // the encounter order (and with it the story's missions, which take the
-  // first encounters of their factions) follows the reach.
+  // Nearest the base first, so the encounter order follows the reach.
   std::vector<int32_t> all = sites;
   all.insert(all.end(), taken.begin(), taken.end());
   std::stable_sort(all.begin(), all.end(), [&](int32_t a, int32_t b) {
-    if (reason(a) != reason(b)) return reason(a) < reason(b);
     return CellDistance(map, a, homeCell) < CellDistance(map, b, homeCell);
   });
   world.encounterCells = all;
