@@ -86,7 +86,8 @@ TEST_F(MainRoadTest, ALoadedGameShowsItsWorldMapReachAtOnce) {
 }
 
 TEST_F(MainRoadTest, CampaignTimeStandsStillWhileTheArenaHoldsALocationsSetUp) {
-  StartGameFromMenus();
+  // A campaign under way with no menu up (an open menu holds time too).
+  StartCampaignWithoutTutorial();
   RArena* arena = RArena::Get();
   GameCalendar& calendar = GameCalendar::Get();
   GameClock::SetSpeedLevel(3);

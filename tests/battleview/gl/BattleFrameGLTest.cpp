@@ -327,8 +327,12 @@ TEST_F(BattleFrameGL, ThePageOverTheMainViewShowsTheSceneDrawnOnceBehindIt) {
   for (const Box& b : sky) {
     EXPECT_GT(CountSame(first, again, b.x0, b.y0, b.x1, b.y1, 3), (b.x1 - b.x0) * (b.y1 - b.y0) * 99 / 100)
         << b.x0 << ", " << b.y0;
-    // Not a black backdrop behind a dark panel: the sky is lit.
-    EXPECT_GT(testsupport::At(again, (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2).b, 40) << b.x0 << ", " << b.y0;
+    // Not a black backdrop behind a dark panel: the sky there (dark grey at
+    // a new game's base view, with its lighter streaks) is lit.
+    int brightest = 0;
+    for (int y = b.y0; y < b.y1; ++y)
+      for (int x = b.x0; x < b.x1; ++x) brightest = std::max(brightest, int(testsupport::At(again, x, y).b));
+    EXPECT_GT(brightest, 40) << b.x0 << ", " << b.y0;
   }
   // Later frames while the page stays open (the city turning, time running):
   // the scene is not drawn again.
