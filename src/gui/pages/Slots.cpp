@@ -263,7 +263,13 @@ void Slot::Draw(const Vec2& p) {
                     (2 * u - 8 * u * u + 13 * std::pow(u, 3.0f) - 11 * std::pow(u, 4.0f) + 5 * std::pow(u, 5.0f) -
                      std::pow(u, 6.0f));
     const uint32_t alpha = uint32_t(std::clamp(std::lround(a), 0L, 255L));
-    FillSolid(Vec2{p.x - size / 2, p.y + 32 * s - size / 2}, Vec2{size, size}, (alpha << 24) | 0xFFFFFFu);
+    // The atlas region (0, 256)-(128, 384): the 2 x 2 cells from sprite 128.
+    Gfx::SetColour((alpha << 24) | 0xFFFFFFu);
+    const Vec2 corner{p.x - size / 2, p.y + 32 * s - size / 2};
+    const Vec2 half{size / 2, size / 2};
+    for (int k = 0; k < 4; ++k)
+      DrawHudSprite(128 + (k % 2) + 32 * (k / 2), Vec2{corner.x + half.x * float(k % 2), corner.y + half.y * float(k / 2)},
+                    half);
     mFlashTime += GameClock::FrameDelta();
   }
 

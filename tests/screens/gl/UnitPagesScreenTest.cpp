@@ -485,6 +485,40 @@ TEST_F(UnitPagesScreenTest, TheLoadLineLeavesTheDenseTextScaleBehind) {
 // A manned squad slot shows its crew member's face inside the socket, an
 // empty one the socket's pattern: two members, two different faces, and an
 // empty slot between them that looks like neither.
+// A slot's assignment flash is the atlas's soft bubble (its region (0, 256)
+// to (128, 384)) growing over the socket, not a flat white square: early in
+// the flash, at nearly full alpha, the square it covers is lit and shaded
+// from its middle to its edge.
+TEST_F(UnitPagesScreenTest, TheAssignmentFlashIsTheAtlasBubbleNotAFlatSquare) {
+  CPlayer& player = CPlayer::Get();
+  for (int s = 78; s <= 93; ++s) player.SetSquadSlot(s, -1);
+  ProtoPage* page = Show(22);
+  page->OnOpen();
+  Frames(2);
+  Slot* slot = SlotOf(79);
+  ASSERT_NE(slot, nullptr);
+  const gfx::ReadbackImage before = mScreen.Snapshot("", "screens");
+  slot->mFlashTime = 0.05f;
+  Frames(1);
+  const gfx::ReadbackImage flash = mScreen.Snapshot("UnitPageSlotFlash", "screens");
+  const Vec2 p = ScreenPos(slot);
+  const float s = slot->mScale;
+  // The flash at 0.05 s: u = 0.19, a square of 96 s x 0.44 centred on
+  // (p.x, p.y + 32 s); its middle half is sampled.
+  const int size = int(96 * s * 0.44f), cx = int(p.x), cy = int(p.y + 32 * s);
+  const int x0 = cx - size / 4, y0 = cy - size / 4, n = size / 2;
+  ASSERT_GT(n, 4);
+  EXPECT_GT(SquareDifference(before, x0, y0, flash, x0, y0, n), 10.0) << "the flash shows";
+  int lo = 255, hi = 0;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const testsupport::Rgba c = testsupport::At(flash, x0 + x, y0 + y);
+      const int grey = (c.r + c.g + c.b) / 3;
+      lo = std::min(lo, grey), hi = std::max(hi, grey);
+    }
+  EXPECT_GT(hi - lo, 24) << "shaded, not one flat white";
+}
+
 TEST_F(UnitPagesScreenTest, MannedSquadSlotsShowTheirMembersFaces) {
   CPlayer& player = CPlayer::Get();
   for (int s = 78; s <= 93; ++s) player.SetSquadSlot(s, -1);
