@@ -13,6 +13,8 @@
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
+#include "strategy/links/CampaignLinks.h"
+#include "worldmap/RWorldMap.h"
 
 namespace {
 
@@ -43,6 +45,41 @@ TEST_F(ResearchRoadTest, TheHydroponicsSphereResearchesFromTheCampaignsStart) {
   ASSERT_GE(next, 0);
   ASSERT_NE(RResearch::Get(), nullptr);
   EXPECT_GT(RResearch::Get()->ShareOf(next), 0.0f);
+}
+
+// Every research that the campaign's script raises, waits for or tells of
+// is a row of the shipped tech sheet.
+TEST_F(ResearchRoadTest, EveryResearchTheScriptNamesIsInTheTechSheet) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  std::string missing;
+  for (const char* name : {"Turbo Jet", "Shard", "Refuel Cells", "Dock", "Storm Shield", "Construction Platform", "Gravitron",
+                           "Spire Control", "Storm Tunnel Pilot", "Engineering Bay", "Stasis Recovery", "Xenobiology",
+                           "Volgar Signs", "Wyvern", "Hangar", "Morgue Reanimator", "Storm Staff"})
+    if (FindTechIndex(name) < 0) missing += std::string(" ") + name;
+  EXPECT_EQ(missing, "");
+}
+
+// The fifth travel upgrade comes through the script: the mission before it
+// raises "Spire Control", and its research gives the Spire stage, which the
+// mission after waits for.
+TEST_F(ResearchRoadTest, SpireControlComesAfterFieldHospitalAndGivesTheSpireStage) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  TechItem* spire = TechAt(FindTechIndex("Spire Control"));
+  ASSERT_NE(spire, nullptr);
+  EXPECT_FALSE(RWorldMap::Get().HasTravelUpgrade(5));
+  FireTrigger("MISSION COMPLETE:O24");
+  EXPECT_TRUE(spire->IsAvailable());
+  spire->CompleteResearch();
+  EXPECT_TRUE(RWorldMap::Get().HasTravelUpgrade(5));
+  // The sixth waits for the storm tunnel research, which the script raises
+  // when the storm tunnel mission starts.
+  TechItem* tunnel = TechAt(FindTechIndex("Storm Tunnel Pilot"));
+  ASSERT_NE(tunnel, nullptr);
+  FireTrigger("MISSION STARTED:O28");
+  EXPECT_TRUE(tunnel->IsAvailable());
+  EXPECT_FALSE(RWorldMap::Get().HasTravelUpgrade(6));
 }
 
 }  // namespace
