@@ -60,14 +60,21 @@ TEST_F(ResearchRoadTest, EveryResearchTheScriptNamesIsInTheTechSheet) {
   EXPECT_EQ(missing, "");
 }
 
-// The fifth travel upgrade comes through the script: the mission before it
-// raises "Spire Control", and its research gives the Spire stage, which the
-// mission after waits for.
-TEST_F(ResearchRoadTest, SpireControlComesAfterFieldHospitalAndGivesTheSpireStage) {
+// The fifth travel upgrade comes through the script: the research waits
+// for the mission before it to raise "Spire Control", and its research
+// gives the Spire stage, which the mission after waits for.
+TEST_F(ResearchRoadTest, TheScriptsResearchesWaitForTheirMissionsAndSpireControlGivesTheSpireStage) {
   Game game;
   PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  // The shard of the glacier mission comes only with that mission.
+  TechItem* shard = TechAt(FindTechIndex("Shard"));
+  ASSERT_NE(shard, nullptr);
+  EXPECT_FALSE(shard->IsAvailable());
+  FireTrigger("MISSION COMPLETE:O8");
+  EXPECT_TRUE(shard->IsAvailable());
   TechItem* spire = TechAt(FindTechIndex("Spire Control"));
   ASSERT_NE(spire, nullptr);
+  EXPECT_FALSE(spire->IsAvailable());
   EXPECT_FALSE(RWorldMap::Get().HasTravelUpgrade(5));
   FireTrigger("MISSION COMPLETE:O24");
   EXPECT_TRUE(spire->IsAvailable());
@@ -77,6 +84,7 @@ TEST_F(ResearchRoadTest, SpireControlComesAfterFieldHospitalAndGivesTheSpireStag
   // when the storm tunnel mission starts.
   TechItem* tunnel = TechAt(FindTechIndex("Storm Tunnel Pilot"));
   ASSERT_NE(tunnel, nullptr);
+  EXPECT_FALSE(tunnel->IsAvailable());
   FireTrigger("MISSION STARTED:O28");
   EXPECT_TRUE(tunnel->IsAvailable());
   EXPECT_FALSE(RWorldMap::Get().HasTravelUpgrade(6));
