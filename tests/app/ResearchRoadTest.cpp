@@ -13,6 +13,8 @@
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
+#include "strategy/base/Player.h"
+#include "strategy/base/StaffGroup.h"
 #include "strategy/links/CampaignLinks.h"
 #include "worldmap/RWorldMap.h"
 
@@ -45,6 +47,38 @@ TEST_F(ResearchRoadTest, TheHydroponicsSphereResearchesFromTheCampaignsStart) {
   ASSERT_GE(next, 0);
   ASSERT_NE(RResearch::Get(), nullptr);
   EXPECT_GT(RResearch::Get()->ShareOf(next), 0.0f);
+}
+
+// The base itself has benches for eight researchers before any Laboratory
+// and for four engineers before any Engineering Bay, and no medical staff
+// before a Clinic: a crew split by the capacities keeps people on research
+// once the first modules stand, and the first modules get built.
+TEST_F(ResearchRoadTest, ANewCampaignHasResearchersAndEngineersBeforeTheirModules) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  CPlayer& player = CPlayer::Get();
+  ASSERT_NE(player.mStaff[2], nullptr);
+  EXPECT_EQ(player.mStaff[2]->Capacity(), 8);
+  EXPECT_EQ(player.mStaff[1]->Capacity(), 4);
+  EXPECT_EQ(player.mStaff[0]->Capacity(), 0);
+}
+
+// The Lander sphere has no parent sphere and starts with the Turbo Jet, so
+// the lander's first range upgrade is the first project the sphere draws
+// points for once it opens; the Navigation sphere starts with the Refuel
+// Cells that the story waits for before the Dock.
+TEST_F(ResearchRoadTest, TheTravelUpgradesLeadTheirSpheres) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  const int lander = FindSphereByName("Lander");
+  const int navigation = FindSphereByName("Navigation");
+  ASSERT_GE(lander, 0);
+  ASSERT_GE(navigation, 0);
+  EXPECT_TRUE(SphereAt(lander)->mParents.empty());
+  EXPECT_EQ(ResearchSphere::IndexOfProject(lander, FindTechIndex("Turbo Jet")), 0);
+  EXPECT_EQ(ResearchSphere::IndexOfProject(lander, FindTechIndex("Hawk")), 1);
+  EXPECT_EQ(ResearchSphere::IndexOfProject(navigation, FindTechIndex("Refuel Cells")), 0);
+  EXPECT_EQ(ResearchSphere::IndexOfProject(navigation, FindTechIndex("Dock")), 1);
 }
 
 // Every research that the campaign's script raises, waits for or tells of
