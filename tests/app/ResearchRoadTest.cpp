@@ -10,6 +10,7 @@
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
+#include "events/StoryDB.h"
 #include "research/RResearch.h"
 #include "research/ResearchSphere.h"
 #include "research/TechItem.h"
@@ -92,6 +93,28 @@ TEST_F(ResearchRoadTest, EveryResearchTheScriptNamesIsInTheTechSheet) {
                            "Volgar Signs", "Wyvern", "Hangar", "Morgue Reanimator", "Storm Staff"})
     if (FindTechIndex(name) < 0) missing += std::string(" ") + name;
   EXPECT_EQ(missing, "");
+}
+
+// The second travel upgrade comes with "Refuelling Cells" (O9), which the
+// script unlocks once the Refuel Cells are built; the mission, which has no
+// encounter, completes by itself and gives the Refuel stage.
+TEST_F(ResearchRoadTest, BuildingTheRefuelCellsGivesTheRefuelStage) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  const StoryDB& story = *StoryDB::Get();
+  StoryEntry* refuelling = story.FindEntry("O9");
+  ASSERT_NE(refuelling, nullptr);
+  // The story pass alone never opens it.
+  EXPECT_FALSE(refuelling->CanTrigger());
+  EXPECT_FALSE(RWorldMap::Get().HasTravelUpgrade(2));
+  FireTrigger("BUILD:Refuel Cells");
+  EXPECT_EQ(refuelling->mStatus, STORY_INTRO_QUEUED);
+  refuelling->Advance();  // the intro read
+  refuelling->StartMission();
+  EXPECT_EQ(refuelling->mStatus, STORY_OUTCOME_QUEUED);
+  refuelling->Advance();  // the outcome read
+  EXPECT_TRUE(refuelling->IsDone());
+  EXPECT_TRUE(RWorldMap::Get().HasTravelUpgrade(2));
 }
 
 // The fifth travel upgrade comes through the script: the research waits
