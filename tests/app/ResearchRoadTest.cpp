@@ -67,7 +67,9 @@ TEST_F(ResearchRoadTest, ANewCampaignHasResearchersAndEngineersBeforeTheirModule
 // The Lander sphere has no parent sphere and starts with the Turbo Jet, so
 // the lander's first range upgrade is the first project the sphere draws
 // points for once it opens; the Navigation sphere starts with the Refuel
-// Cells that the story waits for before the Dock.
+// Cells that the story waits for before the Dock; in the Storm Lore sphere
+// "Spire Control" and "Storm Tunnel Pilot" come right after the Storm
+// Shield, before the storm weapons.
 TEST_F(ResearchRoadTest, TheTravelUpgradesLeadTheirSpheres) {
   Game game;
   PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
@@ -80,6 +82,11 @@ TEST_F(ResearchRoadTest, TheTravelUpgradesLeadTheirSpheres) {
   EXPECT_EQ(ResearchSphere::IndexOfProject(lander, FindTechIndex("Hawk")), 1);
   EXPECT_EQ(ResearchSphere::IndexOfProject(navigation, FindTechIndex("Refuel Cells")), 0);
   EXPECT_EQ(ResearchSphere::IndexOfProject(navigation, FindTechIndex("Dock")), 1);
+  const int storm = FindSphereByName("Storm Lore");
+  ASSERT_GE(storm, 0);
+  EXPECT_EQ(ResearchSphere::IndexOfProject(storm, FindTechIndex("Storm Shield")), 1);
+  EXPECT_EQ(ResearchSphere::IndexOfProject(storm, FindTechIndex("Spire Control")), 2);
+  EXPECT_EQ(ResearchSphere::IndexOfProject(storm, FindTechIndex("Storm Tunnel Pilot")), 3);
 }
 
 // Every research that the campaign's script raises, waits for or tells of
