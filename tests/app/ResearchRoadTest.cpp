@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "AppFixture.h"
 #include "app/commands/UIEvents.h"
@@ -69,7 +70,8 @@ TEST_F(ResearchRoadTest, ANewCampaignHasResearchersAndEngineersBeforeTheirModule
 // points for once it opens; the Navigation sphere starts with the Refuel
 // Cells that the story waits for before the Dock; in the Storm Lore sphere
 // "Spire Control" and "Storm Tunnel Pilot" come right after the Storm
-// Shield, before the storm weapons.
+// Shield, before the storm weapons, and the sphere waits only for the
+// Navigation sphere.
 TEST_F(ResearchRoadTest, TheTravelUpgradesLeadTheirSpheres) {
   Game game;
   PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
@@ -84,6 +86,7 @@ TEST_F(ResearchRoadTest, TheTravelUpgradesLeadTheirSpheres) {
   EXPECT_EQ(ResearchSphere::IndexOfProject(navigation, FindTechIndex("Dock")), 1);
   const int storm = FindSphereByName("Storm Lore");
   ASSERT_GE(storm, 0);
+  EXPECT_EQ(SphereAt(storm)->mParents, std::vector<int32_t>{navigation});
   EXPECT_EQ(ResearchSphere::IndexOfProject(storm, FindTechIndex("Storm Shield")), 1);
   EXPECT_EQ(ResearchSphere::IndexOfProject(storm, FindTechIndex("Spire Control")), 2);
   EXPECT_EQ(ResearchSphere::IndexOfProject(storm, FindTechIndex("Storm Tunnel Pilot")), 3);
