@@ -86,7 +86,7 @@ TEST_F(MainRoadTest, ALoadedGameShowsItsWorldMapReachAtOnce) {
 }
 
 TEST_F(MainRoadTest, CampaignTimeStandsStillWhileTheArenaHoldsALocationsSetUp) {
-  StartGameFromMenus();
+  StartCampaignWithoutTutorial();
   RArena* arena = RArena::Get();
   GameCalendar& calendar = GameCalendar::Get();
   GameClock::SetSpeedLevel(3);
