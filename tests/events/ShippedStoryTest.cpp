@@ -79,9 +79,15 @@ TEST_F(ShippedStoryTest, TheEntriesTheCampaignNamesHaveTheirWords) {
   // intro is unlocked by script too, but its choice must queue its outcome
   // at once (a "Script" entry without encounter would wait for a completing
   // action that nothing registers), so its trigger text is empty.
-  for (const char* name : {"TRUEMISSION", "OUTRO", "O9", "X1", "X2", "X3"})
+  for (const char* name : {"TRUEMISSION", "OUTRO", "X2", "X3"})
     EXPECT_EQ(mDB->FindEntry(name)->mTrigger, "Script") << name;
-  EXPECT_EQ(mDB->FindEntry("INTRO")->mTrigger, "");
+  // The epilogue's first entry has no encounter either, and no faction
+  // letter for a story pass to open it by.
+  for (const char* name : {"INTRO", "X1"}) EXPECT_EQ(mDB->FindEntry(name)->mTrigger, "") << name;
+  // "O9" is unlocked by script as well and has no encounter; its trigger
+  // names no entry, so no story pass opens it and its outcome comes at once.
+  EXPECT_EQ(mDB->FindEntry("O9")->mTrigger, "Refuel Cells");
+  EXPECT_EQ(mDB->FindEntry("Refuel Cells"), nullptr);
   EXPECT_EQ(mDB->FindEntry("O9")->mUpgradeGranted, 2);
   EXPECT_EQ(mDB->FindEntry("O13")->mUpgradeGranted, 3);
   EXPECT_EQ(mDB->FindEntry("O28")->mUpgradeGranted, 6);

@@ -449,7 +449,9 @@ TEST_F(StoryCampaignTest, CancelIsAChoiceOfNothing) {
 }
 
 TEST_F(StoryCampaignTest, ScriptEntriesWaitForTheirAction) {
+  // A "Script" entry without encounter, as the wiring's row for it expects.
   StoryEntry& o9 = Entry("O9");
+  o9.mTrigger = "Script";
   EXPECT_FALSE(o9.CanTrigger());
   FireTrigger("BUILD:Refuel Cells");
   ASSERT_EQ(o9.mStatus, STORY_INTRO_QUEUED);
