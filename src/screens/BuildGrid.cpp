@@ -1,4 +1,5 @@
 #include "screens/BuildGrid.h"
+#include "screens/PageWidgets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,33 +47,6 @@ const float* IngredientAmount(const TechItem& item, int resource) {
 int RecycleUnits(const TechItem& item) {
   return std::min(GetPageSelection().mMultiplier, std::max(item.StockCount(), 0));
 }
-
-// One button of the quantity strip: its multiplier's SET_MULT, outlined
-// while it is the current multiplier; the caption (multiplier 0) taps
-// nothing. It stands in for the page widgets' quantity button, which also
-// draws the mouse hints under the caption.
-class QuantityButton : public UIPanel {
- public:
-  explicit QuantityButton(int multiplier) : UIPanel(nullptr, UIInsets{2, 2, 2, 2}), mMultiplier(multiplier) {
-    mStyleBits = STYLE_GRADIENT;
-    mColour1 = mColour2 = GetUIColour(2);
-    hitTestable = multiplier > 0;
-    mEvent = multiplier > 0 ? Command{SET_MULT, multiplier} : Command{-1, -1};
-    mLabel = multiplier > 0 ? "x" + std::to_string(multiplier) : "Quantity:";
-  }
-  void Draw(const Vec2& p) override {
-    UIPanel::Draw(p);
-    const bool current = mMultiplier > 0 && mMultiplier == GetPageSelection().mMultiplier;
-    if (current || hover) {
-      Gfx::SetColour(GetUIColour(3));
-      DrawRectOutline(p, Vec2{width, height});
-    }
-    Gfx::SetColour(GetUIColour(hover || current ? 5 : 3));
-    DrawTextCentred(mLabel, Vec2{p.x + width / 2, p.y + height - 8}, TextStyle(3, -1.0f));
-  }
-
-  int mMultiplier;
-};
 
 }  // namespace
 
@@ -292,7 +266,7 @@ UIBuildGrid::UIBuildGrid(bool recycle) {
   // widgets' quantity button is to draw the caption's mouse hints and the
   // current multiplier's outline.
   for (int m : {0, 1, 5, 10, 100}) {
-    auto* b = new QuantityButton(m);
+    auto* b = new UIQuantButton(m);
     mGrid->AddChild(b);
     mQuantity.push_back(b);
   }

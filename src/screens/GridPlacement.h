@@ -4,8 +4,8 @@
 // of its category. Each category starts with its own rows of twelve cells
 // (12, 24, 12, 12, 24, 12 cells) and takes further rows when the data hold
 // more items than those, so that no item is dropped and none lands in the
-// next category's cells. The grid pages themselves are not built yet: this
-// is their placement step.
+// next category's cells. The build and recycle pages (BuildGrid) lay
+// their cells out by it.
 
 #include <vector>
 
