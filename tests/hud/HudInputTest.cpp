@@ -70,12 +70,13 @@ TEST_F(HudTest, ThePopupMenuSitsHiddenOnTheGameLayerAndAScreenHidesIt) {
   EXPECT_TRUE(mHud->IsPopupVisible());
   mHud->ShowScreen(14);
   EXPECT_FALSE(mHud->IsPopupVisible());
-  // The frame step re-asserts the open screen, so the popup stays down.
+  // The frame step re-asserts the open screen, so the popup stays down (the
+  // step may build the HUD again, with a popup of its own).
   popup->visible = true;
   mHud->Update();
   EXPECT_FALSE(mHud->IsPopupVisible());
   mHud->ShowScreen(-1);
-  popup->visible = true;
+  mHud->PopupMenu()->visible = true;
   mHud->HidePopupMenu();
   EXPECT_FALSE(mHud->IsPopupVisible());
 }
