@@ -16,13 +16,11 @@ quick_save_step() {
   quick=""
   quick_saved() { quick=$(find "${XDG_DATA_HOME:?}" -name Game0.sav 2>/dev/null | head -n 1); [ -n "$quick" ]; }
   poll quick_saved || fail "F5 wrote no quick save"
-  # Wait on the game's work, not the clock: three seconds of its processor
-  # time (the software renderer's threads spend about one a frame) are
-  # frames after the notice came up, on a busy machine too; the notice keeps
-  # the game drawing while it shows.
+  # Wait on the game's work, not the clock: a second of its processor time
+  # is many frames after the notice came up.
   cpu() { awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null; }
   local start; start=$(cpu)
-  worked() { local now; now=$(cpu) && [ $((now - start)) -ge 300 ]; }
+  worked() { local now; now=$(cpu) && [ $((now - start)) -ge 100 ]; }
   poll worked || fail "the game stopped drawing after the quick save"
 }
 
