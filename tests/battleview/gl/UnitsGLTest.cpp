@@ -73,6 +73,16 @@ struct Placed {
 
 class UnitsGL : public BattleDeviceTest {
  protected:
+  // The view from 10 units up at the origin towards (10, 10), where the
+  // tests put their units.
+  static void LookFromAboveAtTheUnits() {
+    Gfx::MatrixMode(Gfx::GFX_VIEW);
+    Gfx::LoadMatrix(xm::LookAtLH({0, 0, 10}, {10, 10, 0}, {0, 0, 1}));
+    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
+    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, 16.0f / 9.0f, 0.5f, 200.0f));
+    Gfx::MatrixMode(Gfx::GFX_WORLD);
+    Gfx::LoadIdentity();
+  }
   static void SetUpTestSuite() { testsupport::OpenGLContext("units test", kImageW, kImageH); }
 
   void SetUp() override {
@@ -347,12 +357,7 @@ TEST_F(UnitsGL, PassesAndWeaponsByArenaAndUnitView) {
     ASSERT_NE(queue, nullptr);
     queue->Render();
     mDevice->BeginScene();
-    Gfx::MatrixMode(Gfx::GFX_VIEW);
-    Gfx::LoadMatrix(xm::LookAtLH({0, 0, 10}, {10, 10, 0}, {0, 0, 1}));
-    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, 16.0f / 9.0f, 0.5f, 200.0f));
-    Gfx::MatrixMode(Gfx::GFX_WORLD);
-    Gfx::LoadIdentity();
+    LookFromAboveAtTheUnits();
     const int before = mDevice->Counters().drawIndexedPrimitive;
     UnitPassOptions options;
     if (r.unitView) options.unitViewUnit = unit;
@@ -395,12 +400,7 @@ TEST_F(UnitsGL, OnlyTheLiveBattlesClosingPassDrawsTheShots) {
     RArena::SetCurrent(r.arena);
     UnitView().selected = r.solo ? unit : nullptr;
     mDevice->BeginScene();
-    Gfx::MatrixMode(Gfx::GFX_VIEW);
-    Gfx::LoadMatrix(xm::LookAtLH({0, 0, 10}, {10, 10, 0}, {0, 0, 1}));
-    Gfx::MatrixMode(Gfx::GFX_PROJECTION);
-    Gfx::LoadMatrix(xm::PerspectiveFovLH(1.0f, 16.0f / 9.0f, 0.5f, 200.0f));
-    Gfx::MatrixMode(Gfx::GFX_WORLD);
-    Gfx::LoadIdentity();
+    LookFromAboveAtTheUnits();
     const long long before = mDevice->Counters().verticesDrawn;
     DrawBattleUnits();
     BattleOverlays::RenderClosing();
