@@ -19,6 +19,12 @@ enum : uint32_t {
 // Any of these marks a site cell of some kind.
 constexpr uint32_t kSiteCellMask = CELL_SITE | CELL_REFUEL_TOWER | CELL_STORM_SPIRE;
 
+// A cell's column and row on the grid.
+struct GridPos {
+  int32_t x = 0, y = 0;
+  bool operator==(const GridPos&) const = default;
+};
+
 // The grid's fixed shape: the file holds 65 x 33 inner cells, loading adds a
 // border of 4 columns left and right and 2 rows top and bottom.
 constexpr int32_t kBorderColumns = 4;

@@ -13,11 +13,6 @@
 
 class SArc;
 
-struct GridPos {
-  int32_t x = 0, y = 0;
-  bool operator==(const GridPos&) const = default;
-};
-
 // One record per cell of a reach layer; -1 until the layer reaches the cell.
 struct ReachRecord {
   int32_t mRangeLeft = -1, mHops = -1, mParent = -1;

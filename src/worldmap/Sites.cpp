@@ -147,50 +147,69 @@ float LabelJitter(int32_t x, int32_t y) {
   return static_cast<float>(hy % 133u) * 0.5f / 132.0f + static_cast<float>(hx % 97u) * 0.5f / 96.0f;
 }
 
-void LayoutSiteLabels() {
+std::vector<LabelSlot> AssignLabelSlots(const std::vector<GridPos>& cells, int32_t width, int32_t height) {
   constexpr int32_t kCols = 26, kRows = 16;
-  const RWorldMap& map = RWorldMap::Get();
-  if (map.Width() <= 0 || map.Height() <= 0) return;
+  std::vector<LabelSlot> slots(cells.size());
+  if (width <= 0 || height <= 0) return slots;
   struct Entry {
     size_t site;
-    float lx, ly, dist;
+    float dist;
   };
   std::vector<Entry> order;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const GridPos c = cells[i];
+    LabelSlot& slot = slots[i];
+    slot.lx = static_cast<float>(kCols) / static_cast<float>(width) * (static_cast<float>(c.x) + 0.5f) + 0.1f * LabelJitter(c.x, c.y);
+    slot.ly = static_cast<float>(kRows) / static_cast<float>(height) * (static_cast<float>(c.y) + 0.5f);
+    slot.col = std::clamp(static_cast<int32_t>(slot.lx), 0, kCols - 1);
+    slot.row = std::clamp(static_cast<int32_t>(slot.ly), 0, kRows - 1);
+    const float dx = static_cast<float>(slot.col) + 0.5f - slot.lx, dy = static_cast<float>(slot.row) + 0.5f - slot.ly;
+    order.push_back({i, std::sqrt(dx * dx + dy * dy)});
+  }
+  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.dist < b.dist; });
+  bool taken[kRows][kCols] = {};
+  for (const Entry& entry : order) {
+    LabelSlot& slot = slots[entry.site];
+    if (!taken[slot.row][slot.col]) {
+      taken[slot.row][slot.col] = true;
+      continue;
+    }
+    int32_t bestC = -1, bestR = -1;
+    float best = 0.0f;
+    for (int32_t r = std::max(0, slot.row - 2); r <= std::min(kRows - 1, slot.row + 2); ++r) {
+      for (int32_t c = std::max(0, slot.col - 2); c <= std::min(kCols - 1, slot.col + 2); ++c) {
+        if (taken[r][c]) continue;
+        const float dx = static_cast<float>(c) + 0.5f - slot.lx, dy = static_cast<float>(r) + 0.5f - slot.ly;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (bestC < 0 || d < best) best = d, bestC = c, bestR = r;
+      }
+    }
+    slot.col = bestC;
+    slot.row = bestR;
+    if (bestC >= 0) taken[bestR][bestC] = true;
+  }
+  return slots;
+}
+
+void LayoutSiteLabels() {
+  const RWorldMap& map = RWorldMap::Get();
+  if (map.Width() <= 0 || map.Height() <= 0) return;
+  std::vector<GridPos> cells;
+  std::vector<size_t> placed;
   for (size_t i = 0; i < gSites.size(); ++i) {
     Site& site = gSites[i];
     if (!map.CellAt(site.mCell)) {
       site.mLabelCol = site.mLabelRow = -1;
       continue;
     }
-    const GridPos c = map.CellCoords(site.mCell);
-    const float lx = static_cast<float>(kCols) / static_cast<float>(map.Width()) * (static_cast<float>(c.x) + 0.5f) + 0.1f * LabelJitter(c.x, c.y);
-    const float ly = static_cast<float>(kRows) / static_cast<float>(map.Height()) * (static_cast<float>(c.y) + 0.5f);
-    site.mLabelPos[0] = lx, site.mLabelPos[1] = ly;
-    site.mLabelCol = std::clamp(static_cast<int32_t>(lx), 0, kCols - 1);
-    site.mLabelRow = std::clamp(static_cast<int32_t>(ly), 0, kRows - 1);
-    const float dx = static_cast<float>(site.mLabelCol) + 0.5f - lx, dy = static_cast<float>(site.mLabelRow) + 0.5f - ly;
-    order.push_back({i, lx, ly, std::sqrt(dx * dx + dy * dy)});
+    cells.push_back(map.CellCoords(site.mCell));
+    placed.push_back(i);
   }
-  std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) { return a.dist < b.dist; });
-  bool taken[kRows][kCols] = {};
-  for (const Entry& entry : order) {
-    Site& site = gSites[entry.site];
-    if (!taken[site.mLabelRow][site.mLabelCol]) {
-      taken[site.mLabelRow][site.mLabelCol] = true;
-      continue;
-    }
-    int32_t bestC = -1, bestR = -1;
-    float best = 0.0f;
-    for (int32_t r = std::max(0, site.mLabelRow - 2); r <= std::min(kRows - 1, site.mLabelRow + 2); ++r) {
-      for (int32_t c = std::max(0, site.mLabelCol - 2); c <= std::min(kCols - 1, site.mLabelCol + 2); ++c) {
-        if (taken[r][c]) continue;
-        const float dx = static_cast<float>(c) + 0.5f - entry.lx, dy = static_cast<float>(r) + 0.5f - entry.ly;
-        const float d = std::sqrt(dx * dx + dy * dy);
-        if (bestC < 0 || d < best) best = d, bestC = c, bestR = r;
-      }
-    }
-    site.mLabelCol = bestC;
-    site.mLabelRow = bestR;
-    if (bestC >= 0) taken[bestR][bestC] = true;
+  const std::vector<LabelSlot> slots = AssignLabelSlots(cells, map.Width(), map.Height());
+  for (size_t k = 0; k < placed.size(); ++k) {
+    Site& site = gSites[placed[k]];
+    site.mLabelPos[0] = slots[k].lx, site.mLabelPos[1] = slots[k].ly;
+    site.mLabelCol = slots[k].col;
+    site.mLabelRow = slots[k].row;
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "terrain/GenCtx.h"
+#include "worldmap/MapCell.h"
 
 class SArc;
 
@@ -71,6 +72,14 @@ int32_t GridToCellOrder(int32_t cell);
 std::vector<int32_t> ReadCellOrder(const std::string& path = "Words/CellOrder.csv");
 void GenerateSites();
 void LayoutSiteLabels();
+// The label grid's slot of each of the given cells (26 x 16 slots over a
+// width x height map), as the map's labels take them: col and row -1 where
+// no slot is left within two of the cell's own.
+struct LabelSlot {
+  float lx = 0.0f, ly = 0.0f;
+  int32_t col = -1, row = -1;
+};
+std::vector<LabelSlot> AssignLabelSlots(const std::vector<GridPos>& cells, int32_t width, int32_t height);
 float LabelJitter(int32_t x, int32_t y);
 void ReadLocGen(const std::string& path = "Words/LocGen.csv");
 void ReadGroundsites(const std::string& path = "Words/Groundsites.csv");

@@ -1,7 +1,11 @@
-// The campaign's way through the real game's shipped story: the story
-// entries the main arc and the epilogue wait for can come.
+// The campaign's way through the real game's shipped story and map: the
+// story entries the main arc and the epilogue wait for can come, and each
+// stands on a cell the travel upgrades the story has given by then reach.
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 #include "AppFixture.h"
 #include "app/commands/UIEvents.h"
@@ -9,6 +13,9 @@
 #include "events/EventCodes.h"
 #include "events/StoryDB.h"
 #include "strategy/links/CampaignLinks.h"
+#include "worldmap/RWorldMap.h"
+#include "worldmap/Sites.h"
+#include "worldmap/WorldLinks.h"
 
 namespace {
 
@@ -19,6 +26,111 @@ class CampaignReachRoadTest : public AppTest {
     EnterScratchRunFolder();
   }
 };
+
+// The travel bits the story has given when each mission can first come:
+// Range 0 from the start, Range 1 with the Turbo Jet after O5, Refuel after
+// O9, StormTravel after O13, Spire with "Spire Control" after O24 (before
+// O27, which waits for it) and ExpertTravel after O28. Range 2 waits for the
+// Gravitron, which no mission of the arc waits for, so no row counts on it.
+struct StoryStage {
+  const char* mission;
+  uint32_t bits;
+};
+constexpr StoryStage kMainArc[] = {
+    {"O1", 0x1},  {"O3", 0x1},  {"O6", 0x3},  {"O8", 0x3},  {"M2", 0x3},  {"O10", 0x7},
+    {"O11", 0x7}, {"O12", 0x7}, {"O15", 0xf}, {"O19", 0xf}, {"O21", 0xf}, {"O22", 0xf},
+    {"O23", 0xf}, {"O24", 0xf}, {"O27", 0x2f}, {"O29", 0x6f}, {"O30", 0x6f},
+};
+
+// The reach of the given travel bits as the campaign grows it once the
+// towers and spires the reach meets are won (a won site's tower or spire
+// counts from then on): every site the reach meets activated, until no
+// further one is met.
+void ReachWith(uint32_t bits) {
+  RWorldMap& map = RWorldMap::Get();
+  map.SetTravelBits(bits);
+  int32_t shown = -1;
+  for (int i = 0; i < 100; ++i) {
+    map.Rebuild(true);
+    const int32_t now = map.RevealReachableSites();
+    if (now <= shown) break;
+    shown = now;
+  }
+}
+
+TEST_F(CampaignReachRoadTest, EveryMainArcEncounterLiesWithinTheReachItsStoryStageGives) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  const StoryDB& story = *StoryDB::Get();
+  const WorldEncounters& table = *WorldEncounters::Get();
+  RWorldMap& map = RWorldMap::Get();
+  std::string unreached;
+  for (const StoryStage& stage : kMainArc) {
+    const StoryEntry* entry = story.FindEntry(stage.mission);
+    ASSERT_NE(entry, nullptr) << stage.mission;
+    const int32_t e = entry->GetEncounter();
+    ASSERT_GE(e, 0) << stage.mission << " names no encounter";
+    const int32_t site = table.Site(e);
+    ASSERT_GE(site, 0) << stage.mission << " stands on no site";
+    const int32_t cell = GetSite(site).mCell;
+    ReachWith(stage.bits);
+    const MapCell* c = map.CellAt(cell);
+    ASSERT_NE(c, nullptr);
+    if (c->mReachReason < 0) {
+      int32_t first = -1;
+      for (uint32_t bits : {0x1u, 0x3u, 0x7u, 0xfu, 0x1fu, 0x3fu, 0x7fu}) {
+        ReachWith(bits);
+        if (map.CellAt(cell)->mReachReason >= 0) {
+          first = static_cast<int32_t>(bits);
+          break;
+        }
+      }
+      char line[160];
+      std::snprintf(line, sizeof line, " %s(enc %d cell %d, first reached by bits 0x%x)", stage.mission, e, cell, first);
+      unreached += line;
+    }
+  }
+  EXPECT_EQ(unreached, "");
+}
+
+// The side arcs and the epilogue too: with every travel upgrade, every
+// story mission that names an encounter
+// can be flown to.
+TEST_F(CampaignReachRoadTest, EveryStoryEncounterLiesWithinTheFullReach) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  const WorldEncounters& table = *WorldEncounters::Get();
+  ReachWith(0x7f);
+  std::string unreached;
+  int32_t encounters = 0;
+  for (const auto& entry : StoryDB::Get()->Entries()) {
+    const int32_t e = entry->GetEncounter();
+    if (e < 0) continue;
+    ++encounters;
+    const int32_t site = table.Site(e);
+    const MapCell* cell = site >= 0 ? RWorldMap::Get().CellAt(GetSite(site).mCell) : nullptr;
+    if (!cell || cell->mReachReason < 0) unreached += " " + entry->mName;
+  }
+  // The EncTree names an encounter for 39 missions.
+  EXPECT_EQ(encounters, 39);
+  EXPECT_EQ(unreached, "");
+}
+
+// "The Factory" (O6) waits for an encounter won at a claimed factory
+// groundsite: the Mechanists' foundry (M2), which the story sends the crew
+// to before it, stands on one, so winning it claims the factory.
+TEST_F(CampaignReachRoadTest, TheFoundryStandsOnTheFactoryGroundsiteThatTheFactoryMissionWaitsFor) {
+  Game game;
+  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  const StoryDB& story = *StoryDB::Get();
+  EXPECT_EQ(story.FindEntry("O6")->mTrigger, "Fact1");
+  const int32_t e = story.FindEntry("M2")->GetEncounter();
+  ASSERT_GE(e, 0);
+  const int32_t site = WorldEncounters::Get()->Site(e);
+  ASSERT_GE(site, 0);
+  // Kind 3 of the groundsites: the factories.
+  EXPECT_EQ(GetSite(site).mGroundsite, 3);
+}
 
 // "The Decoy" (O16) has no encounter and nothing in the script unlocks
 // it: it follows "Lightning Road" (O15) as the arc's other missions follow

@@ -28,6 +28,10 @@ for run in 1 2; do
     fail "run $run did not save, load and save again"
   grep -q "^Auto-play: [0-9]* encounters finished, [0-9]* items researched" <<<"$out" ||
     fail "run $run did not report its progress"
+  # The first year's story runs through the Mechanists' foundry (M2) to
+  # the factory it claims, which The Factory (O6) waits for.
+  grep -q "^Auto-play: story done: INTRO TRUEMISSION O1 O2 O3 O4 O5 O6 .* M2 " <<<"$out" ||
+    fail "run $run did not play the story through The Factory (O6) and the foundry (M2)"
   for report in ProgressScriptEnc.csv ProgressScriptTurn.csv GameProgress.csv; do
     [ -s "Out/$report" ] || fail "run $run wrote no Out/$report"
   done
@@ -36,7 +40,7 @@ for run in 1 2; do
     # test output (CI keeps build/test-output).
     mkdir -p ../test-output/autoplay && cp Out/ProgressScriptEnc.csv Out/ProgressScriptTurn.csv \
       Out/GameProgress.csv ../test-output/autoplay/ || fail "the progress log could not be kept"
-    grep "^Auto-play: [0-9]* encounters finished" <<<"$out" >../test-output/autoplay/summary.txt
+    grep -E "^Auto-play: ([0-9]* encounters finished|story done)" <<<"$out" >../test-output/autoplay/summary.txt
   fi
   saves[$run]=$(find "$XDG_DATA_HOME" -name autoplay.sav)
   reloaded[$run]=$(find "$XDG_DATA_HOME" -name autoplay.sav.reloaded)

@@ -67,8 +67,8 @@ TEST(WorldDataTest, TheShippedContentIsPinned) {
   EXPECT_EQ(cells.substr(0, 6), "Cell,\n");
   EXPECT_EQ(std::count(cells.begin(), cells.end(), '\n'), 213);
   EXPECT_EQ(Read(data / "Words/Groundsites.csv").substr(0, 24), "Cell,Flags,Site\n912,1,0\n");
-  const uint64_t pinned[] = {0x1cebaee19c6ea0b5ull, 0xc190596bcb182f7bull, 0x993a9ac40ad1b5d5ull, 0x8055c04836ddfb96ull,
-                             0x90b9a1d2545ffea6ull};
+  const uint64_t pinned[] = {0x4c95bb05d4932d18ull, 0x14560422a301fd1cull, 0x993a9ac40ad1b5d5ull, 0x36445af97fb2eae6ull,
+                             0x148b95bb9a165662ull};
   // The faction order asks for as many encounters of each faction as the
   // encounter table makes, by the factions' codes.
   const std::string order = Read(data / "Words/FactionOrder.csv");

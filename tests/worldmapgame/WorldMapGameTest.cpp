@@ -26,6 +26,7 @@
 #include "battle/encounters/EncTable.h"
 #include "core/math/Random.h"
 #include "events/EventCodes.h"
+#include "events/StoryDB.h"
 #include "events/scheduler/EventScheduler.h"
 #include "platform/os/CRand.h"
 #include "strategy/calendar/GameCalendar.h"
@@ -289,9 +290,16 @@ TEST_F(WorldMapGameTest, TheGamesEncountersStandOnTheirSitesWithThresholdsThreat
   ASSERT_EQ(EncounterCount(), 212);
   const WorldEncounters& table = *WorldEncounters::Get();
   const RWorldMap& map = RWorldMap::Get();
+  // A story entry that names a cell moves its encounter onto that cell's
+  // site; every other encounter stands on the site of its own row.
+  std::map<int32_t, int32_t> movedTo;
+  for (const auto& entry : StoryDB::Get()->Entries())
+    if (entry->GetEncounter() >= 0 && entry->mLocCoord >= 0) movedTo[entry->GetEncounter()] = map.Cell(entry->mLocCoord).mSite;
+  EXPECT_EQ(movedTo.size(), 1u);
   for (int32_t e = 0; e < 212; ++e) {
-    ASSERT_EQ(table.Site(e), e) << e;
-    EXPECT_EQ(table.Cell(e), SiteList()[static_cast<size_t>(e)].mCell) << e;
+    const auto moved = movedTo.find(e);
+    ASSERT_EQ(table.Site(e), moved == movedTo.end() ? e : moved->second) << e;
+    EXPECT_EQ(table.Cell(e), SiteList()[static_cast<size_t>(table.Site(e))].mCell) << e;
     EXPECT_EQ(GetEncounterAtCell(table.Cell(e)) == e, table.IsActive(e)) << e;
     const MapCell& cell = map.Cell(table.Cell(e));
     const int32_t kind = cell.Has(CELL_REFUEL_TOWER) ? 5 : cell.Has(CELL_STORM_SPIRE) ? 4 : -1;
@@ -331,9 +339,10 @@ TEST_F(WorldMapGameTest, TheGamesEncountersStandOnTheirSitesWithThresholdsThreat
   size_t total = 0;
   for (int32_t e = 0; e < 212; ++e) ++kinds[EncTable::Get().At(e)->mLinkKind + 1], total += links[static_cast<size_t>(e)].size();
   // The shipped map's links, pinned: a dropped or reordered draw changes
-  // them. The kinds follow the draw's shares (a quarter none, half kind 0).
-  EXPECT_EQ((std::vector<int>(std::begin(kinds), std::end(kinds))), (std::vector<int>{60, 102, 2, 21, 27}));
-  EXPECT_EQ(total, 266u);
+  // them (the map of the reach-ordered sites, which stand closer together).
+  // The kinds follow the draw's shares (a quarter none, half kind 0).
+  EXPECT_EQ((std::vector<int>(std::begin(kinds), std::end(kinds))), (std::vector<int>{48, 106, 4, 23, 31}));
+  EXPECT_EQ(total, 290u);
   RWorldMap::Get().EditorRebuild();
   EXPECT_EQ(capture(), links);
 }

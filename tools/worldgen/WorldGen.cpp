@@ -6,7 +6,9 @@
 // calm. Refuel towers stand in the calm and lighter storm, storm spires in
 // the heavy storm, and chains of storm tunnels cut through it. The 212
 // encounter cells are the towers, the spires and ordinary sites spread over
-// the map at a minimum spacing; the location seeds, a few groundsites with
+// the map at a minimum spacing, all on cells some travel stage reaches, in
+// the order of the first stage to reach them, each keeping a slot of the
+// map's label grid; the location seeds, a few groundsites with
 // the home site, and the factions of the encounters (in the encounter
 // table's numbers per faction) follow.
 
@@ -21,6 +23,7 @@
 #include "battle/encounters/EncTable.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
+#include "worldmap/WorldLinks.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ constexpr int32_t kTowers = 14;
 constexpr int32_t kSpires = 8;
 constexpr int32_t kTunnelChains = 6;
 constexpr int32_t kTunnelLength = 5;
+// The reach reason of the storm stage: home 0, then one a travel stage.
+constexpr int32_t kStormStageReason = 4;
 
 // A small generator of our own, so nothing else moves the stream.
 struct Stream {
@@ -66,6 +71,26 @@ bool Inner(int32_t x, int32_t y) {
   // Inner column 64 has no place in the 64-wide cell order.
   return x >= kBorderColumns && x < kBorderColumns + kInnerWidth - 1 && y >= kBorderRows && y < kBorderRows + kInnerHeight;
 }
+
+// The world map's links for the tool: no player but whether the base has
+// launched (which moves its home cell), nothing queued or shown.
+struct ToolLinks : WorldLinks {
+  bool mLaunched = false;
+  bool PlayerFlag(int bit) const override { return bit == 12 && mLaunched; }
+  void MarkPlayerChanged() override {}
+  bool AutoFastLander() const override { return false; }
+  void Notify(const std::string&) override {}
+  bool LanderQueueBusy() const override { return false; }
+  void ClearLanderQueue() override {}
+  void QueueArrival(int32_t) override {}
+  void QueueIntercept() override {}
+  void QueueEngage() override {}
+  void ClearMissionCrew() override {}
+  void ShowScreen(int32_t, int32_t) override {}
+  void SetStatusText(const std::string&) override {}
+  void OnTravelUpgrade(int32_t) override {}
+  void ResetStoryEntries() override {}
+} gToolLinks;
 
 bool WriteText(const std::string& path, const std::string& text) {
   CreatePathFolders(path);
@@ -123,22 +148,67 @@ World Generate(RWorldMap& map) {
 
   World world;
   std::vector<int32_t> towers, spires, sites;
+  // The reach of every travel stage, every tower and spire counted (the
+  // editor's reach); each cell's reason names the first stage that takes
+  // the lander there.
+  // The base moves to its second home cell once it has launched, so a cell
+  // counts as reached by a stage only if that stage reaches it from both.
+  std::vector<int32_t> reachOf(static_cast<size_t>(map.CellCount()), -1);
+  auto computeReach = [&map, &reachOf] {
+    for (const bool launched : {false, true}) {
+      gToolLinks.mLaunched = launched;
+      map.CollectSpires();
+      map.UpdateStormLevels();
+      map.ComputeReach();
+      for (int32_t c = 0; c < map.CellCount(); ++c) {
+        const int32_t r = map.Cell(c).mReachReason;
+        int32_t& both = reachOf[static_cast<size_t>(c)];
+        both = !launched ? r : (r < 0 || both < 0 ? -1 : std::max(both, r));
+      }
+    }
+    gToolLinks.mLaunched = false;
+  };
+  auto reached = [&reachOf](int32_t c) { return reachOf[static_cast<size_t>(c)] >= 0; };
+  computeReach();
+  // Each tower stands where the reach so far takes the lander without the
+  // longest range, so the towers chain out from the base and every one of
+  // them carries the reach on from the storm stage.
   while (static_cast<int32_t>(towers.size()) < kTowers) {
-    const int32_t i = pick([&](int32_t c) { return map.Cell(c).mStormBase <= 1 && farFrom(towers, c, 150.0f); });
+    const int32_t i = pick([&](int32_t c) {
+      return map.Cell(c).mStormBase <= 1 && reached(c) && reachOf[static_cast<size_t>(c)] <= kStormStageReason && farFrom(towers, c, 150.0f);
+    });
     if (i < 0) break;
     map.Cell(i).mFlags = CELL_REFUEL_TOWER;
     towers.push_back(i);
+    computeReach();
   }
-  while (static_cast<int32_t>(spires.size()) < kSpires) {
-    // A spire stands in the lighter storm at the edge of the heavy one, so
-    // the lander can reach it once the storm around it is weathered.
-    const int32_t i = pick([&](int32_t c) { return map.Cell(c).mStormBase == 1 && CellDistance(map, c, homeCell) > 250.0f && farFrom(spires, c, 200.0f); });
+  // A spire stands on a calm cell far from the base, where its storm
+  // thickens the storm around it: the lander reaches it once the storm is
+  // weathered, and the storm thins once its spire is taken. One the reach
+  // never meets is tried elsewhere.
+  for (int32_t tries = 0; tries < 400 && static_cast<int32_t>(spires.size()) < kSpires; ++tries) {
+    const int32_t i = pick([&](int32_t c) { return map.Cell(c).mStormBase == 0 && CellDistance(map, c, homeCell) > 250.0f && farFrom(spires, c, 200.0f); });
     if (i < 0) break;
     map.Cell(i).mFlags = CELL_STORM_SPIRE;
-    spires.push_back(i);
+    computeReach();
+    if (reached(i)) {
+      spires.push_back(i);
+    } else {
+      map.Cell(i).mFlags = 0;
+      computeReach();
+    }
   }
+  // Tunnels lead from the edge of the reach into the heavy storm.
   for (int32_t chain = 0; chain < kTunnelChains; ++chain) {
-    int32_t c = pick([&](int32_t i) { return map.Cell(i).mStormBase == 2; });
+    int32_t c = pick([&](int32_t i) {
+      if (map.Cell(i).mStormBase != 2) return false;
+      const GridPos p = map.CellCoords(i);
+      for (int32_t d = 0; d < 6; ++d) {
+        const GridPos n = RWorldMap::Neighbour(p.x, p.y, d);
+        if (Inner(n.x, n.y) && reached(map.CellIndex(n.x, n.y))) return true;
+      }
+      return false;
+    });
     for (int32_t step = 0; step < kTunnelLength && c >= 0; ++step) {
       map.Cell(c).mFlags |= CELL_STORM_TUNNEL;
       const GridPos p = map.CellCoords(c);
@@ -146,26 +216,48 @@ World Generate(RWorldMap& map) {
       c = Inner(n.x, n.y) && map.Cell(map.CellIndex(n.x, n.y)).mFlags == 0 ? map.CellIndex(n.x, n.y) : -1;
     }
   }
+  computeReach();
+  auto reason = [&](int32_t c) {
+    const int32_t r = reachOf[static_cast<size_t>(c)];
+    return r < 0 ? 1000 : r;
+  };
   std::vector<int32_t> taken = towers;
   taken.insert(taken.end(), spires.begin(), spires.end());
+  // Every site keeps a slot of the map's label grid: a cell is taken only
+  // if the labels of all sites so far, the home site's among them, still
+  // find one each with it.
+  std::vector<GridPos> labelled{second};
+  for (int32_t c : taken) labelled.push_back(map.CellCoords(c));
+  auto labelsFit = [&](int32_t c) {
+    labelled.push_back(map.CellCoords(c));
+    const std::vector<LabelSlot> slots = AssignLabelSlots(labelled, map.Width(), map.Height());
+    labelled.pop_back();
+    return std::all_of(slots.begin(), slots.end(), [](const LabelSlot& s) { return s.col >= 0; });
+  };
   const int32_t ordinary = kEncounters - static_cast<int32_t>(taken.size());
   for (float spacing = 46.0f; static_cast<int32_t>(sites.size()) < ordinary && spacing > 0.0f; spacing -= 4.0f) {
     for (int32_t tries = 0; tries < 4000 && static_cast<int32_t>(sites.size()) < ordinary; ++tries) {
       const int32_t i = pick([&](int32_t c) {
-        return (map.Cell(c).mStormBase <= 1 || tries % 5 == 0) && farFrom(sites, c, spacing) && farFrom(taken, c, spacing);
+        return reached(c) && (map.Cell(c).mStormBase <= 1 || tries % 5 == 0) && farFrom(sites, c, spacing) &&
+               farFrom(taken, c, spacing) && labelsFit(c);
       });
       if (i < 0) break;
       map.Cell(i).mFlags = CELL_SITE;
       sites.push_back(i);
+      labelled.push_back(map.CellCoords(i));
     }
   }
-  // Nearest the base first, so the encounter order follows the reach.
+  // The first stage to reach a cell first, then the nearest the base, so
+  // the encounter order (and with it the story's missions, which take the
+  // first encounters of their factions) follows the reach.
   std::vector<int32_t> all = sites;
   all.insert(all.end(), taken.begin(), taken.end());
   std::stable_sort(all.begin(), all.end(), [&](int32_t a, int32_t b) {
+    if (reason(a) != reason(b)) return reason(a) < reason(b);
     return CellDistance(map, a, homeCell) < CellDistance(map, b, homeCell);
   });
   world.encounterCells = all;
+
 
   // Factions: the encounter table decides how many encounters each faction
   // has and at which threat, so each index keeps the table's faction mix
@@ -207,8 +299,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--out") out = argv[i + 1];
   }
+  WorldLinks::Install(&gToolLinks);
   RWorldMap& map = RWorldMap::Get();
   const World world = Generate(map);
+  WorldLinks::Install(nullptr);
   if (static_cast<int32_t>(world.encounterCells.size()) < kEncounters) {
     std::fprintf(stderr, "worldgen: only %zu encounter cells\n", world.encounterCells.size());
     return 1;
@@ -225,12 +319,13 @@ int main(int argc, char** argv) {
     locgen += std::to_string(e) + "," + std::to_string(static_cast<int32_t>((e * 37 + 11) % 500)) + "\n";
   }
   locgen += std::to_string(world.encounterCells.size()) + ",30\n";
-  // The home site, then two groundsites of each producing kind on the
-  // ordinary sites nearest the base after the first ten.
+  // The home site, then two groundsites of each producing kind on every
+  // third ordinary site after the first ten, so the first of each kind
+  // stands within the lander's early range.
   const GridPos second = map.SecondHome();
   std::string ground = "Cell,Flags,Site\n" + std::to_string(map.CellIndex(second.x, second.y)) + ",1,0\n";
   int32_t placed = 0;
-  for (size_t e = 10; e < world.encounterCells.size() && placed < 8; e += 7) {
+  for (size_t e = 10; e < world.encounterCells.size() && placed < 8; e += 3) {
     const int32_t cell = world.encounterCells[e];
     if (!map.Cell(cell).Has(CELL_SITE)) continue;
     ground += std::to_string(cell) + ",0," + std::to_string(2 + placed / 2) + "\n";

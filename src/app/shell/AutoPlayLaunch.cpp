@@ -1,6 +1,7 @@
 #include "app/shell/AutoPlayLaunch.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -13,6 +14,7 @@
 #include "devtools/progress/ProgressLog.h"
 #include "devtools/progress/ProgressStats.h"
 #include "events/EventCodes.h"
+#include "events/StoryDB.h"
 #include "hud/HUD.h"
 #include "platform/framework/Framework.h"
 #include "platform/os/CRand.h"
@@ -66,6 +68,14 @@ void ReportProgress() {
   for (const TechItem* item : GetTechList()) researched += item && item->mResearched;
   std::printf("Auto-play: %d encounters finished, %d items researched, %d turns in the progress log\n",
               ProgressStats::EncounterCount(), researched, ProgressLog::Get().TurnCount());
+  // The story entries done and those under way, in the script's order.
+  std::string done, open;
+  if (const StoryDB* story = StoryDB::Get())
+    for (const auto& entry : story->Entries()) {
+      if (entry->IsDone()) done += " " + entry->mName;
+      else if (entry->mStatus > STORY_LOCKED) open += " " + entry->mName;
+    }
+  std::printf("Auto-play: story done:%s; under way:%s\n", done.empty() ? " none" : done.c_str(), open.empty() ? " none" : open.c_str());
   ProgressLog::Get().Dump();
   ProgressStats::Get().Dump();
 }
