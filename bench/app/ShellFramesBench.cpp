@@ -10,7 +10,8 @@
 // and "alone_ms" per frame and their "ratio"; "live_ms" a frame over the
 // scene drawn anew (the kept picture dropped before each) and "live_ratio"
 // against the page alone; "scene_draws" the scene's live draws per frame
-// over the page.
+// over the page; "view_ms" a frame of the main view with no page open, for
+// scale.
 //
 // BM_PausedFramesGL: the framework's own loop with the shell's pacing and
 // rest, no input coming: the paused main view for some seconds, then the
@@ -69,6 +70,12 @@ bool OpenBuildPage(benchsupport::ShellWindow& game) {
 void BM_PageOverMainViewGL(benchmark::State& state) {
   benchsupport::ShellWindow game;
   if (game.Error()) return state.SkipWithError(game.Error());
+  // For scale, frames of the main view with no page open.
+  using Clock = std::chrono::steady_clock;
+  constexpr int kViewFrames = 10;
+  const auto v0 = Clock::now();
+  game.Frames(kViewFrames);
+  const double view = std::chrono::duration<double>(Clock::now() - v0).count() / kViewFrames;
   if (!OpenBuildPage(game)) return state.SkipWithError("the build page did not open");
   SceneBackdrop& backdrop = SceneBackdrop::Get();
   const int64_t drawsBefore = backdrop.SceneDraws();
@@ -76,7 +83,6 @@ void BM_PageOverMainViewGL(benchmark::State& state) {
       state, [&] { game.Frame(); }, [&] { game.Frame(DrawPageAlone); });
   const int64_t draws = backdrop.SceneDraws() - drawsBefore;
   // As many frames again over the scene drawn live.
-  using Clock = std::chrono::steady_clock;
   const auto t0 = Clock::now();
   for (int64_t i = 0; i < times.iterations; ++i) {
     backdrop.Invalidate();
@@ -89,6 +95,7 @@ void BM_PageOverMainViewGL(benchmark::State& state) {
   state.counters["ratio"] = times.second > 0 ? times.first / times.second : 0;
   state.counters["live_ms"] = live * per;
   state.counters["live_ratio"] = times.second > 0 ? live / times.second : 0;
+  state.counters["view_ms"] = view * 1e3;
   state.counters["scene_draws"] = times.iterations > 0 ? double(draws) / double(times.iterations) : 0;
   game.CountSize(state);
 }
