@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "AppFixture.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
 #include "events/EventCodes.h"
 #include "events/StoryDB.h"
+#include "strategy/base/Player.h"
 #include "strategy/links/CampaignLinks.h"
 #include "worldmap/RWorldMap.h"
 #include "worldmap/Sites.h"
@@ -42,11 +44,20 @@ constexpr StoryStage kMainArc[] = {
     {"O23", 0xf}, {"O24", 0xf}, {"O27", 0x2f}, {"O29", 0x6f}, {"O30", 0x6f},
 };
 
-// The reach of the given travel bits as the campaign grows it once the
-// towers and spires the reach meets are won (a won site's tower or spire
-// counts from then on): every site the reach meets activated, until no
-// further one is met.
+// The reach of the given travel bits as the campaign computes it when no
+// tower or spire beyond those the new game reveals has been won: the game
+// opens an ordinary site only when the story queues it, so the main arc
+// cannot count on winning the towers on the way.
 void ReachWith(uint32_t bits) {
+  RWorldMap& map = RWorldMap::Get();
+  map.SetTravelBits(bits);
+  map.Rebuild(true);
+  map.Rebuild(true);
+}
+
+// The same once every tower and spire the reach meets has been won, as a
+// campaign that has met them all has them.
+void ReachWithEveryTower(uint32_t bits) {
   RWorldMap& map = RWorldMap::Get();
   map.SetTravelBits(bits);
   int32_t shown = -1;
@@ -65,6 +76,7 @@ TEST_F(CampaignReachRoadTest, EveryMainArcEncounterLiesWithinTheReachItsStorySta
   const WorldEncounters& table = *WorldEncounters::Get();
   RWorldMap& map = RWorldMap::Get();
   std::string unreached;
+  std::vector<int32_t> won;
   for (const StoryStage& stage : kMainArc) {
     const StoryEntry* entry = story.FindEntry(stage.mission);
     ASSERT_NE(entry, nullptr) << stage.mission;
@@ -73,6 +85,12 @@ TEST_F(CampaignReachRoadTest, EveryMainArcEncounterLiesWithinTheReachItsStorySta
     const int32_t site = table.Site(e);
     ASSERT_GE(site, 0) << stage.mission << " stands on no site";
     const int32_t cell = GetSite(site).mCell;
+    // The base has launched from its first home after the third mission,
+    // and the arc's missions so far are won: a won site counts as the
+    // campaign's finished encounters mark it (a tower's refuel with it).
+    if (std::string(stage.mission) == "O6") CPlayer::Get().SetFlag(12);
+    for (int32_t w : won) map.CellAt(w)->mFlags |= CELL_EXPLORED | CELL_ACTIVATED | CELL_SHOWN | CELL_IN_SENSOR_RANGE;
+    won.push_back(cell);
     ReachWith(stage.bits);
     const MapCell* c = map.CellAt(cell);
     ASSERT_NE(c, nullptr);
@@ -93,14 +111,14 @@ TEST_F(CampaignReachRoadTest, EveryMainArcEncounterLiesWithinTheReachItsStorySta
   EXPECT_EQ(unreached, "");
 }
 
-// The side arcs and the epilogue too: with every travel upgrade, every
-// story mission that names an encounter
+// The side arcs and the epilogue too: with every travel upgrade and every
+// tower and spire won, every story mission that names an encounter
 // can be flown to.
 TEST_F(CampaignReachRoadTest, EveryStoryEncounterLiesWithinTheFullReach) {
   Game game;
   PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
   const WorldEncounters& table = *WorldEncounters::Get();
-  ReachWith(0x7f);
+  ReachWithEveryTower(0x7f);
   std::string unreached;
   int32_t encounters = 0;
   for (const auto& entry : StoryDB::Get()->Entries()) {

@@ -295,7 +295,7 @@ TEST_F(WorldMapGameTest, TheGamesEncountersStandOnTheirSitesWithThresholdsThreat
   std::map<int32_t, int32_t> movedTo;
   for (const auto& entry : StoryDB::Get()->Entries())
     if (entry->GetEncounter() >= 0 && entry->mLocCoord >= 0) movedTo[entry->GetEncounter()] = map.Cell(entry->mLocCoord).mSite;
-  EXPECT_EQ(movedTo.size(), 1u);
+  EXPECT_EQ(movedTo.size(), 6u);
   for (int32_t e = 0; e < 212; ++e) {
     const auto moved = movedTo.find(e);
     ASSERT_EQ(table.Site(e), moved == movedTo.end() ? e : moved->second) << e;
@@ -341,8 +341,8 @@ TEST_F(WorldMapGameTest, TheGamesEncountersStandOnTheirSitesWithThresholdsThreat
   // The shipped map's links, pinned: a dropped or reordered draw changes
   // them (the map of the reach-ordered sites, which stand closer together).
   // The kinds follow the draw's shares (a quarter none, half kind 0).
-  EXPECT_EQ((std::vector<int>(std::begin(kinds), std::end(kinds))), (std::vector<int>{48, 106, 4, 23, 31}));
-  EXPECT_EQ(total, 290u);
+  EXPECT_EQ((std::vector<int>(std::begin(kinds), std::end(kinds))), (std::vector<int>{43, 114, 12, 14, 29}));
+  EXPECT_EQ(total, 353u);
   RWorldMap::Get().EditorRebuild();
   EXPECT_EQ(capture(), links);
 }
