@@ -170,6 +170,41 @@ TEST_F(AutoProductionTest, ModulesAreBuiltOnlyIntoEmptySlotsOnceTheBaseMayBuild)
   EXPECT_EQ(ProductionQuantity(turret), 0);
 }
 
+// A researched module the base holds no copy of holds its research sphere
+// back: with every base slot taken it replaces the last second copy of
+// another module, never a module held once, and a module already held gets
+// no second copy that way.
+TEST_F(AutoProductionTest, AModuleTheBaseLacksTakesTheSlotOfASecondCopyWhenTheSlotsAreFull) {
+  TechItem& lab = Craftable("Lab", TT_MODULE, 40);
+  TechItem& bay = Craftable("Bay", TT_MODULE, 40);
+  TechItem& dock = Craftable("Dock", TT_MODULE, 40);
+  TechItem& temple = Craftable("Temple", TT_MODULE, 40);
+  for (TechItem* item : {&lab, &bay, &dock, &temple}) item->mSlotClass = 21;
+  CPlayer& player = CPlayer::Get();
+  player.SetFlag(12);
+  // Base slots 21..38: the lab in 21..35, the bay's one copy in 36, the
+  // lab again in 37 and the temple's one copy in 38.
+  for (int id = 21; id <= 35; ++id) player.ModuleById(id)->mTarget = lab.mIndex;
+  player.ModuleById(36)->mTarget = bay.mIndex;
+  player.ModuleById(37)->mTarget = lab.mIndex;
+  player.ModuleById(38)->mTarget = temple.mIndex;
+  EXPECT_EQ(ProductionQuantity(bay), 0) << "a module held once gets no second copy in a full base";
+  ASSERT_EQ(ProductionQuantity(dock), 1);
+  ProduceOne(dock);
+  EXPECT_EQ(player.ModuleById(37)->mTarget, dock.mIndex) << "the last slot holding a second copy";
+  EXPECT_EQ(player.ModuleById(36)->mTarget, bay.mIndex);
+  EXPECT_EQ(player.ModuleById(38)->mTarget, temple.mIndex);
+  EXPECT_EQ(ProductionQuantity(dock), 0) << "once one is built the plain rule holds";
+  // Down to one lab, nothing is left to give way.
+  for (int id = 22; id <= 35; ++id) player.ModuleById(id)->mTarget = id % 2 ? dock.mIndex : temple.mIndex;
+  TechItem& academy = Craftable("Academy", TT_MODULE, 40);
+  academy.mSlotClass = 21;
+  EXPECT_EQ(ProductionQuantity(academy), 1) << "docks and temples are held more than once";
+  for (int id = 22; id <= 35; ++id) player.ModuleById(id)->mTarget = mTech.Add("Distinct " + std::to_string(id), TT_MODULE).mIndex;
+  player.ModuleById(37)->mTarget = mTech.Add("Distinct 37", TT_MODULE).mIndex;
+  EXPECT_EQ(ProductionQuantity(academy), 0) << "every module held once: no slot gives way";
+}
+
 TEST_F(AutoProductionTest, TheFirstItemInListOrderIsProducedInFull) {
   mHull.mTier = 0;
   TechItem& pistol = Craftable("Pistol", TT_WEAPON, 36);

@@ -31,6 +31,24 @@ int FirstSlotHolding(int group, int code) {
   return -1;
 }
 
+// A module the base holds no copy of while every slot of its group is
+// taken may take the last slot of a module the group holds more than once:
+// a research sphere goes no further than a researched module the base
+// lacks, so without this the slots fill with second copies and the research
+// stops for good. -1 when the item is no such module or no slot holds a
+// second copy.
+int SpareCopySlot(const TechItem& item) {
+  if (item.mType != TT_MODULE || !BuildFlag() || InGroup(item) > 0) return -1;
+  const int end = GroupEnd(item.mSlotClass);
+  if (CountInModules(-1, item.mSlotClass, end) > 0) return -1;
+  CPlayer& player = CPlayer::Get();
+  for (int id = end - 1; id >= item.mSlotClass; --id) {
+    const RModule* module = player.ModuleById(id);
+    if (module && module->mTarget >= 0 && CountInModules(module->mTarget, item.mSlotClass, end) > 1) return id;
+  }
+  return -1;
+}
+
 // The amount already queued for production.
 int Queued(const TechItem& item) { return item.mQueued ? item.mCount : 0; }
 
@@ -129,8 +147,10 @@ int OwnedPredecessorCount(const TechItem& item) {
 
 int SlotLimit(const TechItem& item) {
   switch (item.mType) {
-    case TT_BASE_DEFENSE:
     case TT_MODULE:
+      if (SpareCopySlot(item) >= 0) return 1;
+      [[fallthrough]];
+    case TT_BASE_DEFENSE:
     case TT_VEHICLE_HOLD:
     case TT_VEHICLE_COMBAT:
       return BuildFlag() ? CountInModules(-1, item.mSlotClass, GroupEnd(item.mSlotClass)) : 0;
@@ -189,6 +209,7 @@ void InstallInGroup(const TechItem& item) {
   if (item.HasFlag(TF_ADV))
     if (const TechItem* next = TechAt(item.mIndex + 1)) slot = FirstSlotHolding(item.mSlotClass, next->mIndex);
   if (slot < 0) slot = FirstSlotHolding(item.mSlotClass, -1);
+  if (slot < 0) slot = SpareCopySlot(item);
   // A group with no slot left to take it builds nothing.
   if (slot >= 0) CPlayer::Get().ModuleCommand(slot, item.mIndex);
 }
