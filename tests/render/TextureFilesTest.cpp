@@ -720,4 +720,14 @@ TEST_F(TextureFilesTest, BitmapsDecodedAheadAreTheFilesAsTheyWereAskedFor) {
 
   // Each is taken once: the next decode reads the files, which are gone.
   EXPECT_FALSE(DecodeTexture("Tex/Five.BMP", t));
+
+  // A device found to need only sizes drops what was decoded ahead: the
+  // load then reads the file as it is now.
+  WriteFlatBmp("Tex/Late.BMP", 2, 2, {1, 2, 3});
+  mHandler->DecodeAhead({"Tex/Late.BMP"});
+  Texturehandler::SetSizesOnly(true);
+  Texturehandler::SetSizesOnly(false);
+  WriteFlatBmp("Tex/Late.BMP", 2, 2, {9, 8, 7});
+  ASSERT_TRUE(DecodeTexture("Tex/Late.BMP", t));
+  EXPECT_EQ(PixelOf(t, 1, 1), (Px{9, 8, 7, 255}));
 }

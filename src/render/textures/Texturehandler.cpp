@@ -129,7 +129,11 @@ Texturehandler* Texturehandler::Get() { return gHandler; }
 
 void Texturehandler::SetSizeLimit(int limit) { gSizeLimit = std::max(limit, 1); }
 int Texturehandler::GetSizeLimit() { return gSizeLimit; }
-void Texturehandler::SetSizesOnly(bool on) { gSizesOnly = on; }
+void Texturehandler::SetSizesOnly(bool on) {
+  gSizesOnly = on;
+  // Pixels decoded ahead would never be taken.
+  if (on) DropAheadDecodes();
+}
 bool Texturehandler::GetSizesOnly() { return gSizesOnly; }
 
 void Texturehandler::DecodeAhead(const std::vector<std::string>& names) {

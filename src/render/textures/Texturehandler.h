@@ -103,7 +103,8 @@ class Texturehandler {
   static int GetSizeLimit();
   // For a device that never shows pixels (the shell's null device): entries
   // take their size from the picture's header and get a texture of that
-  // size with nothing uploaded. Off at start.
+  // size with nothing uploaded. Off at start; turning it on drops the
+  // decodes started ahead.
   static void SetSizesOnly(bool on);
   static bool GetSizesOnly();
 
