@@ -727,7 +727,9 @@ TEST_F(TextureFilesTest, BitmapsDecodedAheadAreTheFilesAsTheyWereAskedFor) {
   mHandler->DecodeAhead({"Tex/Late.BMP"});
   Texturehandler::SetSizesOnly(true);
   Texturehandler::SetSizesOnly(false);
-  WriteFlatBmp("Tex/Late.BMP", 2, 2, {9, 8, 7});
+  fs::remove("Tex/Late.BMP");
+  WriteFlatBmp("Tex/Late.BMP", 3, 2, {9, 8, 7});
   ASSERT_TRUE(DecodeTexture("Tex/Late.BMP", t));
+  EXPECT_EQ(t.width, 3);
   EXPECT_EQ(PixelOf(t, 1, 1), (Px{9, 8, 7, 255}));
 }
