@@ -21,6 +21,7 @@
 #include "platform/framework/Display.h"
 #include "platform/framework/HeadlessFramework.h"
 #include "platform/framework/SdlFramework.h"
+#include "platform/os/MemoryRelease.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int Usage(const std::string& reason) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ReleaseLargeBlocksOnFree();
   const std::vector<std::string> args(argv + 1, argv + argc);
   fw::LaunchOptions options;
   std::string error;

@@ -1,8 +1,8 @@
 // BM_StartupTexturesGL: the textures the shell makes at start-up (the fixed
 // slots and the recent set) from the packed data of the working folder, on
 // the OpenGL device: serially, each picture decoded on the main thread as
-// it is loaded, against threaded, the PNG pictures decoded ahead on worker
-// threads as the shell starts them and then loaded in the same order. Each
+// it is loaded, against threaded, the PNG and BMP pictures decoded ahead on
+// worker threads as the shell starts them and then loaded in the same order. Each
 // side makes its own texture handler, so every texture is made anew.
 // Counters: "serial_ms" and "threaded_ms" per load, and "ratio", serial
 // over threaded. Skipped when no GL context can be made.

@@ -157,10 +157,42 @@ bool BmpFile::Save(const char* path) {
   return ok;
 }
 
-bool BmpFile::ReadCheckedHeader(int32_t& width, int32_t& height) {
+namespace {
+
+// The bytes of a bitmap from a stream of the package layer.
+struct StreamBytes {
+  FILE* file;
+  bool Read(void* to, size_t n) { return PakFRead(to, 1, n, file) == n; }
+  int64_t Remaining() const { return RemainingBytes(file); }
+  bool Skip(int64_t n) { return n <= Remaining() && PakFSeek(file, static_cast<long>(n), SEEK_CUR) == 0; }
+};
+
+// The bytes of a bitmap from a whole file in memory.
+struct MemoryBytes {
+  const uint8_t* at;
+  size_t left;
+  bool Read(void* to, size_t n) {
+    if (n > left) return false;
+    std::memcpy(to, at, n);
+    at += n;
+    left -= n;
+    return true;
+  }
+  int64_t Remaining() const { return static_cast<int64_t>(left); }
+  bool Skip(int64_t n) {
+    if (n < 0 || static_cast<uint64_t>(n) > left) return false;
+    at += n;
+    left -= static_cast<size_t>(n);
+    return true;
+  }
+};
+
+}  // namespace
+
+template <class Bytes>
+bool BmpFile::ReadCheckedHeader(Bytes& in, int32_t& width, int32_t& height) {
   uint8_t magic[2];
-  bool ok = PakFRead(magic, 1, 2, mFile) == 2 && magic[0] == 'B' && magic[1] == 'M' &&
-            PakFRead(mHeader, 1, kBmpHeaderFields, mFile) == kBmpHeaderFields;
+  bool ok = in.Read(magic, 2) && magic[0] == 'B' && magic[1] == 'M' && in.Read(mHeader, kBmpHeaderFields);
   width = height = 0;
   if (ok) {
     const uint32_t infoSize = HeaderField32(kOffInfoSize);
@@ -172,58 +204,29 @@ bool BmpFile::ReadCheckedHeader(int32_t& width, int32_t& height) {
     // it sizes an allocation.
     ok = infoSize >= kInfoHeaderSize && HeaderField16(kOffBitCount) == 24 &&
          HeaderField32(kOffCompression) == 0 && ImageSizeAllowed(width, height);
-    if (ok && infoSize > kInfoHeaderSize) {
-      const int64_t skip = int64_t{infoSize} - kInfoHeaderSize;
-      ok = skip <= RemainingBytes(mFile) && PakFSeek(mFile, static_cast<long>(skip), SEEK_CUR) == 0;
-    }
+    if (ok && infoSize > kInfoHeaderSize) ok = in.Skip(int64_t{infoSize} - kInfoHeaderSize);
   }
-  return ok && BmpPaddedRowBytes(width) * height <= RemainingBytes(mFile);
+  return ok && BmpPaddedRowBytes(width) * height <= in.Remaining();
 }
 
-bool BmpFile::LoadSize(const char* path) {
-  FreePixels();
-  mFile = PakFOpen(path, "rb");
-  mFound = mFile != nullptr;
-  if (!mFile) return false;
+template <class Bytes>
+bool BmpFile::ReadPicture(Bytes& in, bool swapRedBlue) {
   int32_t width = 0, height = 0;
-  const bool ok = ReadCheckedHeader(width, height);
-  PakFClose(mFile);
-  mFile = nullptr;
-  if (!ok) return false;
-  mWidth = width;
-  mHeight = height;
-  mRowBytes = width * 3;
-  return true;
-}
-
-bool BmpFile::Load(const char* path, bool swapRedBlue) {
-  FreePixels();
-  mFile = PakFOpen(path, "rb");
-  mFound = mFile != nullptr;
-  if (!mFile) return false;
-
-  int32_t width = 0, height = 0;
-  bool ok = ReadCheckedHeader(width, height);
+  bool ok = ReadCheckedHeader(in, width, height);
   const int64_t paddedRow = BmpPaddedRowBytes(width);
   const int64_t rowBytes = int64_t{width} * 3;
   if (ok) {
     mPixels = new uint8_t[static_cast<size_t>(rowBytes * height)];
     if (paddedRow == rowBytes) {
-      const size_t bytes = static_cast<size_t>(rowBytes * height);
-      ok = PakFRead(mPixels, 1, bytes, mFile) == bytes;
+      ok = in.Read(mPixels, static_cast<size_t>(rowBytes * height));
     } else {
       // The padding is dropped so rows lie width x 3 bytes apart in memory.
       uint8_t pad[3];
       const size_t padBytes = static_cast<size_t>(paddedRow - rowBytes);
-      for (int32_t y = 0; ok && y < height; ++y) {
-        ok = PakFRead(mPixels + rowBytes * y, 1, static_cast<size_t>(rowBytes), mFile) ==
-                 static_cast<size_t>(rowBytes) &&
-             PakFRead(pad, 1, padBytes, mFile) == padBytes;
-      }
+      for (int32_t y = 0; ok && y < height; ++y)
+        ok = in.Read(mPixels + rowBytes * y, static_cast<size_t>(rowBytes)) && in.Read(pad, padBytes);
     }
   }
-  PakFClose(mFile);
-  mFile = nullptr;
   if (!ok) {
     FreePixels();
     return false;
@@ -240,6 +243,42 @@ bool BmpFile::Load(const char* path, bool swapRedBlue) {
     }
   }
   return true;
+}
+
+bool BmpFile::LoadSize(const char* path) {
+  FreePixels();
+  mFile = PakFOpen(path, "rb");
+  mFound = mFile != nullptr;
+  if (!mFile) return false;
+  int32_t width = 0, height = 0;
+  StreamBytes in{mFile};
+  const bool ok = ReadCheckedHeader(in, width, height);
+  PakFClose(mFile);
+  mFile = nullptr;
+  if (!ok) return false;
+  mWidth = width;
+  mHeight = height;
+  mRowBytes = width * 3;
+  return true;
+}
+
+bool BmpFile::Load(const char* path, bool swapRedBlue) {
+  FreePixels();
+  mFile = PakFOpen(path, "rb");
+  mFound = mFile != nullptr;
+  if (!mFile) return false;
+  StreamBytes in{mFile};
+  const bool ok = ReadPicture(in, swapRedBlue);
+  PakFClose(mFile);
+  mFile = nullptr;
+  return ok;
+}
+
+bool BmpFile::LoadFromBytes(const uint8_t* bytes, size_t size, bool swapRedBlue) {
+  FreePixels();
+  mFound = true;
+  MemoryBytes in{bytes, bytes ? size : 0};
+  return ReadPicture(in, swapRedBlue);
 }
 
 // --- Writers of raw buffers --------------------------------------------------

@@ -42,6 +42,10 @@ struct BmpFile {
   // rows leaves the record without pixels. Returns whether pixels were read.
   bool Load(const char* path, bool swapRedBlue);
   bool LoadFileOrder(const char* path) { return Load(path, false); }
+  // Load from the bytes of a whole file already read, with every check of
+  // Load; mFound is set. Touches neither the package layer nor any shared
+  // state, so a worker thread may call it.
+  bool LoadFromBytes(const uint8_t* bytes, size_t size, bool swapRedBlue);
   // Every check of Load, but only the header is read: on success the size
   // and the header are set and there are no pixels.
   bool LoadSize(const char* path);
@@ -67,9 +71,14 @@ struct BmpFile {
   bool mFound = false;
 
  private:
-  // The header of mFile and its checks, including that the rows fit in what
-  // is left; on success the stream stands at the first row.
-  bool ReadCheckedHeader(int32_t& width, int32_t& height);
+  // The header and its checks, including that the rows fit in what is left;
+  // on success `in` stands at the first row. `in` is a stream of the package
+  // layer or a whole file in memory (see BmpFile.cpp).
+  template <class Bytes>
+  bool ReadCheckedHeader(Bytes& in, int32_t& width, int32_t& height);
+  // The header, then the rows into mPixels.
+  template <class Bytes>
+  bool ReadPicture(Bytes& in, bool swapRedBlue);
 };
 
 // Writers of raw pixel buffers (pitch = bytes from one buffer row to the

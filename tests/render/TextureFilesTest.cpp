@@ -668,3 +668,68 @@ TEST_F(TextureFilesTest, PicturesDecodedAheadAreTheFilesAsTheyWereAskedFor) {
   Texturehandler::SetSizesOnly(false);
   EXPECT_FALSE(DecodeTexture("GUI/Pic.png", t));
 }
+
+// Bitmaps decode ahead too: the picture and its colour companions are read
+// when asked for and decoded on a worker, the name rules apply there, and a
+// damaged file is named only when its result is taken.
+TEST_F(TextureFilesTest, BitmapsDecodedAheadAreTheFilesAsTheyWereAskedFor) {
+  // Width 5 pads every file row, so a worker reading the rows from memory
+  // must skip the padding as the file reader does.
+  WriteBmp("Tex/Five.BMP", 5, 3, [](int x, int y) {
+    return std::array<uint8_t, 3>{uint8_t(10 * x + y), uint8_t(100 + y), uint8_t(x + 1)};
+  });
+  WriteBmp("Tex/Five_A.BMP", 5, 3, [](int x, int y) { return std::array<uint8_t, 3>{uint8_t(40 + x + 5 * y), 0, 0}; });
+  WriteBmp("Tex/Five_G.BMP", 5, 3, [](int x, int) { return std::array<uint8_t, 3>{uint8_t(x == 2 ? 7 : 100), 0, 0}; });
+  WriteFlatBmp("Tex/Ground_H.BMP", 1024, 512, {90, 0, 0});
+  // A bitmap of 32 bits a pixel: there, but not a form the reader takes.
+  WriteFlatBmp("Tex/Deep.BMP", 2, 2, {1, 2, 3});
+  {
+    std::fstream f("Tex/Deep.BMP", std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(28);
+    f.write("\x20", 1);
+  }
+
+  TextureImage five, ground;
+  ASSERT_TRUE(DecodeTexture("Tex/Five.BMP", five));
+  ASSERT_TRUE(DecodeTexture("Tex/Ground_H.BMP", ground));
+  EXPECT_EQ(PixelOf(five, 3, 2), (Px{32, 100, 4, 53}));  // "_G" gives green, "_A" alpha
+  EXPECT_EQ(PixelOf(five, 2, 1), (Px{21, 7, 3, 47}));
+
+  testing::internal::CaptureStderr();
+  DecodeAhead({"Tex/Five.BMP", "Tex/Ground_H.BMP", "Tex/Deep.BMP", kCursorTextureName});
+  for (const char* gone : {"Tex/Five.BMP", "Tex/Five_A.BMP", "Tex/Five_G.BMP", "Tex/Ground_H.BMP", "Tex/Deep.BMP"})
+    fs::remove(gone);
+  const int32_t decodes = RenderStats::Get(RenderStats::IMAGE_DECODES);
+  TextureImage t;
+  ASSERT_TRUE(DecodeTexture("Tex/Five.BMP", t));
+  EXPECT_EQ(t.width, 5);
+  EXPECT_EQ(t.pixels, five.pixels);
+  ASSERT_TRUE(DecodeTexture("Tex/Ground_H.BMP", t));
+  EXPECT_EQ(t.width, 256);
+  EXPECT_EQ(t.pixels, ground.pixels);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // nothing said before its result was taken
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(DecodeTexture("Tex/Deep.BMP", t));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ormhold: cannot read Tex/Deep.BMP: not an uncompressed 24-bit bitmap of at most 4096 x 4096 pixels\n");
+  // The built-in pointer is never read from a file, ahead or not.
+  ASSERT_TRUE(DecodeTexture(kCursorTextureName, t));
+  EXPECT_EQ(t.width, kBuiltinCursorSide);
+  EXPECT_EQ(RenderStats::Get(RenderStats::IMAGE_DECODES), decodes + 4);
+
+  // Each is taken once: the next decode reads the files, which are gone.
+  EXPECT_FALSE(DecodeTexture("Tex/Five.BMP", t));
+
+  // A device found to need only sizes drops what was decoded ahead: the
+  // load then reads the file as it is now.
+  WriteFlatBmp("Tex/Late.BMP", 2, 2, {1, 2, 3});
+  mHandler->DecodeAhead({"Tex/Late.BMP"});
+  Texturehandler::SetSizesOnly(true);
+  Texturehandler::SetSizesOnly(false);
+  fs::remove("Tex/Late.BMP");
+  WriteFlatBmp("Tex/Late.BMP", 3, 2, {9, 8, 7});
+  ASSERT_TRUE(DecodeTexture("Tex/Late.BMP", t));
+  EXPECT_EQ(t.width, 3);
+  EXPECT_EQ(PixelOf(t, 1, 1), (Px{9, 8, 7, 255}));
+}

@@ -107,6 +107,14 @@ int CreateWindowAndDevice(fw::Framework& framework) {
   OptionsHost::Init();
   int width = 0, height = 0;
   RequestedClientSize(width, height);
+  // The start-up and title pictures decode on worker threads from here on,
+  // while the window and the device are made and the first frames and the
+  // loading states run; their loads take the results. The null device needs
+  // only sizes, so nothing is decoded for it.
+  if (Texturehandler* textures = Texturehandler::Get(); textures && framework.MakesDrawingDevice()) {
+    textures->DecodeStartupTexturesAhead();
+    textures->DecodeAhead({std::begin(kTitleBackdrops), std::end(kTitleBackdrops)});
+  }
   if (!framework.CreateDevice(width, height, ModifyDeviceSettings) || !framework.GetDevice())
     return framework.ExitCode() != 0 ? framework.ExitCode() : 1;
   ApplyWindowStyle();
@@ -114,13 +122,6 @@ int CreateWindowAndDevice(fw::Framework& framework) {
   if (!DeviceCheck(*framework.GetDevice())) {
     ReportFatal(kShaderModelStop);
     return kFatalExitCode;
-  }
-  // The start-up and title pictures decode on worker threads from here on,
-  // while the first frames and the loading states run; their loads take the
-  // results.
-  if (Texturehandler* textures = Texturehandler::Get()) {
-    textures->DecodeStartupTexturesAhead();
-    textures->DecodeAhead({std::begin(kTitleBackdrops), std::end(kTitleBackdrops)});
   }
   return 0;
 }

@@ -103,6 +103,9 @@ class Framework {
   // window changes it only when the shape differs from the one shown.
   void SetCursorShape(int shape);
 
+  // Whether the device CreateDevice makes draws pixels (false: the null
+  // device, whose textures need only their sizes). Known before it is made.
+  virtual bool MakesDrawingDevice() const { return true; }
   // The window is made by CreateDevice, once its size is known.
   virtual bool CreateAppWindow(const std::string& title, bool borderless) = 0;
   // Makes the window and the device, then sends device created and reset.

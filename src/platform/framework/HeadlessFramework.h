@@ -16,6 +16,7 @@ class HeadlessFramework : public Framework {
   HeadlessFramework();
   ~HeadlessFramework() override;
 
+  bool MakesDrawingDevice() const override { return false; }
   bool CreateAppWindow(const std::string& title, bool borderless) override;
   bool CreateDevice(int width, int height, const ModifyDeviceSettingsFn& modify = {}) override;
   // A new null device of the settings' size; every multisample count is met.

@@ -39,6 +39,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -269,6 +270,15 @@ class Texture : public BaseTexture {
   // copy of the level in memory. False for render targets, levels out of
   // range and a locked level.
   virtual bool WriteLevel(int level, const uint8_t* bgra) = 0;
+  // Makes levels 1 and up only when something first needs them: a draw
+  // that samples the texture through a mip filter, or a lock or a write of
+  // one of them. `make` is handed a copy of level 0's pixels as they are
+  // then and writes the lower levels with WriteLevel. Called before level 0
+  // is written, so that the device keeps room for level 0 alone until then.
+  // False (and nothing deferred) where the device keeps no pixels of its
+  // own, or for a single level: the caller then writes them itself.
+  using LevelMaker = std::function<void(Texture& texture, std::vector<uint8_t>& level0)>;
+  virtual bool DeferLowerLevels(LevelMaker /*make*/) { return false; }
 };
 
 // Faces in Direct3D's order and orientation: +X, -X, +Y, -Y, +Z, -Z; row 0 of

@@ -182,6 +182,7 @@ TextureImpl::~TextureImpl() {
 
 LockedRect TextureImpl::Lock(int level, unsigned flags) {
   if (mRenderTarget || level < 0 || level >= mLevels) return {};
+  if (level > 0) MakeDeferredLevels();
   uint8_t* bits = mStore.Lock(level, size_t(LevelWidth(level)) * LevelHeight(level) * 4, 0, level, flags);
   if (!bits) return {};
   return {bits, LevelWidth(level) * 4};
@@ -194,7 +195,28 @@ void TextureImpl::Unlock(int level) {
 
 bool TextureImpl::WriteLevel(int level, const uint8_t* bgra) {
   if (mRenderTarget || level < 0 || level >= mLevels) return false;
+  if (level > 0) MakeDeferredLevels();
   return mStore.Write(level, size_t(LevelWidth(level)) * LevelHeight(level) * 4, 0, level, bgra);
+}
+
+bool TextureImpl::DeferLowerLevels(LevelMaker make) {
+  DeviceCommon* dev = Dev();
+  if (mRenderTarget || mLevels <= 1 || !make || !dev || !dev->BackendHoldsTexels()) return false;
+  mLevelMaker = std::move(make);
+  dev->TextureLevelsDeferred(this, true);
+  return true;
+}
+
+void TextureImpl::MakeDeferredLevels() {
+  if (!mLevelMaker) return;
+  LevelMaker make = std::move(mLevelMaker);
+  mLevelMaker = nullptr;
+  DeviceCommon* dev = Dev();
+  if (!dev) return;
+  std::vector<uint8_t> level0(size_t(mWidth) * size_t(mHeight) * 4);
+  const bool read = dev->BackendReadTexels(this, 0, 0, level0.data());
+  dev->TextureLevelsDeferred(this, false);
+  if (read) make(*this, level0);  // else the levels stay zeros
 }
 
 CubeTextureImpl::CubeTextureImpl(DeviceCommon* dev, int edge, int levels)

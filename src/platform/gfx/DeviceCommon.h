@@ -99,6 +99,11 @@ class TextureImpl final : public Texture, public Resource {
   LockedRect Lock(int level, unsigned flags) override;
   void Unlock(int level) override;
   bool WriteLevel(int level, const uint8_t* bgra) override;
+  bool DeferLowerLevels(LevelMaker make) override;
+  // Whether levels 1 and up are still to be made.
+  bool LowerLevelsDeferred() const { return bool(mLevelMaker); }
+  // Makes the deferred levels now (nothing when none are deferred).
+  void MakeDeferredLevels();
   // The level's copy while it is being uploaded (null for render targets).
   const uint8_t* LevelBytes(int level) const { return mRenderTarget ? nullptr : mStore.Bytes(level); }
   bool IsRenderTarget() const { return mRenderTarget; }
@@ -107,6 +112,7 @@ class TextureImpl final : public Texture, public Resource {
   int mWidth, mHeight, mLevels;
   bool mRenderTarget;
   LevelStore mStore;  // managed only
+  LevelMaker mLevelMaker;
 };
 
 class CubeTextureImpl final : public CubeTexture, public Resource {
@@ -295,6 +301,9 @@ class DeviceCommon : public Device, public EffectBackend {
   // that makes it again (false: the pixels could not be read).
   virtual bool BackendHoldsTexels() const { return false; }
   virtual bool BackendReadTexels(const Resource*, int /*face*/, int /*level*/, uint8_t* /*out*/) { return false; }
+  // The texture's levels 1 and up are deferred (or, with false, about to
+  // be made).
+  void TextureLevelsDeferred(TextureImpl* tex, bool deferred) { BackendDeferLevels(tex, deferred); }
   void TextureCopyBytesChanged(long long delta) { mTextureCopyBytes = size_t((long long)mTextureCopyBytes + delta); }
   void BufferUploaded(Resource* res, size_t offset, size_t size, bool discard) {
     BackendBufferUpload(res, offset, size, discard);
@@ -322,6 +331,7 @@ class DeviceCommon : public Device, public EffectBackend {
   virtual void BackendDestroy(Resource*) {}
   virtual void BackendUpload(Resource*, int /*face*/, int /*level*/, const uint8_t* /*bytes*/) {}
   virtual void BackendBufferUpload(Resource*, size_t, size_t, bool) {}
+  virtual void BackendDeferLevels(TextureImpl*, bool /*deferred*/) {}
   virtual void BackendDraw(const DrawCall&) {}
   virtual void BackendClear(unsigned, uint32_t, float, unsigned) {}
   virtual void BackendResize() {}

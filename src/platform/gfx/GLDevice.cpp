@@ -302,6 +302,7 @@ std::unique_ptr<EffectPassProgram> GLDevice::CompilePass(const EffectDesc& desc,
   p.paramVersion.assign(n, 0);
   p.paramUnit.assign(n, -1);
   p.paramSampler.assign(n, 0);
+  p.paramMips.assign(n, false);
   int unit = kFirstParamUnit;
   for (size_t i = 0; i < n; ++i) {
     const EffectParamDesc& d = desc.params[i];
@@ -316,6 +317,7 @@ std::unique_ptr<EffectPassProgram> GLDevice::CompilePass(const EffectDesc& desc,
     auto ss = DefaultSampler();
     for (const SamplerSetting& s : d.sampler)
       if (size_t(s.state) < ss.size()) ss[size_t(s.state)] = s.value;
+    p.paramMips[i] = Filter(ss[size_t(SamplerState::MipFilter)]) != Filter::None;
     glGenSamplers(1, &p.paramSampler[i]);
     ConfigureSampler(p.paramSampler[i], ss.data());
     ++unit;
@@ -478,6 +480,7 @@ void GLDevice::ApplyEffectParams(Program& p) {
     if (loc < 0) continue;
     const Effect::ParamValue& v = values[i];
     if (params[i].type == ParamType::Texture) {
+      if (p.paramMips[i]) MakeSampledLevels(v.texture);
       BindUnitTexture(p.paramUnit[i], v.texture);
       if (mGL.sampler[p.paramUnit[i]] != p.paramSampler[i]) {
         glBindSampler(p.paramUnit[i], p.paramSampler[i]);
@@ -687,6 +690,27 @@ bool GLDevice::BackendReadTexels(const Resource* res, int face, int level, uint8
   return glGetError() == GL_NO_ERROR;
 }
 
+void GLDevice::MakeSampledLevels(const BaseTexture* tex) {
+  if (!tex || tex->Kind() != TextureKind::Managed) return;
+  auto* t = const_cast<TextureImpl*>(dynamic_cast<const TextureImpl*>(tex));
+  if (!t) return;
+  if (t->LowerLevelsDeferred()) t->MakeDeferredLevels();
+}
+
+void GLDevice::BackendDeferLevels(TextureImpl* t, bool deferred) {
+  if (!t->gl) return;
+  BindScratch(GL_TEXTURE_2D, t->gl);
+  // While deferred the texture ends at level 0, so it is complete without
+  // the others and no storage is made for them.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, deferred ? 0 : t->Levels() - 1);
+  BindScratch(GL_TEXTURE_2D, 0);
+  const uint32_t lower = uint32_t((uint64_t{1} << std::min(t->Levels(), 32)) - 1) & ~uint32_t{1};
+  if (deferred)
+    t->glUnfilled &= ~lower;
+  else
+    t->glUnfilled |= lower;
+}
+
 void GLDevice::BindUnitTexture(int unit, const BaseTexture* tex) {
   const Resource* res = tex ? dynamic_cast<const Resource*>(tex) : nullptr;
   FillUnfilledLevels(res);
@@ -719,6 +743,7 @@ void GLDevice::BindScratch(uint32_t target, uint32_t tex) {
 
 void GLDevice::ApplyStages() {
   for (int s = 0; s < kMaxStages; ++s) {
+    if (Filter(mSS[s][size_t(SamplerState::MipFilter)]) != Filter::None) MakeSampledLevels(mTextures[s]);
     BindUnitTexture(s, mTextures[s]);
     if (mAppliedSS[s] != mSS[s]) {
       ConfigureSampler(mStageSamplers[s], mSS[s].data());

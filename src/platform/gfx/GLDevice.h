@@ -36,6 +36,7 @@ class GLDevice : public DeviceCommon {
     std::vector<uint64_t> paramVersion;
     std::vector<int> paramUnit;
     std::vector<uint32_t> paramSampler;
+    std::vector<bool> paramMips;  // the parameter's sampler reads lower levels
     std::unordered_map<int, std::vector<uint8_t>> cache;  // last value per location
   };
   void DeleteProgram(Program& p);
@@ -45,6 +46,9 @@ class GLDevice : public DeviceCommon {
   void BackendDestroy(Resource* res) override;
   void BackendUpload(Resource* res, int face, int level, const uint8_t* bytes) override;
   void BackendBufferUpload(Resource* res, size_t offset, size_t size, bool discard) override;
+  void BackendDeferLevels(TextureImpl* tex, bool deferred) override;
+  // A texture sampled through a mip filter gets its deferred levels now.
+  void MakeSampledLevels(const BaseTexture* tex);
   void BackendDraw(const DrawCall& call) override;
   void BackendClear(unsigned flags, uint32_t colour, float z, unsigned stencil) override;
   void BackendResize() override;

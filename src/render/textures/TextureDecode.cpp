@@ -41,33 +41,46 @@ void Unreadable(const std::string& name, const char* why) {
     ReportUnreadableFile(name, why);
 }
 
-// Pixels of a bitmap in the file's own byte order and rows; false when the
-// file is missing or unreadable.
-bool ReadBitmap(const char* name, RawPicture& out) {
-  std::unique_ptr<BmpFile> bmp = BmpFile::CreateFromFileKeepOrder(name);
-  if (!bmp || !bmp->mPixels || bmp->mWidth <= 0 || bmp->mHeight <= 0) {
+// Where a decode takes its files from: the bytes of the whole file, or
+// false when there is none.
+using FileSource = std::function<bool(const std::string& name, std::vector<uint8_t>& bytes)>;
+
+// Keeps what a bitmap record read, or says why a file that is there could
+// not be read.
+bool TakeBitmap(const char* name, const BmpFile& bmp, RawPicture& out) {
+  if (!bmp.mPixels || bmp.mWidth <= 0 || bmp.mHeight <= 0) {
     // Only a file that is there is worth a word; companions are often absent.
-    if (bmp && bmp->mFound)
-      Unreadable(name, "not an uncompressed 24-bit bitmap of at most 4096 x 4096 pixels");
+    if (bmp.mFound) Unreadable(name, "not an uncompressed 24-bit bitmap of at most 4096 x 4096 pixels");
     return false;
   }
-  out.width = bmp->mWidth;
-  out.height = bmp->mHeight;
+  out.width = bmp.mWidth;
+  out.height = bmp.mHeight;
   out.channels = 3;
-  const size_t bytes = size_t(bmp->mWidth) * size_t(bmp->mHeight) * 3;
-  out.bytes.assign(bmp->mPixels, bmp->mPixels + bytes);
+  const size_t bytes = size_t(bmp.mWidth) * size_t(bmp.mHeight) * 3;
+  out.bytes.assign(bmp.mPixels, bmp.mPixels + bytes);
   return true;
 }
 
-// Where a PNG decode takes its files from: the bytes of the whole file, or
-// false when there is none.
-using FileSource = std::function<bool(const std::string& name, std::vector<uint8_t>& bytes)>;
+// Pixels of a bitmap in the file's own byte order and rows; false when the
+// file is missing or unreadable. Without a source the file is read through
+// the package layer (main thread); with one, from the bytes it gives.
+bool ReadBitmap(const FileSource* files, const char* name, RawPicture& out) {
+  BmpFile bmp;
+  if (!files) {
+    bmp.LoadFileOrder(name);
+  } else {
+    std::vector<uint8_t> bytes;
+    if ((*files)(name, bytes)) bmp.LoadFromBytes(bytes.data(), bytes.size(), false);
+  }
+  return TakeBitmap(name, bmp, out);
+}
 
 // The largest picture file read whole: the largest picture allowed, stored
 // uncompressed at 16 bits a channel with alpha, and room for its chunks.
 constexpr int64_t kMaxPictureFileBytes = kMaxImagePixels * 8 + (int64_t{1} << 20);
 
-// The whole file through the package layer, which serves the main thread.
+// The whole file through the package layer, which serves the main thread
+// only. A file larger than the largest picture allowed reads as absent.
 bool ReadPackageFile(const std::string& name, std::vector<uint8_t>& bytes) {
   bytes.clear();
   FILE* f = PakFOpen(name.c_str(), "rb");
@@ -129,18 +142,24 @@ char RuleLetter(const char* name) {
   return dot[-1];
 }
 
-bool DecodeBitmap(const char* name, TextureImage& out) {
+// The picture's own file, then its red, green, blue and alpha companions.
+// The companion names come from a buffer of the imaging layer, so they are
+// made on the main thread.
+std::vector<std::string> BitmapFilesOf(const char* name) {
+  std::vector<std::string> files{name};
+  for (char letter : {'R', 'G', 'B', 'A'}) files.emplace_back(MakeBmpSuffixName(name, letter));
+  return files;
+}
+
+// `names` as BitmapFilesOf gives them.
+bool DecodeBitmap(const FileSource* files, const std::vector<std::string>& names, TextureImage& out) {
+  const char* name = names[0].c_str();
   RawPicture main;
-  if (!ReadBitmap(name, main)) return false;
+  if (!ReadBitmap(files, name, main)) return false;
   RawPicture comp[4];
   const RawPicture* found[4] = {};
-  const char letters[4] = {'R', 'G', 'B', 'A'};
-  for (int i = 0; i < 4; ++i) {
-    // The suffix name lives in a buffer of the imaging layer until its next
-    // call, so take a copy before reading.
-    std::string companion = MakeBmpSuffixName(name, letters[i]);
-    if (ReadBitmap(companion.c_str(), comp[i]) && comp[i].SameSize(main)) found[i] = &comp[i];
-  }
+  for (int i = 0; i < 4; ++i)
+    if (ReadBitmap(files, names[size_t(i) + 1].c_str(), comp[i]) && comp[i].SameSize(main)) found[i] = &comp[i];
   switch (RuleLetter(name)) {
     case 'H':
       out = ApplyHeightMapRule(main, found[3]);
@@ -188,7 +207,7 @@ bool DecodePng(const FileSource& files, const std::string& name, TextureImage& o
   return true;
 }
 
-// ---- PNG decodes on worker threads
+// ---- decodes on worker threads
 //
 // The files are read on the main thread when the decode is asked for (the
 // package layer serves one thread) and the decode runs from those bytes on a
@@ -360,7 +379,7 @@ bool DecodeTexture(const char* name, TextureImage& out) {
     if (strcasecmp(ext, "PNG") == 0)
       ok = DecodePng(ReadPackageFile, name, out);
     else if (strcasecmp(ext, "BMP") == 0)
-      ok = DecodeBitmap(name, out);
+      ok = DecodeBitmap(nullptr, BitmapFilesOf(name), out);
   }
   if (!ok) {
     out = TextureImage{};
@@ -372,9 +391,11 @@ bool DecodeTexture(const char* name, TextureImage& out) {
 
 namespace {
 
-bool IsPngTextureName(const char* name) {
+// The extension of a picture decoded from its files ("PNG" or "BMP"), or
+// null (the built-in cursor, other names).
+const char* DecodedExtension(const char* name) {
   const char* ext = name && std::strcmp(name, kCursorTextureName) != 0 ? Extension(name) : nullptr;
-  return ext && strcasecmp(ext, "PNG") == 0;
+  return ext && (strcasecmp(ext, "PNG") == 0 || strcasecmp(ext, "BMP") == 0) ? ext : nullptr;
 }
 
 }  // namespace
@@ -382,9 +403,17 @@ bool IsPngTextureName(const char* name) {
 void DecodeAhead(const std::vector<std::string>& names) {
   auto& decodes = AheadDecodes();
   for (const std::string& name : names) {
-    if (!IsPngTextureName(name.c_str()) || decodes.count(name)) continue;
-    decodes[name] = DecodeOnWorker<TextureImage>(
-        PngFilesOf(name), [name](const FileSource& files, TextureImage& out) { return DecodePng(files, name, out); });
+    const char* ext = DecodedExtension(name.c_str());
+    if (!ext || decodes.count(name)) continue;
+    if (strcasecmp(ext, "PNG") == 0) {
+      decodes[name] = DecodeOnWorker<TextureImage>(
+          PngFilesOf(name), [name](const FileSource& files, TextureImage& out) { return DecodePng(files, name, out); });
+    } else {
+      std::vector<std::string> files = BitmapFilesOf(name.c_str());
+      decodes[name] = DecodeOnWorker<TextureImage>(files, [files](const FileSource& source, TextureImage& out) {
+        return DecodeBitmap(&source, files, out);
+      });
+    }
   }
 }
 

@@ -14,8 +14,8 @@
 #include "render/textures/TextureImage.h"
 
 // False when there is no result (a missing or unreadable picture, an
-// unknown extension). Counts every decode in the load statistics. A PNG
-// whose decode DecodeAhead started takes that decode's result.
+// unknown extension). Counts every decode in the load statistics. A
+// picture whose decode DecodeAhead started takes that decode's result.
 bool DecodeTexture(const char* name, TextureImage& out);
 
 // Only the size DecodeTexture would give, from the picture's header: for a
@@ -27,11 +27,12 @@ bool DecodeTextureSize(const char* name, int32_t& width, int32_t& height);
 // sheet's developer dumps), so that it must be decoded in full.
 bool DecodeWritesFiles(const char* name);
 
-// Starts decoding the PNG pictures of these names (other names are passed
-// over) on worker threads, reading their files now, on the calling thread.
-// Bitmaps are not decoded ahead: their reader and its companion files go
-// through the package layer, which serves the main thread only, so they
-// decode as they are loaded.
+// Starts decoding the PNG and BMP pictures of these names (other names and
+// the built-in cursor are passed over) on worker threads. Every file a
+// decode reads (a bitmap's colour and alpha companions too) is read now, on
+// the calling thread, since the package layer serves the main thread only;
+// the workers decode from those bytes. A result is taken, and its messages
+// said, when DecodeTexture asks for that name.
 // Only the main thread calls these and DecodeTexture.
 void DecodeAhead(const std::vector<std::string>& names);
 // Waits for the decodes started ahead and not yet taken, and drops them.

@@ -50,12 +50,22 @@ std::unique_ptr<gfx::Texture> CreateMipmappedTexture(TextureImage& image) {
   if (!D3DDevice || image.Empty()) return nullptr;
   std::unique_ptr<gfx::Texture> tex = D3DDevice->CreateTexture(image.width, image.height, 0);
   if (!tex) return nullptr;
-  int w = image.width, h = image.height;
-  // Each level straight from the image's buffer: no copy of it is made.
-  for (int level = 0; level < tex->Levels(); ++level) {
-    tex->WriteLevel(level, image.pixels.data());
-    ShrinkInPlace(image.pixels.data(), w, h);
-  }
+  // Each lower level halves the one before, in the buffer it is handed.
+  auto writeLowerLevels = [](gfx::Texture& texture, uint8_t* pixels) {
+    int w = texture.Width(), h = texture.Height();
+    for (int level = 1; level < texture.Levels(); ++level) {
+      ShrinkInPlace(pixels, w, h);
+      texture.WriteLevel(level, pixels);
+    }
+  };
+  // Most textures are never drawn through a mip filter: their lower levels
+  // are made from level 0 when one first is. Where the device cannot defer
+  // them they are made now, straight from the image's buffer.
+  const bool deferred = tex->DeferLowerLevels([writeLowerLevels](gfx::Texture& texture, std::vector<uint8_t>& level0) {
+    writeLowerLevels(texture, level0.data());
+  });
+  tex->WriteLevel(0, image.pixels.data());
+  if (!deferred) writeLowerLevels(*tex, image.pixels.data());
   return tex;
 }
 
@@ -129,7 +139,11 @@ Texturehandler* Texturehandler::Get() { return gHandler; }
 
 void Texturehandler::SetSizeLimit(int limit) { gSizeLimit = std::max(limit, 1); }
 int Texturehandler::GetSizeLimit() { return gSizeLimit; }
-void Texturehandler::SetSizesOnly(bool on) { gSizesOnly = on; }
+void Texturehandler::SetSizesOnly(bool on) {
+  gSizesOnly = on;
+  // Pixels decoded ahead would never be taken.
+  if (on) DropAheadDecodes();
+}
 bool Texturehandler::GetSizesOnly() { return gSizesOnly; }
 
 void Texturehandler::DecodeAhead(const std::vector<std::string>& names) {

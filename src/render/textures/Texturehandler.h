@@ -103,7 +103,8 @@ class Texturehandler {
   static int GetSizeLimit();
   // For a device that never shows pixels (the shell's null device): entries
   // take their size from the picture's header and get a texture of that
-  // size with nothing uploaded. Off at start.
+  // size with nothing uploaded. Off at start; turning it on drops the
+  // decodes started ahead.
   static void SetSizesOnly(bool on);
   static bool GetSizesOnly();
 
@@ -125,6 +126,8 @@ class Texturehandler {
 // LoadTexture on the handler without reload; -1 when there is no handler.
 int LoadTexture(const char* name);
 
-// Creates the device texture of decoded pixels with its full mip chain,
-// shrinking the buffer in place level by level. Null without a device.
+// Creates the device texture of decoded pixels with its full mip chain.
+// Levels 1 and up are made when first needed where the device can defer
+// them (from level 0 read back), else now by shrinking the buffer in place
+// level by level. Null without a device.
 std::unique_ptr<gfx::Texture> CreateMipmappedTexture(TextureImage& image);

@@ -1,6 +1,7 @@
 // Drawing through the OpenGL device, read back and compared by areas.
 
 #include <cstring>
+#include <memory>
 
 #include "platform/gfx/DeviceCommon.h"
 
@@ -667,6 +668,73 @@ TEST_F(GLDraw, ADeviceMadeAgainOnTheSameContextAssumesNothing) {
   Dev().SetBlendFunc(gfx::Blend::Zero, gfx::Blend::Zero);
   Quad(-1, -1, 1, 1, 0.5f, 0xffff0000u);
   EXPECT_TRUE(Area(Snapshot(), 0, 0, 64, 64, {0, 0, 0, 0}));
+}
+
+// Lower levels deferred when a texture is made are made only when a draw
+// samples the texture through a mip filter or one of them is locked, from
+// level 0 as it then is; until then a draw without mips shows level 0.
+TEST_F(GLDraw, DeferredLevelsAreMadeWhenFirstSampled) {
+  struct Made {
+    int calls = 0;
+    std::vector<uint8_t> level0;
+  };
+  auto made = std::make_shared<Made>();
+  // Every texel of level l: red 80 l, green 250 - 100 l, blue 30.
+  auto maker = [made](gfx::Texture& t, std::vector<uint8_t>& level0) {
+    ++made->calls;
+    made->level0 = level0;
+    for (int l = 1; l < t.Levels(); ++l) {
+      std::vector<uint32_t> px(size_t(t.LevelWidth(l) * t.LevelHeight(l)),
+                               0xff000000u | uint32_t(80 * l) << 16 | uint32_t(250 - 100 * l) << 8 | 30u);
+      t.WriteLevel(l, reinterpret_cast<const uint8_t*>(px.data()));
+    }
+  };
+  auto tex = Dev().CreateTexture(16, 16, 0);
+  ASSERT_EQ(tex->Levels(), 5);
+  ASSERT_TRUE(tex->DeferLowerLevels(maker));
+  std::vector<uint32_t> level0(16 * 16);
+  for (int i = 0; i < 16 * 16; ++i) level0[size_t(i)] = 0xff000000u | uint32_t(i * 13 & 0xff) << 16 | 40u << 8 | 200u;
+  ASSERT_TRUE(tex->WriteLevel(0, reinterpret_cast<const uint8_t*>(level0.data())));
+
+  // Magnified without mips: level 0, nothing made.
+  Dev().SetTexture(0, tex.get());
+  Dev().SetFilters(0, gfx::Filter::Point);
+  Dev().SetSamplerState(0, SamplerState::MipFilter, uint32_t(gfx::Filter::None));
+  BlackFrame();
+  Quad(-1, -1, 1, 1, 0.5f, 0xffffffffu);
+  auto img = Snapshot("_deferred_level0");
+  EXPECT_EQ(At(img, kSize / 16 * 3 + 1, 1).r, 3 * 13);
+  EXPECT_EQ(At(img, kSize / 16 * 3 + 1, 1).b, 200);
+  EXPECT_EQ(made->calls, 0);
+
+  // 16 x 16 texels on 4 x 4 pixels through a point mip filter read level 2.
+  Dev().SetSamplerState(0, SamplerState::MipFilter, uint32_t(gfx::Filter::Point));
+  for (int frame = 0; frame < 2; ++frame) {
+    BlackFrame();
+    Quad(ClipX(-0.5f), ClipY(3.5f), ClipX(3.5f), ClipY(-0.5f), 0.5f, 0xffffffffu);
+    img = Snapshot("_deferred_level2");
+    EXPECT_TRUE(Area(img, 0, 0, 4, 4, Rgba{160, 50, 30, 255}, 1)) << "frame " << frame;
+  }
+  EXPECT_EQ(made->calls, 1);  // made once, from the level 0 written
+  ASSERT_EQ(made->level0.size(), level0.size() * 4);
+  EXPECT_EQ(std::memcmp(made->level0.data(), level0.data(), made->level0.size()), 0);
+  Dev().SetTexture(0, nullptr);
+  Dev().SetSamplerState(0, SamplerState::MipFilter, uint32_t(gfx::Filter::None));
+
+  // A lock of a lower level makes them first.
+  auto small = Dev().CreateTexture(4, 4, 0);
+  ASSERT_TRUE(small->DeferLowerLevels(maker));
+  ASSERT_TRUE(small->WriteLevel(0, reinterpret_cast<const uint8_t*>(level0.data())));
+  EXPECT_EQ(made->calls, 1);
+  gfx::LockedRect r = small->Lock(1, gfx::LOCK_READONLY);
+  ASSERT_NE(r.bits, nullptr);
+  uint32_t got;
+  std::memcpy(&got, r.bits + 4 * 3, 4);
+  EXPECT_EQ(got, 0xff000000u | 80u << 16 | 150u << 8 | 30u);
+  small->Unlock(1);
+  EXPECT_EQ(made->calls, 2);
+  // One level has nothing to defer.
+  EXPECT_FALSE(Dev().CreateTexture(4, 4, 1)->DeferLowerLevels(maker));
 }
 
 }  // namespace
