@@ -167,5 +167,12 @@ void AutoPlayLaunchFrame() {
     Finish();
     return;
   }
+  // The end credits have rolled: the campaign is over and nothing steps the
+  // run any more, so it ends here.
+  if (const Game* game = Game::Get(); game && game->mCampaignComplete) {
+    std::printf("Auto-play: the campaign is complete\n");
+    Finish();
+    return;
+  }
   if (!AutoPlay::Get() || !AutoPlay::Get()->Running()) Finish();
 }

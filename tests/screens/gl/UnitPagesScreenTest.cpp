@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <algorithm>
 #include <vector>
 
@@ -528,6 +531,10 @@ TEST_F(UnitPagesScreenTest, MannedSquadSlotsShowTheirMembersFaces) {
   ProtoPage* page = Show(22);
   page->OnOpen();
   Frames(3);
+  // The portraits fade in on the real clock: the picture waits for them to
+  // have come in whole, however busy the machine.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Frames(2);
   const gfx::ReadbackImage img = mScreen.Snapshot("UnitPageSquadManned", "screens");
   // The middle half of each socket, clear of the frame and the job badge.
   int corner[3][2] = {};
@@ -545,8 +552,6 @@ TEST_F(UnitPagesScreenTest, MannedSquadSlotsShowTheirMembersFaces) {
   const auto apart = [&](int a, int b) {
     return SquareDifference(img, corner[a][0], corner[a][1], img, corner[b][0], corner[b][1], side);
   };
-  // The portraits fade in on the real clock: on a busy machine the two faces
-  // are less far apart when the picture is taken (about 19 against 42).
   EXPECT_GT(apart(0, 2), 12.0) << "the two members' faces";
   EXPECT_GT(apart(0, 1), 40.0) << "the first member and the empty slot";
   EXPECT_GT(apart(2, 1), 40.0) << "the second member and the empty slot";
