@@ -15,12 +15,15 @@
 #include "render/gfx/Gfx.h"
 
 namespace {
-// The first frame counts as moving: nothing rests before it is on screen.
-FrameActivity gLastFrame{true, true};
+// What the last drawn frame showed moving. The first frame counts as moving:
+// nothing rests before it is on screen.
+struct FrameActivity {
+  bool noted = true;  // an animation was noted (a pulse, a fade, a blink)
+  bool moved = true;  // the camera's view differed from the frame before
+};
+FrameActivity gLastFrame;
 xm::Matrix gLastView{};
 }  // namespace
-
-const FrameActivity& LastFrameActivity() { return gLastFrame; }
 
 bool GamePausedNow() { return GameClock::SpeedLevel() <= 1; }
 

@@ -37,13 +37,6 @@ struct RestState {
   bool animated = false;    // the last frame noted an animation or the camera moved
 };
 
-// What the last drawn frame showed moving.
-struct FrameActivity {
-  bool noted = false;  // an animation was noted (a pulse, a fade, a blink)
-  bool moved = false;  // the camera's view differed from the frame before
-};
-const FrameActivity& LastFrameActivity();
-
 // 0, or kRestIntervalMs when the game may rest.
 int RestInterval(const RestState& state);
 // The same for the game as it runs now: the framework's rest callback.
