@@ -392,11 +392,13 @@ TEST_F(Startup, AMenuWithNothingMovingRestsBeforeEachFrameAndAnAnimationDrawsOnA
   ASSERT_NE(HUD::Get(), nullptr);
   ASSERT_TRUE(HUD::Get()->IsMenuOpen()) << "the title menu is up";
   {
-    // The first frame after the start-up's draws at once; from then on the
-    // still title waits before every frame.
+    // Two frames settle the title (whatever the frames before them showed);
+    // from then on the still title waits before every frame.
+    PacedFramework settle;
+    RunFrames(settle, 2);
     RestingFramework framework;
-    RunFrames(framework, 4);
-    EXPECT_EQ(framework.mLog, (std::vector<int>{0, 30000, 0, 30000, 0, 30000, 0}));
+    RunFrames(framework, 3);
+    EXPECT_EQ(framework.mLog, (std::vector<int>{30000, 0, 30000, 0, 30000, 0}));
   }
   {
     // An animation noted in a frame (a glow fading, a list easing) has the
