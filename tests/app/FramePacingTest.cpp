@@ -23,10 +23,17 @@ TEST(FramePacing, TheCapHoldsWithoutVsyncAndMenusRunSlowly) {
       {{false, false, false, 240}, 240},
       {{true, true, false, 120}, 0},      // an unattended run never waits
       {{true, false, false, 120}, 0},
+      // Paused, only the interface animating: a pulse's rate, whatever the
+      // display or a higher cap, under a lower cap of the player's.
+      {{false, false, false, 120, true}, 30},
+      {{false, false, true, 120, true}, 30},
+      {{false, false, false, 0, true}, 30},
+      {{false, false, false, 20, true}, 20},
+      {{true, false, false, 120, true}, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(WantedFrameRate(c.state), c.rate)
-        << c.state.unattended << c.state.menuOpen << c.state.vsync << " cap " << c.state.cap;
+    EXPECT_EQ(WantedFrameRate(c.state), c.rate) << c.state.unattended << c.state.menuOpen << c.state.vsync << " cap "
+                                                << c.state.cap << " interface " << c.state.interfaceOnly;
 }
 
 TEST(FramePacing, APausedGameWithNothingMovingRests) {
@@ -39,7 +46,12 @@ TEST(FramePacing, APausedGameWithNothingMovingRests) {
       {{false, true, false, false, false, false}, 0},     // time runs
       {{false, true, false, true, false, true}, 0},       // a pulse or the camera moved last frame
       {{false, true, false, true, true, false}, 0},       // a cutscene holds the campaign or a trial runs
-      {{false, true, true, true, false, false}, 0},       // a menu keeps its own rate
+      {{false, true, true, true, false, false}, 30000},   // a menu with nothing moving rests
+      {{false, true, true, false, false, false}, 30000},  // ... while time would run behind it
+      {{false, true, true, false, true, false}, 30000},   // ... and over a cutscene it holds
+      {{false, true, true, true, false, true}, 0},        // a menu's glow or fade plays
+      {{false, false, true, true, false, false}, 0},      // the loading frames under the title
+      {{true, true, true, true, false, false}, 0},
       {{false, false, false, true, false, false}, 0},     // loading, or a request waits for its frame
       {{true, true, false, true, false, false}, 0},       // an unattended run never waits
   };

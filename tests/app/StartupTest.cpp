@@ -12,6 +12,7 @@
 #include "AppFixture.h"
 #include "app/audio/CombatVoice.h"
 #include "app/audio/SoundMgr.h"
+#include "app/clock/GameClock.h"
 #include "app/commands/Observers.h"
 #include "app/commands/UIEvents.h"
 #include "app/game/Game.h"
@@ -129,6 +130,21 @@ class PacedFramework : public fw::HeadlessFramework {
 
  protected:
   void PaceFrame(int framesPerSecond) override { mRates.push_back(framesPerSecond); }
+};
+
+// The headless framework as a window that rests: each wait the game asks
+// for (its milliseconds) and each frame presented (0) written down, in
+// order; the wait itself ends at once, as a message arriving would end it.
+class RestingFramework : public fw::HeadlessFramework {
+ public:
+  std::vector<int> mLog;
+
+ protected:
+  bool RestUntilMessage(int milliseconds) override {
+    mLog.push_back(milliseconds);
+    return false;
+  }
+  void Present() override { mLog.push_back(0); }
 };
 
 // A layer that notes the commands that reach the UI mode layers.
@@ -359,6 +375,39 @@ TEST_F(Startup, TheShellHoldsFramesToTheCapAndMenusToTheirSlowRate) {
     EXPECT_EQ(framework.mRates, (std::vector<int>{144, 144}));
   }
   GetWorkingDeviceSettings().frameRateCap = kDefaultFrameRateCap;
+  testing::internal::CaptureStdout();
+  Shutdown();
+  testing::internal::GetCapturedStdout();
+}
+
+TEST_F(Startup, AMenuWithNothingMovingRestsBeforeEachFrameAndAnAnimationDrawsOnAtOnce) {
+  AppInit("-V640,360");
+  gShell.mUnattended = true;
+  {
+    PacedFramework framework;
+    RunFrames(framework, 6);
+    ASSERT_EQ(gShell.mStartupState, 7);
+  }
+  gShell.mUnattended = false;
+  ASSERT_NE(HUD::Get(), nullptr);
+  ASSERT_TRUE(HUD::Get()->IsMenuOpen()) << "the title menu is up";
+  {
+    // Two frames settle the title (whatever the frames before them showed);
+    // from then on the still title waits before every frame.
+    PacedFramework settle;
+    RunFrames(settle, 2);
+    RestingFramework framework;
+    RunFrames(framework, 3);
+    EXPECT_EQ(framework.mLog, (std::vector<int>{30000, 0, 30000, 0, 30000, 0}));
+  }
+  {
+    // An animation noted in a frame (a glow fading, a list easing) has the
+    // next frame drawn without a wait; the frame after that waits again.
+    RestingFramework framework;
+    GameClock::NoteAnimation();
+    RunFrames(framework, 3);
+    EXPECT_EQ(framework.mLog, (std::vector<int>{30000, 0, 0, 30000, 0}));
+  }
   testing::internal::CaptureStdout();
   Shutdown();
   testing::internal::GetCapturedStdout();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TreeFixture.h"
+#include "app/clock/GameClock.h"
 #include "gui/widgets/ChoiceButtons.h"
 #include "gui/widgets/Desaturation.h"
 #include "gui/widgets/HelpScreen.h"
@@ -186,6 +187,32 @@ TEST_F(StoryTest, WithTheFadeOptionARequestFadesOutFromWhereItIs) {
   for (int i = 0; i < 3 && StoryPageIndex() == 0; ++i) StepStoryFade(0.02f, true);
   EXPECT_EQ(StoryPageIndex(), 1);
   EXPECT_EQ(StoryFade(), 0);
+  StartStory(nullptr);
+}
+
+TEST_F(StoryTest, AFadingPageAsksForFramesAndAShownOneDoesNot) {
+  // (steps of 0.1 s with the fade option, a request first) -> noted in the last step
+  struct Case {
+    int steps;
+    bool request, option, noted;
+  } cases[] = {
+      {3, false, true, true},    // fading in: 0.45
+      {7, false, true, false},   // shown in full
+      {1, true, true, true},     // fading out after the request
+      {3, false, false, false},  // without the fade option nothing fades
+  };
+  for (const Case& c : cases) {
+    StartStory(mList);
+    if (c.request) {
+      for (int i = 0; i < 7; ++i) StepStoryFade(0.1f, true);
+      RequestNextStoryPage();
+    }
+    for (int i = 0; i < c.steps; ++i) {
+      GameClock::TakeAnimationNote();
+      StepStoryFade(0.1f, c.option);
+    }
+    EXPECT_EQ(GameClock::TakeAnimationNote(), c.noted) << c.steps << c.request << c.option;
+  }
   StartStory(nullptr);
 }
 

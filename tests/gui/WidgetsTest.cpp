@@ -68,6 +68,28 @@ TEST_F(WidgetsTest, TheGlowFlaresOnHoverAndFadesToNothingIn46FramesAt60) {
   EXPECT_EQ(frames, 23);
 }
 
+TEST_F(WidgetsTest, AFadingGlowAsksForFramesUntilItIsGone) {
+  // (glow before, hovered) -> whether the drawing noted an animation
+  struct Case {
+    float glow;
+    bool hovered, noted;
+  } cases[] = {
+      {1.0f, false, true},   // the pointer just left: the glow fades
+      {0.05f, true, false},  // hovered: the glow holds at full
+      {0.0f, false, false},  // no glow: nothing moves
+  };
+  for (const Case& c : cases) {
+    UIButton button("Load Game", 20, 0);
+    button.SetRect(0, 0, 300, 40);
+    button.hover = c.hovered;
+    button.mGlow = c.glow;
+    GameClock::TakeAnimationNote();
+    StepClock(16);
+    button.Draw(Vec2{0, 0});
+    EXPECT_EQ(GameClock::TakeAnimationNote(), c.noted) << c.glow << " " << c.hovered;
+  }
+}
+
 TEST_F(WidgetsTest, FileRowOverridesNeverLeakPastTheirDrawing) {
   for (int slot : {0, 2, 3, 5}) {
     UIFileButton row("Slot", 20, slot);
@@ -124,8 +146,18 @@ TEST_F(WidgetsTest, ListsClampTheirTargetAndConvergeOntoItExactly) {
   list->ScrollBy(-5000);
   EXPECT_FLOAT_EQ(list->mTarget, 0);
   list->ScrollBy(100);
-  for (int i = 0; i < 200 && list->mScroll != list->mTarget; ++i) StepClock(16), list->Update();
+  // While it eases onto its target the list asks for frames; once there, not.
+  GameClock::TakeAnimationNote();
+  int moving = 0;
+  for (int i = 0; i < 200 && list->mScroll != list->mTarget; ++i) {
+    StepClock(16), list->Update();
+    moving += list->mScroll != list->mTarget;
+    EXPECT_EQ(GameClock::TakeAnimationNote(), list->mScroll != list->mTarget) << i;
+  }
+  EXPECT_GT(moving, 10);
   EXPECT_EQ(list->mScroll, 100.0f);
+  StepClock(16), list->Update();
+  EXPECT_FALSE(GameClock::TakeAnimationNote());
   // Rows more than 64 pixels outside the band are hidden.
   EXPECT_FALSE(list->children[0]->visible);  // y = -100
   EXPECT_TRUE(list->children[2]->visible);   // y = -52

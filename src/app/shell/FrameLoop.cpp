@@ -149,10 +149,25 @@ bool PageCoversScene() {
   return panel && screen >= HUD::kFirstExtra && size_t(screen - HUD::kFirstExtra) < panel->ExtraPages().size();
 }
 
-// What the kept scene behind a page depends on: the page's choices (every
-// one raises the page-refresh count), the screen shown, and the camera's
-// view and projection as the scene view has just set them.
-uint64_t SceneKey() {
+// Input messages (keys, buttons, the mouse and its wheel) since the start.
+uint64_t gInputMessages = 0;
+
+// Whether the main view's scene stands still while the clock is paused:
+// outside a live battle (whose markers count attackers on the real clock)
+// and while no cutscene holds the view.
+bool MainViewStill() {
+  if (!GamePausedNow() || IsCutsceneBlocking() || IsCutscenePlaying()) return false;
+  const RArena* arena = RArena::Get();
+  return arena && arena->mLiveFlag == 0;
+}
+
+// What the kept scene depends on: the page's choices (every one raises the
+// page-refresh count), the screen shown, and the camera's view and
+// projection as the scene view has just set them. On the main view also
+// every input message (a click or a key may change what the scene shows, the
+// mouse moves the ray it picks with) and the effect clocks, which stand
+// still while the game is paused.
+uint64_t SceneKey(bool mainView) {
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* data, size_t bytes) {
     const auto* p = static_cast<const uint8_t*>(data);
@@ -164,6 +179,14 @@ uint64_t SceneKey() {
   mix(&screen, sizeof screen);
   mix(&Gfx::GetViewMatrix(), sizeof(xm::Matrix));
   mix(&Gfx::GetProjectionMatrix(), sizeof(xm::Matrix));
+  if (mainView) {
+    // The cloud shadows drift on the play clock, which runs on while the
+    // game is paused: they hold still under a kept scene, as they do while
+    // the paused game rests.
+    const double clocks[2] = {GameClock::EffectTime(), GameClock::EffectTime2()};
+    mix(&gInputMessages, sizeof gInputMessages);
+    mix(clocks, sizeof clocks);
+  }
   return h;
 }
 
@@ -180,8 +203,12 @@ void DrawScene3D() {
   Gfx::Disable(Gfx::GFX_BLEND);
   if (gFrame.lightingOn) SetLightVector("gLgtWS", 0.3f, 0.46f, -0.83f);
   // Behind a page the scene is drawn once and kept while the page stays
-  // open and changes nothing.
-  const bool kept = SceneBackdrop::Get().Draw(PageCoversScene(), SceneKey(), [] {
+  // open and changes nothing; on the paused main view it is kept while
+  // nothing moves in it, so that a pulse of the interface over it draws only
+  // the interface.
+  const bool page = PageCoversScene();
+  const bool mainView = !page && MainViewStill();
+  const bool kept = SceneBackdrop::Get().Draw(page || mainView, SceneKey(mainView), [] {
     EnvMap::Get().Render();
     // The intel page's unit view into its own target, when it shows.
     UIView::RenderView();
@@ -201,6 +228,8 @@ bool HudMenuOpen() {
 }
 
 fw::LParam OnMsgProc(fw::WindowHandle, uint32_t msg, fw::WParam w, fw::LParam l, bool*) {
+  if ((msg >= fw::WM_KEYDOWN && msg <= fw::WM_SYSKEYUP) || (msg >= fw::WM_MOUSEMOVE && msg <= fw::WM_MOUSEWHEEL))
+    ++gInputMessages;
   if (msg == fw::WM_SETFOCUS) {
     if (CSoundMgr* sound = CSoundMgr::Get()) sound->OnFocus();
   }

@@ -15,13 +15,21 @@
 #include "render/gfx/Gfx.h"
 
 namespace {
-bool gLastFrameAnimated = true;
+// What the last drawn frame showed moving. The first frame counts as moving:
+// nothing rests before it is on screen.
+struct FrameActivity {
+  bool noted = true;  // an animation was noted (a pulse, a fade, a blink)
+  bool moved = true;  // the camera's view differed from the frame before
+};
+FrameActivity gLastFrame;
 xm::Matrix gLastView{};
 }  // namespace
 
+bool GamePausedNow() { return GameClock::SpeedLevel() <= 1; }
+
 int RestInterval(const RestState& state) {
-  const bool rest = !state.unattended && state.running && !state.menuOpen && state.paused && !state.scripted &&
-                    !state.animated;
+  const bool still = state.menuOpen || (state.paused && !state.scripted);
+  const bool rest = !state.unattended && state.running && still && !state.animated;
   return rest ? kRestIntervalMs : 0;
 }
 
@@ -30,23 +38,25 @@ int RestIntervalNow() {
   state.unattended = gShell.mUnattended;
   state.running = gShell.mStartupState >= 7 && DeferredEvent::Get().State() == 0;
   state.menuOpen = HudMenuOpen() || OptionsHost::IsActive();
-  state.paused = GameClock::SpeedLevel() <= 1;
+  state.paused = GamePausedNow();
   state.scripted = IsCutscenePlaying() || TrialMgr::Running();
-  state.animated = gLastFrameAnimated;
+  state.animated = gLastFrame.noted || gLastFrame.moved;
   return RestInterval(state);
 }
 
 void EndFrameActivity() {
   const bool noted = GameClock::TakeAnimationNote();
   const xm::Matrix& view = Gfx::GetViewMatrix();
-  const bool moved = std::memcmp(&view, &gLastView, sizeof view) != 0;
+  gLastFrame.moved = std::memcmp(&view, &gLastView, sizeof view) != 0;
+  gLastFrame.noted = noted;
   gLastView = view;
-  gLastFrameAnimated = noted || moved;
 }
 
 int WantedFrameRate(const PacingState& state) {
   if (state.unattended) return 0;
   if (state.menuOpen) return kMenuFrameRate;
+  // A lower cap of the player's still holds.
+  if (state.interfaceOnly) return state.cap > 0 ? std::min(state.cap, kInterfaceFrameRate) : kInterfaceFrameRate;
   if (state.vsync) return 0;
   return std::max(state.cap, 0);
 }
@@ -59,5 +69,6 @@ int WantedFrameRateNow() {
   const fw::Framework* framework = fw::Current();
   state.vsync = framework && framework->VsyncActive();
   state.cap = GetWorkingDeviceSettings().frameRateCap;
+  state.interfaceOnly = GamePausedNow() && !IsCutscenePlaying() && gLastFrame.noted && !gLastFrame.moved;
   return WantedFrameRate(state);
 }

@@ -37,6 +37,8 @@ void InterfaceScrollList::Update() {
   else if (mScroll > mTarget)
     mScroll = std::max(mScroll - step, mTarget);
   if (mPinTop) mTarget = mScroll = 0;
+  // A list easing onto its target needs the frames that show it move.
+  if (mScroll != mTarget) GameClock::NoteAnimation();
   float total = 0;
   for (UIRect* c : children) total += c->height;
   mMaxScroll = std::max(0.0f, total - height + 32);

@@ -100,6 +100,8 @@ void StepStoryFade(float dt, bool fadeOption) {
       sFade -= s;
       if (sFade < 0) NextStoryPage();
     }
+    // A page fading in or out needs the frames that show it fade.
+    if (sAdvance || sFade < 1) GameClock::NoteAnimation();
   } else if (!sAdvance) {
     sFade = 1;
   } else {

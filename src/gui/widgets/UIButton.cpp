@@ -102,6 +102,8 @@ void UIButton::Draw(const Vec2& p) {
   }
   if (mSprite == -1 && !mLabel.empty() && mPlate) {
     mGlow = NextButtonGlow(mGlow, hover, GameClock::FrameDelta());
+    // A glow fading out needs the frames that show it fade.
+    if (!hover && mGlow > 0) GameClock::NoteAnimation();
     DrawButtonPlate(p, s, hover, mGlow);
     Gfx::SetColour(0xFFFFFFFFu);
   }

@@ -7,20 +7,20 @@ SceneBackdrop& SceneBackdrop::Get() {
   return backdrop;
 }
 
-bool SceneBackdrop::Draw(bool pageOpen, uint64_t key, const std::function<void()>& drawScene) {
+bool SceneBackdrop::Draw(bool mayKeep, uint64_t key, const std::function<void()>& drawScene) {
   gfx::Device* device = D3DDevice;
   // Only the back buffer is kept and restored; a frame drawn into a target
   // of its own draws its scene live, as does the null device, which shows
   // nothing and whose counted calls are the scene's.
   const bool onBackBuffer = device && !device->IsNull() && !device->GetRenderTarget();
-  if (!pageOpen || !onBackBuffer) mValid = false;
+  if (!mayKeep || !onBackBuffer) mValid = false;
   if (mValid && mTarget && mKey == key && mTarget->Width() == device->BackBufferWidth() &&
       mTarget->Height() == device->BackBufferHeight() && device->CopyRenderTarget(mTarget.get(), nullptr, false))
     return true;
   mValid = false;
   drawScene();
   ++mSceneDraws;
-  if (pageOpen && onBackBuffer) Keep(key);
+  if (mayKeep && onBackBuffer) Keep(key);
   return false;
 }
 

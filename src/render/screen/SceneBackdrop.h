@@ -1,10 +1,12 @@
 #pragma once
-// The scene behind a page that covers the view: drawn once, kept in a render
-// target of the back buffer's size, and copied back under the page in the
-// frames that follow instead of drawing the scene again. The kept picture is
-// dropped, and the scene drawn live, when no page is open, when the back
-// buffer's size changes, when the device is lost, or when the caller's key
-// (what the page has changed) differs from the one it was kept with.
+// The scene behind the interface while it stands still (a page covers the
+// view, or the game is paused): drawn once, kept in a render target of the
+// back buffer's size, and copied back under the interface in the frames that
+// follow instead of drawing the scene again. The kept picture is dropped, and
+// the scene drawn live, when the caller says the scene may not be kept, when
+// the back buffer's size changes, when the device is lost, or when the
+// caller's key (what the scene depends on) differs from the one it was kept
+// with.
 
 #include <cstdint>
 #include <functional>
@@ -16,18 +18,18 @@ class SceneBackdrop {
  public:
   static SceneBackdrop& Get();
 
-  // The frame's scene on the back buffer: with a page open, the kept picture
-  // when it is still good, else drawScene() and the picture kept; without
-  // one, drawScene() alone. On the null device, or with a render target
+  // The frame's scene on the back buffer: when it may be kept, the kept
+  // picture when it is still good, else drawScene() and the picture kept;
+  // otherwise drawScene() alone. On the null device, or with a render target
   // bound, drawScene() alone. True when the kept picture was shown.
-  bool Draw(bool pageOpen, uint64_t key, const std::function<void()>& drawScene);
+  bool Draw(bool mayKeep, uint64_t key, const std::function<void()>& drawScene);
   // Drops the kept picture: the next frame draws the scene live.
   void Invalidate() { mValid = false; }
   // Device lost or destroyed: the target goes, and the picture with it.
   void Release();
 
-  // Whether the next frame with a page open and the same key shows the kept
-  // picture.
+  // Whether the next frame that may keep the scene, with the same key, shows
+  // the kept picture.
   bool Kept() const { return mValid && mTarget; }
   const gfx::Texture* Target() const { return mTarget.get(); }
   // Times the scene has been drawn live through Draw, since the start.

@@ -41,6 +41,8 @@
 #include "hud/DeferredEvent.h"
 #include "hud/HUD.h"
 #include "hud/ScreenFlash.h"
+#include "platform/framework/VirtualKeys.h"
+#include "platform/framework/WindowMessages.h"
 #include "platform/gfx/GLDevice.h"
 #include "render/engine/Font.h"
 #include "render/engine/Graphics.h"
@@ -280,10 +282,40 @@ TEST_F(BattleFrameGL, ThePageOverTheMainViewShowsTheSceneDrawnOnceBehindIt) {
   CloseTheCards();
   Play(40);  // past the new campaign's fade in from black
   const SceneBackdrop& backdrop = SceneBackdrop::Get();
-  // On the main view the scene is drawn live in every frame.
+  // On the main view with time running the scene is drawn live in every frame.
+  GameClock::SetSpeedLevel(3);
+  Play(1);
   int64_t draws = backdrop.SceneDraws();
   Play(3);
   EXPECT_EQ(backdrop.SceneDraws(), draws + 3);
+  EXPECT_FALSE(backdrop.Kept());
+  // Paused: the scene is drawn in the first frame and kept, and the frames
+  // after it draw only the interface over the kept picture.
+  GameClock::SetSpeedLevel(1);
+  draws = backdrop.SceneDraws();
+  Play(1);
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 1);
+  EXPECT_TRUE(backdrop.Kept());
+  const gfx::ReadbackImage live = Frame("PausedMainViewLive");
+  const gfx::ReadbackImage over = Frame("PausedMainViewKept");
+  Play(3);
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 1);
+  // The kept frame is the live one: the sky right of the clock.
+  EXPECT_GT(CountSame(live, over, 780, 40, 1040, 84, 3), 260 * 44 * 99 / 100);
+  // A message from the mouse or the keyboard has the scene drawn live once;
+  // time let run again draws it in every frame.
+  bool noFurther = false;
+  OnMsgProc(nullptr, fw::WM_MOUSEMOVE, 0, fw::MakeLParam(300, 200), &noFurther);
+  Play(3);
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 2);
+  OnMsgProc(nullptr, fw::WM_KEYDOWN, fw::VK_SHIFT, 0, &noFurther);
+  OnMsgProc(nullptr, fw::WM_KEYUP, fw::VK_SHIFT, fw::KF_UP, &noFurther);
+  Play(3);
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 3);
+  GameClock::SetSpeedLevel(3);
+  Play(3);
+  EXPECT_EQ(backdrop.SceneDraws(), draws + 6);
+  GameClock::SetSpeedLevel(1);
   // The build page's tab: the first frame draws the scene and keeps it.
   HUD::Get()->ShowScreen(HUD::kFirstPage + kBuildPage);
   draws = backdrop.SceneDraws();
