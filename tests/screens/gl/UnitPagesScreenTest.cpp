@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include <algorithm>
 #include <vector>
@@ -531,11 +530,6 @@ TEST_F(UnitPagesScreenTest, MannedSquadSlotsShowTheirMembersFaces) {
   ProtoPage* page = Show(22);
   page->OnOpen();
   Frames(3);
-  // The portraits fade in on the real clock: the picture waits for them to
-  // have come in whole, however busy the machine.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  Frames(2);
-  const gfx::ReadbackImage img = mScreen.Snapshot("UnitPageSquadManned", "screens");
   // The middle half of each socket, clear of the frame and the job badge.
   int corner[3][2] = {};
   int side = 0;
@@ -549,9 +543,18 @@ TEST_F(UnitPagesScreenTest, MannedSquadSlotsShowTheirMembersFaces) {
     corner[k][0] = int(p.x - w / 4);
     corner[k][1] = int(p.y + w / 4);
   }
+  gfx::ReadbackImage img;
   const auto apart = [&](int a, int b) {
     return SquareDifference(img, corner[a][0], corner[a][1], img, corner[b][0], corner[b][1], side);
   };
+  // The portraits fade in on the real clock: the picture is taken again
+  // until the two faces have come apart, however busy the machine (at most
+  // five seconds).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    Frames(1);
+    img = mScreen.Snapshot("UnitPageSquadManned", "screens");
+  } while (apart(0, 2) <= 12.0 && std::chrono::steady_clock::now() < until);
   EXPECT_GT(apart(0, 2), 12.0) << "the two members' faces";
   EXPECT_GT(apart(0, 1), 40.0) << "the first member and the empty slot";
   EXPECT_GT(apart(2, 1), 40.0) << "the second member and the empty slot";
