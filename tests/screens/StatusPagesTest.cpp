@@ -215,7 +215,9 @@ TEST_F(StatusPagesTest, TheTilesShowTheBaseTotals) {
   for (int t = 0; t < 9; ++t) {
     int second = -1;
     EXPECT_EQ(StatusTileValue(t, &second), expected[t]) << "tile " << t;
-    if (t >= 6) EXPECT_EQ(second, capacity[t - 6]);
+    if (t >= 6) {
+      EXPECT_EQ(second, capacity[t - 6]);
+    }
   }
   s.mMorale = 1.0f;
   EXPECT_EQ(StatusTileValue(3), 100);

@@ -523,7 +523,9 @@ TEST_F(GLDraw, WrittenLevelsComeFromTheCallersPixelsWithNoCopy) {
     }
     tex->Unlock(l);
     // Read back, the written levels keep no copy either.
-    if (l < 2) EXPECT_EQ(Dev().TextureCopyBytes(), held) << "level " << l;
+    if (l < 2) {
+      EXPECT_EQ(Dev().TextureCopyBytes(), held) << "level " << l;
+    }
   }
   // The texture draws as written.
   Dev().SetTexture(0, tex.get());

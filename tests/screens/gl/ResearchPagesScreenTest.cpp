@@ -129,7 +129,9 @@ TEST_F(ResearchPagesScreenTest, EachResearchPageWithTheCampaignsResearch) {
     const gfx::ReadbackImage img = Frames(150);
     Save(img, page.name);
     // The centre and the right column both draw.
-    if (page.centreCounted) EXPECT_GT(Lit(img, 330, 200, kW - 330, kH - 40), 200) << page.name;
+    if (page.centreCounted) {
+      EXPECT_GT(Lit(img, 330, 200, kW - 330, kH - 40), 200) << page.name;
+    }
     EXPECT_GT(Lit(img, kW - 300, 140, kW - 20, 400), 200) << page.name;
     if (page.id == 11) {
       // The sphere's own button and one per project.
