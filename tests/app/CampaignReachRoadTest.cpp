@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,18 @@ class CampaignReachRoadTest : public AppTest {
     AppTest::SetUp();
     EnterScratchRunFolder();
   }
+  void TearDown() override {
+    mGame.reset();
+    AppTest::TearDown();
+  }
+  // A new campaign of the real game on the shipped data, as the menu starts
+  // one; its story.
+  const StoryDB& NewCampaign() {
+    mGame = std::make_unique<Game>();
+    PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+    return *StoryDB::Get();
+  }
+  std::unique_ptr<Game> mGame;
 };
 
 // The travel bits the story has given when each mission can first come:
@@ -70,9 +83,7 @@ void ReachWithEveryTower(uint32_t bits) {
 }
 
 TEST_F(CampaignReachRoadTest, EveryMainArcEncounterLiesWithinTheReachItsStoryStageGives) {
-  Game game;
-  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
-  const StoryDB& story = *StoryDB::Get();
+  const StoryDB& story = NewCampaign();
   const WorldEncounters& table = *WorldEncounters::Get();
   RWorldMap& map = RWorldMap::Get();
   std::string unreached;
@@ -115,8 +126,7 @@ TEST_F(CampaignReachRoadTest, EveryMainArcEncounterLiesWithinTheReachItsStorySta
 // tower and spire won, every story mission that names an encounter
 // can be flown to.
 TEST_F(CampaignReachRoadTest, EveryStoryEncounterLiesWithinTheFullReach) {
-  Game game;
-  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
+  NewCampaign();
   const WorldEncounters& table = *WorldEncounters::Get();
   ReachWithEveryTower(0x7f);
   std::string unreached;
@@ -138,9 +148,7 @@ TEST_F(CampaignReachRoadTest, EveryStoryEncounterLiesWithinTheFullReach) {
 // groundsite: the Mechanists' foundry (M2), which the story sends the crew
 // to before it, stands on one, so winning it claims the factory.
 TEST_F(CampaignReachRoadTest, TheFoundryStandsOnTheFactoryGroundsiteThatTheFactoryMissionWaitsFor) {
-  Game game;
-  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
-  const StoryDB& story = *StoryDB::Get();
+  const StoryDB& story = NewCampaign();
   EXPECT_EQ(story.FindEntry("O6")->mTrigger, "Fact1");
   const int32_t e = story.FindEntry("M2")->GetEncounter();
   ASSERT_GE(e, 0);
@@ -154,9 +162,7 @@ TEST_F(CampaignReachRoadTest, TheFoundryStandsOnTheFactoryGroundsiteThatTheFacto
 // it: it follows "Lightning Road" (O15) as the arc's other missions follow
 // theirs.
 TEST_F(CampaignReachRoadTest, TheDecoyFollowsLightningRoad) {
-  Game game;
-  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
-  const StoryDB& story = *StoryDB::Get();
+  const StoryDB& story = NewCampaign();
   StoryEntry* decoy = story.FindEntry("O16");
   ASSERT_NE(decoy, nullptr);
   EXPECT_LT(decoy->GetEncounter(), 0);
@@ -169,9 +175,7 @@ TEST_F(CampaignReachRoadTest, TheDecoyFollowsLightningRoad) {
 // encounter: its outcome comes once it starts, and its completion unlocks
 // the epilogue's battles.
 TEST_F(CampaignReachRoadTest, TheCatalystCompletesOnceStartedAndUnlocksTheGuardians) {
-  Game game;
-  PostUIEvent(UIEvent{NEW_GAME_SLOW, -1}, -1);
-  const StoryDB& story = *StoryDB::Get();
+  const StoryDB& story = NewCampaign();
   StoryEntry* catalyst = story.FindEntry("X1");
   ASSERT_NE(catalyst, nullptr);
   EXPECT_FALSE(catalyst->CanTrigger());
